@@ -1,0 +1,39 @@
+# quellix_core_library(NAME SOURCES... [LIBS ...])
+# A headless library of one folder: the repository root is its include path, and it links no Qt.
+function(quellix_core_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  target_link_libraries(QuellixCore INTERFACE ${name})
+endfunction()
+
+# quellix_ui_sources(SOURCES...): forms of one folder, compiled into QuellixUi.
+function(quellix_ui_sources)
+  if(QUELLIX_WITH_UI)
+    target_sources(QuellixUi PRIVATE ${ARGN})
+  endif()
+endfunction()
+
+# quellix_add_test(NAME SOURCES... [LIBS ...] [GUI])
+# One GoogleTest binary, one CTest entry. Every test runs on Qt's offscreen platform with XDG
+# folders of its own under the build tree, so no test touches the user's real settings.
+# GUI tests link QuellixUi and the GUI test main (a QApplication and the scripted interaction
+# service); they are left out when the UI is not built.
+function(quellix_add_test name)
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
+  if(ARG_GUI AND NOT QUELLIX_WITH_UI)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  if(ARG_GUI)
+    target_link_libraries(${name} PRIVATE QuellixUi QuellixGuiTestSupport ${ARG_LIBS})
+  else()
+    target_link_libraries(${name} PRIVATE QuellixCore QuellixTestSupport GTest::gtest_main ${ARG_LIBS})
+  endif()
+  set(xdg "${CMAKE_CURRENT_BINARY_DIR}/xdg/${name}")
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    TIMEOUT 300
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${xdg}/config;XDG_DATA_HOME=${xdg}/data;XDG_DOCUMENTS_DIR=${xdg}/documents;HOME=${xdg}/home;QUELLIX_SOURCE_DIR=${PROJECT_SOURCE_DIR};QUELLIX_BINARY_DIR=${PROJECT_BINARY_DIR}")
+endfunction()
