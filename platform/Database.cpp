@@ -1,0 +1,332 @@
+#include "platform/Database.h"
+
+#include "platform/Dataset.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <system_error>
+
+namespace quellix {
+
+namespace {
+
+// The time a statement waits for a lock held by another connection before it fails, in ms.
+constexpr int kBusyTimeoutMs = 30000;
+
+std::string Quoted(const std::filesystem::path& file) {
+    return "\"" + file.string() + "\"";
+}
+
+// True when `text` holds nothing but blanks, semicolons and comments, i.e. no further statement.
+bool OnlyTrailer(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return c == ';' || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    });
+}
+
+std::string ParameterName(const char* marked) {
+    // SQLite reports the name with its prefix (":ModelID"); "?" parameters have no name.
+    std::string name = marked;
+    if (!name.empty() && (name[0] == ':' || name[0] == '@' || name[0] == '$')) name.erase(0, 1);
+    return name;
+}
+
+}  // namespace
+
+std::string QuoteIdentifier(std::string_view name) {
+    std::string quoted = "\"";
+    for (char c : name) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    quoted += '"';
+    return quoted;
+}
+
+namespace detail {
+
+void StatementFinalizer::operator()(sqlite3_stmt* statement) const noexcept {
+    sqlite3_finalize(statement);
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && sqlite3_strnicmp(a.data(), b.data(), static_cast<int>(a.size())) == 0;
+}
+
+bool LessNoCase::operator()(std::string_view a, std::string_view b) const {
+    const std::size_t n = std::min(a.size(), b.size());
+    const int c = n == 0 ? 0 : sqlite3_strnicmp(a.data(), b.data(), static_cast<int>(n));
+    return c != 0 ? c < 0 : a.size() < b.size();
+}
+
+}  // namespace detail
+
+Database::Database() = default;
+
+Database::Database(const std::filesystem::path& file) {
+    Open(file);
+}
+
+Database::Database(const std::filesystem::path& file, CreateTag) {
+    std::error_code error;
+    if (std::filesystem::exists(file, error))
+        throw DatabaseError("Database file already exists: " + Quoted(file));
+    OpenFile(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+Database::~Database() {
+    Close();
+    for (Dataset* dataset : datasets_) dataset->db_ = nullptr;
+}
+
+Database Database::Create(const std::filesystem::path& file) {
+    return Database(file, CreateTag{});
+}
+
+void Database::Open(const std::filesystem::path& file) {
+    Close();
+    std::error_code error;
+    const auto status = std::filesystem::status(file, error);
+    if (!std::filesystem::exists(status))
+        throw DatabaseError("Database file does not exist: " + Quoted(file));
+    if (std::filesystem::is_directory(status))
+        throw DatabaseError("Database file is a folder: " + Quoted(file));
+    // Without SQLITE_OPEN_CREATE a file that vanished in between is an error, not a new file.
+    OpenFile(file, SQLITE_OPEN_READWRITE);
+}
+
+void Database::OpenFile(const std::filesystem::path& file, int flags) {
+    sqlite3* handle = nullptr;
+    const int rc = sqlite3_open_v2(file.c_str(), &handle, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string message = handle != nullptr ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
+        sqlite3_close(handle);
+        throw DatabaseError("Cannot open database file " + Quoted(file) + ": " + message, {}, rc);
+    }
+    sqlite3_extended_result_codes(handle, 1);
+    sqlite3_busy_timeout(handle, kBusyTimeoutMs);
+    db_ = handle;
+    path_ = file;
+    // SQLite reads the file lazily; reading the schema now refuses a file that is no database.
+    try {
+        Run("SELECT count(*) FROM sqlite_master", {}, false, true);
+    } catch (const DatabaseError& e) {
+        Close();
+        throw DatabaseError("Cannot open database file " + Quoted(file) + ": " + e.Message(), {}, e.Code());
+    }
+}
+
+void Database::Close() {
+    for (Dataset* dataset : datasets_) dataset->Release();
+    if (db_ != nullptr) {
+        // An open transaction is rolled back by SQLite when the connection closes.
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+    path_.clear();
+    depth_ = 0;
+}
+
+sqlite3* Database::Handle(std::string_view sql) const {
+    if (db_ == nullptr) throw DatabaseError("The database is not open", std::string(sql));
+    return db_;
+}
+
+void Database::Fail(std::string_view sql) const {
+    throw DatabaseError(sqlite3_errmsg(db_), std::string(sql), sqlite3_extended_errcode(db_));
+}
+
+detail::Statement Database::TryPrepare(std::string_view sql) const {
+    sqlite3_stmt* raw = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(Handle(sql), sql.data(), static_cast<int>(sql.size()), &raw, &tail) != SQLITE_OK)
+        return {};
+    detail::Statement statement(raw);
+    if (!statement) throw DatabaseError("The statement is empty", std::string(sql));
+    const std::string_view rest(tail, static_cast<std::size_t>(sql.data() + sql.size() - tail));
+    if (!OnlyTrailer(rest)) {
+        // Whatever compiles from the rest (other than comments) is a second statement.
+        sqlite3_stmt* next = nullptr;
+        const int rc = sqlite3_prepare_v2(db_, rest.data(), static_cast<int>(rest.size()), &next, nullptr);
+        sqlite3_finalize(next);
+        if (rc != SQLITE_OK || next != nullptr)
+            throw DatabaseError("Only one statement can be run at a time", std::string(sql));
+    }
+    return statement;
+}
+
+detail::Statement Database::Prepare(std::string_view sql) const {
+    detail::Statement statement = TryPrepare(sql);
+    if (!statement) Fail(sql);
+    return statement;
+}
+
+bool Database::Step(sqlite3_stmt* statement, std::string_view sql) const {
+    const int rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    DatabaseError error(sqlite3_errmsg(db_), std::string(sql), sqlite3_extended_errcode(db_));
+    sqlite3_reset(statement);
+    throw error;
+}
+
+void Database::Bind(sqlite3_stmt* statement, int index, const SqlValue& value, std::string_view sql) const {
+    int rc = SQLITE_OK;
+    if (const auto* i = std::get_if<std::int64_t>(&value)) {
+        rc = sqlite3_bind_int64(statement, index, *i);
+    } else if (const auto* d = std::get_if<double>(&value)) {
+        // SQLite would store a NaN as NULL, which reads back as 0; it is kept as the text "NaN",
+        // which the dataset reads back as NaN.
+        rc = *d != *d ? sqlite3_bind_text(statement, index, "NaN", 3, SQLITE_STATIC)
+                      : sqlite3_bind_double(statement, index, *d);
+    } else if (const auto* t = std::get_if<std::string>(&value)) {
+        rc = sqlite3_bind_text64(statement, index, t->data(), t->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    } else {
+        rc = sqlite3_bind_null(statement, index);
+    }
+    if (rc != SQLITE_OK) Fail(sql);
+}
+
+int Database::BindParameters(sqlite3_stmt* statement, std::string_view sql,
+                             const std::vector<SqlParameter>& parameters) const {
+    int used = 0;
+    const int count = sqlite3_bind_parameter_count(statement);
+    for (int index = 1; index <= count; ++index) {
+        const char* marked = sqlite3_bind_parameter_name(statement, index);
+        if (marked == nullptr)
+            throw DatabaseError("Parameters must be named (:Name); \"?\" is not supported", std::string(sql));
+        const std::string name = ParameterName(marked);
+        const auto found = std::find_if(parameters.begin(), parameters.end(), [&](const SqlParameter& p) {
+            return detail::EqualsNoCase(p.name, name);
+        });
+        if (found == parameters.end())
+            throw DatabaseError("Parameter :" + name + " has no value", std::string(sql));
+        Bind(statement, index, found->value, sql);
+        ++used;
+    }
+    return used;
+}
+
+void Database::Run(std::string_view sql, const std::vector<SqlParameter>& parameters, bool allowUnused,
+                   bool allowRows) {
+    detail::Statement statement = Prepare(sql);
+    if (!allowRows && sqlite3_column_count(statement.get()) > 0)
+        throw DatabaseError("Execute runs statements that return no rows; open a dataset for a query",
+                            std::string(sql));
+    const int used = BindParameters(statement.get(), sql, parameters);
+    if (!allowUnused && used != static_cast<int>(parameters.size())) {
+        for (const SqlParameter& parameter : parameters) {
+            const std::string marked = ":" + parameter.name;
+            if (sqlite3_bind_parameter_index(statement.get(), marked.c_str()) == 0)
+                throw DatabaseError("Parameter :" + parameter.name + " does not occur in the statement",
+                                    std::string(sql));
+        }
+        throw DatabaseError("A parameter is given twice", std::string(sql));
+    }
+    while (Step(statement.get(), sql)) {
+    }
+}
+
+void Database::Execute(std::string_view sql, int option) {
+    Execute(sql, {}, option);
+}
+
+void Database::Execute(std::string_view sql, const std::vector<SqlParameter>& parameters, int /*option*/) {
+    Run(sql, parameters, false, false);
+}
+
+void Database::Begin() {
+    sqlite3* handle = Handle("BEGIN");
+    if (depth_ > 0 && sqlite3_get_autocommit(handle) != 0)
+        throw DatabaseError("The open transaction was rolled back after an earlier error");
+    // IMMEDIATE takes the write lock at once, so a busy file is met (and waited for) here and not
+    // half-way through a save.
+    Run(depth_ == 0 ? "BEGIN IMMEDIATE" : "SAVEPOINT quellix_" + std::to_string(depth_), {}, false, false);
+    ++depth_;
+}
+
+void Database::Commit() {
+    sqlite3* handle = Handle("COMMIT");
+    if (depth_ == 0) throw DatabaseError("Commit without an open transaction");
+    if (sqlite3_get_autocommit(handle) != 0) {
+        depth_ = 0;
+        throw DatabaseError("The transaction was rolled back after an earlier error; nothing was written");
+    }
+    Run(depth_ == 1 ? "COMMIT" : "RELEASE quellix_" + std::to_string(depth_ - 1), {}, false, false);
+    --depth_;
+}
+
+void Database::Rollback() {
+    sqlite3* handle = Handle("ROLLBACK");
+    if (depth_ == 0) throw DatabaseError("Rollback without an open transaction");
+    if (sqlite3_get_autocommit(handle) != 0) {
+        // SQLite has rolled the whole transaction back already (after a full disk, for example).
+        depth_ = 0;
+        return;
+    }
+    if (depth_ == 1) {
+        Run("ROLLBACK", {}, false, false);
+    } else {
+        const std::string name = "quellix_" + std::to_string(depth_ - 1);
+        Run("ROLLBACK TO " + name, {}, false, false);
+        Run("RELEASE " + name, {}, false, false);
+    }
+    --depth_;
+}
+
+bool Database::TableExists(std::string_view table) {
+    const std::string sql =
+        "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = :Name COLLATE NOCASE";
+    detail::Statement statement = Prepare(sql);
+    BindParameters(statement.get(), sql, {{"Name", std::string(table)}});
+    return Step(statement.get(), sql);
+}
+
+std::vector<std::string> Database::TableColumns(std::string_view table) {
+    const std::string sql = "SELECT name FROM pragma_table_info(:Table) ORDER BY cid";
+    detail::Statement statement = Prepare(sql);
+    BindParameters(statement.get(), sql, {{"Table", std::string(table)}});
+    std::vector<std::string> columns;
+    while (Step(statement.get(), sql))
+        columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0)));
+    return columns;
+}
+
+void Database::Attach(Dataset* dataset) {
+    datasets_.push_back(dataset);
+}
+
+void Database::Detach(Dataset* dataset) {
+    std::erase(datasets_, dataset);
+}
+
+Transaction::Transaction(Database& db) : db_(db) {
+    db_.Begin();
+    level_ = db_.TransactionDepth();
+}
+
+Transaction::~Transaction() {
+    if (done_) return;
+    try {
+        // Only this guard's own level; a level that is gone (connection closed, or rolled back by
+        // SQLite) has nothing left to undo.
+        if (db_.IsOpen() && db_.TransactionDepth() == level_) db_.Rollback();
+    } catch (...) {
+        // A destructor must not throw; SQLite rolls an unfinished transaction back on close.
+    }
+}
+
+void Transaction::Commit() {
+    if (done_ || db_.TransactionDepth() != level_) throw DatabaseError("The transaction is no longer open");
+    db_.Commit();
+    done_ = true;
+}
+
+void Transaction::Rollback() {
+    if (done_) return;
+    done_ = true;
+    if (db_.IsOpen() && db_.TransactionDepth() == level_) db_.Rollback();
+}
+
+}  // namespace quellix

@@ -1,0 +1,389 @@
+#include "platform/IniFile.h"
+
+#include "platform/NumberText.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cmath>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace quellix {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool IsControl(char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+bool NeedsQuotes(std::string_view value) {
+    if (value.empty()) return false;
+    if (IsBlank(value.front()) || IsBlank(value.back()) || value.front() == '"') return true;
+    return std::any_of(value.begin(), value.end(), IsControl);
+}
+
+std::string Quote(std::string_view value) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out = "\"";
+    for (const char c : value) {
+        switch (c) {
+            case '\\':
+                out += "\\\\";
+                break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (IsControl(c)) {
+                    const auto b = static_cast<unsigned char>(c);
+                    out += "\\x";
+                    out += kHex[b >> 4];
+                    out += kHex[b & 0x0F];
+                } else {
+                    out += c;
+                }
+        }
+    }
+    return out += '"';
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// The inside of a quoted value; an escape it does not know is kept as written.
+std::string Unquote(std::string_view inside) {
+    std::string out;
+    for (std::size_t i = 0; i < inside.size(); ++i) {
+        const char c = inside[i];
+        if (c != '\\' || i + 1 == inside.size()) {
+            out += c;
+            continue;
+        }
+        const char e = inside[i + 1];
+        switch (e) {
+            case '\\':
+                out += '\\';
+                ++i;
+                break;
+            case '"':
+                out += '"';
+                ++i;
+                break;
+            case 'n':
+                out += '\n';
+                ++i;
+                break;
+            case 'r':
+                out += '\r';
+                ++i;
+                break;
+            case 't':
+                out += '\t';
+                ++i;
+                break;
+            case 'x':
+                if (i + 3 < inside.size() && HexDigit(inside[i + 2]) >= 0 && HexDigit(inside[i + 3]) >= 0) {
+                    out += static_cast<char>(HexDigit(inside[i + 2]) * 16 + HexDigit(inside[i + 3]));
+                    i += 3;
+                } else {
+                    out += c;
+                }
+                break;
+            default:
+                out += c;
+                break;
+        }
+    }
+    return out;
+}
+
+std::string ValueFromFile(std::string_view text) {
+    text = TrimBlanks(text);
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+        return Unquote(text.substr(1, text.size() - 2));
+    return std::string(text);
+}
+
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+void CheckName(std::string_view name, bool isValueName) {
+    const auto refuse = [&](const char* why) {
+        throw std::invalid_argument("The name " + Quoted(name) + " cannot be stored in an INI file: " + why +
+                                    ".");
+    };
+    if (name.empty()) refuse("it is empty");
+    if (IsBlank(name.front()) || IsBlank(name.back())) refuse("it starts or ends with a blank");
+    if (std::any_of(name.begin(), name.end(), IsControl)) refuse("it contains a control character");
+    if (isValueName) {
+        if (name.find('=') != std::string_view::npos) refuse("it contains \"=\"");
+        if (name.front() == '[' || name.front() == ';' || name.front() == '#')
+            refuse("it starts with \"[\", \";\" or \"#\"");
+    }
+}
+
+std::string SystemMessage(int error) {
+    return std::generic_category().message(error);
+}
+
+[[noreturn]] void SaveFailed(const fs::path& path, const std::string& why) {
+    throw std::runtime_error("The file " + path.string() + " could not be saved: " + why + ".");
+}
+
+// Writes text to a new file beside path and renames it over path.
+void ReplaceFile(const fs::path& path, const std::string& text) {
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) SaveFailed(path, "its folder cannot be created (" + error.message() + ")");
+
+    static std::atomic<unsigned> counter{0};
+    fs::path temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = folder / ("." + path.filename().string() + ".tmp-" + std::to_string(getpid()) + "-" +
+                              std::to_string(counter++));
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) SaveFailed(path, "no temporary file can be created (" + SystemMessage(errno) + ")");
+
+    const auto fail = [&](const std::string& what) {
+        const int saved = errno;
+        if (fd >= 0) ::close(fd);
+        ::unlink(temporary.c_str());
+        SaveFailed(path, what + " (" + SystemMessage(saved) + ")");
+    };
+    // The replacement keeps the permissions of the file it replaces.
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0) fail("permissions");
+    const char* data = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, left);
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) fail("writing failed");
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    if (::fsync(fd) != 0) fail("writing failed");
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) fail("writing failed");
+    if (::rename(temporary.c_str(), path.c_str()) != 0) fail("the file cannot be replaced");
+    // Makes the rename itself durable; a failure here no longer loses anything.
+    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+}  // namespace
+
+IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {
+    std::error_code error;
+    const auto status = fs::status(path_, error);
+    if (status.type() == fs::file_type::not_found) return;
+    if (error)
+        throw std::runtime_error("The file " + path_.string() + " cannot be read: " + error.message() + ".");
+    if (status.type() != fs::file_type::regular)
+        throw std::runtime_error("The file " + path_.string() + " cannot be read: it is not a file.");
+    std::ifstream in(path_, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("The file " + path_.string() + " cannot be read: " + SystemMessage(errno) +
+                                 ".");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw std::runtime_error("The file " + path_.string() + " cannot be read.");
+
+    std::string_view rest(text);
+    if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
+    Section* current = nullptr;
+    while (!rest.empty()) {
+        const auto end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        line = TrimBlanks(line);
+        if (line.empty() || line.front() == ';' || line.front() == '#') continue;
+        if (line.front() == '[') {
+            const auto close = line.rfind(']');
+            if (close == std::string_view::npos) continue;
+            const std::string_view name = TrimBlanks(line.substr(1, close - 1));
+            const auto found = std::find_if(sections_.begin(), sections_.end(),
+                                            [&](const Section& s) { return s.name == name; });
+            if (found != sections_.end()) {
+                current = &*found;
+            } else {
+                current = &sections_.emplace_back(Section{std::string(name), {}});
+            }
+            continue;
+        }
+        const auto equals = line.find('=');
+        if (equals == std::string_view::npos || current == nullptr) continue;
+        const std::string_view name = TrimBlanks(line.substr(0, equals));
+        if (name.empty()) continue;
+        const bool known = std::any_of(current->values.begin(), current->values.end(),
+                                       [&](const auto& v) { return v.first == name; });
+        if (!known) current->values.emplace_back(std::string(name), ValueFromFile(line.substr(equals + 1)));
+    }
+}
+
+const IniFile::Section* IniFile::FindSection(std::string_view section) const {
+    const auto found =
+        std::find_if(sections_.begin(), sections_.end(), [&](const Section& s) { return s.name == section; });
+    return found == sections_.end() ? nullptr : &*found;
+}
+
+const std::string* IniFile::FindValue(std::string_view section, std::string_view name) const {
+    const Section* s = FindSection(section);
+    if (s == nullptr) return nullptr;
+    const auto found =
+        std::find_if(s->values.begin(), s->values.end(), [&](const auto& v) { return v.first == name; });
+    return found == s->values.end() ? nullptr : &found->second;
+}
+
+bool IniFile::HasSection(std::string_view section) const {
+    return FindSection(section) != nullptr;
+}
+
+bool IniFile::HasValue(std::string_view section, std::string_view name) const {
+    return FindValue(section, name) != nullptr;
+}
+
+std::vector<std::string> IniFile::Sections() const {
+    std::vector<std::string> names;
+    for (const Section& s : sections_) names.push_back(s.name);
+    return names;
+}
+
+std::vector<std::string> IniFile::ValueNames(std::string_view section) const {
+    std::vector<std::string> names;
+    if (const Section* s = FindSection(section))
+        for (const auto& v : s->values) names.push_back(v.first);
+    return names;
+}
+
+std::string IniFile::ReadString(std::string_view section, std::string_view name,
+                                std::string_view defaultValue) const {
+    const std::string* value = FindValue(section, name);
+    return value != nullptr ? *value : std::string(defaultValue);
+}
+
+void IniFile::WriteString(std::string_view section, std::string_view name, std::string_view value) {
+    CheckName(section, false);
+    CheckName(name, true);
+    auto s =
+        std::find_if(sections_.begin(), sections_.end(), [&](const Section& x) { return x.name == section; });
+    if (s == sections_.end()) s = sections_.insert(sections_.end(), Section{std::string(section), {}});
+    const auto v =
+        std::find_if(s->values.begin(), s->values.end(), [&](const auto& x) { return x.first == name; });
+    if (v != s->values.end()) {
+        v->second = value;
+    } else {
+        s->values.emplace_back(std::string(name), std::string(value));
+    }
+}
+
+bool IniFile::RemoveValue(std::string_view section, std::string_view name) {
+    const auto s =
+        std::find_if(sections_.begin(), sections_.end(), [&](const Section& x) { return x.name == section; });
+    if (s == sections_.end()) return false;
+    const auto v =
+        std::find_if(s->values.begin(), s->values.end(), [&](const auto& x) { return x.first == name; });
+    if (v == s->values.end()) return false;
+    s->values.erase(v);
+    return true;
+}
+
+bool IniFile::RemoveSection(std::string_view section) {
+    const auto s =
+        std::find_if(sections_.begin(), sections_.end(), [&](const Section& x) { return x.name == section; });
+    if (s == sections_.end()) return false;
+    sections_.erase(s);
+    return true;
+}
+
+int IniFile::ReadInt(std::string_view section, std::string_view name, int defaultValue) const {
+    const std::string* value = FindValue(section, name);
+    if (value == nullptr) return defaultValue;
+    return ParseInt(*value).value_or(defaultValue);
+}
+
+bool IniFile::ReadBool(std::string_view section, std::string_view name, bool defaultValue) const {
+    const std::string* value = FindValue(section, name);
+    if (value == nullptr) return defaultValue;
+    const auto number = ParseInt(*value);
+    return number ? *number != 0 : defaultValue;
+}
+
+double IniFile::ReadDouble(std::string_view section, std::string_view name, double defaultValue) const {
+    const std::string* value = FindValue(section, name);
+    if (value == nullptr) return defaultValue;
+    if (const auto number = ParseDouble(*value)) return *number;
+    throw NumberConversionError("The text " + Quoted(*value) + " of the value " + Quoted(name) +
+                                " in section " + Quoted(section) + " of " + path_.string() +
+                                " is not a number.");
+}
+
+void IniFile::WriteInt(std::string_view section, std::string_view name, int value) {
+    WriteString(section, name, FormatInt(value));
+}
+
+void IniFile::WriteBool(std::string_view section, std::string_view name, bool value) {
+    WriteString(section, name, value ? "1" : "0");
+}
+
+void IniFile::WriteDouble(std::string_view section, std::string_view name, double value) {
+    if (!std::isfinite(value))
+        throw std::invalid_argument("The value " + Quoted(name) + " in section " + Quoted(section) +
+                                    " cannot be stored: it is not a finite number.");
+    WriteString(section, name, FormatNumber(value));
+}
+
+std::string IniFile::ToText() const {
+    std::string text;
+    for (const Section& s : sections_) {
+        if (!text.empty()) text += '\n';
+        text += '[' + s.name + "]\n";
+        for (const auto& [name, value] : s.values)
+            text += name + '=' + (NeedsQuotes(value) ? Quote(value) : value) + '\n';
+    }
+    return text;
+}
+
+void IniFile::Save() const {
+    if (path_.empty()) throw std::logic_error("An INI file without a path cannot be saved.");
+    ReplaceFile(path_, ToText());
+}
+
+}  // namespace quellix

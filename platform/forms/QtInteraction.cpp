@@ -1,0 +1,151 @@
+#include "platform/forms/QtInteraction.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPushButton>
+
+namespace quellix {
+
+namespace {
+
+QString ToQString(const std::filesystem::path& path) {
+    return QString::fromStdU16String(path.u16string());
+}
+
+std::optional<std::filesystem::path> ToPath(const QString& chosen) {
+    if (chosen.isEmpty()) return std::nullopt;
+    return std::filesystem::path(chosen.toStdU16String());
+}
+
+QMessageBox::Icon ToQtIcon(MessageIcon icon) {
+    switch (icon) {
+        case MessageIcon::Information:
+            return QMessageBox::Information;
+        case MessageIcon::Warning:
+            return QMessageBox::Warning;
+        case MessageIcon::Error:
+            return QMessageBox::Critical;
+        case MessageIcon::None:
+            break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+MessageAnswer QtInteraction::Message(const QString& caption, const QString& text, MessageIcon icon,
+                                     MessageButtons buttons) {
+    QMessageBox box(ToQtIcon(icon), caption, text, QMessageBox::NoButton, QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    if (buttons == MessageButtons::Ok) {
+        box.addButton(QMessageBox::Ok);
+        box.exec();
+        return MessageAnswer::Ok;
+    }
+    QPushButton* yes = box.addButton(QMessageBox::Yes);
+    box.addButton(QMessageBox::No);
+    box.setDefaultButton(yes);
+    box.exec();
+    return box.clickedButton() == yes ? MessageAnswer::Yes : MessageAnswer::No;
+}
+
+std::optional<QString> QtInteraction::InputText(const QString& caption, const QString& prompt,
+                                                const QString& defaultText) {
+    bool ok = false;
+    QString text = QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Normal,
+                                         defaultText, &ok);
+    if (!ok) return std::nullopt;
+    return text;
+}
+
+int QtInteraction::Exec(QDialog& dialog) {
+    return dialog.exec();
+}
+
+std::optional<std::filesystem::path> QtInteraction::OpenFile(const QString& caption,
+                                                             const std::filesystem::path& directory,
+                                                             const QString& filter) {
+    return ToPath(
+        QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, ToQString(directory), filter));
+}
+
+std::optional<std::filesystem::path> QtInteraction::SaveFile(const QString& caption,
+                                                             const std::filesystem::path& directory,
+                                                             const QString& filter) {
+    return ToPath(
+        QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, ToQString(directory), filter));
+}
+
+std::optional<std::filesystem::path> QtInteraction::Folder(const QString& caption,
+                                                           const std::filesystem::path& directory) {
+    return ToPath(
+        QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, ToQString(directory)));
+}
+
+std::optional<QColor> QtInteraction::Color(const QColor& initial) {
+    QColor chosen = QColorDialog::getColor(initial, QApplication::activeWindow());
+    if (!chosen.isValid()) return std::nullopt;
+    return chosen;
+}
+
+std::optional<QFont> QtInteraction::Font(const QFont& initial) {
+    bool ok = false;
+    QFont chosen = QFontDialog::getFont(&ok, initial, QApplication::activeWindow());
+    if (!ok) return std::nullopt;
+    return chosen;
+}
+
+bool QtInteraction::Print(QPrinter& printer) {
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtInteraction::PrintSetup(QPrinter& printer) {
+    QPageSetupDialog dialog(&printer, QApplication::activeWindow());
+    return dialog.exec() == QDialog::Accepted;
+}
+
+// The desktop opens the help file as a whole in the viewer registered for its type; no viewer there
+// takes a topic number, so every help request opens the same file.
+void QtInteraction::Help(const std::filesystem::path& helpFile, int /*topic*/) {
+    OpenHelpFile(helpFile);
+}
+
+void QtInteraction::HelpContents(const std::filesystem::path& helpFile) {
+    OpenHelpFile(helpFile);
+}
+
+void QtInteraction::HelpIndex(const std::filesystem::path& helpFile) {
+    OpenHelpFile(helpFile);
+}
+
+void QtInteraction::OpenHelpFile(const std::filesystem::path& helpFile) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(helpFile, error)) {
+        Message("Error", "The help file " + ToQString(helpFile) + " was not found.", MessageIcon::Error,
+                MessageButtons::Ok);
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(ToQString(helpFile)))) {
+        Message("Error", "Cannot open the help file " + ToQString(helpFile) + ".", MessageIcon::Error,
+                MessageButtons::Ok);
+    }
+}
+
+bool QtInteraction::OpenUrl(const QUrl& url) {
+    return QDesktopServices::openUrl(url);
+}
+
+void QtInteraction::ShowException(const QString& text) {
+    Message("QUELLIX", text, MessageIcon::Error, MessageButtons::Ok);
+}
+
+}  // namespace quellix

@@ -1,0 +1,216 @@
+#include "platform/forms/QtInteraction.h"
+#include "tests/support/ScriptedInteraction.h"
+
+#include <QDialog>
+#include <QPushButton>
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+namespace quellix {
+namespace {
+
+// A dialog shaped like the program's: OK asks whether to keep the changes and closes only on Yes;
+// Cancel rejects.
+class AskingDialog : public QDialog {
+  public:
+    AskingDialog() {
+        setObjectName("AskingForm");
+        setWindowTitle("Asking");
+        auto* ok = new QPushButton("OK", this);
+        ok->setObjectName("OKBtn");
+        auto* cancel = new QPushButton("Cancel", this);
+        cancel->setObjectName("CancelBtn");
+        connect(ok, &QPushButton::clicked, this, &AskingDialog::OKBtnClick);
+        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    }
+
+    bool VisibleWhenAsked = false;
+
+  private:
+    void OKBtnClick() {
+        VisibleWhenAsked = isVisible();
+        if (UiInteraction().Message("Confirm", "Keep the changes?", MessageIcon::Warning,
+                                    MessageButtons::YesNo) == MessageAnswer::Yes) {
+            accept();
+        }
+    }
+};
+
+using ScriptedInteractionTest = ScriptedTest;
+
+TEST_F(ScriptedInteractionTest, DialogWithNestedQuestionIsDrivenInOrder) {
+    Script.ExpectDialog("AskingForm", ScriptedInteraction::Clicking("OKBtn"));
+    Script.ExpectMessage("Confirm", "Keep the changes?", MessageAnswer::Yes);
+
+    AskingDialog dialog;
+    EXPECT_EQ(UiInteraction().Exec(dialog), QDialog::Accepted);
+    EXPECT_TRUE(dialog.VisibleWhenAsked) << "the dialog is shown before its driver runs";
+    EXPECT_FALSE(dialog.isVisible());
+
+    const std::vector<ShownPrompt>& shown = Script.Shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].Kind, PromptKind::Dialog);
+    EXPECT_EQ(shown[0].Caption, "Asking");
+    EXPECT_EQ(shown[1].Kind, PromptKind::Message);
+    EXPECT_EQ(shown[1].Icon, MessageIcon::Warning);
+    EXPECT_EQ(shown[1].Buttons, MessageButtons::YesNo);
+}
+
+TEST_F(ScriptedInteractionTest, AnswerNoKeepsDialogOpenUntilDriverCancels) {
+    Script.ExpectDialog("AskingForm", [](QDialog& dialog) {
+        ClickButton(dialog, "OKBtn");
+        EXPECT_TRUE(dialog.isVisible());
+        ClickButton(dialog, "CancelBtn");
+    });
+    Script.ExpectMessage("Confirm", "changes", MessageAnswer::No, TextMatch::Contains);
+
+    AskingDialog dialog;
+    EXPECT_EQ(UiInteraction().Exec(dialog), QDialog::Rejected);
+}
+
+TEST_F(ScriptedInteractionTest, UnexpectedPromptFailsAtOnceWithSafeAnswer) {
+    MessageAnswer answer = MessageAnswer::Yes;
+    EXPECT_NONFATAL_FAILURE(
+        answer = UiInteraction().Message("Data Not Saved", "Model 1 has not been saved. Save data now?",
+                                         MessageIcon::Error, MessageButtons::YesNo),
+        "Model 1 has not been saved. Save data now?");
+    EXPECT_EQ(answer, MessageAnswer::No);
+
+    AskingDialog dialog;
+    int result = QDialog::Accepted;
+    EXPECT_NONFATAL_FAILURE(result = UiInteraction().Exec(dialog),
+                            "dialog caption \"Asking\" \"AskingForm\"");
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_FALSE(dialog.isVisible()) << "an unexpected dialog is not shown";
+
+    std::optional<std::filesystem::path> file = "chosen.in";
+    EXPECT_NONFATAL_FAILURE(file = UiInteraction().OpenFile("Open", {}, "Input Files (*.in)"),
+                            "open-file picker");
+    EXPECT_FALSE(file);
+
+    bool opened = true;
+    EXPECT_NONFATAL_FAILURE(opened = UiInteraction().OpenUrl(QUrl("mailto:support@example.com")),
+                            "mailto:support@example.com");
+    EXPECT_FALSE(opened);
+
+    std::optional<QString> name = "typed";
+    EXPECT_NONFATAL_FAILURE(
+        name = UiInteraction().InputText("Dataset Name", "Enter the name of the dataset:", ""),
+        "Dataset Name");
+    EXPECT_FALSE(name);
+}
+
+TEST_F(ScriptedInteractionTest, MismatchNamesBothPromptsAndExpectationStaysUnmet) {
+    Script.ExpectMessage("Warning", "There are no projects in the database.", MessageAnswer::Ok);
+    EXPECT_NONFATAL_FAILURE(
+        UiInteraction().Message("Error", "Cannot open input file.", MessageIcon::Error, MessageButtons::Ok),
+        "Unexpected message box caption \"Error\" \"Cannot open input file.\"; expected message box caption "
+        "\"Warning\" \"There are no projects in the database.\"");
+    EXPECT_EQ(Script.Pending(), 1u);
+    EXPECT_NONFATAL_FAILURE(Script.Verify(), "There are no projects in the database.\" was never shown");
+    EXPECT_EQ(Script.Pending(), 0u);
+}
+
+TEST_F(ScriptedInteractionTest, ScriptErrorsFailInsteadOfBlocking) {
+    // An answer the box does not offer.
+    Script.ExpectMessage("Error", "Cannot open input file.", MessageAnswer::Yes);
+    MessageAnswer answer = MessageAnswer::Yes;
+    EXPECT_NONFATAL_FAILURE(answer = UiInteraction().Message("Error", "Cannot open input file.",
+                                                             MessageIcon::Error, MessageButtons::Ok),
+                            "not one of the buttons");
+    EXPECT_EQ(answer, MessageAnswer::Ok);
+
+    // A driver that leaves the dialog open: a real run would wait for the user for ever.
+    Script.ExpectDialog("AskingForm", [](QDialog&) {});
+    AskingDialog dialog;
+    int result = QDialog::Accepted;
+    EXPECT_NONFATAL_FAILURE(result = UiInteraction().Exec(dialog), "still open");
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_FALSE(dialog.isVisible());
+
+    // A button the dialog does not have.
+    Script.ExpectDialog("AskingForm", [](QDialog& shown) {
+        ClickButton(shown, "NoSuchBtn");
+        shown.reject();
+    });
+    EXPECT_NONFATAL_FAILURE(UiInteraction().Exec(dialog), "No button \"NoSuchBtn\"");
+}
+
+TEST_F(ScriptedInteractionTest, PickersHelpAndLinksAnswerFromScript) {
+    const std::filesystem::path chosen = "/data/models/liner.in";
+    const std::filesystem::path helpFile = "/opt/quellix/ROVIVOZe7 User's Guide.chm";
+    Script.ExpectOpenFile(chosen, "Import Version 6 Model");
+    Script.ExpectOpenFile(std::nullopt);
+    Script.ExpectFolder(std::filesystem::path("/data/projects"));
+    Script.ExpectColor(QColor(255, 255, 0));
+    Script.ExpectFont(std::nullopt);
+    Script.ExpectInput("Dataset Name", "Enter the name of the dataset:", QString("Field A"));
+    Script.ExpectHelp(1200);
+    Script.ExpectHelpContents();
+    Script.ExpectUrl(false, QUrl("https://example.com/"));
+    Script.ExpectException("disk", TextMatch::Contains);
+
+    Interaction& ui = UiInteraction();
+    EXPECT_EQ(ui.OpenFile("Import Version 6 Model", "/data", "Input Files (*.in)"), chosen);
+    EXPECT_EQ(ui.OpenFile("Import Version 6 Model", "/data", "Input Files (*.in)"), std::nullopt);
+    EXPECT_EQ(ui.Folder("Select Directory", "/"), std::filesystem::path("/data/projects"));
+    EXPECT_EQ(ui.Color(Qt::white), QColor(255, 255, 0));
+    EXPECT_EQ(ui.Font(QFont()), std::nullopt);
+    EXPECT_EQ(ui.InputText("Dataset Name", "Enter the name of the dataset:", ""), QString("Field A"));
+    EXPECT_NONFATAL_FAILURE(ui.Help(helpFile, 1201), "expected help topic 1200");
+    ui.Help(helpFile, 1200);
+    ui.HelpContents(helpFile);
+    EXPECT_FALSE(ui.OpenUrl(QUrl("https://example.com/")));
+    ui.ShowException("The disk is full.");
+    EXPECT_EQ(Script.Pending(), 0u);
+    EXPECT_EQ(Script.Shown().back().Text, "The disk is full.");
+}
+
+TEST(InteractionTest, AccessWithoutServiceThrows) {
+    Interaction* previous = SetInteraction(nullptr);
+    EXPECT_THROW(UiInteraction(), std::logic_error);
+    SetInteraction(previous);
+}
+
+// The Qt service with its message box replaced by a recorder, so nothing real is shown.
+class RecordingQtInteraction : public QtInteraction {
+  public:
+    MessageAnswer Message(const QString& caption, const QString& text, MessageIcon icon,
+                          MessageButtons buttons) override {
+        Messages.push_back({PromptKind::Message, caption, text, icon, buttons});
+        return MessageAnswer::Ok;
+    }
+    std::vector<ShownPrompt> Messages;
+};
+
+TEST(QtInteractionTest, MissingHelpFileIsReportedToUser) {
+    const std::filesystem::path missing =
+        std::filesystem::temp_directory_path() / "quellix-no-such-folder" / "ROVIVOZe7 User's Guide.chm";
+    RecordingQtInteraction ui;
+    ui.Help(missing, 1200);
+    ui.HelpContents(missing);
+    ui.HelpIndex(missing);
+    ASSERT_EQ(ui.Messages.size(), 3u);
+    for (const ShownPrompt& shown : ui.Messages) {
+        EXPECT_EQ(shown.Caption, "Error");
+        EXPECT_EQ(shown.Icon, MessageIcon::Error);
+        EXPECT_TRUE(shown.Text.contains(QString::fromStdString(missing.string())))
+            << shown.Text.toStdString();
+    }
+}
+
+TEST(QtInteractionTest, ExceptionBoxShowsExceptionText) {
+    RecordingQtInteraction ui;
+    ui.ShowException("Table General has no column Title");
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_EQ(ui.Messages[0].Text, "Table General has no column Title");
+    EXPECT_EQ(ui.Messages[0].Icon, MessageIcon::Error);
+    EXPECT_EQ(ui.Messages[0].Buttons, MessageButtons::Ok);
+}
+
+}  // namespace
+}  // namespace quellix

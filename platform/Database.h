@@ -1,0 +1,147 @@
+#pragma once
+
+#include "platform/DatabaseError.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace quellix {
+
+class Dataset;
+
+// A value as SQLite holds it: NULL, a 64-bit integer, a double or UTF-8 text.
+using SqlValue = std::variant<std::monostate, std::int64_t, double, std::string>;
+
+// A named parameter of a statement. The name is written without the ':' that marks it in the SQL
+// text ("ModelID" for ":ModelID") and is matched without regard to ASCII case.
+struct SqlParameter {
+    std::string name;
+    SqlValue value;
+};
+
+// `name` as an SQL identifier in double quotes ("General", "All"), embedded quotes doubled.
+std::string QuoteIdentifier(std::string_view name);
+
+namespace detail {
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* statement) const noexcept;
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+bool EqualsNoCase(std::string_view a, std::string_view b);
+struct LessNoCase {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
+};
+}  // namespace detail
+
+// One connection to an SQLite database file (a project database or the master database).
+//
+// Open() opens an existing file only: a missing file is an error that names it, and no file is
+// ever created except by Create(). A file that is not an SQLite database is refused at Open().
+// Every connection waits up to 30 s for a lock held by another connection before a statement
+// fails. Closing the connection closes every dataset on it; the datasets can be opened again
+// once the connection is open again (on the same or another file).
+//
+// Not copyable and not movable: datasets refer to their database by address.
+class Database {
+  public:
+    Database();
+    explicit Database(const std::filesystem::path& file);
+    ~Database();
+
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Creates a new empty database file and opens it; fails when the file exists already.
+    static Database Create(const std::filesystem::path& file);
+
+    void Open(const std::filesystem::path& file);
+    void Close();
+    bool IsOpen() const { return db_ != nullptr; }
+    // The open file; empty while closed.
+    const std::filesystem::path& Path() const { return path_; }
+
+    // Runs one statement that returns no rows (CREATE, DROP, ALTER, INSERT, UPDATE, DELETE).
+    // `option` is the caller's statement option; it is accepted for the call sites' sake and has no
+    // effect: every failure raises a DatabaseError. Every parameter of the statement must be given,
+    // and every parameter given must occur in the statement.
+    void Execute(std::string_view sql, int option = 6);
+    void Execute(std::string_view sql, const std::vector<SqlParameter>& parameters, int option = 6);
+
+    // Transactions nest: the outermost Begin() starts a write transaction, inner ones set savepoints.
+    // Commit() and Rollback() end the innermost level. Use these rather than BEGIN/COMMIT text.
+    // After a rollback, datasets opened inside the transaction hold rows that may no longer exist:
+    // open them again.
+    void Begin();
+    void Commit();
+    void Rollback();
+    // Number of open transaction levels, 0 outside any transaction.
+    int TransactionDepth() const { return depth_; }
+
+    // Whether a table of this name exists (table names compare without regard to ASCII case).
+    bool TableExists(std::string_view table);
+    // The column names of a table in their declared order; empty when the table does not exist.
+    std::vector<std::string> TableColumns(std::string_view table);
+
+  private:
+    friend class Dataset;
+    struct CreateTag {};
+    Database(const std::filesystem::path& file, CreateTag);
+
+    void OpenFile(const std::filesystem::path& file, int flags);
+    sqlite3* Handle(std::string_view sql = {}) const;
+    // Prepares exactly one statement; a second statement in `sql` is an error.
+    detail::Statement Prepare(std::string_view sql) const;
+    // As Prepare(), but returns null instead of raising when SQLite cannot compile the text.
+    detail::Statement TryPrepare(std::string_view sql) const;
+    // Steps once; returns true for a row, false when done; raises (and resets) on failure.
+    bool Step(sqlite3_stmt* statement, std::string_view sql) const;
+    // Binds every named parameter of the statement from `parameters` and returns how many of
+    // `parameters` were used; a parameter of the statement without a value raises.
+    int BindParameters(sqlite3_stmt* statement, std::string_view sql,
+                       const std::vector<SqlParameter>& parameters) const;
+    void Bind(sqlite3_stmt* statement, int index, const SqlValue& value, std::string_view sql) const;
+    // Runs a statement to its end. `allowUnused`: parameters that the statement lacks are ignored;
+    // `allowRows`: a statement that returns rows is stepped through instead of refused.
+    void Run(std::string_view sql, const std::vector<SqlParameter>& parameters, bool allowUnused,
+             bool allowRows);
+    [[noreturn]] void Fail(std::string_view sql) const;
+
+    void Attach(Dataset* dataset);
+    void Detach(Dataset* dataset);
+
+    sqlite3* db_ = nullptr;
+    std::filesystem::path path_;
+    int depth_ = 0;
+    std::vector<Dataset*> datasets_;
+};
+
+// Rolls the transaction back when it goes out of scope without Commit(), so that an exception
+// in the middle of a save leaves the file as it was.
+class Transaction {
+  public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void Commit();
+    void Rollback();
+
+  private:
+    Database& db_;
+    int level_ = 0;
+    bool done_ = false;
+};
+
+}  // namespace quellix

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QUrl>
+
+#include <filesystem>
+#include <optional>
+
+class QDialog;
+class QPrinter;
+
+namespace quellix {
+
+// The icon of a message box, as the program's messages name it ("stop" is Error).
+enum class MessageIcon { None, Information, Warning, Error };
+
+enum class MessageButtons { Ok, YesNo };
+
+enum class MessageAnswer { Ok, Yes, No };
+
+// Every message box, question, modal dialog, picker, help call and link the program shows goes through
+// the current Interaction (UiInteraction()). The program installs QtInteraction; tests install a scripted
+// one that answers from a script and fails at once on a prompt nobody expected. Forms never open a Qt
+// message box, common dialog or modal loop themselves.
+class Interaction {
+  public:
+    virtual ~Interaction() = default;
+
+    // A message box; with YesNo the answer is Yes or No, with Ok it is Ok.
+    virtual MessageAnswer Message(const QString& caption, const QString& text, MessageIcon icon,
+                                  MessageButtons buttons) = 0;
+
+    // A one-line text prompt with a default text; nullopt when the user cancels.
+    virtual std::optional<QString> InputText(const QString& caption, const QString& prompt,
+                                             const QString& defaultText) = 0;
+
+    // Shows a modal dialog and returns its result (QDialog::Accepted or QDialog::Rejected). The dialog
+    // must not delete itself on close: its owner deletes it after reading it.
+    virtual int Exec(QDialog& dialog) = 0;
+
+    // File and folder pickers; nullopt when the user cancels. The filter uses Qt's syntax,
+    // e.g. "Input Files (*.in)".
+    virtual std::optional<std::filesystem::path> OpenFile(const QString& caption,
+                                                          const std::filesystem::path& directory,
+                                                          const QString& filter) = 0;
+    virtual std::optional<std::filesystem::path> SaveFile(const QString& caption,
+                                                          const std::filesystem::path& directory,
+                                                          const QString& filter) = 0;
+    virtual std::optional<std::filesystem::path> Folder(const QString& caption,
+                                                        const std::filesystem::path& directory) = 0;
+
+    virtual std::optional<QColor> Color(const QColor& initial) = 0;
+    virtual std::optional<QFont> Font(const QFont& initial) = 0;
+
+    // Print and printer set-up dialogs on the given printer; true when the user confirms.
+    virtual bool Print(QPrinter& printer) = 0;
+    virtual bool PrintSetup(QPrinter& printer) = 0;
+
+    // The help file at a topic number, at its contents, at its index.
+    virtual void Help(const std::filesystem::path& helpFile, int topic) = 0;
+    virtual void HelpContents(const std::filesystem::path& helpFile) = 0;
+    virtual void HelpIndex(const std::filesystem::path& helpFile) = 0;
+
+    // Opens a web or mailto: link with the user's browser or mail program; false when that fails.
+    virtual bool OpenUrl(const QUrl& url) = 0;
+
+    // The application's exception box: an exception that escaped an event handler.
+    virtual void ShowException(const QString& text) = 0;
+};
+
+// Installs the process-wide service (nullptr removes it) and returns the one installed before.
+// The caller keeps ownership.
+Interaction* SetInteraction(Interaction* service);
+
+// The current service. Throws std::logic_error when none is installed.
+Interaction& UiInteraction();
+
+}  // namespace quellix

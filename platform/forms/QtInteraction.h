@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/forms/Interaction.h"
+
+namespace quellix {
+
+// The interaction service of the running program: Qt's message boxes, common dialogs and the desktop's
+// browser, mail program and help viewer. Prompts are owned by the active window. Texts are shown as
+// plain text, never as markup, since they carry user input such as model titles.
+class QtInteraction : public Interaction {
+  public:
+    MessageAnswer Message(const QString& caption, const QString& text, MessageIcon icon,
+                          MessageButtons buttons) override;
+    std::optional<QString> InputText(const QString& caption, const QString& prompt,
+                                     const QString& defaultText) override;
+    int Exec(QDialog& dialog) override;
+    std::optional<std::filesystem::path> OpenFile(const QString& caption,
+                                                  const std::filesystem::path& directory,
+                                                  const QString& filter) override;
+    std::optional<std::filesystem::path> SaveFile(const QString& caption,
+                                                  const std::filesystem::path& directory,
+                                                  const QString& filter) override;
+    std::optional<std::filesystem::path> Folder(const QString& caption,
+                                                const std::filesystem::path& directory) override;
+    std::optional<QColor> Color(const QColor& initial) override;
+    std::optional<QFont> Font(const QFont& initial) override;
+    bool Print(QPrinter& printer) override;
+    bool PrintSetup(QPrinter& printer) override;
+    void Help(const std::filesystem::path& helpFile, int topic) override;
+    void HelpContents(const std::filesystem::path& helpFile) override;
+    void HelpIndex(const std::filesystem::path& helpFile) override;
+    bool OpenUrl(const QUrl& url) override;
+    void ShowException(const QString& text) override;
+
+  private:
+    void OpenHelpFile(const std::filesystem::path& helpFile);
+};
+
+}  // namespace quellix
