@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace quellix {
+
+// The concentration at one depth (table OutputDepths).
+struct SOutputDepth {
+    double depth = 0.0;  // in the set's uDepth
+    double conc = 0.0;   // in the set's uConc
+
+    bool operator==(const SOutputDepth&) const = default;
+};
+
+// The output at one time (table OutputTimes; Depths in table OutputDepths).
+struct SOutputTime {
+    double Time = 0.0;  // in the set's uTime
+    // Mass flux through the top and through the base; with the model's PrintMassInBase set, the mass
+    // into and the mass out of the base. Stored for the last run's results only.
+    double TopFlux = 0.0;
+    double BaseFlux = 0.0;
+    std::vector<SOutputDepth> Depths;  // top down, nDepths entries
+
+    bool operator==(const SOutputTime&) const = default;
+};
+
+// One output data set: the results of the last run, or a comparison set (table Output).
+struct SOutput {
+    std::string Title;  // not stored; the report copies the model title into it
+    std::string uTime;  // time unit of a run's results; the name ("Dataset Name") of a comparison set
+    std::string uDepth;
+    std::string uConc;
+    int nTimes = 0;
+    int nDepths = 0;
+    std::vector<SOutputTime> Times;  // in time order
+    // Peak search: more attempts than SExecute::MaxTry means that the search failed or missed the
+    // accuracy. pre... and exc... are the earlier and the later probe of the last probe pair.
+    int nSearchAttempts = 0;
+    double preTime = 0.0;
+    double preConc = 0.0;
+    double excTime = 0.0;
+    double excConc = 0.0;
+
+    bool operator==(const SOutput&) const = default;
+};
+
+}  // namespace quellix
