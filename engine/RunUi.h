@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+namespace quellix {
+
+// What a run shows while it computes: the "Run Model" window implements it (through the interaction
+// service for its message boxes); tests fake it with scripted answers. The engine calls it on the one
+// thread of the run and never lets an event loop run between the calls.
+class RunUi {
+  public:
+    virtual ~RunUi() = default;
+
+    // The progress bar (0 to RunProgressMax). The engine reads the position once at the start of a run
+    // (a run starts where the previous one left the bar) and then sets every new position; positions
+    // beyond RunProgressMax may be set, the bar then stays full.
+    virtual int ProgressPosition() const = 0;
+    virtual void SetProgressPosition(int position) = 0;
+
+    // The text of the percent label, written by the peak search.
+    virtual void SetPercentText(const std::string& text) = 0;
+
+    // A message box with an OK button and the error icon (caption RunInputErrorCaption for the input
+    // problems of a run).
+    virtual void ShowError(const std::string& caption, const std::string& text) = 0;
+
+    // A question with Yes and No buttons and the error icon; true for Yes.
+    virtual bool AskYesNo(const std::string& caption, const std::string& text) = 0;
+};
+
+// The progress bar's maximum: nine million. The inversion advances the bar by a step that makes a whole
+// run ten million, so the bar is full a little before the end.
+inline constexpr int RunProgressMax = 9000000;
+
+inline constexpr const char* RunInputErrorCaption = "Error in Input Data";
+inline constexpr const char* RunWarningCaption = "Warning";
+
+}  // namespace quellix

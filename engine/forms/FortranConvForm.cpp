@@ -1,0 +1,98 @@
+#include "engine/forms/FortranConvForm.h"
+
+#include "engine/RunUi.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+namespace quellix {
+
+QPointer<TFortranConvForm> FortranConvForm;
+
+namespace {
+
+// Sizes in pixels; the window's font is 8 points at 96 dpi, its labels' 13 pixels.
+const int kClientWidth = 330;
+const int kClientHeight = 97;
+const int kFontPixels = 11;
+const int kLabelFontPixels = 13;
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, const QRect& geometry) {
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    QFont font = label->font();
+    font.setPixelSize(kLabelFontPixels);
+    label->setFont(font);
+    label->setGeometry(geometry);
+    return label;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QRect& geometry) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setGeometry(geometry);
+    return button;
+}
+
+}  // namespace
+
+TFortranConvForm::TFortranConvForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setObjectName("FortranConvForm");
+    setWindowTitle("Run Model");
+    QFont font("MS Sans Serif");
+    font.setPixelSize(kFontPixels);
+    setFont(font);
+    setFixedSize(kClientWidth, kClientHeight);
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName("Panel1");
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setGeometry(0, 0, kClientWidth, kClientHeight);
+
+    WaitLabel = MakeLabel(Panel1, "WaitLabel", "Please Wait......", QRect(8, 40, 91, 16));
+    PercentLabel = MakeLabel(Panel1, "PercentLabel", "%", QRect(168, 40, 12, 16));
+    ProgressLabel = MakeLabel(Panel1, "ProgressLabel", QString(10, ' '), QRect(128, 40, 30, 16));
+
+    ProgressBar = new QProgressBar(Panel1);
+    ProgressBar->setObjectName("ProgressBar");
+    ProgressBar->setGeometry(8, 8, 313, 25);
+    ProgressBar->setRange(0, RunProgressMax);
+    ProgressBar->setValue(0);
+    ProgressBar->setTextVisible(false);
+
+    // Created in tab order: OK, Run, Cancel.
+    OkBtn = MakeButton(Panel1, "OkBtn", "OK", QRect(88, 64, 75, 25));
+    OkBtn->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    OkBtn->setDefault(true);
+    Run = MakeButton(Panel1, "Run", "Run", QRect(8, 64, 75, 25));
+    Run->setVisible(false);
+    CancelBtn = MakeButton(Panel1, "CancelBtn", "Cancel", QRect(168, 64, 75, 25));
+    CancelBtn->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+
+    connect(OkBtn, &QPushButton::clicked, this, &TFortranConvForm::OkBtnClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &TFortranConvForm::CancelBtnClick);
+
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+}
+
+void TFortranConvForm::OkBtnClick() {
+    setResult(QDialog::Accepted);
+}
+
+void TFortranConvForm::CancelBtnClick() {
+    setResult(QDialog::Rejected);
+}
+
+void TFortranConvForm::reject() {
+    CancelBtnClick();
+}
+
+}  // namespace quellix

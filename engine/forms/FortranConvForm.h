@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+
+class QFrame;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace quellix {
+
+// The "Run Model" window, shown without a modal loop while a model runs and hidden again afterwards.
+// Its OK and Cancel buttons only set the window's result: they neither close it nor stop a run.
+class TFortranConvForm : public QDialog {
+    Q_OBJECT
+
+  public:
+    explicit TFortranConvForm(QWidget* parent = nullptr);
+
+    void OkBtnClick();
+    void CancelBtnClick();
+
+    // Escape and the window manager's close request act as Cancel does and leave the window open.
+    void reject() override;
+
+    // Controls, in declaration order. The bar runs from 0 to 9000000.
+    QPushButton* OkBtn = nullptr;
+    QPushButton* Run = nullptr;  // hidden
+    QPushButton* CancelBtn = nullptr;
+    QFrame* Panel1 = nullptr;
+    QProgressBar* ProgressBar = nullptr;
+    QLabel* WaitLabel = nullptr;
+    QLabel* ProgressLabel = nullptr;
+    QLabel* PercentLabel = nullptr;  // the peak search writes its progress text here
+};
+
+// The one "Run Model" window while the program runs; main owns it.
+extern QPointer<TFortranConvForm> FortranConvForm;
+
+}  // namespace quellix
