@@ -1,0 +1,247 @@
+#include "engine/Engine.h"
+
+#include "engine/RunUi.h"
+#include "model/ModelDocument.h"
+#include "model/Units.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+namespace quellix {
+
+void Engine::Run(ModelDocument& model, RunUi& ui) {
+    Engine engine(model, ui);
+    engine.RunModel();
+}
+
+Engine::Engine(ModelDocument& model, RunUi& ui) : Model(model), Ui(ui) {}
+
+long double Engine::ComplexModulus(const ExtComplex& z) {
+    const long double re = z.real();
+    const long double im = z.imag();
+    return std::sqrt(re * re + im * im);
+}
+
+void Engine::ReportInputError(const std::string& text) {
+    InputError = true;
+    Ui.ShowError(RunInputErrorCaption, text);
+}
+
+void Engine::SetProgress(int position) {
+    ProgressPosition = position;
+    Ui.SetProgressPosition(position);
+}
+
+// One contour term: the bar moves by ProgressStep, truncated to a whole position.
+void Engine::AdvanceProgress() {
+    const double next = std::trunc(static_cast<double>(ProgressPosition) + ProgressStep);
+    SetProgress(next >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(next));
+}
+
+// The resets at the start of a run: counts and switches, and every per-node
+// array sized to MaxNodes elements, zero or false (PhaseFactor 1).
+void Engine::ResetWorkingStorage() {
+    MaxPeclet = 0.0;
+    NFracturedSublayers = 0;
+    ProfileStartTime = 0.0;
+    ExpLimit = 80.0L;
+    MaxNodes = MaxNodeCount;
+    PromptCount = 0;
+    for (auto* a :
+         {&Dispersion,       &LayerDispersion, &LayerPorosity,       &Porosity,         &SublayerThickness,
+          &DryDensity,       &SorptionCoeff1,  &SorptionCoeff2,      &LayerInvCapacity, &InvCapacity,
+          &AdvectionTerm,    &AdvectionTermSq, &EffectiveDispersion, &HalfBlock1,       &HalfBlock2,
+          &HalfBlock3,       &MatrixPorosity,  &MatrixRetardation,   &InterfaceDepth,   &LayerSublayers,
+          &SinkRemoval,      &SinkRemovalBase, &SinkInflow,          &SinkInflowBase,   &SinkVelocity,
+          &NodeAdvectionTerm}) {
+        a->assign(MaxNodes, 0.0);
+    }
+    NotFractured.assign(MaxNodes, false);
+    PhaseFactor.assign(MaxNodes, 1.0L);
+    TimeVarying = PassiveSinks = PhaseChangeOn = SinkLayerProperties = InFlowOn = MonteCarloRun = SinkDecay =
+        false;
+    NPeriods = 1;
+    FirstSinkSetup = true;
+    Freundlich = Langmuir = Fractured = false;
+}
+
+void Engine::RunModel() {
+    const WorkingUnits& units = Model.Units;
+    ProgressPosition = Ui.ProgressPosition();
+
+    ResetWorkingStorage();
+
+    Model.Units = SetWorkingUnits(Model.uDepth, Model.uTime, Model.uConc);
+
+    NonLinear = Model.SorptionType != 0;
+    TimeVarying = Model.VariableProperties;
+    DecayOn = Model.DecayPresent;
+    PassiveSinks = Model.PassiveSink;
+    PrintMass = Model.PrintMassInBase;
+    SinkDecay = Model.VariableData.Decay;
+    SinkLayerProperties = Model.VariableData.Layers;
+    if (SinkDecay || SinkLayerProperties) PassiveSinks = true;
+    InFlowOn = Model.InFlow;
+    PhaseChangeOn = Model.PhaseChange;
+
+    Velocity = ConvertVelocity(Model.GeneralData.Velocity, Model.GeneralData.uVelocity, units);
+    NLayers = Model.GeneralData.nLayers;
+
+    SetupLayers();
+    if (InputError) return;
+    if (Fractured && TimeVarying) NMatrixRows = 2 * NFracturedSublayers + 10;
+
+    SetProgress(1);
+
+    SetupBoundaries();
+    if (InputError) return;
+    if (BottomBoundary == 3) NSolution += 1;
+
+    SetupDecay();
+
+    // Bounds of plausible concentrations: the source, a finite-mass source's dissolving waste, and the
+    // concentration of a constant-concentration base (a column fed from below is not suspicious).
+    ExpectedMaxConc = static_cast<double>(SourceConc);
+    if (SourceDecayRate > 0.0L && RefHeight > 0.0L) {
+        ExpectedMaxConc = static_cast<double>(SourceConc + UndissolvedMass * WasteThickness / RefHeight);
+    }
+    if (BottomBoundary == 2) ExpectedMaxConc = std::max(ExpectedMaxConc, static_cast<double>(BaseConc));
+
+    ProfileStartTime = 0.0;
+    ProfileOn = 0.0;
+    MassInBase = MassOutBase = 0.0;
+    if (Model.ConcProfile) {
+        SetupInitialProfile();
+        if (InputError) return;
+        for (int k = 1; k <= NInterfaces - 1; ++k) {
+            ExpectedMaxConc = std::max(ExpectedMaxConc, static_cast<double>(InitialConc[k]));
+        }
+    } else {
+        InitialConc.assign(MaxNodes + 1, 0.0L);
+        InitialLogGradient.assign(MaxNodes, 0.0L);
+    }
+
+    if (TimeVarying) {
+        SetupTimeVaryingPeriods();
+        if (InputError) return;
+        if (Fractured) {
+            MatrixInitConc.assign(NMatrixRows + 1, {});
+            MatrixConc.assign(NMatrixRows + 1, {});
+            for (int r = 1; r <= NMatrixRows; ++r) {
+                MatrixInitConc[r].assign(NMatrixTerms + 1, 0.0L);
+                MatrixConc[r].assign(NMatrixTerms + 1, 0.0L);
+            }
+        }
+    } else if (Model.PassiveSink) {
+        SetupPassiveSinks(0);
+        if (InputError) return;
+    }
+    if (MatrixInitConc.size() < 3) {
+        // No fractured layer under time-varying properties: small tables that nothing reads.
+        NMatrixRows = 2;
+        NMatrixTerms = 2;
+        MatrixInitConc.assign(3, {});
+        MatrixConc.assign(3, {});
+        for (int r = 1; r <= 2; ++r) {
+            MatrixInitConc[r].assign(2, 0.0L);
+            MatrixConc[r].assign(2, 0.0L);
+        }
+    }
+
+    BaseConcLimit = 100.0 * ExpectedMaxConc;
+    ExpectedMaxConc *= 1.1;
+
+    const SGeneralData& general = Model.GeneralData;
+    if (general.N < 1) {
+        ReportInputError("The integration parameter N must be at least 1.");
+        return;
+    }
+    RunTAU = general.TAU;
+    RunN = general.N;
+    RunSIG = general.SIG;
+    RunRNU = general.RNU;
+    UserRNU = general.RNU;
+    UserN = general.N;
+
+    MonteCarloRun = Model.MonteCarlo;
+    Sensitivity = Model.SensitivityAnalysis;
+    if (Sensitivity) MonteCarloRun = true;
+
+    ChooseOutputNodes();
+
+    SetProgress(4);
+
+    PeakSearch = Model.ExecuteData.MaxConc != 0;
+    if (!PeakSearch) {
+        NTimeList = std::clamp(Model.ExecuteData.NTimes, 0, static_cast<int>(Model.ExecuteTimesList.size()));
+        TimeList.assign(NTimeList + 1, 0.0);
+        for (int i = 1; i <= NTimeList; ++i) {
+            const SExecuteTimes& time = Model.ExecuteTimesList[i - 1];
+            TimeList[i] = ConvertTime(time.Time, time.uTime, units);
+        }
+    } else if (TimeVarying) {
+        StartPeriodValue = Model.ExecuteData.StartPeriod;
+    }
+
+    if (!MonteCarloRun) {
+        MonteWork.NSim = 1;
+    } else {
+        SetupMonteCarlo();
+        if (InputError) return;
+    }
+
+    SetProgress(6);
+
+    for (MonteWork.CurrentSim = 1; MonteWork.CurrentSim <= MonteWork.NSim; ++MonteWork.CurrentSim) {
+        if (MonteCarloRun) SampleVariables();
+        if (PeakSearch && !TimeVarying) {
+            SearchPeakTime();
+        } else {
+            SolveOutputTimes();
+        }
+        if (MonteCarloRun) ResetForSimulation();
+    }
+    if (MonteCarloRun) {
+        MonteCarloStatistics();
+        VariableStatistics();
+    }
+}
+
+// The interfaces at which results are reported: every interface, or the interface nearest to each
+// requested depth (strictly nearer than the depth itself is to the surface) and then the surface.
+void Engine::ChooseOutputNodes() {
+    OutputNode.assign(NInterfaces + 1, false);
+    const SExecute& execute = Model.ExecuteData;
+    if (execute.AllDepths == 0) {
+        const int nDepths = std::clamp(execute.NDepths, 0, static_cast<int>(Model.ExecuteDepthsList.size()));
+        RequestedDepth.assign(nDepths + 1, 0.0);
+        for (int i = 1; i <= nDepths; ++i) {
+            const SExecuteDepths& depth = Model.ExecuteDepthsList[i - 1];
+            RequestedDepth[i] = ConvertLength(depth.Depth, depth.uDepth, Model.Units);
+        }
+        for (int i = 1; i <= nDepths; ++i) {
+            const double d = RequestedDepth[i];
+            double best = d;
+            int chosen = 0;
+            for (int k = 1; k <= NInterfaces; ++k) {
+                const double distance = std::abs(d - InterfaceDepth[k]);
+                if (distance < best) {
+                    best = distance;
+                    chosen = k;
+                }
+            }
+            if (chosen > 0) OutputNode[chosen] = true;
+        }
+        if (!MonteCarloRun) OutputNode[1] = true;
+    } else {
+        for (int k = 1; k <= NInterfaces; ++k) OutputNode[k] = true;
+    }
+    NOutputDepths = 0;
+    for (int k = 1; k <= NInterfaces; ++k) {
+        if (OutputNode[k]) ++NOutputDepths;
+    }
+}
+
+}  // namespace quellix

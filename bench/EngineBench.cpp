@@ -1,0 +1,148 @@
+// The engine: whole runs, one Laplace-domain solve, and the floor that a sublayer at a contour point
+// costs at the least (one complex square root and two complex exponentials in extended precision).
+// "per_sublayer_point" is the time per sublayer per contour point; compare it with BM_Floor.
+#include "app/Preferences.h"
+#include "engine/Engine.h"
+#include "engine/RunUi.h"
+#include "model/ModelDefaults.h"
+#include "model/ModelDocument.h"
+
+#include <benchmark/benchmark.h>
+
+#include <complex>
+#include <string>
+
+namespace quellix {
+namespace {
+
+// Counts the contour terms of a run: every progress step after the three of the set-up is one term.
+class CountingUi : public RunUi {
+  public:
+    int ProgressPosition() const override { return position_; }
+    void SetProgressPosition(int position) override {
+        position_ = position;
+        ++steps_;
+    }
+    void SetPercentText(const std::string&) override {}
+    void ShowError(const std::string&, const std::string&) override { ++prompts_; }
+    bool AskYesNo(const std::string&, const std::string&) override {
+        ++prompts_;
+        return false;
+    }
+    long ContourPoints() const { return steps_ - 3; }
+    int Prompts() const { return prompts_; }
+
+  private:
+    int position_ = 0;
+    long steps_ = 0;
+    int prompts_ = 0;
+};
+
+ModelDocument DefaultModel() {
+    ModelDocument doc;
+    SetModelDefaults(doc, SPref{}, 1);
+    return doc;
+}
+
+void SetTimes(ModelDocument& doc, int count, double step) {
+    doc.ExecuteTimesList.clear();
+    for (int i = 1; i <= count; ++i) doc.ExecuteTimesList.push_back(SExecuteTimes{i * step, doc.uTime});
+    doc.ExecuteData.NTimes = count;
+}
+
+// Five layers of 100 sublayers each, 10 m in all, under a small downward flow.
+ModelDocument FiveLayerModel() {
+    ModelDocument doc = DefaultModel();
+    const SLayer layer = doc.LayerList.at(0);
+    doc.LayerList.clear();
+    const double porosity[5] = {0.3, 0.35, 0.4, 0.3, 0.25};
+    const double dispersion[5] = {0.02, 0.05, 0.5, 0.01, 0.03};
+    for (int i = 0; i < 5; ++i) {
+        SLayer l = layer;
+        l.Thickness = 2.0;
+        l.NSubLayer = 100;
+        l.Porosity = porosity[i];
+        l.HydroDispCoef = dispersion[i];
+        doc.LayerList.push_back(l);
+    }
+    doc.GeneralData.nLayers = 5;
+    doc.GeneralData.Velocity = 0.01;
+    doc.GeneralData.uVelocity = "m/a";
+    doc.MaxThickness = 5.0;
+    return doc;
+}
+
+void RunBenchmark(benchmark::State& state, const ModelDocument& model) {
+    int sublayers = 0;
+    for (const SLayer& layer : model.LayerList) sublayers += layer.NSubLayer;
+    long points = 0;
+    int prompts = 0;
+    for (auto _ : state) {
+        ModelDocument doc = model;
+        CountingUi ui;
+        Engine::Run(doc, ui);
+        points = ui.ContourPoints();
+        prompts = ui.Prompts();
+        benchmark::DoNotOptimize(doc.OutputData.Times.data());
+    }
+    state.counters["contour_points"] = static_cast<double>(points);
+    state.counters["prompts"] = prompts;
+    state.counters["per_sublayer_point"] =
+        benchmark::Counter(static_cast<double>(points) * sublayers,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// (a) The default one-layer model (10 sublayers), 20 output times, every depth.
+void BM_DefaultModel(benchmark::State& state) {
+    ModelDocument doc = DefaultModel();
+    SetTimes(doc, 20, 5.0);
+    RunBenchmark(state, doc);
+}
+BENCHMARK(BM_DefaultModel)->Unit(benchmark::kMicrosecond);
+
+// (b) Five layers of 100 sublayers, 50 output times.
+void BM_FiveLayers(benchmark::State& state) {
+    ModelDocument doc = FiveLayerModel();
+    SetTimes(doc, 50, 2.0);
+    RunBenchmark(state, doc);
+}
+BENCHMARK(BM_FiveLayers)->Unit(benchmark::kMillisecond);
+
+// (c) One Laplace-domain solve of a column of 500 sublayers at a contour point.
+void BM_SolveTransform500(benchmark::State& state) {
+    ModelDocument doc = DefaultModel();
+    doc.LayerList.at(0).NSubLayer = 500;
+    doc.LayerList.at(0).Thickness = 10.0;
+    doc.MaxThickness = 5.0;
+    doc.GeneralData.Velocity = 0.01;
+    doc.GeneralData.uVelocity = "m/a";
+    SetTimes(doc, 0, 1.0);  // the set-up only
+    CountingUi ui;
+    Engine engine(doc, ui);
+    engine.RunModel();
+    for (auto _ : state) {
+        engine.SolveTransform(0.35, 1.4);
+        benchmark::DoNotOptimize(engine.Solution[1]);
+    }
+    state.counters["per_sublayer_point"] =
+        benchmark::Counter(500, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SolveTransform500)->Unit(benchmark::kMicrosecond);
+
+// The floor: one complex square root and two complex exponentials of complex long double.
+void BM_Floor(benchmark::State& state) {
+    std::complex<long double> z(0.35L, 1.4L);
+    const std::complex<long double> step(1e-7L, -3e-8L);
+    for (auto _ : state) {
+        const std::complex<long double> q = std::sqrt(z);
+        const std::complex<long double> a = std::exp(q * 0.3L);
+        const std::complex<long double> b = std::exp(-q * 0.2L);
+        benchmark::DoNotOptimize(a);
+        benchmark::DoNotOptimize(b);
+        z += step;
+    }
+}
+BENCHMARK(BM_Floor);
+
+}  // namespace
+}  // namespace quellix

@@ -1,0 +1,270 @@
+#pragma once
+
+#include "engine/EngineRecords.h"
+
+#include <array>
+#include <complex>
+#include <string>
+#include <vector>
+
+namespace quellix {
+
+class RunUi;
+struct ModelDocument;
+
+// A value of the Laplace-domain solution: real and imaginary part in 80-bit extended precision.
+using ExtComplex = std::complex<long double>;
+
+// The simulation engine: the working storage of one run and the stages that fill it. An Engine is
+// created for one run of one model (Run does that), so nothing of an earlier run is ever read.
+//
+// Numbering, as throughout the engine: sublayers 1 … NSublayers from the top; interfaces 1 … NInterfaces
+// (interface 1 the surface, interface j the top of sublayer j, NInterfaces the base of the column);
+// solution slots 1 … NSolution (the interface concentrations, then the top flux at NInterfaces + 1, the
+// base flux at NUnknowns = NInterfaces + 2 and, under a fixed-outflow bottom, the outflow of the base
+// aquifer at NInterfaces + 3). Every array counts from 1; element 0 exists and is not used. Depths,
+// times, velocities and concentrations are in the model's working units.
+//
+// Input problems are reported through RunUi::ShowError with the caption "Error in Input Data"; the run
+// then stops before anything of the model's results has changed.
+class Engine {
+  public:
+    // Size of the per-sublayer, per-interface and per-slot arrays. Indices go up to NInterfaces + 3, so a
+    // column holds at most MaxSublayerCount sublayers.
+    static constexpr int MaxNodeCount = 1003;
+    static constexpr int MaxSublayerCount = MaxNodeCount - 4;
+    static constexpr int MaxPeriodCount = 400;
+
+    // Runs the model with a fresh engine: derives the model's working units (model.Units), computes the
+    // output times (or the later stages' searches and samples) and writes the results into the model.
+    static void Run(ModelDocument& model, RunUi& ui);
+
+    Engine(ModelDocument& model, RunUi& ui);
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // --- Stages (one run: RunModel calls them in this order) ---------------------------------------
+    void RunModel();
+    void ResetWorkingStorage();
+    void SetupLayers();
+    void SetupFractures(int layer, long double matrixPorosity, long double density, long double distCoef);
+    void SetupBoundaries();
+    void SetupDecay();
+    void SetupInitialProfile();
+    void SetupTimeVaryingPeriods();
+    void SetupPassiveSinks(int sinkSet);
+    void RestorePeriodState(int sinkSet);
+    void SetupMonteCarlo();
+    void SampleVariables();
+    void ResetForSimulation();
+    void SearchPeakTime();
+    void SolveOutputTimes();
+    void MonteCarloStatistics();
+    void VariableStatistics();
+
+    // The inversion at time t (> 0, measured from the start of the period or of the initial profile):
+    // fills NodeConc[1 … NSolution].
+    void InvertTalbot(double t);
+    // The Laplace-domain solution at s = sReal + i sImag: fills Solution[1 … NSolution].
+    void SolveTransform(double sReal, double sImag);
+    void SublayerCoefficients(int j, int halfSpace);
+    void LargeExponentCoefficients();
+    void SolveTridiagonal();
+    // Matrix-block terms of fractured sublayers.
+    void FractureTransferSeries(int j);
+    void FractureInitialTerms(int j, int halfSpace);
+    void MatrixBlockProfile(int term);
+
+    // Modulus of z: sqrt(re² + im²) in extended precision, without scaling.
+    static long double ComplexModulus(const ExtComplex& z);
+
+    // True once an input problem has been reported; the run stops.
+    bool InputError = false;
+
+    // --- Scalars ------------------------------------------------------------------------------------
+    double Velocity = 0.0;  // Darcy velocity in force
+    int NLayers = 0;
+    int NSublayers = 0;
+    int NInterfaces = 0;
+    int NUnknowns = 0;
+    int NSolution = 0;
+    double ProfileStartTime = 0.0;
+    double PeriodStart = 0.0;
+    int NPeriods = 1;
+    int MaxNodes = MaxNodeCount;
+    int NOutputDepths = 0;
+    bool TimeVarying = false;
+    bool PassiveSinks = false;
+    bool PhaseChangeOn = false;
+    bool SinkLayerProperties = false;
+    bool InFlowOn = false;
+    bool MonteCarloRun = false;
+    bool Sensitivity = false;
+    bool SinkDecay = false;
+    bool PeakSearch = false;
+    bool MatrixProfileOn = false;
+    bool NonLinear = false;
+    bool Freundlich = false;
+    bool Langmuir = false;
+    bool DecayOn = false;
+    bool Fractured = false;
+    bool Suspicious = false;
+    bool PrintMass = false;
+    bool FirstSinkSetup = true;
+    int MaxSorptionIterations = 1;
+    double SorptionMinConc = 1.0;
+    int NFracturedSublayers = 0;
+    double MaxPeclet = 0.0;  // column depth × largest |v| / D
+    int TopBoundary = 0;
+    int BottomBoundary = 0;
+    long double SourceConc = 0.0L;
+    double SourceRate = 0.0;
+    long double RefHeight = 0.0L;
+    long double CollectedFlux = 0.0L;
+    long double WasteThickness = 0.0L;
+    long double SourceDecayRate = 0.0L;
+    double WasteDensity = 0.0;  // kg/m3
+    double WaterContent = 0.0;
+    double MassFraction = 0.0;
+    long double UndissolvedMass = 0.0L;  // working concentration unit
+    int NTimeList = 0;
+    bool ParamsAdapted = false;
+    double CurrentTime = 0.0;
+    int SorptionIteration = 0;
+    bool FirstSearchInterval = false;
+    double PeakLowTime = 0.0;
+    double PeakHighTime = 0.0;
+    double SorptionChange = 0.0;  // percent
+    double ExpectedMaxConc = 0.0;
+    double BaseConcLimit = 0.0;
+    double PeakDepth = 0.0;
+    int PeakMaxTry = 0;
+    double PeakAccuracy = 0.0;
+    int PeakNode = 0;
+    double PeriodStep = 0.0;
+    bool RegularPeriods = false;
+    int MaxPeriods = MaxPeriodCount;
+    double RunTAU = 0.0;
+    double RunSIG = 0.0;
+    double RunRNU = 0.0;
+    double UserRNU = 0.0;
+    double UserN = 0.0;
+    int RunN = 0;
+    int NMatrixTerms = 0;
+    int NMatrixRows = 0;
+    long double ExpLimit = 80.0L;  // largest real part of an exponent evaluated directly
+    double ProfileOn = 0.0;        // 1.0 while an initial profile is in force
+    long double BaseConc = 0.0L;
+    long double BasePorosity = 0.0L;
+    long double BaseThickness = 0.0L;
+    long double BaseVelocity = 0.0L;  // outflow velocity / base porosity
+    long double BaseLength = 0.0L;
+    long double BaseWidth = 0.0L;
+    double StartPeriodValue = 0.0;
+    double ProgressStep = 1.0;
+    int PromptCount = 0;
+    // Masses into and out of the base at the start of the initial profile, in the unit of the printed
+    // masses (working concentration unit × working length unit³).
+    double MassInBase = 0.0;
+    double MassOutBase = 0.0;
+    // Fracture set-up: the set and term counts of the last fractured layer, and the values of the layer
+    // being set up that its sublayers take.
+    int FractureSets = 0;
+    int FractureTerms1 = 0;
+    int FractureTerms2 = 0;
+    int FractureTerms3 = 0;
+    long double FracturePorosity = 0.0L;           // summed over the sets
+    long double FractureDiffusionTerm = 0.0L;      // fracture porosity × fracture dispersion coefficient
+    long double FractureSorptionTerm = 0.0L;       // surface sorption; fracture retardation is 1 + this
+    long double FractureMatrixRetardation = 0.0L;  // 1 + rho Kd / n of the matrix
+    long double FractureHalfBlock[3] = {0.0L, 0.0L, 0.0L};  // half widths of the matrix blocks
+    // Position of the progress bar as the engine last set it.
+    int ProgressPosition = 0;
+
+    // --- Arrays -------------------------------------------------------------------------------------
+    std::vector<double> SorptionCoeff1, SorptionCoeff2;
+    std::vector<double> LayerSublayers;  // index layer + 1
+    std::vector<double> HalfBlock1, HalfBlock2, HalfBlock3;
+    std::vector<double> TimeList;  // 1 … NTimeList
+    std::vector<double> PrevConc;
+    std::vector<double> PeriodWaterContent;
+    std::vector<bool> OutputNode;
+    std::vector<double> SinkDecayRate;
+    std::vector<int> PeriodIncrements;
+    std::vector<double> PeriodSourceConc, PeriodSourceRate, PeriodRefHeight, PeriodCollectedFlux,
+        PeriodWasteThickness, PeriodSourceDecayRate, PeriodWasteDensity, PeriodMassFraction, PeriodVelocity,
+        PeriodDispersion, PeriodBaseVelocity, PeriodEndTime;
+    std::vector<std::vector<long double>> MatrixInitConc, MatrixConc;  // [row][term]
+    std::vector<std::array<ExtComplex, 4>> SystemRows;  // cells 1, 2, 3: sub-diagonal, diagonal, super
+    SMonteData MonteWork;
+    std::vector<ExtComplex> Solution, RightHandSide;
+    std::vector<long double> DecayRate;    // sublayer; NInterfaces + 1 source, + 2 base
+    std::vector<long double> InitialConc;  // interface; NInterfaces + 1 and NUnknowns initial fluxes
+    std::vector<long double> PhaseFactor;
+    std::vector<long double> InitialLogGradient;
+    std::vector<double> NodeConc;  // slot
+    std::vector<double> InterfaceDepth;
+    std::vector<double> RequestedDepth;
+    std::vector<double> Dispersion, LayerDispersion;
+    std::vector<double> LayerPorosity, Porosity;
+    std::vector<double> SublayerThickness;
+    std::vector<bool> NotFractured;
+    std::vector<double> DryDensity;
+    std::vector<double> LayerInvCapacity, InvCapacity;
+    std::vector<double> AdvectionTerm, AdvectionTermSq;
+    std::vector<double> EffectiveDispersion;  // 0 or below marks a fractured sublayer
+    std::vector<double> MatrixPorosity, MatrixRetardation;
+    std::vector<double> SinkRemoval, SinkRemovalBase, SinkInflow, SinkInflowBase, SinkVelocity;
+    std::vector<double> NodeAdvectionTerm;
+    std::vector<double> DispersionRef;
+    std::vector<SSinkTmp> PeriodStates;
+
+    // --- Working values of the Laplace-domain solution (current call and sublayer) ---------------------
+    ExtComplex TransformS;
+    long double SublayerND = 0.0L;  // porosity × dispersion; for a fractured sublayer −EffectiveDispersion
+    ExtComplex RootPlus, RootMinus;
+    ExtComplex ExpoPlus, ExpoMinus;
+    ExtComplex BlockA11, BlockA12, BlockA21, BlockA22;
+    ExtComplex BlockRhsTop, BlockRhsBottom;
+    ExtComplex HalfSpaceCoeff;
+    long double ProfileDivisor = 0.0L;
+    ExtComplex ParticularTop, ParticularBottom;
+    ExtComplex TopFluxCoeff1, TopFluxCoeff2, TopFluxConst;
+    ExtComplex BaseFluxCoeff1, BaseFluxCoeff2, BaseFluxConst;
+    // Fractured sublayers.
+    ExtComplex MatrixTransfer;
+    long double EigenCoeff = 0.0L;
+    long double EigenRate = 0.0L;
+    ExtComplex FractureInitTop, FractureInitBottom, FractureInitGradient;
+
+    // --- Working values of the contour point in progress -----------------------------------------------
+    long double TalbotLambda = 0.0L;
+    long double TalbotAlpha = 0.0L;
+    long double TalbotBeta = 0.0L;
+    long double TalbotWeightExp = 0.0L;
+    long double TalbotCos = 0.0L;
+    long double TalbotSin = 0.0L;
+    long double TalbotScale = 0.0L;
+
+  private:
+    // Shows an input problem and stops the run.
+    void ReportInputError(const std::string& text);
+    void ChooseOutputNodes();
+    void SetProgress(int position);
+    void AdvanceProgress();
+
+    // The output-time loop's pieces (one period, one output time).
+    void PreparePeriodValues(int period);
+    void CarryPeriodState(int period);
+    void UpdateSorptionCapacities();
+    bool SorptionConverged(int iteration);
+    void StoreInitialState();
+    void CleanResults();
+    void StoreOutputTime(int index, double massTop, double massBase);
+    bool AskToRecompute();
+
+    ModelDocument& Model;
+    RunUi& Ui;
+};
+
+}  // namespace quellix

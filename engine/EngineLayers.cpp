@@ -1,0 +1,237 @@
+#include "engine/Engine.h"
+
+#include "model/ModelDocument.h"
+#include "model/Units.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace quellix {
+
+namespace {
+
+std::string LayerText(int layer) {
+    return "Layer " + std::to_string(layer + 1) + ": ";
+}
+
+}  // namespace
+
+void Engine::SetupLayers() {
+    const WorkingUnits& units = Model.Units;
+    MaxPeclet = 0.0;
+    MaxSorptionIterations = 1;
+    SorptionMinConc = 1.0;
+
+    const SFreundlich* sorption = nullptr;
+    if (Model.SorptionType == 4) {
+        sorption = &Model.FreundlichData;
+        Freundlich = true;
+    } else if (Model.SorptionType == 8) {
+        sorption = &Model.LangmuirData;
+        Langmuir = true;
+    } else {
+        Freundlich = Langmuir = false;
+    }
+    if (sorption != nullptr) {
+        MaxSorptionIterations = sorption->Iterations;
+        SorptionMinConc = ConvertConcentration(sorption->MinConc, sorption->uMinConc, units);
+    }
+
+    for (int i = 0; i < MaxNodes; ++i) {
+        PhaseFactor[i] = 1.0L;
+        LayerSublayers[i] = 0.0;
+    }
+    InterfaceDepth[1] = 0.0;
+
+    const double maxThickness = Model.MaxThickness;
+    const int nLayers = std::min(NLayers, static_cast<int>(Model.LayerList.size()));
+    int counter = 0;
+    for (int i = 0; i < nLayers; ++i) {
+        SLayer& layer = Model.LayerList[i];
+        const int nU = layer.NSubLayer;
+        if (i + 1 < MaxNodes) LayerSublayers[i + 1] = nU;
+        if (nU <= 0) continue;  // a layer without sublayers adds no depth
+
+        const double H = ConvertLength(layer.Thickness, layer.uThickness, units);
+        const double D = ConvertDiffusion(layer.HydroDispCoef, layer.uHydroDispCoef, units);
+        const double n = layer.Porosity;
+        const double rho = ConvertDensity(layer.DryDensity, layer.uDryDensity, units);
+        const double Kd = ConvertDistCoef(layer.DistCoef, layer.uDistCoef, units);
+
+        // Values for which the equations have no meaning (a division by zero or a NaN further on).
+        if (!(maxThickness > 0.0)) {
+            ReportInputError("The maximum sublayer thickness must be greater than zero.");
+            return;
+        }
+        if (H < 0.0) {
+            ReportInputError("Negative depth obtained in sublayer division");
+            return;
+        }
+        if (!(H > 0.0)) {
+            ReportInputError(LayerText(i) + "the thickness must be greater than zero.");
+            return;
+        }
+        if (!(n > 0.0)) {
+            ReportInputError(LayerText(i) + "the porosity must be greater than zero.");
+            return;
+        }
+        if (!(D > 0.0)) {
+            ReportInputError(LayerText(i) +
+                             "the hydrodynamic dispersion coefficient must be greater than zero.");
+            return;
+        }
+
+        const double hU = H / nU;
+        const double pieces = std::trunc(hU / maxThickness) + 1.0;
+        if (!(counter + static_cast<double>(nU) * pieces <= MaxSublayerCount)) {
+            ReportInputError("The layers divide into more than " + std::to_string(MaxSublayerCount) +
+                             " sublayers. Reduce the number of sublayers or increase the maximum "
+                             "sublayer thickness.");
+            return;
+        }
+        const int m = static_cast<int>(pieces);
+        const double h = hU / m;
+
+        const bool fractured = layer.FractureType != 0;
+        double nSub = n;  // a fractured layer's sublayers take the fracture porosity
+        if (fractured) {
+            SetupFractures(i, n, rho, Kd);
+            if (InputError) return;
+            nSub = static_cast<double>(FracturePorosity);
+        }
+
+        double c1 = 0.0;
+        double c2 = 0.0;
+        if (sorption != nullptr) {
+            if (i < static_cast<int>(sorption->Coeff1.size())) {
+                const std::string unit =
+                    i < static_cast<int>(sorption->uCoeff.size()) ? sorption->uCoeff[i] : "";
+                c1 = ConvertDistCoef(sorption->Coeff1[i], unit, units);
+            }
+            if (i < static_cast<int>(sorption->Coeff2.size())) c2 = sorption->Coeff2[i];
+        }
+
+        const double v = Velocity;
+        for (int u = 0; u < nU; ++u) {
+            for (int piece = 0; piece < m; ++piece) {
+                const int j = ++counter;
+                LayerDispersion[j] = Dispersion[j] = D;
+                LayerPorosity[j] = Porosity[j] = nSub;
+                SublayerThickness[j] = h;
+                InterfaceDepth[j + 1] = InterfaceDepth[j] + h;
+                NotFractured[j] = !fractured;
+                DryDensity[j] = rho;
+                SorptionCoeff1[j] = c1;
+                SorptionCoeff2[j] = c2;
+                MaxPeclet = std::max(MaxPeclet, std::abs(v) / LayerDispersion[j]);
+                if (!fractured) {
+                    LayerInvCapacity[j] = 1.0 / (rho * Kd + nSub);
+                    InvCapacity[j] = LayerInvCapacity[j];
+                    AdvectionTerm[j] = ((v * 0.5) / D) / nSub;
+                    AdvectionTermSq[j] = AdvectionTerm[j] * AdvectionTerm[j];
+                    EffectiveDispersion[j] = LayerInvCapacity[j] * nSub * D;
+                } else {
+                    const double F = static_cast<double>(FractureDiffusionTerm);
+                    AdvectionTerm[j] = (0.5 * v) / F;
+                    AdvectionTermSq[j] = AdvectionTerm[j] * AdvectionTerm[j];
+                    EffectiveDispersion[j] = -F;
+                    LayerInvCapacity[j] = InvCapacity[j] = static_cast<double>(FractureSorptionTerm);
+                    HalfBlock1[j] = static_cast<double>(FractureHalfBlock[0]);
+                    HalfBlock2[j] = static_cast<double>(FractureHalfBlock[1]);
+                    HalfBlock3[j] = static_cast<double>(FractureHalfBlock[2]);
+                    MatrixPorosity[j] = n;
+                    MatrixRetardation[j] = static_cast<double>(FractureMatrixRetardation);
+                    ++NFracturedSublayers;
+                }
+            }
+        }
+    }
+
+    NSublayers = counter;
+    NInterfaces = NSublayers + 1;
+    NUnknowns = NInterfaces + 2;
+    NSolution = NUnknowns;
+    if (NSublayers == 0) {
+        ReportInputError("The model has no sublayers: give at least one layer a thickness and sublayers.");
+        return;
+    }
+    MaxPeclet = InterfaceDepth[NInterfaces] * MaxPeclet;
+
+    for (int k = 1; k <= NInterfaces; ++k) {
+        SinkRemoval[k] = SinkRemovalBase[k] = SinkInflow[k] = SinkInflowBase[k] = SinkVelocity[k] = 0.0;
+        NodeAdvectionTerm[k] = AdvectionTerm[k];
+    }
+}
+
+// The fracture values of one fractured layer (one, two or three orthogonal sets of parallel fractures),
+// from the layer's matrix porosity, density and distribution coefficient in working units.
+void Engine::SetupFractures(int layer, long double matrixPorosity, long double density,
+                            long double distCoef) {
+    const WorkingUnits& units = Model.Units;
+    SLayer& record = Model.LayerList[layer];
+    const SFractures& f = record.Fractures;
+
+    Fractured = true;
+    FractureSets = record.FractureType;
+    const int sets = FractureSets >= 3 ? 3 : (FractureSets == 2 ? 2 : 1);
+
+    long double spacing[3] = {0.0L, 0.0L, 0.0L};
+    long double opening[3] = {0.0L, 0.0L, 0.0L};
+    spacing[0] = ConvertLength(f.Spacing1, f.uSpacing, units);
+    opening[0] = ConvertLength(f.Thickness1, f.uThickness, units);
+    FractureTerms1 = f.Number1;
+    NMatrixTerms = FractureTerms1 + 1;
+    if (sets >= 2) {
+        spacing[1] = ConvertLength(f.Spacing2, f.uSpacing, units);
+        opening[1] = ConvertLength(f.Thickness2, f.uThickness, units);
+        FractureTerms2 = f.Number2;
+        NMatrixTerms = FractureTerms1 * FractureTerms2 + 1;
+    }
+    if (sets == 3) {
+        spacing[2] = ConvertLength(f.Spacing3, f.uSpacing, units);
+        opening[2] = ConvertLength(f.Thickness3, f.uThickness, units);
+        FractureTerms3 = f.Number3;
+        NMatrixTerms = FractureTerms1 * FractureTerms2 * FractureTerms3 + 1;
+    }
+
+    const long double Df = ConvertDiffusion(f.Dispersion, f.uDispersion, units);
+    const long double Kf = ConvertDistCoef(f.Distribution, f.uDistribution, units);
+    if (Df < 0.0L) {
+        ReportInputError("Dispersion Coefficient cannot be less than zero");
+        return;
+    }
+    if (!(Df > 0.0L)) {
+        ReportInputError(LayerText(layer) + "the fracture dispersion coefficient must be greater than zero.");
+        return;
+    }
+    for (int k = 0; k < sets; ++k) {
+        if (!(opening[k] > 0.0L && opening[k] < spacing[k])) {
+            ReportInputError(LayerText(layer) +
+                             "the fracture opening must be greater than zero and smaller "
+                             "than the fracture spacing.");
+            return;
+        }
+    }
+
+    const long double Rm = (distCoef * density) / matrixPorosity + 1.0L;
+    long double phi = 0.0L;
+    long double inverseBlocks = 0.0L;
+    for (int k = 0; k < 3; ++k) FractureHalfBlock[k] = 0.0L;
+    for (int k = 0; k < sets; ++k) {
+        const long double halfSpacing = 0.5L * spacing[k];
+        const long double halfOpening = 0.5L * opening[k];
+        phi += halfOpening / halfSpacing;
+        FractureHalfBlock[k] = halfSpacing - halfOpening;
+        inverseBlocks += 1.0L / FractureHalfBlock[k];
+    }
+    FracturePorosity = phi;
+    FractureDiffusionTerm = phi * Df;
+    FractureSorptionTerm = inverseBlocks * Kf;
+    FractureMatrixRetardation = Rm;
+
+    record.Fractures.Porosity = static_cast<double>(phi);
+    record.Fractures.Retardation = static_cast<double>(Rm);
+}
+
+}  // namespace quellix

@@ -1,0 +1,313 @@
+#include "engine/Engine.h"
+
+#include "engine/RunUi.h"
+#include "model/ModelDocument.h"
+#include "platform/NumberText.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quellix {
+
+namespace {
+
+// A value within the plausible range; a NaN or an infinity never is.
+bool Plausible(double c, double upper) {
+    return c >= -1e-6 && c <= upper;
+}
+
+}  // namespace
+
+void Engine::SolveOutputTimes() {
+    SOutput& output = Model.OutputData;
+
+    if (TimeVarying || PassiveSinks) {
+        DispersionRef.assign(NInterfaces + 1, 0.0);
+        for (int k = 1; k <= NInterfaces; ++k) {
+            DispersionRef[k] = EffectiveDispersion[k] >= 0.0 ? LayerDispersion[k] : EffectiveDispersion[k];
+        }
+    }
+
+    PeriodStart = ProfileStartTime;
+    output.nTimes = 0;
+    output.nDepths = 0;
+    output.Times.clear();
+    NodeConc.assign(NSolution + 1, 0.0);
+    double expected = 0.0;
+    // Masses into and out of the base carried from the start of the profile or the previous period.
+    double carryTop = MassInBase;
+    double carryBase = MassOutBase;
+    double massTop = 0.0;
+    double massBase = 0.0;
+    if (NonLinear) {
+        Model.SorptionIterations.clear();
+        Model.SorptionMaxChange.clear();
+    }
+
+    for (int p = 1; p <= NPeriods; ++p) {
+        for (int j = 1; j <= NSublayers; ++j) NodeAdvectionTerm[j] = AdvectionTerm[j];
+
+        if (!TimeVarying && PassiveSinks) {
+            MaxPeclet = 0.0;
+            for (int j = 1; j <= NSublayers; ++j) {
+                const double v = SinkVelocity[j];
+                if (DispersionRef[j] >= 0.0) {
+                    AdvectionTerm[j] = (v * 0.5 / LayerDispersion[j]) / LayerPorosity[j];
+                    EffectiveDispersion[j] = LayerDispersion[j] * LayerPorosity[j] * LayerInvCapacity[j];
+                } else {
+                    EffectiveDispersion[j] = DispersionRef[j];
+                    AdvectionTerm[j] = v * 0.5 / (-DispersionRef[j]);
+                }
+                AdvectionTermSq[j] = AdvectionTerm[j] * AdvectionTerm[j];
+                MaxPeclet = std::max(MaxPeclet, std::abs(v) / LayerDispersion[j]);
+            }
+            // The same grid Peclet bound as the layer set-up: column depth × largest |v| / D.
+            MaxPeclet *= InterfaceDepth[NInterfaces];
+        }
+        if (TimeVarying) PreparePeriodValues(p);
+
+        MatrixProfileOn = false;
+        double terms = static_cast<double>(NPeriods) * NTimeList * RunN;
+        if (MonteCarloRun) terms *= MonteWork.NSim;
+        ProgressStep = terms > 0.0 ? 10000000.0 / terms : 1.0;
+        if (!(ProgressStep >= 1.0)) ProgressStep = 1.0;
+
+        if (NonLinear) {
+            const std::size_t size = std::max<std::size_t>(Model.SorptionIterations.size(), NTimeList);
+            Model.SorptionIterations.resize(size, 0);
+            Model.SorptionMaxChange.resize(size, 0.0f);
+        }
+
+        for (int i = 1; i <= NTimeList; ++i) {
+            ParamsAdapted = false;
+            CurrentTime = TimeVarying ? TimeList[i] : TimeList[i] - ProfileStartTime;
+            if (TimeVarying && i == NTimeList && Fractured) MatrixProfileOn = true;
+            if (CurrentTime < 0.0) break;
+
+            for (;;) {
+                Suspicious = false;
+                SorptionIteration = 0;
+                const int iterations = std::max(1, MaxSorptionIterations);
+                for (int it = 1; it <= iterations; ++it) {
+                    ++SorptionIteration;
+                    if (NonLinear) UpdateSorptionCapacities();
+                    if (PeakSearch && TimeVarying && p > StartPeriodValue) {
+                        if (p == 1 && i == 1) {
+                            FirstSearchInterval = true;
+                            PeakLowTime = 0.1 * TimeList[i];
+                        } else {
+                            FirstSearchInterval = false;
+                            PeakLowTime = i == 1 ? PeriodEndTime[p - 1] - PeriodStart : TimeList[i - 1];
+                            if (PeakLowTime < 1.0) PeakLowTime = 1.0;
+                        }
+                        PeakHighTime = TimeList[i];
+                        SearchPeakTime();
+                    }
+                    if (CurrentTime == 0.0) {
+                        StoreInitialState();
+                    } else {
+                        InvertTalbot(CurrentTime);
+                    }
+                    if (NonLinear && SorptionConverged(it)) break;
+                }
+
+                CleanResults();
+                if (SourceRate > 0.0) expected = static_cast<double>(SourceConc) + SourceRate * CurrentTime;
+                if (TimeVarying && p < static_cast<int>(PeriodWaterContent.size()) &&
+                    PeriodWaterContent[p] > 1e-8) {
+                    expected += static_cast<double>(UndissolvedMass) / PeriodWaterContent[p];
+                }
+                if (expected > ExpectedMaxConc) {
+                    ExpectedMaxConc = expected;
+                    BaseConcLimit = 100.0 * expected;
+                }
+                for (int k = 1; k <= NInterfaces - 1; ++k) {
+                    if (!Plausible(NodeConc[k], ExpectedMaxConc)) Suspicious = true;
+                }
+                if (!Plausible(NodeConc[NInterfaces], BaseConcLimit)) Suspicious = true;
+                for (int k = NInterfaces + 1; k <= NSolution; ++k) {
+                    if (!std::isfinite(NodeConc[k])) Suspicious = true;
+                }
+
+                massTop = massBase = 0.0;
+                if (BottomBoundary == 3) {
+                    massTop = static_cast<double>(BaseLength * BaseWidth) * NodeConc[NUnknowns];
+                    massBase = NodeConc[NSolution];
+                }
+                if (ProfileOn >= 1e-6) {
+                    NodeConc[NInterfaces + 1] += static_cast<double>(InitialConc[NInterfaces + 1]);
+                    NodeConc[NUnknowns] += static_cast<double>(InitialConc[NUnknowns]);
+                    massTop += carryTop;
+                    massBase += carryBase;
+                }
+
+                StoreOutputTime(i, massTop, massBase);
+
+                if (NonLinear) {
+                    Model.SorptionIterations[i - 1] = SorptionIteration;
+                    Model.SorptionMaxChange[i - 1] = static_cast<float>(SorptionChange);
+                }
+
+                RunRNU = UserRNU;
+                RunN = static_cast<int>(UserN);
+                output.nDepths =
+                    output.Times.empty() ? 0 : static_cast<int>(output.Times.front().Depths.size());
+
+                if (!Suspicious || !AskToRecompute()) break;
+                // Computed again with the accepted parameters: the entry of this pass goes.
+                output.Times.pop_back();
+                output.nTimes -= 1;
+            }
+        }
+
+        if (TimeVarying) {
+            carryTop = massTop;
+            carryBase = massBase;
+            CarryPeriodState(p);
+        }
+    }
+}
+
+// Secant distribution coefficients of the isotherm at the mean concentration of each sublayer (from
+// the previous inversion), and the capacities that follow from them.
+void Engine::UpdateSorptionCapacities() {
+    if (!Freundlich && !Langmuir) return;
+    for (int j = 1; j <= NSublayers; ++j) {
+        double c = (NodeConc[j] + NodeConc[j + 1]) / 2.0;
+        if (c < SorptionMinConc) c = SorptionMinConc;
+        const double c1 = SorptionCoeff1[j];
+        const double c2 = SorptionCoeff2[j];
+        const double Kd = Freundlich ? c1 * std::pow(c, c2 - 1.0) : c1 * c2 / (1.0 + c2 * c);
+        if (!NotFractured[j]) {
+            MatrixRetardation[j] = DryDensity[j] * Kd / MatrixPorosity[j] + 1.0;
+        } else {
+            LayerInvCapacity[j] = 1.0 / (DryDensity[j] * Kd + LayerPorosity[j]);
+            EffectiveDispersion[j] = LayerDispersion[j] * LayerPorosity[j] * LayerInvCapacity[j];
+        }
+    }
+}
+
+// Largest relative change (percent) since the previous iteration; true when it is below 0.1 percent.
+bool Engine::SorptionConverged(int iteration) {
+    SorptionChange = 0.0;
+    if (PrevConc.size() < static_cast<std::size_t>(NInterfaces) + 2) PrevConc.resize(NInterfaces + 2, 0.0);
+    if (iteration == 1) {
+        for (int k = 1; k <= NInterfaces; ++k) PrevConc[k] = NodeConc[k];
+        return false;
+    }
+    for (int k = 1; k <= NInterfaces; ++k) {
+        const double r = std::max(NodeConc[k], 1e-4);
+        const double change = 100.0 * std::abs(PrevConc[k] - NodeConc[k]) / r;
+        SorptionChange = std::max(SorptionChange, change);
+        PrevConc[k] = NodeConc[k];
+    }
+    return SorptionChange < 0.1;
+}
+
+// An output time at the start of the profile (or period): the state there, no inversion.
+void Engine::StoreInitialState() {
+    for (int k = 1; k <= NSolution; ++k) {
+        NodeConc[k] = k <= NInterfaces ? static_cast<double>(InitialConc[k]) : 0.0;
+    }
+}
+
+// Values below 1e-50 in modulus, and small negative values above -1e-6, are zero.
+void Engine::CleanResults() {
+    for (int k = 1; k <= NSolution; ++k) {
+        const double c = NodeConc[k];
+        if (std::abs(c) < 1e-50 || (c > -1e-6 && c < 0.0)) NodeConc[k] = 0.0;
+    }
+}
+
+// Appends output time index with the fluxes (or the masses into and out of the base) and the
+// concentrations at the reported interfaces; in a Monte Carlo run into the raw results instead.
+void Engine::StoreOutputTime(int index, double massTop, double massBase) {
+    SOutput& output = Model.OutputData;
+    const double T = TimeList[index] + (TimeVarying ? PeriodStart : 0.0);
+    output.Times.push_back(SOutputTime{});
+    output.Times.back().Time = T;
+    const std::size_t n = output.Times.size();
+    SMonteResult& monte = Model.MonteResultData;
+    const int sim = MonteWork.CurrentSim - 1;
+    if (MonteCarloRun && sim < static_cast<int>(monte.Time.size()) && n - 1 < monte.Time[sim].size()) {
+        monte.Time[sim][n - 1] = T;
+    }
+    output.nTimes += 1;
+
+    double z = 0.0;
+    std::size_t q = 0;
+    for (int k = 1; k <= NInterfaces; ++k) {
+        if (OutputNode[k]) {
+            if (!MonteCarloRun || PeakSearch) {
+                SOutputTime& time = output.Times.back();
+                if (z < 1e-6) {
+                    time.TopFlux = PrintMass ? massTop : NodeConc[NInterfaces + 1];
+                    time.BaseFlux = PrintMass ? massBase : NodeConc[NUnknowns];
+                }
+                time.Depths.push_back(SOutputDepth{z, NodeConc[k]});
+            } else {
+                if (sim == 0 && n == 1) {
+                    if (q < monte.Depth.size()) monte.Depth[q] = z;
+                    output.Times.front().Depths.push_back(SOutputDepth{z, NodeConc[k]});
+                }
+                const bool store = !PhaseChangeOn || !Suspicious || ParamsAdapted;
+                if (store && sim < static_cast<int>(monte.Conc.size()) && n - 1 < monte.Conc[sim].size() &&
+                    q < monte.Conc[sim][n - 1].size()) {
+                    monte.Conc[sim][n - 1][q] = NodeConc[k];
+                }
+            }
+            ++q;
+        }
+        if (k < NInterfaces) z += SublayerThickness[k];
+    }
+}
+
+// The question after a suspicious result; true when the time is to be computed again with the
+// parameters that the answer wrote into the model.
+bool Engine::AskToRecompute() {
+    if (MonteCarloRun) return false;
+    SGeneralData& general = Model.GeneralData;
+    if (!ParamsAdapted) {
+        ParamsAdapted = true;
+        RunRNU = 0.1 * MaxPeclet;
+        if (RunRNU < UserRNU) RunRNU = 2.0 * UserRNU;
+        if (RunRNU > 400.0) {
+            RunRNU = 2.0 * UserRNU;
+            if (RunRNU < 400.0) RunRNU = 400.0;
+        }
+        RunN = static_cast<int>(10.0 * RunRNU);
+        if (PromptCount > 5) return false;
+        const std::string text =
+            "The results just calculated look suspicious. Some values are either negative or much larger "
+            "than "
+            "expected. The concentrations should be re-calculated using the following integration "
+            "parameters: \n\n   TAU = " +
+            FormatNumber(RunTAU) + "   N = " + FormatInt(RunN) + "   SIG = " + FormatNumber(RunSIG) +
+            "   RNU = " + FormatNumber(RunRNU) + "\n\n Continue?";
+        if (!Ui.AskYesNo(RunWarningCaption, text)) return false;
+        ++PromptCount;
+        general.TAU = RunTAU;
+        general.N = RunN;
+        general.SIG = RunSIG;
+        general.RNU = RunRNU;
+        Model.DataSaved = false;
+        return true;
+    }
+    if (PromptCount > 5) return false;
+    // Still suspicious with the adapted parameters: offer twice the RNU (and N = 10 × RNU).
+    const double nextRNU = 2.0 * general.RNU;
+    const std::string text =
+        "The results just calculated look suspicious. Some values are either negative or much larger than "
+        "expected. You may need to experiment with the choice of the integration parameter RNU. A value of " +
+        FormatNumber(nextRNU) + ", and a value of N = 10 * RNU.\n\n Continue?";
+    if (!Ui.AskYesNo(RunWarningCaption, text)) return false;
+    ++PromptCount;
+    RunN = static_cast<int>(20.0 * general.RNU);
+    RunRNU = nextRNU;
+    general.N = RunN;
+    general.RNU = RunRNU;
+    Model.DataSaved = false;
+    return true;
+}
+
+}  // namespace quellix
