@@ -1,0 +1,123 @@
+// Saving and opening a Monte Carlo model that keeps its raw results: 1000 simulations × 10 output
+// times × 10 depths = 100,000 MonteResults rows, besides the model's own tables. An engineer saves
+// such a model with Save and waits for it; both directions should take well under a second.
+
+#include "model/ModelStorage.h"
+
+#include "platform/Database.h"
+#include "tests/support/TempDir.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+namespace quellix {
+namespace {
+
+constexpr int kSimulations = 1000;
+constexpr int kTimes = 10;
+constexpr int kDepths = 10;
+constexpr int kVariables = 5;
+constexpr int kClasses = 20;
+constexpr int kModelId = 7;
+
+std::vector<SMonteDistribution> Classes(double scale) {
+    std::vector<SMonteDistribution> classes(kClasses);
+    for (int k = 0; k < kClasses; ++k)
+        classes[static_cast<std::size_t>(k)] = {scale * k, scale * (k + 1), k,
+                                                0.05,      0.05 * (k + 1),  scale * (k + 0.5) * 0.05};
+    return classes;
+}
+
+ModelDocument MonteCarloModel() {
+    ModelDocument m;
+    m.ModelID = kModelId;
+    m.GeneralData.Title = "Monte Carlo, raw results kept";
+    m.GeneralData.nLayers = 3;
+    m.LayerList.resize(3);
+    m.BoundaryData.Top = 2;
+    m.BoundaryData.Bottom = 4;
+    m.uTime = "yr";
+    m.uDepth = "m";
+    m.uConc = "mg/L";
+    m.MonteCarlo = true;
+    m.All = true;
+    m.NSim = kSimulations;
+    m.NVar = kVariables;
+    m.NRange = kClasses;
+
+    SOutput& out = m.OutputData;
+    out.nTimes = kTimes;
+    out.nDepths = kDepths;
+    out.Times.resize(kTimes);
+    for (int t = 0; t < kTimes; ++t) {
+        SOutputTime& time = out.Times[static_cast<std::size_t>(t)];
+        time.Time = 10.0 * (t + 1);
+        for (int d = 0; d < kDepths; ++d) time.Depths.push_back({0.5 * d, 1.0 / (1 + t + d)});
+    }
+    for (int t = 0; t < kTimes; ++t) m.ExecuteTimesList.push_back({10.0 * (t + 1), "yr"});
+
+    m.MonteVarList.resize(kVariables);
+    SMonteResult& raw = m.MonteResultData;
+    raw.Conc.assign(kSimulations, std::vector<std::vector<double>>(kTimes, std::vector<double>(kDepths)));
+    raw.Value.assign(kSimulations, std::vector<double>(kVariables));
+    for (int s = 0; s < kSimulations; ++s) {
+        for (int t = 0; t < kTimes; ++t)
+            for (int d = 0; d < kDepths; ++d)
+                raw.Conc[static_cast<std::size_t>(s)][static_cast<std::size_t>(t)]
+                        [static_cast<std::size_t>(d)] = 1.0 / (1.0 + s + 0.1 * t + 0.01 * d);
+        for (int v = 0; v < kVariables; ++v)
+            raw.Value[static_cast<std::size_t>(s)][static_cast<std::size_t>(v)] = s * 0.001 + v;
+    }
+    for (int d = 0; d < kDepths; ++d)
+        m.MonteDepthResultList.push_back({0.5 * d, Classes(1.0), 0.5, Classes(10.0), 55.0});
+    for (int v = 0; v < kVariables; ++v) m.MonteVarResultList.push_back({v, Classes(0.1), 0.25f});
+    return m;
+}
+
+// A fresh copy of the empty project database for each benchmark.
+struct Project {
+    test::TempDir dir;
+    Database db{test::CopyBuiltDatabase("blankQuellix.mdb", dir.Path(), "1.Bench.quellix.mdb")};
+};
+
+constexpr std::int64_t kRowsPerSave = static_cast<std::int64_t>(kSimulations) * kTimes * kDepths;
+
+// Each iteration replaces the stored model: deletes its 100,000 raw rows and writes them again.
+void BM_StorageSaveMonteCarlo(benchmark::State& state) {
+    Project project;
+    ModelDocument model = MonteCarloModel();
+    SaveModel(project.db, kModelId, model);
+    for (auto _ : state) {
+        SaveModel(project.db, kModelId, model);
+        benchmark::DoNotOptimize(model.DataSaved);
+    }
+    state.SetItemsProcessed(state.iterations() * kRowsPerSave);
+    state.counters["MonteResults rows"] = static_cast<double>(kRowsPerSave);
+}
+BENCHMARK(BM_StorageSaveMonteCarlo)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Each iteration opens the stored model into a fresh document.
+void BM_StorageOpenMonteCarlo(benchmark::State& state) {
+    Project project;
+    ModelDocument model = MonteCarloModel();
+    SaveModel(project.db, kModelId, model);
+    for (auto _ : state) {
+        ModelDocument read;
+        ReadModel(project.db, kModelId, read);
+        if (read.MonteResultData.Conc.size() != static_cast<std::size_t>(kSimulations)) {
+            state.SkipWithError("the raw results were not read back");
+            break;
+        }
+        benchmark::DoNotOptimize(read);
+    }
+    state.SetItemsProcessed(state.iterations() * kRowsPerSave);
+    state.counters["MonteResults rows"] = static_cast<double>(kRowsPerSave);
+}
+BENCHMARK(BM_StorageOpenMonteCarlo)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+}  // namespace quellix

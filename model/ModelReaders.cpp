@@ -1,0 +1,360 @@
+// The readers of the model tables: each fills its part of a model document from the rows of one model
+// number, taking the rows in the order they were written and sizing every list by the rows found.
+
+#include "model/ModelColumns.h"
+#include "model/ModelNumbers.h"
+#include "model/ModelTables.h"
+#include "model/SchemaUpgrade.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace quellix::storage {
+
+namespace {
+
+// Every row of a one-list table, in the order written, one element each.
+template <class Record>
+std::vector<Record> ReadList(Database& db, std::string_view table, std::int64_t key,
+                             std::span<const Column<std::type_identity_t<Record>>> columns) {
+    ModelRows rows(db, table, key);
+    std::vector<Record> list(static_cast<std::size_t>(rows.RecordCount()));
+    for (Record& record : list) {
+        ReadColumns(rows, columns, record);
+        rows.Next();
+    }
+    return list;
+}
+
+// The parent (0 to count - 1) that the current row of a nested table belongs to by its row-number
+// column, or -1 for none. Walking a model's nested rows once and handing each to its parent gives
+// every parent the rows that a selection "column = position" would return, in the same order, without
+// one query per parent. A NULL or fractional value matches no position, as it would not in SQL.
+std::ptrdiff_t ParentOf(const Dataset& rows, std::string_view column, std::size_t count) {
+    if (rows.IsNull(column)) return -1;
+    const double value = rows.GetDouble(column);
+    if (!(value >= 0.0) || value >= static_cast<double>(count) || value != std::floor(value)) return -1;
+    return static_cast<std::ptrdiff_t>(value);
+}
+
+// Whether a table of rows holding a × b × c entries has at least that many rows; false for a negative
+// count. Computed in long double: the product of three ints may exceed 64 bits, and it is exact
+// wherever it is compared with a row count that fits an int.
+bool HasRowsFor(long double a, long double b, long double c, int recordCount) {
+    if (a < 0 || b < 0 || c < 0) return false;
+    return a * b * c <= static_cast<long double>(recordCount);
+}
+
+// One output data set under its key: the run's own results (every column) or a comparison set (its
+// name, counts, times and depth-concentration pairs only).
+void ReadOutputSet(Database& db, std::int64_t key, bool ownResults, SOutput& set) {
+    ModelRows output(db, "Output", key);
+    ReadColumns(output, ownResults ? kOwnOutputColumns : kImportedOutputColumns, set);
+    std::vector<SOutputTime> times = ReadList<SOutputTime>(
+        db, "OutputTimes", key, ownResults ? kOwnOutputTimeColumns : kImportedOutputTimeColumns);
+    ModelRows depths(db, "OutputDepths", key);
+    for (; !depths.Eof(); depths.Next()) {
+        const std::ptrdiff_t time = ParentOf(depths, "TimeNumber", times.size());
+        if (time < 0) continue;
+        SOutputDepth& depth = times[static_cast<std::size_t>(time)].Depths.emplace_back();
+        ReadColumns(depths, kOutputDepthColumns, depth);
+    }
+    set.Times = std::move(times);
+}
+
+// The one row of a landfill table that a further selection picks (a geomembrane by SGM, a landfill
+// layer by LinerType and LinerNumber).
+const std::string kGeomembraneRow =
+    "SELECT * FROM \"LandfillSGM\" WHERE \"ModelID\" = :ModelID AND \"SGM\" = :SGM ORDER BY \"ModelID\", "
+    "rowid";
+const std::string kLandfillLayerRow =
+    "SELECT * FROM \"LandfillLayer\" WHERE \"ModelID\" = :ModelID AND \"LinerType\" = :LinerType AND "
+    "\"LinerNumber\" = :LinerNumber ORDER BY \"ModelID\", rowid";
+
+}  // namespace
+
+void ReadGeneral(Database& db, int modelId, ModelDocument& doc) {
+    // A one-row table is read from its first row; without one every field reads as 0, false or "".
+    ModelRows rows(db, "General", modelId);
+    ReadColumns(rows, kGeneralColumns, doc.GeneralData);
+}
+
+void ReadDataMain(Database& db, int modelId, ModelDocument& doc) {
+    // Without a row the switches and units keep the values the document had (the new-model ones).
+    ModelRows rows(db, "DataMain", modelId);
+    if (rows.RecordCount() > 0) ReadColumns(rows, kDataMainColumns, doc);
+}
+
+void ReadLayers(Database& db, int modelId, ModelDocument& doc) {
+    // Fractures is taken in step with Layers, row i for layer i; its own row count is not consulted
+    // (a missing fracture row reads as zeros).
+    ModelRows layers(db, "Layers", modelId);
+    ModelRows fractures(db, "Fractures", modelId);
+    std::vector<SLayer> list(static_cast<std::size_t>(layers.RecordCount()));
+    for (SLayer& layer : list) {
+        ReadColumns(layers, kLayerColumns, layer);
+        layers.Next();
+        ReadColumns(fractures, kFractureColumns, layer.Fractures);
+        fractures.Next();
+    }
+    doc.LayerList = std::move(list);
+}
+
+void ReadBoundary(Database& db, int modelId, ModelDocument& doc) {
+    SBoundaryData& b = doc.BoundaryData;
+    ModelRows boundary(db, "Boundary", modelId);
+    ReadColumns(boundary, kBoundaryColumns, b);
+    // Only the variant the code selects is stored; the others keep their values.
+    ModelRows top(db, "BoundaryTop", modelId);
+    if (b.Top == 2)
+        ReadColumns(top, kTop2Columns, b.Top2);
+    else if (b.Top == 3)
+        ReadColumns(top, kTop3Columns, b.Top3);
+    ModelRows bottom(db, "BoundaryBottom", modelId);
+    if (b.Bottom == 2)
+        ReadColumns(bottom, kBottom2Columns, b.Bottom2);
+    else if (b.Bottom == 3)
+        ReadColumns(bottom, kBottom3Columns, b.Bottom3);
+}
+
+void ReadDecay(Database& db, int modelId, ModelDocument& doc) {
+    ModelRows decay(db, "Decay", modelId);
+    ReadColumns(decay, kDecayColumns, doc.DecayData);
+    doc.DecayGrpList = ReadList<SDecayGrp>(db, "DecayGroup", modelId, kDecayGroupColumns);
+}
+
+void ReadProfile(Database& db, int modelId, ModelDocument& doc) {
+    ModelRows profile(db, "Profile", modelId);
+    ReadColumns(profile, kProfileColumns, doc.ProfileData);
+    doc.ProfileGroupList = ReadList<SProfileGroup>(db, "ProfileGroup", modelId, kProfileGroupColumns);
+}
+
+void ReadSorption(Database& db, int modelId, ModelDocument& doc) {
+    SFreundlich* sorption = nullptr;
+    if (doc.SorptionType == 4)
+        sorption = &doc.FreundlichData;
+    else if (doc.SorptionType == 8)
+        sorption = &doc.LangmuirData;
+    if (sorption == nullptr) return;
+    ModelRows scalars(db, "Sorption", modelId);
+    ReadColumns(scalars, kSorptionColumns, *sorption);
+    ModelRows coefficients(db, "SorptionCoeff", modelId);
+    const auto count = static_cast<std::size_t>(coefficients.RecordCount());
+    sorption->Coeff1.assign(count, 0.0);
+    sorption->uCoeff.assign(count, std::string());
+    sorption->Coeff2.assign(count, 0.0);
+    for (std::size_t k = 0; k < count; ++k, coefficients.Next()) {
+        sorption->Coeff1[k] = coefficients.GetDouble("Coeff1");
+        sorption->uCoeff[k] = coefficients.GetText("uCoeff");
+        sorption->Coeff2[k] = coefficients.GetDouble("Coeff2");
+    }
+}
+
+void ReadVariable(Database& db, int modelId, ModelDocument& doc) {
+    ModelRows variable(db, "Variable", modelId);
+    ReadColumns(variable, kVariableColumns, doc.VariableData);
+    doc.VariableData.Groups = ReadList<SVariableGroup>(db, "VariableGroup", modelId, kVariableGroupColumns);
+}
+
+void ReadSink(Database& db, int modelId, ModelDocument& doc) {
+    std::vector<SSink> sinks = ReadList<SSink>(db, "Sink", modelId, kSinkColumns);
+    ModelRows groups(db, "SinkGroup", modelId);
+    for (; !groups.Eof(); groups.Next()) {
+        const std::ptrdiff_t sink = ParentOf(groups, "SinkNum", sinks.size());
+        if (sink < 0) continue;
+        ReadColumns(groups, kSinkGroupColumns, sinks[static_cast<std::size_t>(sink)].Groups.emplace_back());
+    }
+    doc.SinkList = std::move(sinks);
+}
+
+void ReadOutput(Database& db, int modelId, ModelDocument& doc) {
+    ReadOutputSet(db, modelId, true, doc.OutputData);
+    // Comparison sets 1 to 20; a missing set leaves an empty element only below a set that exists.
+    std::vector<SOutput> sets;
+    for (int number = 1; number <= kMaxImportedSets; ++number) {
+        const std::int64_t key = ImportedSetKey(modelId, number);
+        bool stored = false;
+        {
+            ModelRows output(db, "Output", key);
+            stored = output.RecordCount() > 0;
+        }
+        if (!stored) continue;
+        sets.resize(static_cast<std::size_t>(number));
+        ReadOutputSet(db, key, false, sets.back());
+    }
+    doc.ImportedOutputList = std::move(sets);
+}
+
+void ReadExecute(Database& db, int modelId, ModelDocument& doc) {
+    ModelRows execute(db, "Execute", modelId);
+    ReadColumns(execute, kExecuteColumns, doc.ExecuteData);
+    doc.ExecuteDepthsList = ReadList<SExecuteDepths>(db, "ExecuteDepths", modelId, kExecuteDepthColumns);
+    doc.ExecuteTimesList = ReadList<SExecuteTimes>(db, "ExecuteTimes", modelId, kExecuteTimeColumns);
+}
+
+void ReadMonte(Database& db, int modelId, ModelDocument& doc) {
+    {
+        ModelRows monte(db, "Monte", modelId);
+        ReadColumns(monte, kMonteColumns, doc);
+    }
+    std::vector<SMonteVar> variables = ReadList<SMonteVar>(db, "MonteVar", modelId, kMonteVarColumns);
+    {
+        ModelRows points(db, "MonteGenPoints", modelId);
+        for (; !points.Eof(); points.Next()) {
+            const std::ptrdiff_t variable = ParentOf(points, "VarNum", variables.size());
+            if (variable < 0) continue;
+            ReadColumns(points, kMonteGenPointColumns,
+                        variables[static_cast<std::size_t>(variable)].Points.emplace_back());
+        }
+    }
+    doc.MonteVarList = std::move(variables);
+    ReadMonteResults(db, modelId, doc);
+}
+
+void ReadMonteResults(Database& db, int modelId, ModelDocument& doc) {
+    if (doc.All) {
+        // The raw results: S simulations × T output times × D output depths concentrations, and S × V
+        // sampled values, read only when the table holds at least that many rows.
+        const int S = doc.NSim;
+        const int T = doc.OutputData.nTimes;
+        const int D = doc.OutputData.nDepths;
+        const int V = doc.NVar;
+        const std::vector<SOutputTime>& times = doc.OutputData.Times;
+        SMonteResult& raw = doc.MonteResultData;
+        {
+            ModelRows rows(db, "MonteResults", modelId);
+            if (HasRowsFor(S, T, D, rows.RecordCount())) {
+                raw.Conc.assign(
+                    static_cast<std::size_t>(S),
+                    std::vector<std::vector<double>>(static_cast<std::size_t>(T),
+                                                     std::vector<double>(static_cast<std::size_t>(D))));
+                for (auto& simulation : raw.Conc)
+                    for (auto& time : simulation)
+                        for (double& conc : time) {
+                            conc = rows.GetDouble("Conc");
+                            rows.Next();
+                        }
+                // Neither the depths nor the times of the raw results are stored. The depths are those
+                // of the first output time of the run's own results. The times are rebuilt as
+                // simulations × output times (the shape the engine fills), every simulation getting the
+                // output times of the run's own results: in a run at the requested times those are the
+                // times of every simulation; the peak times of a peak search per simulation are lost.
+                // A missing entry reads as 0.
+                raw.Depth.assign(static_cast<std::size_t>(D), 0.0);
+                if (!times.empty())
+                    for (std::size_t d = 0; d < raw.Depth.size() && d < times[0].Depths.size(); ++d)
+                        raw.Depth[d] = times[0].Depths[d].depth;
+                std::vector<double> outputTimes(static_cast<std::size_t>(T), 0.0);
+                for (std::size_t t = 0; t < outputTimes.size() && t < times.size(); ++t)
+                    outputTimes[t] = times[t].Time;
+                raw.Time.assign(static_cast<std::size_t>(S), outputTimes);
+            }
+        }
+        {
+            ModelRows rows(db, "MonteVarResults", modelId);
+            if (HasRowsFor(S, V, 1, rows.RecordCount())) {
+                raw.Value.assign(static_cast<std::size_t>(S),
+                                 std::vector<double>(static_cast<std::size_t>(V)));
+                for (auto& simulation : raw.Value)
+                    for (double& value : simulation) {
+                        value = rows.GetDouble("Value");
+                        rows.Next();
+                    }
+            }
+        }
+    }
+
+    std::vector<SMonteDepthResult> depths =
+        ReadList<SMonteDepthResult>(db, "MonteDepthResults", modelId, kMonteDepthResultColumns);
+    std::vector<SMonteVarResult> variables;
+    {
+        ModelRows rows(db, "MonteVarSumResults", modelId);
+        variables.resize(static_cast<std::size_t>(rows.RecordCount()));
+        for (SMonteVarResult& variable : variables) {
+            variable.VarNum = rows.GetInt("VarNum");
+            ReadColumns(rows, kMonteVarSumColumns, variable);
+            rows.Next();
+        }
+    }
+    // The classes of every distribution, handed to their result by Type and ResultNum.
+    ModelRows classes(db, "MonteDistrResults", modelId);
+    for (; !classes.Eof(); classes.Next()) {
+        const std::string type = classes.GetText("Type");
+        std::vector<SMonteDistribution>* distribution = nullptr;
+        if (type == "peakConc" || type == "timePeakConc") {
+            const std::ptrdiff_t result = ParentOf(classes, "ResultNum", depths.size());
+            if (result < 0) continue;
+            SMonteDepthResult& depth = depths[static_cast<std::size_t>(result)];
+            distribution = type == "peakConc" ? &depth.PeakConcDistr : &depth.TimePeakConcDistr;
+        } else if (type == "varDistr") {
+            const std::ptrdiff_t result = ParentOf(classes, "ResultNum", variables.size());
+            if (result < 0) continue;
+            distribution = &variables[static_cast<std::size_t>(result)].VarDistr;
+        } else {
+            continue;
+        }
+        ReadColumns(classes, kMonteDistributionColumns, distribution->emplace_back());
+    }
+    doc.MonteDepthResultList = std::move(depths);
+    doc.MonteVarResultList = std::move(variables);
+}
+
+void ReadLandfill(Database& db, int modelId, ModelDocument& doc) {
+    SLandfill& landfill = doc.LandfillData;
+    {
+        ModelRows rows(db, "Landfill", modelId);
+        ReadColumns(rows, kLandfillColumns, landfill);
+    }
+    {
+        ModelRows rows(db, "LandfillSource", modelId);
+        ReadColumns(rows, kSourceColumns, landfill.Source);
+    }
+    {
+        ModelRows rows(db, "LandfillHead", modelId);
+        ReadColumns(rows, kHeadColumns, landfill.Head);
+    }
+    // Files of older versions lack Sublayers in LandfillSGM and LandfillLayer: the geomembrane and
+    // liner selections add it before reading (the rows that existed read it as 0).
+    Dataset geomembrane(db, "LandfillSGM", kGeomembraneRow);
+    geomembrane.SetParamInt("ModelID", modelId);
+    for (int number = 0; number < 2; ++number) {
+        geomembrane.SetParamInt("SGM", number);
+        geomembrane.Open();
+        UpgradeSublayersColumn(db, geomembrane);
+        ReadColumns(geomembrane, kGeomembraneColumns, landfill.Geomembrane[static_cast<std::size_t>(number)]);
+        geomembrane.Close();
+    }
+    Dataset layer(db, "LandfillLayer", kLandfillLayerRow);
+    layer.SetParamInt("ModelID", modelId);
+    layer.SetParamText("LinerType", "Liner");
+    for (int number = 0; number < 2; ++number) {
+        layer.SetParamInt("LinerNumber", number);
+        layer.Open();
+        UpgradeSublayersColumn(db, layer);
+        // The liners' Phase is not stored; they keep theirs.
+        ReadColumns(layer, kLandfillLayerColumns, landfill.Liner[static_cast<std::size_t>(number)]);
+        layer.Close();
+    }
+    layer.SetParamInt("LinerNumber", 0);
+    layer.SetParamText("LinerType", "Collection");
+    layer.Open();
+    // The collection layer's Sublayers is cut toward zero should the column hold a fraction, as the
+    // integer accessor does.
+    ReadColumns(layer, kLandfillLayerColumns, landfill.Collection);
+    landfill.Collection.Phase = layer.GetDouble("Phase");
+    layer.Close();
+    layer.SetParamText("LinerType", "Aquitard");
+    layer.Open();
+    ReadColumns(layer, kLandfillLayerColumns, landfill.Aquitard);
+    layer.Close();
+    {
+        ModelRows rows(db, "LandfillAquifer", modelId);
+        ReadColumns(rows, kAquiferColumns, landfill.Aquifer);
+    }
+}
+
+}  // namespace quellix::storage
