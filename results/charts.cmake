@@ -1,0 +1,2 @@
+set(QUELLIX_CHART_SOURCES ChartSpec.cpp)
+set(QUELLIX_CHART_FORMS)

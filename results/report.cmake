@@ -1,0 +1,12 @@
+# The report: its content is written headless (quellix_results); the Qt document writer and the
+# report view are forms (QuellixUi).
+set(QUELLIX_REPORT_SOURCES
+  ReportBuilder.cpp
+  ReportInputSections.cpp
+  ReportResultSections.cpp
+  ReportNumbers.cpp
+  ReportTable.cpp
+  ReportTextWriter.cpp)
+set(QUELLIX_REPORT_FORMS
+  forms/ReportDocumentWriter.cpp
+  forms/ReportView.cpp)

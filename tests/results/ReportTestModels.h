@@ -1,0 +1,37 @@
+#pragma once
+
+#include "model/ModelDocument.h"
+
+#include <filesystem>
+#include <string>
+
+// Models for the report tests, filled in by hand as a run would leave them. The golden files under
+// tests/results/golden were written from these values.
+namespace quellix::test {
+
+// One clay layer (1.2 m), constant source concentration over an infinitely thick base, concentrations
+// at 10 and 50 a at the surface and the base.
+ModelDocument OneLayerModel();
+
+// Every input section on: a horizontal-migration model of three layers (no name, fractures in 2 and 3
+// sets, a negative fracture porosity), Freundlich sorption, a finite-mass source over a fixed-outflow
+// base, decay in two ranges and in the source and the base, an initial profile with borrowed units,
+// the mass into the base printed; results at two times with the sorption diagnostics of the run.
+ModelDocument FullInputModel();
+
+// The one-layer model run as a peak search at 1.2 m that found its maximum in 9 of 30 attempts.
+ModelDocument PeakSearchModel();
+
+// The one-layer model run as a Monte Carlo simulation: 2 simulations of 4 variables, 2 classes, raw
+// results kept; the distributions at 1.2 m and of every variable.
+ModelDocument MonteCarloModel();
+
+// A sensitivity analysis of 3 simulations over 2 variables (no "Variable #" lines).
+ModelDocument SensitivityModel();
+
+// The text of a golden file (tests/results/golden/<name>).
+std::string GoldenText(const std::string& name);
+// Where a test leaves what it wrote, for a look after a failure: <build>/tests/results/artefacts.
+std::filesystem::path ArtefactFolder();
+
+}  // namespace quellix::test

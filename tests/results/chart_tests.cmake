@@ -1,0 +1,1 @@
+# Chart tests: quellix_add_test(results_chart_test ...) and the GUI one.

@@ -1,0 +1,12 @@
+# The report: its text against hand-written golden files and its number formats (headless), and the
+# Qt document, the report view, printing and saving (GUI).
+quellix_add_test(results_report_test
+  SOURCES
+    ReportTestModels.cpp
+    ReportNumbersTest.cpp
+    ReportGoldenTest.cpp
+    ReportSectionsTest.cpp)
+quellix_add_test(results_report_gui_test GUI
+  SOURCES
+    ReportTestModels.cpp
+    ReportViewTest.cpp)
