@@ -28,6 +28,8 @@ function(quellix_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE QuellixUi QuellixGuiTestSupport ${ARG_LIBS})
+    # GUI tests start main windows, which look for the shipped empty databases.
+    add_dependencies(${name} quellix_databases)
   else()
     target_link_libraries(${name} PRIVATE QuellixCore QuellixTestSupport GTest::gtest_main ${ARG_LIBS})
   endif()

@@ -1,28 +1,103 @@
 #include "app/forms/MainForm.h"
 
+#include "app/PreferencesStore.h"
+#include "modelwindow/forms/DataForm.h"
+#include "platform/DefaultFolders.h"
+#include "platform/IniFile.h"
+#include "platform/forms/Interaction.h"
+
+#include <QAction>
 #include <QBrush>
+#include <QByteArray>
+#include <QCloseEvent>
 #include <QColor>
+#include <QFont>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPrinter>
 #include <QScreen>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <stdexcept>
+#include <system_error>
 
 namespace quellix {
 
 QPointer<TMainForm> MainForm;
+std::filesystem::path HelpFilePath;
 
 namespace {
 
+namespace fs = std::filesystem;
+
 const QColor kTeal(0, 128, 128);
+const char* const kHelpFileName = "ROVIVOZe7 User's Guide.chm";
+const char* const kMasterDatabaseName = "XVProjects.mdb";
+const int kProjectPanelWidth = 472;
+const int kModelNumberColumnWidth = 45;
+const int kTitleColumnWidth = 400;
+const int kModelWindowTag = 1;
+const int kLibraryWindowTag = 3;
+
+int TagOf(const QMdiSubWindow* child) {
+    return child && child->widget() ? child->widget()->property("Tag").toInt() : 0;
+}
+
+QString FromPath(const fs::path& path) {
+    return QString::fromStdString(path.string());
+}
 
 }  // namespace
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), Menus(*this) {
+    BuildWindow();
+    ConnectCommands();
+    FormCreate();
+    // Set first, so that the Help button of a Preferences dialog opened at start finds the file too.
+    HelpFilePath = ProgramFolder() / kHelpFileName;
+    LoadPreferences();
+    // Without a master database there is no library list to read; it is read at the next start.
+    if (ProjectsDataBase.IsOpen()) LoadLibraryList();
+    LoadToolbarSettings();
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::BuildWindow() {
     setObjectName("MainForm");
     setWindowTitle("QUELLIX");
-    ClientArea = new QMdiArea(this);
+    // The window's own context menu is PopupMenu1 on the MDI area; the toolbars cannot be hidden.
+    setContextMenuPolicy(Qt::NoContextMenu);
+
+    ClientArea = new QMdiArea;
     ClientArea->setObjectName("MdiArea");
     ClientArea->setBackground(QBrush(kTeal));
-    setCentralWidget(ClientArea);
+    ClientArea->viewport()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ClientArea->viewport(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { Menus.PopupMenu1->popup(ClientArea->viewport()->mapToGlobal(at)); });
+    connect(ClientArea, &QMdiArea::subWindowActivated, this, &TMainForm::ChildActivated);
+
+    BuildProjectPanel();
+    auto* client = new QWidget;
+    client->setObjectName("ClientPanel");
+    auto* layout = new QHBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(ProjectPanel);
+    layout->addWidget(ClientArea, 1);
+    setCentralWidget(client);
+
+    statusBar()->setObjectName("StatusBar");
+
     // Opened maximized; the normal size, which the window takes when restored (or where no window
     // manager maximizes it), is three quarters of the screen, centred.
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -32,6 +107,265 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
         setGeometry(normal);
     }
     setWindowState(Qt::WindowMaximized);
+}
+
+void TMainForm::BuildProjectPanel() {
+    ProjectPanel = new QWidget;
+    ProjectPanel->setObjectName("ProjectPanel");
+    ProjectPanel->setFixedWidth(kProjectPanelWidth);
+
+    auto* caption = new QLabel("Models in Project: ");
+    caption->setObjectName("ModelsInProjectLabel");
+    QFont bold = caption->font();
+    bold.setBold(true);
+    caption->setFont(bold);
+    ProjectNameLabel = new QLabel;
+    ProjectNameLabel->setObjectName("ProjectNameLabel");
+    auto* titleRow = new QHBoxLayout;
+    titleRow->addWidget(caption);
+    titleRow->addWidget(ProjectNameLabel, 1);
+
+    ModelListGrid = new QTableWidget(0, 2);
+    ModelListGrid->setObjectName("ModelListGrid");
+    ModelListGrid->setHorizontalHeaderLabels({"Model #", "Title"});
+    ModelListGrid->horizontalHeaderItem(0)->setTextAlignment(Qt::AlignCenter);
+    ModelListGrid->setColumnWidth(0, kModelNumberColumnWidth);
+    ModelListGrid->setColumnWidth(1, kTitleColumnWidth);
+    ModelListGrid->verticalHeader()->hide();
+    ModelListGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ModelListGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ModelListGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    QPalette palette = ModelListGrid->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::ToolTipBase));
+    ModelListGrid->setPalette(palette);
+    ModelListGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ModelListGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        Menus.ModelListPopupMenu->popup(ModelListGrid->viewport()->mapToGlobal(at));
+    });
+    connect(ModelListGrid, &QTableWidget::cellDoubleClicked, this, &TMainForm::ModelListGridDblClick);
+
+    auto* layout = new QVBoxLayout(ProjectPanel);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addLayout(titleRow);
+    layout->addWidget(ModelListGrid, 1);
+    ProjectPanel->hide();
+}
+
+void TMainForm::ConnectCommands() {
+    const auto on = [this](QAction* action, void (TMainForm::*handler)()) {
+        connect(action, &QAction::triggered, this, handler);
+    };
+    const MainMenus& m = Menus;
+    for (QAction* action : {m.NewProjectMenuItem, m.NewProjectBtn, m.NewProject1})
+        on(action, &TMainForm::NewProjectBtnClick);
+    for (QAction* action : {m.OpenProjectMenuItem, m.OpenProjectBtn, m.OpenProject1})
+        on(action, &TMainForm::OpenProjectBtnClick);
+    for (QAction* action : {m.SaveProjectMenuItem, m.SaveProject1})
+        on(action, &TMainForm::SaveProjectBtnClick);
+    for (QAction* action : {m.CloseProjectMenuItem, m.CloseProjectBtn, m.CloseProject1})
+        on(action, &TMainForm::CloseProjectBtnClick);
+    on(m.DeleteProjectMenuItem, &TMainForm::DeleteProjectMenuItemClick);
+    on(m.ImportProjectMenuItem, &TMainForm::ImportProjectMenuItemClick);
+    on(m.ExportProjectMenuItem, &TMainForm::ExportProjectMenuItemClick);
+    on(m.BackupMenuItem, &TMainForm::BackupMenuItemClick);
+    on(m.RestoreProjectDatabaseMenuItem, &TMainForm::RestoreProjectDatabaseMenuItemClick);
+    on(m.RestoreMainDatabaseMenuItem, &TMainForm::RestoreMainDatabaseMenuItemClick);
+
+    for (QAction* action : {m.NewModelMenuItem, m.NewModelBtn, m.NewModel1, m.NewModel2})
+        on(action, &TMainForm::NewModelBtnClick);
+    for (QAction* action : {m.OpenModelMenuItem, m.OpenModelBtn}) on(action, &TMainForm::OpenModelPopup);
+    for (QAction* action : {m.OpenModel1, m.OpenModel2}) on(action, &TMainForm::OpenModel1Click);
+    for (QAction* action : {m.SaveModelMenuItem, m.SaveModelBtn}) on(action, &TMainForm::SaveModelBtnClick);
+    for (QAction* action : {m.SaveAs, m.SaveAsBtn}) on(action, &TMainForm::SaveAsClick);
+    for (QAction* action : {m.CloseModelMenuItem, m.CloseModelBtn})
+        on(action, &TMainForm::CloseMenuItemClick);
+    on(m.DeleteModelMenuItem, &TMainForm::DeleteModelMenuItemClick);
+    on(m.DeleteModel1, &TMainForm::DeleteModel1Click);
+    on(m.ListProjectBtn, &TMainForm::ListProjectBtnClick);
+    on(m.Version6MenuItem, &TMainForm::Version6MenuItemClick);
+    on(m.RunBtn, &TMainForm::RunBtnClick);
+
+    on(m.NewLibraryMenuItem, &TMainForm::NewLibBtnClick);
+    on(m.OpenLibraryMenuItem, &TMainForm::OpenLibBtnClick);
+    on(m.SaveLibraryMenuItem, &TMainForm::SaveLibBtnClick);
+    on(m.CloseLibraryMenuItem, &TMainForm::CloseLibBtnClick);
+    on(m.DeleteLibraryMenuItem, &TMainForm::DeleteLibBtnClick);
+
+    for (QAction* action : {m.PrintMenuItem, m.PrintModelBtn}) on(action, &TMainForm::PrintMenuItemClick);
+    on(m.PrintSetupMenuItem, &TMainForm::PrintSetupMenuItemClick);
+    on(m.PreferencesMenuItem, &TMainForm::PreferencesMenuItemClick);
+    for (QAction* action : {m.ExitMenuIten, m.ExitBtn, m.Exit1}) on(action, &TMainForm::ExitMenuItenClick);
+
+    on(m.TileMenuItem, &TMainForm::TileMenuItemClick);
+    on(m.CascadeMenuItem, &TMainForm::CascadeMenuItemClick);
+    on(m.ArrangeAllMenuItem, &TMainForm::ArrangeAllMenuItemClick);
+    connect(m.WindowMenu, &QMenu::aboutToShow, this, &TMainForm::UpdateWindowMenu);
+    for (QAction* action : {m.ContentsMenuItem, m.HelpBtn}) on(action, &TMainForm::ContentsMenuItemClick);
+    on(m.SearchForHelpMenuItem, &TMainForm::SearchForHelpMenuItemClick);
+    on(m.EmailTechnicalSupportMenuItem, &TMainForm::EmailTechnicalSupportMenuItemClick);
+    on(m.CheckforUpdateMenuItem, &TMainForm::CheckforUpdateMenuItemClick);
+    on(m.VesksWebSiteMenuItem, &TMainForm::VesksWebSiteMenuItemClick);
+    on(m.AboutMenuItem, &TMainForm::AboutMenuItemClick);
+}
+
+// No project is open and no child window exists yet.
+void TMainForm::FormCreate() {
+    ProjectNumber.clear();
+    ProjectName.clear();
+    ProjectDirectory.clear();
+    ProjectSaved = true;
+    SetCommandStates(CommandEvent::Built);
+}
+
+void TMainForm::LoadPreferences() {
+    Preferences = quellix::LoadPreferences(IniFile(PreferencesFile()));
+    if (ConnectMasterDatabase(Preferences.DatabaseDir)) {
+        SetCommandStates(CommandEvent::MasterFoundAtStart);
+    } else {
+        SetCommandStates(CommandEvent::MasterMissingAtStart);
+        PreferencesMenuItemClick();
+    }
+    // Whatever the Preferences dialog did, no project is open yet.
+    Menus.CloseProjectBtn->setEnabled(false);
+}
+
+bool TMainForm::ConnectMasterDatabase(const fs::path& databaseDir) {
+    ProjectsDataBase.Close();
+    const fs::path file = databaseDir / kMasterDatabaseName;
+    std::error_code error;
+    if (!fs::is_regular_file(file, error)) {
+        UiInteraction().Message(
+            "Error - Master Directory Does Not Exist",
+            "Master Database directory does not exist. Select another directory in Program Preferences.",
+            MessageIcon::Error, MessageButtons::Ok);
+        return false;
+    }
+    try {
+        ProjectsDataBase.Open(file);
+        return true;
+    } catch (const std::exception& failure) {
+        UiInteraction().Message("Error - Master Database Cannot Be Opened",
+                                "The master database " + FromPath(file) + " cannot be opened:\n" +
+                                    QString::fromStdString(failure.what()) +
+                                    "\nSelect another directory in Program Preferences.",
+                                MessageIcon::Error, MessageButtons::Ok);
+        return false;
+    }
+}
+
+void TMainForm::SavePreferences() {
+    IniFile ini(PreferencesFile());
+    quellix::SavePreferences(Preferences, ini);
+    ini.Save();
+}
+
+void TMainForm::LoadToolbarSettings() {
+    const IniFile ini(PreferencesFile());
+    const std::string layout = LoadToolbarLayout(ini);
+    if (!layout.empty()) restoreState(QByteArray::fromBase64(QByteArray::fromStdString(layout)));
+    Preferences.CustomColors = LoadCustomColors(ini);
+}
+
+void TMainForm::SaveToolbarSettings() {
+    IniFile ini(PreferencesFile());
+    SaveToolbarLayout(saveState().toBase64().toStdString(), ini);
+    SaveCustomColors(Preferences.CustomColors, ini);
+    ini.Save();
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!FirstShowDone) {
+        FirstShowDone = true;
+        FormShow();
+    }
+}
+
+void TMainForm::FormShow() {
+    UpdatePending = false;
+    ProgramVersion = 706;
+    SetBackupTimers();
+    CheckForUpdateOnStart();
+}
+
+void TMainForm::ExitMenuItenClick() {
+    close();
+}
+
+// Exit and the close box alike. The event stays ignored until every step has run, so a save that
+// fails (its exception reaches the application's exception box) leaves the window, and the unsaved
+// windows not yet asked about, open.
+void TMainForm::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    CloseChildWindows();
+    try {
+        SaveToolbarSettings();
+    } catch (const std::exception& failure) {
+        // Only the layout and the custom colours are lost; the program still ends.
+        UiInteraction().Message("Error",
+                                "The toolbar layout and the custom colours could not be stored:\n" +
+                                    QString::fromStdString(failure.what()),
+                                MessageIcon::Error, MessageButtons::Ok);
+    }
+    FormClose();
+    event->accept();
+}
+
+// Asks about each unsaved model window, the active one first, saves those answered Yes and frees
+// every child window. Symbol library windows get their own question once they exist.
+void TMainForm::CloseChildWindows() {
+    while (QMdiSubWindow* child = ActiveChild()) {
+        auto* model = qobject_cast<TDataForm*>(child->widget());
+        if (model && TagOf(child) == kModelWindowTag && !model->Model.DataSaved) {
+            const QString title = QString::fromStdString(model->Model.GeneralData.Title);
+            const MessageAnswer answer =
+                UiInteraction().Message("Data Not Saved", title + " has not been saved. Save Data now?",
+                                        MessageIcon::Error, MessageButtons::YesNo);
+            if (answer == MessageAnswer::Yes) {
+                if (!SaveModel) throw std::logic_error("Saving models is not available.");
+                SaveModel(*model);
+            }
+        }
+        delete child;
+    }
+}
+
+void TMainForm::FormClose() {
+    ProjectsDataBase.Close();
+    DataDB.Close();
+}
+
+void TMainForm::SetCommandStates(CommandEvent event) {
+    for (std::size_t i = 0; i < kCommandCount; ++i) {
+        const auto command = static_cast<Command>(i);
+        const CommandChange change = ChangeOf(command, event);
+        if (change == CommandChange::Unchanged) continue;
+        for (QAction* action : Menus.Actions(command)) action->setEnabled(change == CommandChange::On);
+    }
+}
+
+void TMainForm::ChildActivated(QMdiSubWindow* child) {
+    if (TagOf(child) == kModelWindowTag) SetCommandStates(CommandEvent::ModelWindowActivated);
+    if (TagOf(child) == kLibraryWindowTag) SetCommandStates(CommandEvent::LibraryWindowActivated);
+}
+
+// The active child window; while the program is not the active application, the one that was active
+// last.
+QMdiSubWindow* TMainForm::ActiveChild() const {
+    if (QMdiSubWindow* current = ClientArea->currentSubWindow()) return current;
+    const QList<QMdiSubWindow*> history = ClientArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+    return history.isEmpty() ? nullptr : history.back();
+}
+
+TDataForm* TMainForm::ActiveModelWindow() const {
+    QMdiSubWindow* child = ActiveChild();
+    if (TagOf(child) != kModelWindowTag) return nullptr;
+    return qobject_cast<TDataForm*>(child->widget());
+}
+
+QPrinter& TMainForm::Printer() {
+    if (!PrinterObject) PrinterObject = std::make_unique<QPrinter>();
+    return *PrinterObject;
 }
 
 }  // namespace quellix

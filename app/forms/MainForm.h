@@ -1,27 +1,171 @@
 #pragma once
 
+#include "app/CommandStates.h"
+#include "app/Preferences.h"
+#include "app/forms/MainMenus.h"
+#include "platform/Database.h"
+
 #include <QMainWindow>
 #include <QPointer>
 
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
+class QPrinter;
+class QTableWidget;
 
 namespace quellix {
 
+class TDataForm;
+
 // The program's main window: the frame of every model window and symbol library window, which live in
-// its MDI area.
+// its MDI area, with the menus, the two toolbars, the project panel and the status bar.
+//
+// Construction is the program's start: it reads the preferences, connects the master database
+// (XVProjects.mdb in Preferences.DatabaseDir) and restores the toolbar layout. When the master database
+// is missing or cannot be opened it says so, leaves the project commands off and opens the Preferences
+// command. Closing the window, by Exit or by its close box, asks about every unsaved model window,
+// stores the toolbar layout and the custom colours, and closes both database connections.
 class TMainForm : public QMainWindow {
     Q_OBJECT
 
   public:
     explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
 
     QMdiArea* MdiArea() const { return ClientArea; }
 
+    // Sets every command that the event switches; the others keep their state.
+    void SetCommandStates(CommandEvent event);
+
+    // Points ProjectsDataBase at XVProjects.mdb in databaseDir (the start uses Preferences.DatabaseDir, the
+    // Preferences dialog the folder chosen in it). When the file is missing, or cannot be opened, shows why
+    // and leaves the connection closed. Returns whether it is open.
+    bool ConnectMasterDatabase(const std::filesystem::path& databaseDir);
+
+    // Writes Preferences to the preferences file (the toolbar layout there stays).
+    void SavePreferences();
+
+    // The preference record, read at start.
+    SPref Preferences;
+    // The open project; none while ProjectNumber is empty or "0".
+    std::string ProjectNumber;
+    std::string ProjectName;
+    std::string ProjectDirectory;
+    bool ProjectSaved = true;
+    bool UpdatePending = false;
+    int ProgramVersion = 706;  // compared with the version on the update server
+
+    Database ProjectsDataBase;  // the master database
+    Database DataDB;            // the open project's database
+
+    // Saves the model of a model window into the open project and marks it saved. Exit calls it for
+    // every unsaved model the user wants saved; until a saver is installed, that call throws and Exit
+    // stops with the window still open.
+    std::function<void(TDataForm&)> SaveModel;
+    // Prints the diagram of a model window on a printer the user has confirmed; until one is installed,
+    // Print with a model window active throws.
+    std::function<void(TDataForm&, QPrinter&)> PrintModel;
+
+    MainMenus Menus;
+
+    // The project panel at the left (hidden while no project is open): a title row with the open
+    // project's name and the list of its models (columns "Model #" and "Title").
+    QWidget* ProjectPanel = nullptr;
+    QLabel* ProjectNameLabel = nullptr;
+    QTableWidget* ModelListGrid = nullptr;
+
+    // File > Projects.
+    void NewProjectBtnClick();
+    void OpenProjectBtnClick();
+    void SaveProjectBtnClick();
+    void CloseProjectBtnClick();
+    void DeleteProjectMenuItemClick();
+    void ImportProjectMenuItemClick();
+    void ExportProjectMenuItemClick();
+    void BackupMenuItemClick();
+    void RestoreProjectDatabaseMenuItemClick();
+    void RestoreMainDatabaseMenuItemClick();
+
+    // File > Models, the model toolbar and the model list.
+    void NewModelBtnClick();
+    void OpenModelPopup();
+    void OpenModel1Click();
+    void ModelListGridDblClick();
+    void SaveModelBtnClick();
+    void SaveAsClick();
+    void CloseMenuItemClick();
+    void DeleteModelMenuItemClick();
+    void DeleteModel1Click();
+    void ListProjectBtnClick();
+    void Version6MenuItemClick();
+    void RunBtnClick();
+
+    // File > Symbol Libraries.
+    void NewLibBtnClick();
+    void OpenLibBtnClick();
+    void SaveLibBtnClick();
+    void CloseLibBtnClick();
+    void DeleteLibBtnClick();
+
+    // File.
+    void PrintMenuItemClick();
+    void PrintSetupMenuItemClick();
+    // Opens the Preferences dialog on a copy of Preferences; on OK takes the copy back, saves it and
+    // arms the backup timers.
+    void PreferencesMenuItemClick();
+    void ExitMenuItenClick();
+
+    // Window and Help.
+    void TileMenuItemClick();
+    void CascadeMenuItemClick();
+    void ArrangeAllMenuItemClick();
+    void ContentsMenuItemClick();
+    void SearchForHelpMenuItemClick();
+    void EmailTechnicalSupportMenuItemClick();
+    void CheckforUpdateMenuItemClick();
+    void VesksWebSiteMenuItemClick();
+    void AboutMenuItemClick();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
   private:
+    void BuildWindow();
+    void BuildProjectPanel();
+    void ConnectCommands();
+    void FormCreate();
+    void LoadPreferences();
+    void LoadLibraryList();
+    void LoadToolbarSettings();
+    void SaveToolbarSettings();
+    void FormShow();
+    void SetBackupTimers();
+    void CheckForUpdateOnStart();
+    void CloseChildWindows();
+    void FormClose();
+
+    QMdiSubWindow* ActiveChild() const;
+    TDataForm* ActiveModelWindow() const;
+    void ChildActivated(QMdiSubWindow* child);
+    void UpdateWindowMenu();
+    QPrinter& Printer();
+
     QMdiArea* ClientArea = nullptr;
+    std::unique_ptr<QPrinter> PrinterObject;  // kept, so that Print Setup applies to the next Print
+    bool FirstShowDone = false;
 };
 
 // The one main window while the program runs; main owns it.
 extern QPointer<TMainForm> MainForm;
+
+// The help file beside the program's executable; set when the main window is built.
+extern std::filesystem::path HelpFilePath;
 
 }  // namespace quellix

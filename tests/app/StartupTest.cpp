@@ -2,6 +2,7 @@
 #include "app/forms/QuellixApplication.h"
 #include "engine/forms/FortranConvForm.h"
 #include "modelwindow/forms/DataForm.h"
+#include "tests/support/MainFormFixture.h"
 #include "tests/support/ScriptedInteraction.h"
 
 #include <QCoreApplication>
@@ -19,20 +20,9 @@
 namespace quellix {
 namespace {
 
-TEST(MainFormTest, ShowsMaximizedWithTealMdiArea) {
-    TMainForm form;
-    form.show();
-    EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(form.windowTitle(), "QUELLIX");
-    EXPECT_TRUE(form.windowState() & Qt::WindowMaximized);
-    ASSERT_NE(form.MdiArea(), nullptr);
-    EXPECT_EQ(form.centralWidget(), form.MdiArea());
-    EXPECT_EQ(form.MdiArea()->background().color(), QColor(0, 128, 128));
-    EXPECT_TRUE(form.MdiArea()->subWindowList().isEmpty());
-}
-
-TEST(MainFormTest, DataFormIsModelWindowChildThatClosesAway) {
-    TMainForm form;
+TEST_F(MainFormTest, DataFormIsModelWindowChildThatClosesAway) {
+    std::unique_ptr<TMainForm> owner = StartWithMasterDatabase();
+    TMainForm& form = *owner;
     form.show();
     QPointer<TDataForm> dataForm = new TDataForm(form);
     ASSERT_EQ(form.MdiArea()->subWindowList().size(), 1);
@@ -103,7 +93,9 @@ TEST_F(ApplicationTest, ExceptionFromHandlerIsShownAndLoopGoesOn) {
     EXPECT_TRUE(laterHandlerRan);
 }
 
-TEST_F(ApplicationTest, ExceptionFromStartupIsShownAndEntryReturnsZero) {
+TEST_F(MainFormTest, ExceptionFromStartupIsShownAndEntryReturnsZero) {
+    InstallMasterDatabase(Root / "Master");
+    SetDatabaseDir(Root / "Master");
     Script.ExpectException("Cannot open XVProjects.mdb");
     const int result = RunGuarded([] {
         TMainForm form;
@@ -114,13 +106,17 @@ TEST_F(ApplicationTest, ExceptionFromStartupIsShownAndEntryReturnsZero) {
     EXPECT_EQ(RunGuarded([] { return 7; }), 7);
 }
 
-TEST(ProgramTest, ClosingMainWindowEndsEventLoop) {
-    TMainForm mainForm;
+TEST_F(MainFormTest, ClosingMainWindowEndsEventLoop) {
+    std::unique_ptr<TMainForm> owner = StartWithMasterDatabase();
+    TMainForm& mainForm = *owner;
     MainForm = &mainForm;
     TFortranConvForm fortranConvForm;
     FortranConvForm = &fortranConvForm;
-    (new TDataForm(mainForm))->show();
+    auto* model = new TDataForm(mainForm);
+    model->Model.GeneralData.Title = "Untitled";
+    model->show();
     mainForm.show();
+    Script.ExpectMessage("Data Not Saved", "Untitled has not been saved. Save Data now?", MessageAnswer::No);
 
     QTimer::singleShot(0, &mainForm, &QWidget::close);
     // Only a guard against a loop that never ends; it fails the test instead of waiting for CTest.

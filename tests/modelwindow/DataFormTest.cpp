@@ -1,6 +1,7 @@
 #include "modelwindow/forms/DataForm.h"
 
 #include "app/forms/MainForm.h"
+#include "tests/support/MainFormFixture.h"
 
 #include <QCoreApplication>
 #include <QMdiArea>
@@ -11,8 +12,11 @@
 namespace quellix {
 namespace {
 
-TEST(DataFormTest, WindowHoldsItsOwnModelAndGlobalForgetsAClosedWindow) {
-    TMainForm main;
+using DataFormTest = MainFormTest;
+
+TEST_F(DataFormTest, WindowHoldsItsOwnModelAndGlobalForgetsAClosedWindow) {
+    std::unique_ptr<TMainForm> owner = StartWithMasterDatabase();
+    TMainForm& main = *owner;
     main.show();
     auto* first = new TDataForm(main);
     auto* second = new TDataForm(main);

@@ -1,0 +1,410 @@
+#include "app/forms/MainForm.h"
+
+#include "app/SupportLinks.h"
+#include "app/forms/AboutForm.h"
+#include "modelwindow/forms/DataForm.h"
+#include "platform/DefaultFolders.h"
+#include "platform/IniFile.h"
+#include "tests/app/CommandTable.h"
+#include "tests/support/MainFormFixture.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <stdexcept>
+
+namespace quellix {
+namespace {
+
+namespace fs = std::filesystem;
+
+const QString kMissingCaption = "Error - Master Directory Does Not Exist";
+const QString kMissingText =
+    "Master Database directory does not exist. Select another directory in Program Preferences.";
+
+// Enabled or not: an action, or the entry of a submenu.
+bool IsEnabled(const TMainForm& form, std::string_view name) {
+    const QString objectName = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    if (auto* menu = form.findChild<QMenu*>(objectName)) return menu->menuAction()->isEnabled();
+    auto* action = form.findChild<QAction*>(objectName);
+    if (action == nullptr) {
+        ADD_FAILURE() << "no command " << name;
+        return false;
+    }
+    return action->isEnabled();
+}
+
+void SetEnabled(TMainForm& form, std::string_view name, bool enabled) {
+    const QString objectName = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    if (auto* menu = form.findChild<QMenu*>(objectName))
+        menu->menuAction()->setEnabled(enabled);
+    else if (auto* action = form.findChild<QAction*>(objectName))
+        action->setEnabled(enabled);
+}
+
+// A menu's entries: the caption of each item or submenu, "-" for a separator.
+QStringList Entries(const QMenu* menu) {
+    QStringList entries;
+    for (const QAction* action : menu->actions())
+        entries << (action->isSeparator() ? QString("-") : action->text());
+    return entries;
+}
+
+// A toolbar's buttons as "name: hint", "-" for a separator.
+QStringList Buttons(const QToolBar* bar) {
+    QStringList buttons;
+    for (const QAction* action : bar->actions())
+        buttons << (action->isSeparator() ? QString("-") : action->objectName() + ": " + action->toolTip());
+    return buttons;
+}
+
+// A shown model window with a title, saved or not, made the active child.
+TDataForm* OpenModelWindow(TMainForm& form, const std::string& title, bool saved) {
+    auto* window = new TDataForm(form);
+    window->Model.GeneralData.Title = title;
+    window->Model.DataSaved = saved;
+    window->setWindowTitle(QString::fromStdString(title));
+    window->show();
+    QMdiSubWindow* child = form.MdiArea()->subWindowList().back();
+    form.MdiArea()->setActiveSubWindow(child);
+    return window;
+}
+
+TEST_F(MainFormTest, FirstStartWithoutMasterDatabaseSaysSoAndLeavesProjectCommandsOff) {
+    Script.ExpectMessage(kMissingCaption, kMissingText, MessageAnswer::Ok);
+    TMainForm form;
+    ASSERT_FALSE(Script.Shown().empty());
+    EXPECT_EQ(Script.Shown().front().Icon, MessageIcon::Error);
+    EXPECT_EQ(form.Preferences.DatabaseDir, DefaultDatabaseFolder().string());
+    EXPECT_FALSE(form.ProjectsDataBase.IsOpen());
+    for (const char* name : {"ProjectsMenu", "SymbolLibrariesMenu", "NewProjectBtn", "OpenProjectBtn",
+                             "CloseProjectBtn", "NewModelBtn", "OpenModelBtn", "Version6MenuItem",
+                             "ModelsMenu", "SaveProjectMenuItem", "ListProjectBtn", "SaveModelBtn"})
+        EXPECT_FALSE(IsEnabled(form, name)) << name;
+    // A working, empty main window remains.
+    form.show();
+    EXPECT_TRUE(form.isVisible());
+    for (const char* name : {"PreferencesMenuItem", "ExitBtn", "HelpBtn", "AboutMenuItem"})
+        EXPECT_TRUE(IsEnabled(form, name)) << name;
+    EXPECT_TRUE(form.MdiArea()->subWindowList().isEmpty());
+    EXPECT_FALSE(form.ProjectPanel->isVisible());
+}
+
+TEST_F(MainFormTest, StartWithMasterDatabaseOpensItAndEnablesProjectCommands) {
+    const fs::path file = InstallMasterDatabase(Root / "Master");
+    SetDatabaseDir(Root / "Master");
+    TMainForm form;
+    EXPECT_TRUE(form.ProjectsDataBase.IsOpen());
+    EXPECT_EQ(form.ProjectsDataBase.Path(), file);
+    for (const char* name : {"ProjectsMenu", "SymbolLibrariesMenu", "NewProjectBtn", "OpenProjectBtn"})
+        EXPECT_TRUE(IsEnabled(form, name)) << name;
+    for (const char* name :
+         {"CloseProjectBtn", "NewModelBtn", "OpenModelBtn", "ModelsMenu", "Version6MenuItem"})
+        EXPECT_FALSE(IsEnabled(form, name)) << name;
+}
+
+TEST_F(MainFormTest, MasterDatabaseInTheDefaultFolderIsFoundWithoutConfiguration) {
+    InstallMasterDatabase(DefaultDatabaseFolder());
+    TMainForm form;
+    EXPECT_TRUE(form.ProjectsDataBase.IsOpen());
+    EXPECT_TRUE(IsEnabled(form, "NewProjectBtn"));
+}
+
+TEST_F(MainFormTest, UnreadableMasterDatabaseIsReportedLikeAMissingOne) {
+    fs::create_directories(Root / "Master");
+    std::ofstream(Root / "Master" / "XVProjects.mdb") << "not a database";
+    SetDatabaseDir(Root / "Master");
+    Script.ExpectMessage("Error - Master Database Cannot Be Opened", "cannot be opened", MessageAnswer::Ok,
+                         TextMatch::Contains);
+    TMainForm form;
+    EXPECT_FALSE(form.ProjectsDataBase.IsOpen());
+    EXPECT_FALSE(IsEnabled(form, "ProjectsMenu"));
+    EXPECT_FALSE(IsEnabled(form, "NewProjectBtn"));
+}
+
+// Every event from two starting states, all on and all off, so that a command an event must leave
+// alone is caught whichever state it had; commands outside the table never change.
+TEST_F(MainFormTest, CommandTableHoldsForEveryEvent) {
+    std::unique_ptr<TMainForm> form = StartWithMasterDatabase();
+    std::map<QAction*, bool> untouched;
+    for (QAction* action : form->findChildren<QAction*>()) untouched[action] = action->isEnabled();
+    for (const CommandTableRow& row : CommandTable())
+        for (std::string_view name : row.Objects) {
+            if (auto* menu = form->findChild<QMenu*>(QString::fromUtf8(name.data(), name.size())))
+                untouched.erase(menu->menuAction());
+            untouched.erase(form->findChild<QAction*>(QString::fromUtf8(name.data(), name.size())));
+        }
+
+    for (std::size_t column = 0; column < kCommandEventCount; ++column) {
+        for (const bool before : {true, false}) {
+            for (const CommandTableRow& row : CommandTable())
+                for (std::string_view name : row.Objects) SetEnabled(*form, name, before);
+            form->SetCommandStates(kTableEvents[column]);
+            for (const CommandTableRow& row : CommandTable()) {
+                const std::string_view cell = row.Cells[column];
+                const bool expected = cell.empty() ? before : cell == "on";
+                for (std::string_view name : row.Objects)
+                    EXPECT_EQ(IsEnabled(*form, name), expected)
+                        << name << ", event column " << char('a' + column) << ", starting "
+                        << (before ? "on" : "off");
+            }
+        }
+    }
+    for (const auto& [action, enabled] : untouched)
+        EXPECT_EQ(action->isEnabled(), enabled) << action->objectName().toStdString();
+}
+
+TEST_F(MainFormTest, ActivatingAModelWindowEnablesTheModelCommands) {
+    std::unique_ptr<TMainForm> form = StartWithMasterDatabase();
+    form->show();
+    ASSERT_FALSE(IsEnabled(*form, "SaveModelBtn"));
+    OpenModelWindow(*form, "Cell 1", true);
+    for (const char* name : {"SaveModelMenuItem", "SaveAs", "CloseModelMenuItem", "SaveModelBtn", "SaveAsBtn",
+                             "CloseModelBtn", "RunBtn", "PrintMenuItem", "PrintModelBtn"})
+        EXPECT_TRUE(IsEnabled(*form, name)) << name;
+    EXPECT_FALSE(IsEnabled(*form, "SaveLibraryMenuItem"));
+}
+
+TEST_F(MainFormTest, ExitAsksAboutEachUnsavedModelInActivationOrderAndSavesOnlyTheYes) {
+    std::unique_ptr<TMainForm> form = StartWithMasterDatabase();
+    std::vector<std::string> saved;
+    form->SaveModel = [&saved](TDataForm& window) {
+        saved.push_back(window.Model.GeneralData.Title);
+        window.Model.DataSaved = true;
+    };
+    form->show();
+    OpenModelWindow(*form, "Cell A", false);
+    OpenModelWindow(*form, "Cell C", true);
+    OpenModelWindow(*form, "Cell B", false);  // active last, so asked first
+
+    Script.ExpectMessage("Data Not Saved", "Cell B has not been saved. Save Data now?", MessageAnswer::No);
+    Script.ExpectMessage("Data Not Saved", "Cell A has not been saved. Save Data now?", MessageAnswer::Yes);
+    form->Menus.ExitMenuIten->trigger();
+
+    EXPECT_EQ(saved, std::vector<std::string>{"Cell A"});
+    for (const ShownPrompt& prompt : Script.Shown()) {
+        EXPECT_EQ(prompt.Icon, MessageIcon::Error);
+        EXPECT_EQ(prompt.Buttons, MessageButtons::YesNo);
+    }
+    EXPECT_TRUE(form->MdiArea()->subWindowList().isEmpty());
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(form->ProjectsDataBase.IsOpen());
+}
+
+TEST_F(MainFormTest, CloseBoxRunsTheExitSequenceWithItsQuestion) {
+    std::unique_ptr<TMainForm> form = StartWithMasterDatabase();
+    int saves = 0;
+    form->SaveModel = [&saves](TDataForm&) { ++saves; };
+    form->show();
+    OpenModelWindow(*form, "Landfill", false);
+
+    Script.ExpectMessage("Data Not Saved", "Landfill has not been saved. Save Data now?", MessageAnswer::Yes);
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(saves, 1);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(IniFile(PreferencesFile()).HasValue("Toolbar", "Layout")) << "the toolbar layout is stored";
+}
+
+TEST_F(MainFormTest, FailedSaveStopsExitWithNothingLost) {
+    std::unique_ptr<TMainForm> form = StartWithMasterDatabase();
+    form->SaveModel = [](TDataForm&) { throw std::runtime_error("The disk is full."); };
+    form->show();
+    QPointer<TDataForm> first = OpenModelWindow(*form, "First", false);
+    QPointer<TDataForm> second = OpenModelWindow(*form, "Second", false);
+
+    Script.ExpectMessage("Data Not Saved", "Second has not been saved. Save Data now?", MessageAnswer::Yes);
+    Script.ExpectException("The disk is full.");
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(first.isNull());
+    EXPECT_FALSE(second.isNull()) << "the window whose save failed stays open";
+    EXPECT_TRUE(form->ProjectsDataBase.IsOpen());
+}
+
+TEST_F(MainFormTest, ToolbarLayoutAndCustomColorsSurviveExit) {
+    {
+        std::unique_ptr<TMainForm> form = StartWithMasterDatabase();
+        form->show();
+        form->addToolBar(Qt::LeftToolBarArea, form->Menus.ModelToolbar);
+        form->Preferences.CustomColors[4] = "ColorE=FF00FF";
+        ASSERT_TRUE(form->close());
+    }
+    TMainForm again;
+    EXPECT_EQ(again.toolBarArea(again.Menus.ModelToolbar), Qt::LeftToolBarArea);
+    EXPECT_EQ(again.toolBarArea(again.Menus.ProjectBar), Qt::TopToolBarArea);
+    EXPECT_EQ(again.Preferences.CustomColors[4], "ColorE=FF00FF");
+    EXPECT_EQ(again.Preferences.CustomColors[5], "ColorF=FFFFFFFF");
+}
+
+TEST_F(MainFormTest, HelpCommandsOpenTheHelpFileBesideTheProgram) {
+    std::unique_ptr<TMainForm> form = StartWithMasterDatabase();
+    const QString helpFile =
+        QString::fromStdU16String((ProgramFolder() / "ROVIVOZe7 User's Guide.chm").u16string());
+    Script.ExpectHelpContents();
+    Script.ExpectHelpContents();
+    Script.ExpectHelpIndex();
+    form->Menus.ContentsMenuItem->trigger();
+    form->Menus.HelpBtn->trigger();
+    form->Menus.SearchForHelpMenuItem->trigger();
+    ASSERT_EQ(Script.Shown().size(), 3u);
+    for (const ShownPrompt& prompt : Script.Shown()) EXPECT_EQ(prompt.Text, helpFile);
+}
+
+TEST_F(MainFormTest, MailAndWebLinksReportAFailureToOpen) {
+    std::unique_ptr<TMainForm> form = StartWithMasterDatabase();
+    Script.ExpectUrl(false, QUrl(kTechnicalSupportMailUrl));
+    Script.ExpectMessage("Error", "Cannot open default mail client.", MessageAnswer::Ok);
+    form->Menus.EmailTechnicalSupportMenuItem->trigger();
+    Script.ExpectUrl(false, QUrl(kWebSiteUrl));
+    Script.ExpectMessage("Error", "Cannot open default browser.", MessageAnswer::Ok);
+    form->Menus.VesksWebSiteMenuItem->trigger();
+    Script.ExpectUrl(true, QUrl(kWebSiteUrl));
+    form->Menus.VesksWebSiteMenuItem->trigger();
+    Script.ExpectUrl(true, QUrl(kTechnicalSupportMailUrl));
+    form->Menus.EmailTechnicalSupportMenuItem->trigger();
+    for (const ShownPrompt& prompt : Script.Shown()) {
+        if (prompt.Kind == PromptKind::Message) {
+            EXPECT_EQ(prompt.Icon, MessageIcon::Error);
+        }
+    }
+}
+
+TEST_F(MainFormTest, AboutBoxShowsNameAndVersionAndContinueCloses) {
+    std::unique_ptr<TMainForm> form = StartWithMasterDatabase();
+    Script.ExpectDialog("AboutForm", [](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "About");
+        auto* version = dialog.findChild<QLabel*>("VersionLabel");
+        ASSERT_NE(version, nullptr);
+        EXPECT_EQ(version->text(), "Version 7.063");
+        EXPECT_NE(dialog.findChild<QWidget*>("ProductName"), nullptr);
+        ClickButton(dialog, "ContinueBtn");
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    });
+    form->Menus.AboutMenuItem->trigger();
+}
+
+TEST_F(MainFormTest, PrintGoesToTheActiveModelWindowOnlyWhenConfirmed) {
+    std::unique_ptr<TMainForm> form = StartWithMasterDatabase();
+    std::vector<std::string> printed;
+    form->PrintModel = [&printed](TDataForm& window, QPrinter&) {
+        printed.push_back(window.Model.GeneralData.Title);
+    };
+    form->show();
+    OpenModelWindow(*form, "Other", true);
+    OpenModelWindow(*form, "Shown", true);
+    Script.ExpectPrint(false);
+    form->Menus.PrintMenuItem->trigger();
+    EXPECT_TRUE(printed.empty());
+    Script.ExpectPrint(true);
+    form->Menus.PrintModelBtn->trigger();
+    EXPECT_EQ(printed, std::vector<std::string>{"Shown"});
+    Script.ExpectPrintSetup(true);
+    form->Menus.PrintSetupMenuItem->trigger();
+}
+
+TEST_F(MainFormTest, WindowMenuListsTheChildWindowsAndActivatesTheChosenOne) {
+    std::unique_ptr<TMainForm> form = StartWithMasterDatabase();
+    form->show();
+    OpenModelWindow(*form, "Cell A", true);
+    OpenModelWindow(*form, "Cell B", true);
+    QMenu* menu = form->Menus.WindowMenu;
+    Q_EMIT menu->aboutToShow();
+    Q_EMIT menu->aboutToShow();  // built afresh each time, not appended
+    EXPECT_EQ(Entries(menu),
+              (QStringList{"&Tile", "&Cascade", "&Arrange All", "-", "&1 Cell A", "&2 Cell B"}));
+    QAction* first = menu->actions().at(4);
+    EXPECT_FALSE(first->isChecked());
+    EXPECT_TRUE(menu->actions().at(5)->isChecked());
+    first->trigger();
+    EXPECT_EQ(form->MdiArea()->currentSubWindow(), form->MdiArea()->subWindowList().front());
+}
+
+TEST_F(MainFormTest, MenusCarryTheirCaptionsInOrder) {
+    std::unique_ptr<TMainForm> form = StartWithMasterDatabase();
+    const MainMenus& m = form->Menus;
+    QStringList top;
+    for (const QAction* action : form->menuBar()->actions()) top << action->text();
+    EXPECT_EQ(top, (QStringList{"File", "&Window", "&Help"}));
+    EXPECT_EQ(Entries(m.FileMenu),
+              (QStringList{"Projects", "-", "Models", "Symbol &Libraries", "-", "&Import Version 6 Model",
+                           "-", "&Print", "Print &Setup...", "-", "Preferences", "-", "&Exit"}));
+    EXPECT_EQ(Entries(m.ProjectsMenu),
+              (QStringList{"&New Project", "&Open Project", "&Save Project", "-", "&Close Project",
+                           "&Delete Project", "&Import Project", "Export Project", "-", "Backup Database",
+                           "Restore Backup"}));
+    EXPECT_EQ(Entries(m.RestoreBackupMenu), (QStringList{"Project Database", "Main Database"}));
+    EXPECT_EQ(Entries(m.ModelsMenu), (QStringList{"&New Model", "&Open Model", "-", "&Save Model",
+                                                  "Save &As...", "-", "&Close Model", "&Delete Model"}));
+    EXPECT_EQ(Entries(m.SymbolLibrariesMenu), (QStringList{"&New Library", "&Open Library", "&Save Library",
+                                                           "-", "&Close Library", "&Delete Library"}));
+    EXPECT_EQ(Entries(m.WindowMenu), (QStringList{"&Tile", "&Cascade", "&Arrange All", "-"}));
+    EXPECT_EQ(Entries(m.HelpMenu),
+              (QStringList{"Contents", "Search for Help On...", "-", "Email Technical Support",
+                           "Check for Update", "Vesk's Web Site", "-", "About"}));
+    EXPECT_EQ(Entries(m.PopupMenu1),
+              (QStringList{" New Project", "Open Project", "Save Project", "Close Project", "-", "New Model",
+                           "Open Model", "-", "Exit"}));
+    EXPECT_EQ(Entries(m.ModelListPopupMenu), (QStringList{"New Model", "Open Model", "Delete Model"}));
+}
+
+TEST_F(MainFormTest, ToolbarsPanelAndStatusBarAreLaidOutAsDesigned) {
+    std::unique_ptr<TMainForm> form = StartWithMasterDatabase();
+    form->show();
+    EXPECT_EQ(
+        Buttons(form->findChild<QToolBar*>("ProjectBar")),
+        (QStringList{"NewProjectBtn: New Project", "OpenProjectBtn: Open Project",
+                     "CloseProjectBtn: Close Project", "-", "ListProjectBtn: Show List of Models in project",
+                     "-", "HelpBtn: General help information", "ExitBtn: Exit"}));
+    EXPECT_EQ(Buttons(form->findChild<QToolBar*>("ModelToolbar")),
+              (QStringList{"NewModelBtn: New Model", "OpenModelBtn: Open Model", "CloseModelBtn: Close Model",
+                           "SaveModelBtn: Save Model", "SaveAsBtn: Save As..", "RunBtn: Run Model",
+                           "PrintModelBtn: Print"}));
+    // Both toolbars in the top dock, the project toolbar first and without a caption.
+    const QToolBar* projectBar = form->Menus.ProjectBar;
+    const QToolBar* modelBar = form->Menus.ModelToolbar;
+    EXPECT_EQ(form->toolBarArea(projectBar), Qt::TopToolBarArea);
+    EXPECT_EQ(form->toolBarArea(modelBar), Qt::TopToolBarArea);
+    EXPECT_LT(projectBar->x(), modelBar->x());
+    EXPECT_TRUE(projectBar->windowTitle().isEmpty());
+    EXPECT_EQ(form->Menus.RunBtn->statusTip(), "Run Model") << "hints show in the status bar";
+    ASSERT_NE(form->findChild<QToolButton*>("RunBtn"), nullptr);
+
+    EXPECT_EQ(form->windowTitle(), "QUELLIX");
+    EXPECT_TRUE(form->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(form->MdiArea()->background().color(), QColor(0, 128, 128));
+    EXPECT_EQ(form->statusBar()->objectName(), "StatusBar");
+    EXPECT_TRUE(form->statusBar()->isVisible());
+
+    EXPECT_FALSE(form->ProjectPanel->isVisible()) << "hidden until a project is open";
+    EXPECT_EQ(form->ProjectPanel->width(), 472);
+    auto* caption = form->ProjectPanel->findChild<QLabel*>("ModelsInProjectLabel");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text(), "Models in Project: ");
+    EXPECT_TRUE(caption->font().bold());
+    EXPECT_EQ(form->ProjectNameLabel->parentWidget(), form->ProjectPanel);
+    QTableWidget* grid = form->ModelListGrid;
+    ASSERT_EQ(grid->columnCount(), 2);
+    EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), "Model #");
+    EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), "Title");
+    EXPECT_EQ(grid->columnWidth(0), 45);
+    EXPECT_EQ(grid->columnWidth(1), 400);
+    EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectRows);
+}
+
+}  // namespace
+}  // namespace quellix

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/forms/MainForm.h"
+#include "tests/support/ScriptedInteraction.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace quellix {
+
+// A main window test with configuration and data folders of its own: XDG_CONFIG_HOME and XDG_DATA_HOME
+// point into a fresh temporary folder for each test (so the preferences file starts absent), and are
+// put back afterwards.
+class MainFormTest : public ScriptedTest {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A copy of the shipped empty master database in folder (created when needed); returns its path.
+    std::filesystem::path InstallMasterDatabase(const std::filesystem::path& folder) const;
+    // Writes "Database Dir" into the preferences file.
+    void SetDatabaseDir(const std::filesystem::path& folder) const;
+    // A main window started with a master database in its Database Dir; asks nothing.
+    std::unique_ptr<TMainForm> StartWithMasterDatabase();
+
+    std::filesystem::path Root;
+
+  private:
+    std::optional<std::string> SavedConfigHome;
+    std::optional<std::string> SavedDataHome;
+};
+
+}  // namespace quellix
