@@ -1,2 +1,11 @@
-set(QUELLIX_CHART_SOURCES ChartSpec.cpp)
-set(QUELLIX_CHART_FORMS)
+# Result charts: their content is headless (compiled into quellix_results, no Qt); the chart panel and
+# the view commands that draw it are Qt forms (compiled into QuellixUi).
+set(QUELLIX_CHART_SOURCES
+  ChartSpec.cpp
+  ChartContent.cpp
+  ColorGrid.cpp)
+set(QUELLIX_CHART_FORMS
+  forms/ChartPanel.cpp
+  forms/ChartMarksItem.cpp
+  forms/ColorGridItem.cpp
+  forms/ChartViews.cpp)

@@ -1,1 +1,9 @@
-# Chart tests: quellix_add_test(results_chart_test ...) and the GUI one.
+# Chart tests: the chart content without Qt, and the chart panel drawing it offscreen (its pictures
+# are kept under the build tree in tests/results/chart-artefacts).
+quellix_add_test(results_chart_test
+  SOURCES
+    ChartContentTest.cpp
+    ColorGridTest.cpp)
+quellix_add_test(results_chart_gui_test GUI
+  SOURCES
+    ChartPanelTest.cpp)

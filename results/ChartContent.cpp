@@ -1,0 +1,295 @@
+#include "results/ChartContent.h"
+
+#include "app/Preferences.h"
+#include "model/ModelDocument.h"
+#include "platform/NumberText.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace quellix {
+
+namespace {
+
+constexpr int kHorizontalMigration = 1;  // SGeneralData::ModelType
+
+// A value as the charts write it in titles and marks: 15 significant digits, "." as separator.
+std::string ValueText(double value) {
+    return FormatNumber(value);
+}
+
+// The expected-value line of a distribution chart: general format with 5 significant digits and an
+// exponent of at least two digits written with a capital "E" ("1.2346E+05").
+std::string ExpectedValueText(double value) {
+    std::string text = FormatG(value, 5);
+    const std::size_t e = text.find('e');
+    if (e != std::string::npos) text[e] = 'E';
+    return text;
+}
+
+ChartContent Refused(int view, std::string caption, std::string text) {
+    ChartContent content;
+    content.View = view;
+    content.Refusal = ChartNotice{std::move(caption), std::move(text)};
+    return content;
+}
+
+// The most depths any time of a data set holds.
+std::size_t MostDepths(const SOutput& set) {
+    std::size_t most = 0;
+    for (const SOutputTime& t : set.Times) most = std::max(most, t.Depths.size());
+    return most;
+}
+
+// The depth that titles curve j of a data set on the time chart: depth j of the first time that holds one.
+double DepthOfCurve(const SOutput& set, std::size_t j) {
+    for (const SOutputTime& t : set.Times) {
+        if (j < t.Depths.size()) return t.Depths[j].depth;
+    }
+    return 0.0;
+}
+
+void AddSeries(ChartSpec& chart, ChartSeries series) {
+    if (!series.Points.empty()) chart.Series.push_back(std::move(series));
+}
+
+// One curve of a data set on the depth chart: the concentration at each depth of one time, in depth order.
+ChartSeries DepthCurve(const SOutputTime& time, std::string title, TColor color, bool marks) {
+    ChartSeries series;
+    series.Title = std::move(title);
+    series.Color = color;
+    series.MarksVisible = marks;
+    for (const SOutputDepth& d : time.Depths) series.Points.push_back({d.conc, d.depth, ValueText(d.conc)});
+    return series;
+}
+
+// One curve of a data set on the time chart: the concentration at depth j of each time that holds it.
+ChartSeries TimeCurve(const SOutput& set, std::size_t j, std::string title, TColor color, bool marks) {
+    ChartSeries series;
+    series.Title = std::move(title);
+    series.Color = color;
+    series.MarksVisible = marks;
+    for (const SOutputTime& t : set.Times) {
+        if (j >= t.Depths.size()) continue;
+        series.Points.push_back({t.Time, t.Depths[j].conc, ValueText(t.Depths[j].conc)});
+    }
+    return series;
+}
+
+bool HasDistributionResults(const ModelDocument& model) {
+    return model.MonteCarlo || model.SensitivityAnalysis;
+}
+
+// A distribution chart: one untitled curve per list element through the middles of its classes, at the
+// class probability. The data test looks at element 0 only, as the expected-value line does.
+struct DistributionChart {
+    int View = 0;
+    std::vector<const std::vector<SMonteDistribution>*> Distributions;
+    std::string ExpectedLine;
+    std::string BottomTitle;
+    std::string RefusalText;
+};
+
+ChartContent DistributionContent(const ModelDocument& model, const SPref& prefs, const DistributionChart& d) {
+    if (d.Distributions.empty() || d.Distributions.front()->size() < 2) {
+        return Refused(d.View, "Warning - Not Enough Data", d.RefusalText);
+    }
+    ChartContent content;
+    content.View = d.View;
+    ChartSpec& chart = content.Chart;
+    chart = CommonChartSetUp(model, prefs);
+    chart.TitleLines.push_back("");
+    chart.TitleLines.push_back(d.ExpectedLine);
+    chart.Bottom.Title = d.BottomTitle;
+    chart.Left.Title = "Probability";
+    chart.Left.Inverted = false;
+    chart.LegendVisible = false;
+    for (std::size_t k = 0; k < d.Distributions.size(); ++k) {
+        ChartSeries series;
+        series.Color = SeriesColor(prefs, k);
+        series.MarksVisible = prefs.PointsVisible;
+        for (const SMonteDistribution& c : *d.Distributions[k]) {
+            series.Points.push_back({(c.minValue + c.maxValue) * 0.5, c.prob, ValueText(c.prob)});
+        }
+        AddSeries(chart, std::move(series));
+    }
+    FitAxesToContent(chart);
+    return content;
+}
+
+}  // namespace
+
+TColor SeriesColor(const SPref& prefs, std::size_t number) {
+    return prefs.SeriesColors[number % prefs.SeriesColors.size()];
+}
+
+std::string DepthAxisTitle(const ModelDocument& model) {
+    const char* name = model.GeneralData.ModelType == kHorizontalMigration ? "Distance (" : "Depth (";
+    return name + model.uDepth + ")";
+}
+
+ChartSpec CommonChartSetUp(const ModelDocument& model, const SPref& prefs) {
+    ChartSpec chart;
+    chart.View3D = prefs.Graph3D;
+    chart.Gradient = prefs.Gradient;
+    chart.StartColor = prefs.StartColor;
+    chart.EndColor = prefs.EndColor;
+    chart.TitleFont = prefs.TitleFont;
+    chart.AxisFont = prefs.AxisFont;
+    chart.TitleLines.push_back(model.GeneralData.Title);
+    chart.LegendVisible = prefs.ShowLegend;
+    return chart;
+}
+
+ChartContent DepthGraphContent(const ModelDocument& model, const SPref& prefs) {
+    if (HasDistributionResults(model)) {
+        DistributionChart d;
+        d.View = kDepthView;
+        for (const SMonteDepthResult& r : model.MonteDepthResultList)
+            d.Distributions.push_back(&r.PeakConcDistr);
+        if (!model.MonteDepthResultList.empty()) {
+            d.ExpectedLine = "Expected Max. Conc. = " +
+                             ExpectedValueText(model.MonteDepthResultList.front().expectedMaxConc) + " " +
+                             model.uConc;
+        }
+        d.BottomTitle = "Concentration (" + model.uConc + ")";
+        d.RefusalText =
+            "There must be at least two data ranges and concentrations to display the Distribution of Peak "
+            "Concentration.";
+        return DistributionContent(model, prefs, d);
+    }
+
+    const SOutput& run = model.OutputData;
+    if (MostDepths(run) < 2) {
+        return Refused(kDepthView, "Warning - Not Enough Depths",
+                       "There must be at least two depths to display the Concentration versus Depth graph.");
+    }
+    ChartContent content;
+    content.View = kDepthView;
+    ChartSpec& chart = content.Chart;
+    chart = CommonChartSetUp(model, prefs);
+    chart.Bottom.Title = "Concentration (" + model.uConc + ")";
+    chart.Left.Title = DepthAxisTitle(model);
+    chart.Left.Inverted = true;
+
+    // The run's curves take colours 0, 1, ...; the curve of time k of comparison set s takes colour
+    // n + s + k, n being the run's number of curves.
+    const std::size_t n = run.Times.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const SOutputTime& t = run.Times[i];
+        AddSeries(chart, DepthCurve(t, ValueText(t.Time) + " " + model.uTime, SeriesColor(prefs, i),
+                                    prefs.PointsVisible));
+    }
+    // Comparison sets are drawn in depth order like the run: sorting a profile by concentration would
+    // make one that rises and falls with depth zigzag.
+    for (std::size_t s = 0; s < model.ImportedOutputList.size(); ++s) {
+        const SOutput& set = model.ImportedOutputList[s];
+        for (std::size_t k = 0; k < set.Times.size(); ++k) {
+            const SOutputTime& t = set.Times[k];
+            AddSeries(chart, DepthCurve(t, set.uTime + " " + ValueText(t.Time) + " " + model.uTime,
+                                        SeriesColor(prefs, n + s + k), prefs.PointsVisible));
+        }
+    }
+    FitAxesToContent(chart);
+    return content;
+}
+
+ChartContent TimeGraphContent(const ModelDocument& model, const SPref& prefs) {
+    if (HasDistributionResults(model)) {
+        DistributionChart d;
+        d.View = kTimeView;
+        for (const SMonteDepthResult& r : model.MonteDepthResultList) {
+            d.Distributions.push_back(&r.TimePeakConcDistr);
+        }
+        if (!model.MonteDepthResultList.empty()) {
+            d.ExpectedLine = "Expected Time of Max. Conc. = " +
+                             ExpectedValueText(model.MonteDepthResultList.front().timeExpectedMaxConc) + " " +
+                             model.uTime;
+        }
+        d.BottomTitle = "Time (" + model.uTime + ")";
+        d.RefusalText =
+            "There must be at least two data ranges and times to display the Distribution of Peak "
+            "Concentration.";
+        return DistributionContent(model, prefs, d);
+    }
+
+    const SOutput& run = model.OutputData;
+    if (run.Times.size() < 2) {
+        return Refused(kTimeView, "Warning - Not Enough Times",
+                       "There must be at least two Times to display the Concentration versus Time graph.");
+    }
+    ChartContent content;
+    content.View = kTimeView;
+    ChartSpec& chart = content.Chart;
+    chart = CommonChartSetUp(model, prefs);
+    chart.Bottom.Title = "Time (" + model.uTime + ")";
+    chart.Left.Title = "Concentration (" + model.uConc + ")";
+    chart.Left.Inverted = false;
+
+    const std::size_t n = MostDepths(run);
+    for (std::size_t j = 0; j < n; ++j) {
+        AddSeries(chart, TimeCurve(run, j, ValueText(DepthOfCurve(run, j)) + " " + model.uDepth,
+                                   SeriesColor(prefs, j), prefs.PointsVisible));
+    }
+    for (std::size_t s = 0; s < model.ImportedOutputList.size(); ++s) {
+        const SOutput& set = model.ImportedOutputList[s];
+        const std::size_t depths = MostDepths(set);
+        for (std::size_t j = 0; j < depths; ++j) {
+            AddSeries(chart, TimeCurve(set, j,
+                                       set.uTime + " " + ValueText(DepthOfCurve(set, j)) + " " + model.uDepth,
+                                       SeriesColor(prefs, n + s + j), prefs.PointsVisible));
+        }
+    }
+    FitAxesToContent(chart);
+    return content;
+}
+
+ChartContent VariableDistributionContent(const ModelDocument& model, const SPref& prefs) {
+    DistributionChart d;
+    d.View = kColorGridView;
+    for (const SMonteVarResult& r : model.MonteVarResultList) d.Distributions.push_back(&r.VarDistr);
+    if (!model.MonteVarResultList.empty()) {
+        d.ExpectedLine =
+            "Expected Variable Value = " +
+            ExpectedValueText(static_cast<double>(model.MonteVarResultList.front().expectedValue));
+    }
+    d.BottomTitle = "Variable Value";
+    d.RefusalText =
+        "There must be at least two data ranges and concentrations to display the Distribution of Peak "
+        "Concentration.";
+    return DistributionContent(model, prefs, d);
+}
+
+ChartContent FluxGraphContent(const ModelDocument& model, const SPref& prefs) {
+    const SOutput& run = model.OutputData;
+    if (run.Times.size() < 2) {
+        return Refused(kFluxView, "Warning - Not Enough Times",
+                       "There must be at least two Times to display the Flux versus Time graph.");
+    }
+    ChartContent content;
+    content.View = kFluxView;
+    ChartSpec& chart = content.Chart;
+    chart = CommonChartSetUp(model, prefs);
+    chart.Left.Title = "Flux";
+    chart.Left.Inverted = false;
+    chart.Bottom.Title = "Time (" + model.uTime + ")";
+
+    ChartSeries top;
+    top.Title = "Top";
+    top.Color = SeriesColor(prefs, 0);
+    top.MarksVisible = false;  // whatever the preference
+    ChartSeries base;
+    base.Title = "Base";
+    base.Color = SeriesColor(prefs, 1);
+    base.MarksVisible = prefs.PointsVisible;
+    for (const SOutputTime& t : run.Times) {
+        top.Points.push_back({t.Time, t.TopFlux, ValueText(t.TopFlux)});
+        base.Points.push_back({t.Time, t.BaseFlux, ValueText(t.BaseFlux)});
+    }
+    AddSeries(chart, std::move(top));
+    AddSeries(chart, std::move(base));
+    FitAxesToContent(chart);
+    return content;
+}
+
+}  // namespace quellix

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "results/ChartSpec.h"
+
+#include <cstddef>
+
+// The content of the result line charts, built from a model's results and the chart preferences.
+// The model window's commands ShowDepthGraph, ShowTimeGraph and ShowFluxGraph (results/forms/ChartViews.h)
+// draw what these return; the depth versus time view is in results/ColorGrid.h.
+//
+// Every chart draws the results of the last run (OutputData) and, on the two concentration charts, each
+// comparison set of ImportedOutputList after them, all titled with the model's uTime, uDepth and uConc.
+// With MonteCarlo or SensitivityAnalysis set, the depth and time charts show the distributions of the
+// peak concentration and of its time instead (the flux chart has no such variant).
+//
+// The lists are read as they are: a series has one point for every entry its time (or depth) holds,
+// whatever nTimes and nDepths say, so a ragged comparison set draws what it has; a series without any
+// point is left out (its colour number is kept, so the others keep theirs).
+namespace quellix {
+
+struct ModelDocument;
+struct SPref;
+
+// Concentration versus depth (view 0): one series per output time, then one per time of each comparison
+// set, each with its points in depth order. With Monte Carlo or sensitivity results, the distribution of
+// the peak concentration: one series per output depth through its classes.
+ChartContent DepthGraphContent(const ModelDocument& model, const SPref& prefs);
+
+// Concentration versus time (view 1): one series per output depth, then one per depth of each comparison
+// set. With Monte Carlo or sensitivity results, the distribution of the time of the peak.
+ChartContent TimeGraphContent(const ModelDocument& model, const SPref& prefs);
+
+// Flux versus time (view 3): the series "Top" and "Base" of the run; comparison sets are not drawn.
+ChartContent FluxGraphContent(const ModelDocument& model, const SPref& prefs);
+
+// The distribution of the sampled values of each Monte Carlo or sensitivity variable (view 2 with such
+// results; the depth versus time colour grid otherwise, results/ColorGrid.h).
+ChartContent VariableDistributionContent(const ModelDocument& model, const SPref& prefs);
+
+// Colour of the curve with the given number: SeriesColors[number mod 20].
+TColor SeriesColor(const SPref& prefs, std::size_t number);
+
+// The set-up every chart shares: the model title as the first title line, the look of the chart
+// (background, fonts, 3D) and the legend from the preferences. Axes and series are left empty.
+ChartSpec CommonChartSetUp(const ModelDocument& model, const SPref& prefs);
+
+// "Depth (unit)", or "Distance (unit)" for a horizontal-migration model (model type 1).
+std::string DepthAxisTitle(const ModelDocument& model);
+
+}  // namespace quellix

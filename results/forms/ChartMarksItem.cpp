@@ -1,0 +1,83 @@
+#include "results/forms/ChartMarksItem.h"
+
+#include "results/forms/ChartMapping.h"
+
+#include <QChart>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QXYSeries>
+
+#include <algorithm>
+
+namespace quellix {
+
+namespace {
+
+constexpr qreal kGap = 4.0;      // between the point and its label, in pixels
+constexpr qreal kPadding = 2.0;  // inside the label's frame
+
+}  // namespace
+
+ChartMarksItem::ChartMarksItem(QChart& chart) : QGraphicsItem(&chart), Chart(chart) {
+    // Above the curves, below the legend.
+    setZValue(11.5);
+}
+
+void ChartMarksItem::SetAxes(const QValueAxis& x, const QValueAxis& y) {
+    X = &x;
+    Y = &y;
+}
+
+void ChartMarksItem::AddSeries(QXYSeries* series, std::vector<QString> labels) {
+    Curves.push_back({series, std::move(labels)});
+    update();
+}
+
+void ChartMarksItem::Clear() {
+    Curves.clear();
+    update();
+}
+
+void ChartMarksItem::Refresh() {
+    prepareGeometryChange();
+    update();
+}
+
+QRectF ChartMarksItem::boundingRect() const {
+    return Chart.rect();
+}
+
+void ChartMarksItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
+    if (Curves.empty() || X == nullptr || Y == nullptr) return;
+    const QRectF plot = Chart.plotArea();
+    painter->save();
+    QFont font = painter->font();
+    font.setPointSizeF(7.5);
+    painter->setFont(font);
+    const QFontMetricsF metrics(font);
+    for (const Marked& curve : Curves) {
+        if (!curve.Series->isVisible()) continue;
+        const QList<QPointF> points = curve.Series->points();
+        const qsizetype n = std::min<qsizetype>(points.size(), static_cast<qsizetype>(curve.Labels.size()));
+        for (qsizetype k = 0; k < n; ++k) {
+            const QPointF p = MapToPlot(Chart, *X, *Y, points[k]);
+            if (!plot.contains(p)) continue;
+            const QString& text = curve.Labels[static_cast<std::size_t>(k)];
+            const QSizeF size = metrics.size(Qt::TextSingleLine, text) + QSizeF(2 * kPadding, 2 * kPadding);
+            QRectF box(p.x() - size.width() / 2, p.y() - kGap - size.height(), size.width(), size.height());
+            // Kept inside the chart, so that a mark at the edge of the plot stays readable.
+            const QRectF bounds = Chart.rect();
+            if (box.right() > bounds.right()) box.moveRight(bounds.right());
+            if (box.left() < bounds.left()) box.moveLeft(bounds.left());
+            if (box.top() < bounds.top()) box.moveTop(bounds.top());
+            painter->setPen(QColor(128, 128, 128));
+            painter->setBrush(QColor(255, 255, 225));
+            painter->drawRect(box);
+            painter->setPen(Qt::black);
+            painter->drawText(box, Qt::AlignCenter, text);
+        }
+    }
+    painter->restore();
+}
+
+}  // namespace quellix

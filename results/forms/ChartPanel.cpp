@@ -1,0 +1,373 @@
+#include "results/forms/ChartPanel.h"
+
+#include "controls/forms/QtPen.h"
+#include "platform/DefaultFolders.h"
+#include "platform/forms/Interaction.h"
+#include "results/forms/ChartMarksItem.h"
+#include "results/forms/ColorGridItem.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QClipboard>
+#include <QColorAxis>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quellix {
+
+namespace {
+
+// A preference font as Qt's. The size follows the Windows font height it is stored as: a negative
+// height is a point size (as the Preferences dialog stores it), a positive one the font's cell height in
+// pixels (as the built-in defaults are).
+QFont ToQFont(const SPrefFont& pref) {
+    QFont font;
+    if (!pref.lfFaceName.empty()) font.setFamily(QString::fromStdString(pref.lfFaceName));
+    if (pref.lfHeight < 0) {
+        font.setPointSize(-pref.lfHeight);
+    } else if (pref.lfHeight > 0) {
+        font.setPixelSize(pref.lfHeight);
+    }
+    if (pref.lfWeight > 0) font.setWeight(static_cast<QFont::Weight>(std::clamp(pref.lfWeight, 1, 1000)));
+    font.setItalic(pref.lfItalic != 0);
+    font.setUnderline(pref.lfUnderline != 0);
+    return font;
+}
+
+// The title lines as the chart's (HTML) title, each centred: every line escaped, since the model title
+// is user text. One line stays plain text.
+QString TitleHtml(const std::vector<std::string>& lines) {
+    QStringList escaped;
+    for (const std::string& line : lines) escaped << QString::fromStdString(line).toHtmlEscaped();
+    if (escaped.size() <= 1) return escaped.value(0);
+    return QStringLiteral("<div align=\"center\">") + escaped.join(QStringLiteral("<br>")) +
+           QStringLiteral("</div>");
+}
+
+// The range an axis shows for the extent [min, max] of its data: a point or a non-finite extent gets a
+// width of its own, so the chart never draws a degenerate axis.
+std::pair<double, double> AxisRange(double min, double max) {
+    if (!std::isfinite(min) || !std::isfinite(max)) return {0.0, 1.0};
+    if (max > min) return {min, max};
+    const double half = min == 0.0 ? 1.0 : std::abs(min) * 0.1;
+    return {min - half, max + half};
+}
+
+// Readable ticks for [low, high]: a step of 1, 2 or 5 times a power of ten giving at most 8 intervals,
+// the range widened to whole steps, and labels with as many decimals as the step needs.
+struct Ticks {
+    double Low = 0.0;
+    double High = 1.0;
+    int Count = 2;
+    int Decimals = 0;
+};
+
+// Decimals that write ticks `step` apart exactly when the step is 1, 2, 2.5 or 5 times a power of ten
+// (the steps of the ticks and of zooming them by 2), and closely otherwise; at most 15.
+int DecimalsFor(double step) {
+    if (!(step > 0.0) || !std::isfinite(step)) return 0;
+    int decimals = std::max(0, -static_cast<int>(std::floor(std::log10(step) + 1e-9)));
+    for (int extra = 0; extra < 2; ++extra) {
+        const double scaled = step * std::pow(10.0, decimals);
+        if (std::abs(scaled - std::round(scaled)) < 1e-6 * scaled) break;
+        ++decimals;
+    }
+    return std::min(decimals, 15);
+}
+
+Ticks NiceTicks(double low, double high) {
+    constexpr double kMostIntervals = 8.0;
+    const double span = high - low;
+    const double unit = std::pow(10.0, std::floor(std::log10(span / kMostIntervals)));
+    double step = unit;
+    for (double m : {1.0, 2.0, 5.0, 10.0}) {
+        step = m * unit;
+        if (span / step <= kMostIntervals) break;
+    }
+    Ticks t;
+    // A little tolerance, so that a bound on a whole step is not widened by rounding.
+    t.Low = std::floor(low / step + 1e-9) * step;
+    t.High = std::ceil(high / step - 1e-9) * step;
+    t.Count = static_cast<int>(std::lround((t.High - t.Low) / step)) + 1;
+    t.Decimals = DecimalsFor(step);
+    return t;
+}
+
+void SetAxis(QValueAxis& axis, const ChartAxis& spec, const QFont& font, const QColor& color) {
+    axis.setTitleText(QString::fromStdString(spec.Title));
+    axis.setTitleFont(font);
+    axis.setTitleBrush(color);
+    axis.setReverse(spec.Inverted);
+    const auto [low, high] = AxisRange(spec.Min, spec.Max);
+    const Ticks ticks = NiceTicks(low, high);
+    axis.setRange(ticks.Low, ticks.High);
+    axis.setTickCount(ticks.Count);
+    axis.setLabelFormat(QStringLiteral("%.%1f").arg(ticks.Decimals));
+}
+
+QAction* AddCommand(QToolBar& bar, const QString& text, const QString& tip, const QString& name) {
+    QAction* action = bar.addAction(text);
+    action->setToolTip(tip);
+    action->setObjectName(name + QStringLiteral("Action"));
+    if (QWidget* button = bar.widgetForAction(action)) button->setObjectName(name);
+    return action;
+}
+
+}  // namespace
+
+ChartPanel::ChartPanel(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    Commands = new QToolBar(this);
+    Commands->setObjectName(QStringLiteral("TeeCommander1"));
+    Commands->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    layout->addWidget(Commands);
+
+    ChartItem = new QChart;
+    ChartItem->legend()->setAlignment(Qt::AlignRight);
+    Graph = new QChartView(ChartItem, this);
+    Graph->setObjectName(QStringLiteral("Graph"));
+    Graph->setRenderHint(QPainter::Antialiasing);
+    Graph->setRubberBand(QChartView::RectangleRubberBand);
+    layout->addWidget(Graph, 1);
+
+    // The axes stay for the panel's life and are set up again by every drawing (an axis removed from a
+    // chart leaves its picture behind until the event loop deletes it).
+    BottomAxis = new QValueAxis;
+    LeftAxis = new QValueAxis;
+    RangeAxis = new QColorAxis;
+    ChartItem->addAxis(BottomAxis, Qt::AlignBottom);
+    ChartItem->addAxis(LeftAxis, Qt::AlignLeft);
+    ChartItem->addAxis(RangeAxis, Qt::AlignRight);
+
+    GridItem = new ColorGridItem(*ChartItem);
+    MarksItem = new ChartMarksItem(*ChartItem);
+    MarksItem->SetAxes(*BottomAxis, *LeftAxis);
+    // The painted cells and marks follow the axes when the chart zooms. Zooming keeps the number of
+    // ticks, so their labels take the decimals of the new step.
+    for (QValueAxis* axis : {BottomAxis, LeftAxis}) {
+        connect(axis, &QValueAxis::rangeChanged, this, [this, axis](qreal min, qreal max) {
+            const double step = (max - min) / std::max(1, axis->tickCount() - 1);
+            axis->setLabelFormat(QStringLiteral("%.%1f").arg(DecimalsFor(step)));
+            GridItem->Refresh();
+            MarksItem->Refresh();
+        });
+    }
+    connect(ChartItem, &QChart::plotAreaChanged, this, [this] {
+        GridItem->Refresh();
+        MarksItem->Refresh();
+    });
+
+    connect(AddCommand(*Commands, tr("Zoom In"), tr("Zoom in on the middle of the chart"), "ZoomInBtn"),
+            &QAction::triggered, this, &ChartPanel::ZoomIn);
+    connect(AddCommand(*Commands, tr("Zoom Out"), tr("Zoom out from the middle of the chart"), "ZoomOutBtn"),
+            &QAction::triggered, this, &ChartPanel::ZoomOut);
+    connect(AddCommand(*Commands, tr("Reset"), tr("Show the whole chart"), "ZoomResetBtn"),
+            &QAction::triggered, this, &ChartPanel::ZoomReset);
+    Commands->addSeparator();
+    connect(AddCommand(*Commands, tr("Copy"), tr("Copy the chart to the clipboard"), "CopyBtn"),
+            &QAction::triggered, this, &ChartPanel::CopyToClipboard);
+    connect(AddCommand(*Commands, tr("Print"), tr("Print the chart"), "PrintBtn"), &QAction::triggered, this,
+            &ChartPanel::PrintChart);
+    connect(AddCommand(*Commands, tr("Save PNG"), tr("Save the chart as a PNG image"), "SavePngBtn"),
+            &QAction::triggered, this, &ChartPanel::SaveAsPng);
+    Commands->addSeparator();
+
+    Clear();
+}
+
+ChartPanel::~ChartPanel() = default;
+
+void ChartPanel::RemoveContent() {
+    GridItem->Clear();
+    MarksItem->Clear();
+    ChartItem->removeAllSeries();
+    RangeAxis->setVisible(false);
+}
+
+void ChartPanel::Clear() {
+    RemoveContent();
+    Spec = {};
+    ChartItem->setTitle(QString());
+}
+
+void ChartPanel::Draw(const ChartSpec& chart) {
+    ChartItem->zoomReset();
+    RemoveContent();
+    Spec = chart;
+    ApplyLook(chart);
+    AddAxes(chart);
+    AddSeries(chart);
+    AddColorGrid(chart);
+    ChartItem->legend()->setVisible(chart.LegendVisible && !chart.Series.empty());
+}
+
+void ChartPanel::ApplyLook(const ChartSpec& chart) {
+    // Qt Charts draws in two dimensions only: View3D is not drawn.
+    if (chart.Gradient) {
+        QLinearGradient gradient(0.0, 0.0, 0.0, 1.0);
+        gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
+        gradient.setColorAt(0.0, ToQColor(chart.StartColor));
+        gradient.setColorAt(1.0, ToQColor(chart.EndColor));
+        ChartItem->setBackgroundBrush(gradient);
+    } else {
+        ChartItem->setBackgroundBrush(ToQColor(chart.StartColor));
+    }
+    ChartItem->setTitle(TitleHtml(chart.TitleLines));
+    ChartItem->setTitleFont(ToQFont(chart.TitleFont));
+    ChartItem->setTitleBrush(ToQColor(chart.TitleFont.Color));
+}
+
+void ChartPanel::AddAxes(const ChartSpec& chart) {
+    const QFont font = ToQFont(chart.AxisFont);
+    const QColor color = ToQColor(chart.AxisFont.Color);
+    SetAxis(*BottomAxis, chart.Bottom, font, color);
+    SetAxis(*LeftAxis, chart.Left, font, color);
+}
+
+void ChartPanel::AddSeries(const ChartSpec& chart) {
+    for (const ChartSeries& spec : chart.Series) {
+        auto* series = new QLineSeries;
+        series->setName(QString::fromStdString(spec.Title));
+        QPen pen = series->pen();
+        pen.setColor(ToQColor(spec.Color));
+        pen.setWidth(2);
+        series->setPen(pen);
+        series->setColor(ToQColor(spec.Color));
+        QList<QPointF> points;
+        std::vector<QString> labels;
+        points.reserve(static_cast<qsizetype>(spec.Points.size()));
+        for (const ChartPoint& p : spec.Points) {
+            points.append(QPointF(p.X, p.Y));
+            labels.push_back(QString::fromStdString(p.Label));
+        }
+        series->replace(points);
+        series->setPointsVisible(spec.MarksVisible);
+        ChartItem->addSeries(series);
+        series->attachAxis(BottomAxis);
+        series->attachAxis(LeftAxis);
+        if (spec.MarksVisible) MarksItem->AddSeries(series, std::move(labels));
+        connect(series, &QXYSeries::visibleChanged, this, [this] { MarksItem->update(); });
+
+        const QList<QLegendMarker*> markers = ChartItem->legend()->markers(series);
+        for (QLegendMarker* marker : markers) {
+            marker->setVisible(!spec.Title.empty());
+            // The legend works as a list of check boxes: a click hides or shows the curve.
+            connect(marker, &QLegendMarker::clicked, this, [marker, series] {
+                series->setVisible(!series->isVisible());
+                marker->setVisible(true);
+                QBrush label = marker->labelBrush();
+                QColor c = label.color();
+                c.setAlphaF(series->isVisible() ? 1.0 : 0.4);
+                label.setColor(c);
+                marker->setLabelBrush(label);
+            });
+        }
+    }
+}
+
+void ChartPanel::AddColorGrid(const ChartSpec& chart) {
+    if (!chart.ColorGrid) return;
+    const ColorGridSeries& grid = *chart.ColorGrid;
+    // An invisible curve over the grid's extent gives the chart something to zoom.
+    auto* anchor = new QLineSeries;
+    anchor->setName(QString::fromStdString(grid.Title));
+    anchor->setPen(Qt::NoPen);
+    anchor->append(chart.Bottom.Min, chart.Left.Min);
+    anchor->append(chart.Bottom.Max, chart.Left.Max);
+    ChartItem->addSeries(anchor);
+    anchor->attachAxis(BottomAxis);
+    anchor->attachAxis(LeftAxis);
+    for (QLegendMarker* marker : ChartItem->legend()->markers(anchor)) marker->setVisible(false);
+    GridItem->SetGrid(grid, *BottomAxis, *LeftAxis);
+
+    // The legend of the colour grid is its colour range, from the lowest to the highest concentration.
+    if (chart.LegendVisible) {
+        QColorAxis* range = RangeAxis;
+        QLinearGradient gradient(QPointF(0, 0), QPointF(0, 100));
+        gradient.setColorAt(0.0, ToQColor(grid.StartColor));  // at the lowest value
+        gradient.setColorAt(1.0, ToQColor(grid.EndColor));
+        range->setGradient(gradient);
+        const auto [low, high] = AxisRange(grid.MinConc, grid.MaxConc);
+        range->setRange(low, high);
+        range->setTitleText(QString::fromStdString(grid.Title));
+        range->setTitleFont(ToQFont(chart.AxisFont));
+        range->setTitleBrush(ToQColor(chart.AxisFont.Color));
+        anchor->attachAxis(range);
+        range->setVisible(true);
+    }
+}
+
+QImage ChartPanel::Image() {
+    return Graph->grab().toImage();
+}
+
+void ChartPanel::ZoomIn() {
+    ChartItem->zoomIn();
+}
+
+void ChartPanel::ZoomOut() {
+    ChartItem->zoomOut();
+}
+
+void ChartPanel::ZoomReset() {
+    ChartItem->zoomReset();
+}
+
+void ChartPanel::CopyToClipboard() {
+    QApplication::clipboard()->setImage(Image());
+}
+
+bool ChartPanel::PrintChart() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    if (!UiInteraction().Print(printer)) return false;
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        UiInteraction().Message(tr("Error"), tr("The chart could not be printed."), MessageIcon::Error,
+                                MessageButtons::Ok);
+        return false;
+    }
+    const QRect page = painter.viewport();
+    Graph->render(&painter, QRectF(page), Graph->viewport()->rect(), Qt::KeepAspectRatio);
+    painter.end();
+    return true;
+}
+
+bool ChartPanel::SaveAsPng() {
+    const std::filesystem::path folder = SaveFolder.empty() ? DocumentsFolder() : SaveFolder;
+    std::optional<std::filesystem::path> chosen =
+        UiInteraction().SaveFile(tr("Save Chart as PNG"), folder, tr("PNG Images (*.png)"));
+    if (!chosen) return false;
+    std::filesystem::path path = *chosen;
+    if (!path.has_extension()) path += ".png";
+
+    QSaveFile file(QString::fromStdString(path.string()));
+    const QImage image = Image();
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
+        file.cancelWriting();
+        UiInteraction().Message(
+            tr("Error"), tr("The chart could not be saved to %1.").arg(QString::fromStdString(path.string())),
+            MessageIcon::Error, MessageButtons::Ok);
+        return false;
+    }
+    SaveFolder = path.parent_path();
+    return true;
+}
+
+}  // namespace quellix

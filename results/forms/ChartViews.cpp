@@ -1,0 +1,64 @@
+#include "results/forms/ChartViews.h"
+
+#include "app/Preferences.h"
+#include "model/ModelDocument.h"
+#include "platform/forms/Interaction.h"
+#include "results/ChartContent.h"
+#include "results/ColorGrid.h"
+#include "results/forms/ChartPanel.h"
+
+namespace quellix {
+
+namespace {
+
+void ShowNotice(const ChartNotice& notice) {
+    UiInteraction().Message(QString::fromStdString(notice.Caption), QString::fromStdString(notice.Text),
+                            MessageIcon::Error, MessageButtons::Ok);
+}
+
+bool Show(const ChartContent& content, ModelDocument& model, ChartPanel& graph) {
+    model.OutputView = content.View;
+    if (content.Refusal) {
+        ShowNotice(*content.Refusal);
+        return false;
+    }
+    if (content.Warning) ShowNotice(*content.Warning);
+    graph.Draw(content.Chart);
+    graph.show();
+    return true;
+}
+
+}  // namespace
+
+bool ShowDepthGraph(ModelDocument& model, const SPref& prefs, ChartPanel& graph) {
+    return Show(DepthGraphContent(model, prefs), model, graph);
+}
+
+bool ShowTimeGraph(ModelDocument& model, const SPref& prefs, ChartPanel& graph) {
+    return Show(TimeGraphContent(model, prefs), model, graph);
+}
+
+bool ShowFluxGraph(ModelDocument& model, const SPref& prefs, ChartPanel& graph) {
+    return Show(FluxGraphContent(model, prefs), model, graph);
+}
+
+bool ShowColorGrid(ModelDocument& model, const SPref& prefs, ChartPanel& graph) {
+    return Show(ColorGridContent(model, prefs), model, graph);
+}
+
+bool ShowResultView(int view, ModelDocument& model, const SPref& prefs, ChartPanel& graph) {
+    switch (view) {
+        case kDepthView:
+            return ShowDepthGraph(model, prefs, graph);
+        case kTimeView:
+            return ShowTimeGraph(model, prefs, graph);
+        case kColorGridView:
+            return ShowColorGrid(model, prefs, graph);
+        case kFluxView:
+            return ShowFluxGraph(model, prefs, graph);
+        default:
+            return false;
+    }
+}
+
+}  // namespace quellix

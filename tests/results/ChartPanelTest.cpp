@@ -1,0 +1,314 @@
+#include "results/forms/ChartPanel.h"
+
+#include "app/Preferences.h"
+#include "controls/forms/QtPen.h"
+#include "model/ModelDocument.h"
+#include "results/ChartContent.h"
+#include "results/ColorGrid.h"
+#include "results/forms/ChartViews.h"
+#include "tests/results/ChartModels.h"
+#include "tests/support/ScriptedInteraction.h"
+#include "tests/support/TempDir.h"
+
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QClipboard>
+#include <QColorAxis>
+#include <QFile>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QPrinter>
+#include <QToolBar>
+#include <QValueAxis>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace quellix {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The images of every chart stay in the build tree for a person to look at.
+fs::path ArtefactFolder() {
+    const fs::path folder = test::BinaryDir() / "tests" / "results" / "chart-artefacts";
+    fs::create_directories(folder);
+    return folder;
+}
+
+class ChartPanelTest : public ScriptedTest {
+  protected:
+    void SetUp() override {
+        ScriptedTest::SetUp();
+        Panel.resize(960, 640);
+        Panel.show();
+        QApplication::processEvents();
+    }
+
+    // Draws and keeps the panel's picture as an artefact; returns the picture.
+    QImage Keep(const std::string& name) {
+        QApplication::processEvents();
+        const QImage image = Panel.Image();
+        EXPECT_FALSE(image.isNull()) << name;
+        EXPECT_TRUE(image.save(QString::fromStdString((ArtefactFolder() / (name + ".png")).string()), "PNG"))
+            << name;
+        return image;
+    }
+
+    QValueAxis* Axis(Qt::Orientation orientation) {
+        return qobject_cast<QValueAxis*>(Panel.Chart().axes(orientation).value(0));
+    }
+
+    QList<QLineSeries*> Curves() {
+        QList<QLineSeries*> curves;
+        for (QAbstractSeries* s : Panel.Chart().series()) curves << qobject_cast<QLineSeries*>(s);
+        return curves;
+    }
+
+    ChartPanel Panel;
+    SPref Prefs;
+};
+
+TEST_F(ChartPanelTest, EveryChartOfARunIsDrawnAndKept) {
+    ModelDocument model = test::ClosedFormRun();
+    SOutput field = test::MakeOutput({100, 400}, {0, 0.5, 1, 1.5, 2, 3},
+                                     {{1000, 620, 330, 120, 40, 2}, {1000, 850, 640, 470, 300, 90}});
+    field.uTime = "Field";
+    model.ImportedOutputList.push_back(field);
+
+    ASSERT_TRUE(ShowDepthGraph(model, Prefs, Panel));
+    EXPECT_EQ(model.OutputView, kDepthView);
+    Keep("depth");
+    const QList<QLineSeries*> depthCurves = Curves();
+    ASSERT_EQ(depthCurves.size(), 8) << "six output times and two field profiles";
+    EXPECT_EQ(depthCurves[0]->name(), "10 yr");
+    EXPECT_EQ(depthCurves[6]->name(), "Field 100 yr");
+    EXPECT_EQ(depthCurves[0]->count(), 17);
+    EXPECT_EQ(depthCurves[0]->pen().color(), ToQColor(Prefs.SeriesColors[0]));
+    EXPECT_TRUE(Axis(Qt::Vertical)->isReverse()) << "depth grows downwards";
+    EXPECT_EQ(Axis(Qt::Vertical)->titleText(), "Depth (m)");
+    EXPECT_EQ(Axis(Qt::Horizontal)->titleText(), "Concentration (mg/L)");
+    EXPECT_LE(Axis(Qt::Vertical)->min(), 0.0);
+    EXPECT_GE(Axis(Qt::Vertical)->max(), 4.0);
+    EXPECT_TRUE(Panel.Chart().legend()->isVisible());
+
+    ASSERT_TRUE(ShowTimeGraph(model, Prefs, Panel));
+    EXPECT_EQ(model.OutputView, kTimeView);
+    Keep("time");
+    EXPECT_EQ(Curves().size(), 17 + 6);
+    EXPECT_FALSE(Axis(Qt::Vertical)->isReverse());
+
+    ASSERT_TRUE(ShowFluxGraph(model, Prefs, Panel));
+    EXPECT_EQ(model.OutputView, kFluxView);
+    Keep("flux");
+    ASSERT_EQ(Curves().size(), 2);
+    EXPECT_EQ(Curves()[1]->name(), "Base");
+
+    // 6 x 17 nodes: the estimates 6528 and 1632 of levels 3 and 2 are over the limit.
+    Script.ExpectMessage("Warning - Maximum Points Exceeded",
+                         "Maximum number of points exceeded. The interpolation level has been reduced to 1.",
+                         MessageAnswer::Ok);
+    ASSERT_TRUE(ShowColorGrid(model, Prefs, Panel));
+    EXPECT_EQ(model.OutputView, kColorGridView);
+    const QImage grid = Keep("colorgrid");
+    EXPECT_EQ(Panel.Shown().ColorGrid->Level, 1);
+    EXPECT_TRUE(Axis(Qt::Vertical)->isReverse());
+    ASSERT_EQ(Panel.Chart().axes(Qt::Vertical).size(), 2) << "depth and the colour range";
+    EXPECT_TRUE(Panel.Chart().axes(Qt::Vertical)[1]->isVisible()) << "the colour range is the grid's legend";
+
+    // The cells are painted where the axes put them, depth downwards: the middle of a cell has the
+    // cell's colour. The source sits at depth 0, so the top row has the highest concentration and the
+    // range's end colour; the base at 10 yr is still clean and has the start colour.
+    const ColorGridSeries& cells = *Panel.Shown().ColorGrid;
+    QValueAxis* time = Axis(Qt::Horizontal);
+    QValueAxis* depth = Axis(Qt::Vertical);
+    const QRectF plot = Panel.Chart().plotArea();
+    const auto pixelOf = [&](double t, double d) {
+        const QPointF inChart(
+            plot.left() + (t - time->min()) / (time->max() - time->min()) * plot.width(),
+            plot.top() + (d - depth->min()) / (depth->max() - depth->min()) * plot.height());
+        return Panel.View().mapFromScene(Panel.Chart().mapToScene(inChart));
+    };
+    const auto expectColour = [&](const ColorGridCell& cell, TColor colour, const char* what) {
+        const QPoint pixel = pixelOf((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2);
+        const QColor found = grid.pixelColor(pixel);
+        const QColor expected = ToQColor(colour);
+        EXPECT_LE(std::abs(found.red() - expected.red()) + std::abs(found.green() - expected.green()) +
+                      std::abs(found.blue() - expected.blue()),
+                  6)
+            << what << " at " << pixel.x() << ", " << pixel.y();
+    };
+    const std::size_t rows = static_cast<std::size_t>(cells.Depths);
+    expectColour(cells.Cells[0], Prefs.ColorGridEnd, "surface at 10 yr");
+    expectColour(cells.Cells[rows - 1], Prefs.ColorGridStart, "base at 10 yr");
+    for (std::size_t k : {std::size_t{5}, cells.Cells.size() / 2, cells.Cells.size() - 7}) {
+        expectColour(cells.Cells[k], cells.Cells[k].Color, "a cell");
+    }
+}
+
+TEST_F(ChartPanelTest, VariantsOfThePreferencesAreKept) {
+    ModelDocument model = test::ClosedFormRun();
+    Prefs.PointsVisible = true;
+    Prefs.Gradient = false;
+    Prefs.ShowLegend = false;
+    ASSERT_TRUE(ShowTimeGraph(model, Prefs, Panel));
+    Keep("time-marks-no-legend");
+    EXPECT_FALSE(Panel.Chart().legend()->isVisible());
+    EXPECT_TRUE(Curves()[0]->pointsVisible());
+
+    ASSERT_TRUE(ShowFluxGraph(model, Prefs, Panel));
+    Keep("flux-marks");
+    EXPECT_FALSE(Curves()[0]->pointsVisible()) << "Top";
+    EXPECT_TRUE(Curves()[1]->pointsVisible()) << "Base";
+
+    Prefs = SPref{};
+    Prefs.ColorGridPen = TVeskPen{MakeColor(255, 255, 255), 0, 1};
+    Prefs.ColorGridInterpolations = 0;
+    ModelDocument small = test::ThreeTimesFourDepths();
+    ASSERT_TRUE(ShowColorGrid(small, Prefs, Panel));
+    Keep("colorgrid-unrefined-with-lines");
+}
+
+TEST_F(ChartPanelTest, DistributionChartsOfAMonteCarloRun) {
+    ModelDocument model = test::MonteCarloRun();
+    ASSERT_TRUE(ShowDepthGraph(model, Prefs, Panel));
+    Keep("distribution-peak-conc");
+    EXPECT_EQ(Curves().size(), 2);
+    EXPECT_FALSE(Panel.Chart().legend()->isVisible());
+    EXPECT_TRUE(Panel.Chart().title().contains("Expected Max. Conc. = 183.46 mg/L"));
+
+    ASSERT_TRUE(ShowTimeGraph(model, Prefs, Panel));
+    EXPECT_EQ(model.OutputView, kTimeView);
+    Keep("distribution-peak-time");
+
+    ASSERT_TRUE(ShowColorGrid(model, Prefs, Panel));
+    EXPECT_EQ(model.OutputView, kColorGridView);
+    Keep("distribution-variable");
+    EXPECT_EQ(Axis(Qt::Horizontal)->titleText(), "Variable Value");
+}
+
+TEST_F(ChartPanelTest, ThinResultsShowTheStopMessageAndLeaveTheReportToTheCaller) {
+    ModelDocument model = test::ThreeTimesFourDepths();
+    model.OutputData = test::MakeOutput({1, 2}, {0.5}, {{1}, {2}});
+    ASSERT_TRUE(ShowTimeGraph(model, Prefs, Panel));
+    Script.ExpectMessage("Warning - Not Enough Depths",
+                         "There must be at least two depths to display the Concentration versus Depth graph.",
+                         MessageAnswer::Ok);
+    EXPECT_FALSE(ShowDepthGraph(model, Prefs, Panel));
+    EXPECT_EQ(model.OutputView, kDepthView) << "written before the data test; the report then sets 4";
+    ASSERT_FALSE(Script.Shown().empty());
+    EXPECT_EQ(Script.Shown().back().Icon, MessageIcon::Error) << "the stop icon";
+    EXPECT_FALSE(ShowResultView(kReportView, model, Prefs, Panel)) << "the report is the caller's";
+}
+
+TEST_F(ChartPanelTest, ColorGridWarnsWhenItLowersTheLevelAndStillDraws) {
+    ModelDocument model = test::ThreeTimesFourDepths();
+    std::vector<double> times;
+    std::vector<double> depths;
+    std::vector<std::vector<double>> conc(10);
+    for (int i = 0; i < 10; ++i) times.push_back(10.0 * (i + 1));
+    for (int j = 0; j < 11; ++j) depths.push_back(0.3 * j);
+    for (int i = 0; i < 10; ++i) {
+        for (int j = 0; j < 11; ++j)
+            conc[static_cast<std::size_t>(i)].push_back(
+                test::OgataBanks(depths[j], times[i], 0.02, 0.01, 1.0));
+    }
+    model.OutputData = test::MakeOutput(times, depths, conc);
+    Script.ExpectMessage("Warning - Maximum Points Exceeded",
+                         "Maximum number of points exceeded. The interpolation level has been reduced to 1.",
+                         MessageAnswer::Ok);
+    ASSERT_TRUE(ShowResultView(kColorGridView, model, Prefs, Panel));
+    EXPECT_EQ(Prefs.ColorGridInterpolations, 3) << "the preference is not changed";
+    EXPECT_EQ(Panel.Shown().ColorGrid->Cells.size(), 399u);
+    Keep("colorgrid-reduced-level");
+}
+
+TEST_F(ChartPanelTest, ToolbarZoomsCopiesPrintsAndSaves) {
+    ModelDocument model = test::ClosedFormRun();
+    ASSERT_TRUE(ShowTimeGraph(model, Prefs, Panel));
+    QToolBar* toolbar = Panel.findChild<QToolBar*>("TeeCommander1");
+    ASSERT_NE(toolbar, nullptr);
+    ASSERT_NE(Panel.findChild<QChartView*>("Graph"), nullptr);
+
+    const double wide = Axis(Qt::Horizontal)->max() - Axis(Qt::Horizontal)->min();
+    ClickButton(Panel, "ZoomInBtn");
+    EXPECT_NEAR(Axis(Qt::Horizontal)->max() - Axis(Qt::Horizontal)->min(), wide / 2, wide * 1e-6)
+        << "zoom in halves";
+    ClickButton(Panel, "ZoomInBtn");
+    Keep("time-zoomed-in-twice");
+    ClickButton(Panel, "ZoomOutBtn");
+    ClickButton(Panel, "ZoomOutBtn");
+    ClickButton(Panel, "ZoomOutBtn");
+    EXPECT_NEAR(Axis(Qt::Horizontal)->max() - Axis(Qt::Horizontal)->min(), wide * 2, wide * 1e-6);
+    ClickButton(Panel, "ZoomResetBtn");
+    EXPECT_NEAR(Axis(Qt::Horizontal)->max() - Axis(Qt::Horizontal)->min(), wide, wide * 1e-6);
+
+    QApplication::clipboard()->clear();
+    ClickButton(Panel, "CopyBtn");
+    const QImage copied = QApplication::clipboard()->image();
+    EXPECT_FALSE(copied.isNull());
+    EXPECT_EQ(copied.size(), Panel.View().size());
+
+    test::TempDir dir;
+    Script.ExpectSaveFile(dir / "chart");
+    ClickButton(Panel, "SavePngBtn");
+    QImage saved;
+    ASSERT_TRUE(saved.load(QString::fromStdString((dir / "chart.png").string()), "PNG")) << ".png is added";
+    EXPECT_EQ(saved.size(), Panel.View().size());
+
+    Script.ExpectSaveFile(std::nullopt);
+    EXPECT_FALSE(Panel.SaveAsPng()) << "cancelled";
+
+    // A folder that does not exist: reported, nothing written.
+    Script.ExpectSaveFile(dir / "missing" / "chart.png");
+    Script.ExpectMessage("Error", "The chart could not be saved to", MessageAnswer::Ok, TextMatch::Contains);
+    EXPECT_FALSE(Panel.SaveAsPng());
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+
+    const fs::path pdf = ArtefactFolder() / "time-printed.pdf";
+    fs::remove(pdf);
+    Script.ExpectPrint(true, [&pdf](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf.string()));
+    });
+    ClickButton(Panel, "PrintBtn");
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_GT(fs::file_size(pdf), 1000u);
+    std::ifstream in(pdf, std::ios::binary);
+    std::string head(4, '\0');
+    in.read(head.data(), 4);
+    EXPECT_EQ(head, "%PDF");
+
+    Script.ExpectPrint(false);
+    EXPECT_FALSE(Panel.PrintChart()) << "cancelled";
+}
+
+TEST_F(ChartPanelTest, LegendEntriesHideAndShowTheirCurves) {
+    ModelDocument model = test::ThreeTimesFourDepths();
+    ASSERT_TRUE(ShowDepthGraph(model, Prefs, Panel));
+    QApplication::processEvents();
+    QLineSeries* first = Curves()[0];
+    const QList<QLegendMarker*> markers = Panel.Chart().legend()->markers(first);
+    ASSERT_EQ(markers.size(), 1);
+    EXPECT_TRUE(markers[0]->isVisible());
+    emit markers[0]->clicked();
+    QApplication::processEvents();  // the legend lays its entries out again later
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_TRUE(markers[0]->isVisible()) << "the entry stays to show it again";
+    emit markers[0]->clicked();
+    EXPECT_TRUE(first->isVisible());
+}
+
+TEST_F(ChartPanelTest, ModelTitleIsShownAsTextNotMarkup) {
+    ModelDocument model = test::ThreeTimesFourDepths();
+    model.GeneralData.Title = "Cell <b>A</b> & B";
+    ASSERT_TRUE(ShowDepthGraph(model, Prefs, Panel));
+    EXPECT_EQ(Panel.Chart().title(), "Cell &lt;b&gt;A&lt;/b&gt; &amp; B");
+}
+
+}  // namespace
+}  // namespace quellix
