@@ -1,0 +1,11 @@
+# Sources of the symbol libraries (headless, added to quellix_controls) and their forms.
+target_sources(quellix_controls PRIVATE
+  ${CMAKE_CURRENT_SOURCE_DIR}/SymbolLibrary.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/LibraryText.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/LibraryStore.cpp)
+
+quellix_ui_sources(
+  ${CMAKE_CURRENT_SOURCE_DIR}/forms/SymbolDrawing.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/forms/SymbolGrid.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/forms/SymbolColorShape.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/forms/SymbolForm.cpp)
