@@ -223,6 +223,21 @@ std::optional<std::string> ReadWholeFile(const fs::path& file) {
 
 }  // namespace
 
+SFreundlich* ChosenSorption(ModelDocument& doc) {
+    if (doc.SorptionType == 4) return &doc.FreundlichData;
+    if (doc.SorptionType == 8) return &doc.LangmuirData;
+    return nullptr;
+}
+
+void SizeLayerLists(ModelDocument& doc, std::size_t count) {
+    doc.LayerList.resize(count);
+    if (SFreundlich* sorption = ChosenSorption(doc)) {
+        sorption->Coeff1.resize(count);
+        sorption->uCoeff.resize(count);
+        sorption->Coeff2.resize(count);
+    }
+}
+
 bool ReadSublayerCount(Version6Reader& in, SLayer& layer, int& sublayersSoFar) {
     int count = 0;
     if (!in.Integer(count)) return false;

@@ -25,12 +25,6 @@ bool IsYesAnyCase(const std::optional<char>& answer) {
     return answer && (*answer == 'Y' || *answer == 'y');
 }
 
-SFreundlich* ChosenSorption(ModelDocument& doc) {
-    if (doc.SorptionType == 4) return &doc.FreundlichData;
-    if (doc.SorptionType == 8) return &doc.LangmuirData;
-    return nullptr;
-}
-
 // The values the reader gives a layer before reading it, with the units of this layout. The fracture
 // porosity and retardation are left as they are.
 void SetOlderLayerDefaults(SLayer& layer, const SPref& prefs) {
@@ -127,12 +121,7 @@ int ReadOldLayers(Version6Reader& in, ModelDocument& doc, const SPref& prefs) {
     }
 
     const auto count = static_cast<std::size_t>(doc.GeneralData.nLayers);
-    doc.LayerList.resize(count);
-    if (SFreundlich* sorption = ChosenSorption(doc)) {
-        sorption->Coeff1.resize(count);
-        sorption->uCoeff.resize(count);
-        sorption->Coeff2.resize(count);
-    }
+    SizeLayerLists(doc, count);
 
     int sublayers = 0;
     for (std::size_t i = 0; i < count; ++i) {

@@ -54,12 +54,6 @@ void SetImportedLayerDefaults(SLayer& layer, const SPref& prefs) {
     f.Retardation = -1.0;
 }
 
-SFreundlich* ChosenSorption(ModelDocument& doc) {
-    if (doc.SorptionType == 4) return &doc.FreundlichData;
-    if (doc.SorptionType == 8) return &doc.LangmuirData;
-    return nullptr;
-}
-
 void ReadFractures(Version6Reader& in, SLayer& layer) {
     SFractures& f = layer.Fractures;
     in.Integer(layer.FractureType);
@@ -153,12 +147,7 @@ int ReadLayerSection(Version6Reader& in, ModelDocument& doc, const SPref& prefs)
     }
 
     const auto count = static_cast<std::size_t>(doc.GeneralData.nLayers);
-    doc.LayerList.resize(count);
-    if (SFreundlich* sorption = ChosenSorption(doc)) {
-        sorption->Coeff1.resize(count);
-        sorption->uCoeff.resize(count);
-        sorption->Coeff2.resize(count);
-    }
+    SizeLayerLists(doc, count);
 
     int sublayers = 0;
     for (std::size_t i = 0; i < count; ++i) {

@@ -3,6 +3,8 @@
 #include "model/ModelDocument.h"
 #include "model/Version6Reader.h"
 
+#include <cstddef>
+
 namespace quellix {
 
 struct SPref;
@@ -16,6 +18,12 @@ inline constexpr int kVersion6MaxSublayers = 999;
 inline constexpr int kVersion6MaxPeriods = 400;
 
 // Helpers shared by both layouts.
+
+// The sorption record the model's SorptionType selects, or null without non-linear sorption.
+SFreundlich* ChosenSorption(ModelDocument& doc);
+
+// Sizes the layer list, and the chosen sorption record's per-layer lists, to count layers.
+void SizeLayerLists(ModelDocument& doc, std::size_t count);
 
 // A layer's NSubLayer; sublayersSoFar counts the sublayers of the layers read before, so that the whole
 // column stays within kVersion6MaxSublayers.
