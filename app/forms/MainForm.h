@@ -92,6 +92,19 @@ class TMainForm : public QMainWindow {
     void RestoreProjectDatabaseMenuItemClick();
     void RestoreMainDatabaseMenuItemClick();
 
+    // Projects
+    // Makes the project in ProjectNumber, ProjectName and ProjectDirectory the open one: connects DataDB
+    // to its file and lists its models. A file that is missing or cannot be opened is reported, and the
+    // window returns to the no-project state.
+    void ActivateProject();
+    // Leaves the open project: DataDB closed, project and model commands off, panel hidden. Child windows
+    // are not touched; the project commands close them first (CloseProjectWindows).
+    void CloseProject();
+    void MarkProjectSaved();
+    // Before the open project is left or replaced: asks about every unsaved child window as Exit does and
+    // frees them all, so that no window saves into another project's database.
+    void CloseProjectWindows();
+
     // File > Models, the model toolbar and the model list.
     void NewModelBtnClick();
     void OpenModelPopup();
@@ -105,6 +118,25 @@ class TMainForm : public QMainWindow {
     void ListProjectBtnClick();
     void Version6MenuItemClick();
     void RunBtnClick();
+
+    // Models and the run
+    // Opens a model window: mode 0 a new model of model type id, stored at once under the next model
+    // number; mode 1 the stored model number id; mode -1 the version-6 file inputFile, stored at once
+    // under the next model number (id is not read). Returns the window, or null when nothing opened.
+    TDataForm* OpenModel(int mode, int id, const std::filesystem::path& inputFile = {});
+    // Stores the model of the window under its ModelID and refreshes the model list.
+    void SaveModelWindow(TDataForm& window);
+    // The Run command on one model window: the checks, the "Run Model" window, the run and the view.
+    void RunModelWindow(TDataForm& window);
+    // Fills ModelListGrid from the open project's table General.
+    void RefreshModelListGrid();
+    // A project database is open (ProjectNumber set and DataDB connected).
+    bool HasOpenProject() const;
+    // The model number of the current row of ModelListGrid; 0 when the list is empty.
+    int CurrentListModel() const;
+    // Expires when the window's members are destroyed, before its child windows go: a model window
+    // touches the main window only while this lives.
+    std::shared_ptr<bool> ModelWindowsAlive = std::make_shared<bool>(true);
 
     // File > Symbol Libraries.
     void NewLibBtnClick();

@@ -5,34 +5,11 @@
 
 namespace quellix {
 
-// File > Projects.
-void TMainForm::NewProjectBtnClick() {}
-void TMainForm::OpenProjectBtnClick() {}
-void TMainForm::SaveProjectBtnClick() {}
-void TMainForm::CloseProjectBtnClick() {}
-void TMainForm::DeleteProjectMenuItemClick() {}
-void TMainForm::ImportProjectMenuItemClick() {}
-void TMainForm::ExportProjectMenuItemClick() {}
-
 // Backups.
 void TMainForm::BackupMenuItemClick() {}
 void TMainForm::RestoreProjectDatabaseMenuItemClick() {}
 void TMainForm::RestoreMainDatabaseMenuItemClick() {}
 void TMainForm::SetBackupTimers() {}
-
-// File > Models, the model toolbar and the model list.
-void TMainForm::NewModelBtnClick() {}
-void TMainForm::OpenModelPopup() {}
-void TMainForm::OpenModel1Click() {}
-void TMainForm::ModelListGridDblClick() {}
-void TMainForm::SaveModelBtnClick() {}
-void TMainForm::SaveAsClick() {}
-void TMainForm::CloseMenuItemClick() {}
-void TMainForm::DeleteModelMenuItemClick() {}
-void TMainForm::DeleteModel1Click() {}
-void TMainForm::ListProjectBtnClick() {}
-void TMainForm::Version6MenuItemClick() {}
-void TMainForm::RunBtnClick() {}
 
 // File > Symbol Libraries; the library list is read once, at start, from the master database.
 void TMainForm::LoadLibraryList() {}

@@ -1,6 +1,7 @@
 #include "engine/forms/FortranConvForm.h"
 
-#include "engine/RunUi.h"
+#include "engine/Engine.h"
+#include "platform/forms/Interaction.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -9,6 +10,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+
+#include <algorithm>
 
 namespace quellix {
 
@@ -81,6 +84,35 @@ TFortranConvForm::TFortranConvForm(QWidget* parent)
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
     }
+}
+
+void TFortranConvForm::RunClick(ModelDocument& model) {
+    Engine::Run(model, *this);
+}
+
+int TFortranConvForm::ProgressPosition() const {
+    return ProgressBar->value();
+}
+
+void TFortranConvForm::SetProgressPosition(int position) {
+    ProgressBar->setValue(std::min(std::max(position, 0), RunProgressMax));
+    // The run holds the one thread; the bar is painted as it moves.
+    ProgressBar->repaint();
+}
+
+void TFortranConvForm::SetPercentText(const std::string& text) {
+    PercentLabel->setText(QString::fromStdString(text));
+    PercentLabel->repaint();
+}
+
+void TFortranConvForm::ShowError(const std::string& caption, const std::string& text) {
+    UiInteraction().Message(QString::fromStdString(caption), QString::fromStdString(text), MessageIcon::Error,
+                            MessageButtons::Ok);
+}
+
+bool TFortranConvForm::AskYesNo(const std::string& caption, const std::string& text) {
+    return UiInteraction().Message(QString::fromStdString(caption), QString::fromStdString(text),
+                                   MessageIcon::Error, MessageButtons::YesNo) == MessageAnswer::Yes;
 }
 
 void TFortranConvForm::OkBtnClick() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/RunUi.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -10,13 +12,27 @@ class QPushButton;
 
 namespace quellix {
 
+struct ModelDocument;
+
 // The "Run Model" window, shown without a modal loop while a model runs and hidden again afterwards.
-// Its OK and Cancel buttons only set the window's result: they neither close it nor stop a run.
-class TFortranConvForm : public QDialog {
+// Its OK and Cancel buttons only set the window's result: they neither close it nor stop a run. It is
+// what the engine shows while it computes: the bar, the percent text and the engine's message boxes
+// (through the interaction service).
+class TFortranConvForm : public QDialog, public RunUi {
     Q_OBJECT
 
   public:
     explicit TFortranConvForm(QWidget* parent = nullptr);
+
+    // Runs the model with the engine; returns when the engine has finished. An exception of the engine
+    // leaves the model as the engine left it and is passed on.
+    void RunClick(ModelDocument& model);
+
+    int ProgressPosition() const override;
+    void SetProgressPosition(int position) override;
+    void SetPercentText(const std::string& text) override;
+    void ShowError(const std::string& caption, const std::string& text) override;
+    bool AskYesNo(const std::string& caption, const std::string& text) override;
 
     void OkBtnClick();
     void CancelBtnClick();

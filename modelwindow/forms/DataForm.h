@@ -1,31 +1,171 @@
 #pragma once
 
 #include "model/ModelDocument.h"
+#include "modelwindow/DiagramState.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QScrollArea;
+class QSplitter;
+
 namespace quellix {
 
+class ChartPanel;
+class ReportView;
 class TMainForm;
 
-// A model window: a child window in the main window's MDI area. The caller shows it; closing it
-// deletes it.
+// The options that the Special Features menus show with a check mark, in menu order (a separator
+// comes before MonteCarloSimulation).
+enum class SpecialFeature {
+    Decay,
+    InitialProfile,
+    NonLinearSorption,
+    TimeVarying,
+    PassiveSink,
+    MaxSublayerThickness,
+    PrintMassInBase,
+    MonteCarlo,
+    Sensitivity,
+};
+inline constexpr std::size_t kSpecialFeatureCount = 9;
+
+// A model window: a child window in the main window's MDI area, one per open model. On the left the
+// model diagram, on the right the results area (the chart panel or the report, under the results
+// state line). While it is the active child, its main menus (Data Entry, Special Features, Execute,
+// Output: the regular set, or the quick-model set) stand in the main window's menu bar before Window.
+// The caller shows it; closing it deletes it.
 class TDataForm : public QWidget {
     Q_OBJECT
 
   public:
     explicit TDataForm(TMainForm& owner);
+    ~TDataForm() override;
 
     // The kind of an MDI child: 1 a model window, 3 a symbol library window.
     int Tag() const;
 
     // The model this window shows and edits. Dialogs get copies and hand them back on OK.
     ModelDocument Model;
+    // The diagram's drawing state, written by the painter and read by the click test.
+    DiagramState Diagram;
+
+    // "Model #<ModelID>  :  <title>".
+    void SetCaption();
+    // The results state line: "Model Results" on the button face after a run (current true);
+    // "Model Results Need to be Recalculated" on red after an accepted edit.
+    void SetResultsState(bool current);
+    // The menus of a quick model (ModelMenu, PopupModelMenu) or of a regular one (EditMenu, PopupMenu1).
+    void UseQuickModelMenus(bool quick);
+    bool QuickModelMenus() const { return QuickMenus; }
+    // Check marks of every option item from the model's switches; Monte Carlo is only ever checked
+    // (NSim > 0 and MonteCarlo set), never cleared, here.
+    void SetFeatureChecks();
+    bool FeatureChecked(SpecialFeature feature, int menu) const;
+    // Captions and hints of the view items and buttons by the kind of results: the distribution views
+    // for a model with Monte Carlo simulation or sensitivity analysis; hides the flux items then.
+    void SetResultViewCaptions();
+    // Repaints the model diagram.
+    void RepaintModel();
+    // Hides the chart and the report (the results area shows only its state line).
+    void HideResults();
+    // Shows result view 0 to 3 (a chart) or 4 (the report); a chart that cannot be drawn shows the
+    // report instead. Any other view shows nothing.
+    void ShowView(int view);
+    // The report of the results (view 4).
+    void ListOutput();
+
+    // The commands. The input dialogs are opened by the model window's editors; until they are
+    // present these do nothing.
+    void GeneralDataMenuItemClick();
+    void LayerDataMenuItemClick();
+    void BoundaryDataMenuItemClick();
+    void RunParametersMenuItemClick();
+    void TimeVaryingProperties2Click();
+    void ModalParametersMenuItemClick();
+    void PrimaryLinerMenuClick();
+    void PrimarySecondaryLinerMenuClick();
+    void ConverttoRegularModel1Click();
+    void EditLayerData(int layer);
+    // The window's own Run and Close: they act on this window.
+    void Run1Click();
+    void ClosePopupMenuItemClick();
+    void DepthGraphBtnClick();
+    void TimeGraphBtnClick();
+    void ColorGridOutputBtnClick();
+    void FluxGraphBtnClick();
+    void ListBtnClick();
+    void CloseOutputBtnClick();
+    // A click on the diagram at a point of PaintImage.
+    void PaintImageClick(QPoint at);
+    void FormActivate();
+
+    // Controls.
+    QWidget* ModelPanel = nullptr;
+    QLabel* ModelTitlePanel = nullptr;
+    QScrollArea* ScrollBox1 = nullptr;
+    QLabel* PaintImage = nullptr;
+    QSplitter* Splitter1 = nullptr;
+    QWidget* OutputPanel = nullptr;
+    QWidget* OutputTitlePanel = nullptr;
+    QLabel* OutputTitleLabel = nullptr;
+    QPushButton* CloseOutputBtn = nullptr;
+    ChartPanel* Graph = nullptr;              // its toolbar is TeeCommander1
+    ReportView* WPRichText = nullptr;         // its toolbar is ListToolbar
+    std::array<QAction*, 5> ViewButtons{};    // DepthOutputBtn ... MemoOutputBtn on the chart toolbar
+    std::array<QAction*, 5> ReportButtons{};  // ToolbarButton971 ... ToolbarButton975
+
+    // Menus. The main menus of regular models (EditMenu) and of quick models (ModelMenu), each as its
+    // four top-level menus.
+    std::vector<QMenu*> EditMenu;
+    std::vector<QMenu*> ModelMenu;
+    QMenu* PopupMenu1 = nullptr;
+    QMenu* PopupModelMenu = nullptr;
+    QMenu* OutputPopupMenu = nullptr;
+
+    // The Output items whose captions follow the kind of results: [0] regular menu, [1] quick menu.
+    std::array<QAction*, 2> ConcentrationvsDepthItems{};
+    std::array<QAction*, 2> ConcentrationvsTimeItems{};
+    std::array<QAction*, 2> DepthvsTimeItems{};
+    std::array<QAction*, 2> FluxvsTimeItems{};
+
+    // The model diagram image.
+    QImage Image;
+
+  protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void BuildPanels();
+    void BuildMenus();
+    QMenu* BuildSpecialFeatures(const QString& name, const QString& caption, int menu);
+    QMenu* BuildOutputMenu(const QString& name, int menu);
+    void ChildActivated();
+    void MergeMenus(bool active);
+    void ShowChart();
+    void ShowReportView();
+
+    TMainForm& Owner;
+    std::weak_ptr<bool> OwnerAlive;
+    bool QuickMenus = false;
+    bool MenusMerged = false;
+    // Items of the option menus: [feature][menu], menu 0 PopupMenu1, 1 EditMenu, 2 PopupModelMenu,
+    // 3 ModelMenu (the names end in 1, 2, 3 and 4).
+    std::array<std::array<QAction*, 4>, kSpecialFeatureCount> FeatureItems{};
 };
 
-// The model window opened last; the run, the wizard and the liner editors act on it. Only the model
-// opener sets it. It becomes null when its window is closed, so test it before every use.
+// The model window opened last, or the one whose own command runs; the run, the wizard and the liner
+// editors act on it. It becomes null when its window is closed, so test it before every use.
 extern QPointer<TDataForm> DataForm;
 
 }  // namespace quellix

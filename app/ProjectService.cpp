@@ -1,0 +1,165 @@
+#include "app/ProjectService.h"
+
+#include "platform/Dataset.h"
+#include "platform/FileNames.h"
+
+#include <algorithm>
+#include <charconv>
+#include <stdexcept>
+#include <system_error>
+
+namespace quellix {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The integer value of a ProjectNumber read as text; 0 for text that is not a number.
+long long NumberOf(std::string_view text) {
+    long long value = 0;
+    const auto begin = text.find_first_not_of(' ');
+    if (begin == std::string_view::npos) return 0;
+    std::from_chars(text.data() + begin, text.data() + text.size(), value);
+    return value;
+}
+
+const std::string kProjectsTable = "Projects";
+
+}  // namespace
+
+std::vector<SProjectList> ReadProjects(Database& master) {
+    Dataset table = Dataset::Table(master, kProjectsTable);
+    table.Open();
+    std::vector<SProjectList> rows;
+    rows.reserve(static_cast<std::size_t>(table.RecordCount()));
+    for (table.First(); !table.Eof(); table.Next())
+        rows.push_back(
+            {table.GetText("ProjectNumber"), table.GetText("ProjectName"), table.GetText("Directory")});
+    table.Close();
+    std::stable_sort(rows.begin(), rows.end(), [](const SProjectList& a, const SProjectList& b) {
+        return NumberOf(a.ProjectNumber) < NumberOf(b.ProjectNumber);
+    });
+    return rows;
+}
+
+long long NextProjectNumber(Database& master) {
+    // The column may hold text in a master database written elsewhere: order by its integer value.
+    Dataset query(master, "", "SELECT ProjectNumber FROM Projects ORDER BY CAST(ProjectNumber AS INTEGER)");
+    query.Open();
+    if (query.RecordCount() == 0) return 1;
+    query.Last();
+    return NumberOf(query.GetText("ProjectNumber")) + 1;
+}
+
+bool ValidProjectName(std::string_view name) {
+    return name.find_first_of("\\/:*?#<>;|\"'") == std::string_view::npos;
+}
+
+std::optional<std::string> ProjectNameProblem(std::string_view name) {
+    if (!name.empty() && name.find_first_not_of(" \t") == std::string_view::npos)
+        return "A project name cannot consist of blanks only.";
+    return CheckFileNamePart(name);
+}
+
+fs::path ProjectFilePath(const fs::path& directory, std::string_view number, std::string_view name) {
+    if (const auto problem = ProjectNameProblem(name)) throw std::invalid_argument(*problem);
+    return FileInFolder(directory, std::string(number) + "." + std::string(name) + kProjectFileSuffix);
+}
+
+fs::path ProjectFilePath(const SProjectList& project) {
+    return ProjectFilePath(fs::path(project.Directory), project.ProjectNumber, project.ProjectName);
+}
+
+fs::path ExportFilePath(const fs::path& folder, std::string_view name) {
+    if (const auto problem = ProjectNameProblem(name)) throw std::invalid_argument(*problem);
+    return FileInFolder(folder, std::string(name) + kExportSuffix);
+}
+
+void SetProjectDirectory(Database& master, std::string_view number, const std::string& directory) {
+    master.Execute("UPDATE Projects SET Directory = :Directory WHERE ProjectNumber = :Number",
+                   {{"Directory", directory}, {"Number", NumberOf(number)}});
+}
+
+bool RemoveProjectRow(Database& master, const SProjectList& project) {
+    Dataset table = Dataset::Table(master, kProjectsTable);
+    table.Open();
+    for (table.First(); !table.Eof(); table.Next()) {
+        if (table.GetText("ProjectNumber") == project.ProjectNumber &&
+            table.GetText("ProjectName") == project.ProjectName &&
+            table.GetText("Directory") == project.Directory) {
+            table.Delete();
+            return true;
+        }
+    }
+    return false;
+}
+
+void BackupMasterDatabase(const fs::path& databaseDir) {
+    std::error_code ignored;
+    fs::copy_file(databaseDir / kMasterDatabaseFile, databaseDir / kMasterBackupFile,
+                  fs::copy_options::overwrite_existing, ignored);
+}
+
+namespace {
+
+// Appends the row of a new project with the next number.
+SProjectList AppendProject(Database& master, const std::string& name, const std::string& folder) {
+    SProjectList project{std::to_string(NextProjectNumber(master)), name, folder};
+    Dataset table = Dataset::Table(master, kProjectsTable);
+    table.Open();
+    table.Insert();
+    table.SetInt("ProjectNumber", NumberOf(project.ProjectNumber));
+    table.SetText("ProjectName", name);
+    table.SetText("Directory", folder);
+    table.Post();
+    return project;
+}
+
+void RemoveProjectNumber(Database& master, const std::string& number) {
+    master.Execute("DELETE FROM Projects WHERE ProjectNumber = :Number", {{"Number", NumberOf(number)}});
+}
+
+}  // namespace
+
+CreateOutcome CreateProject(Database& master, const fs::path& databaseDir, const std::string& name,
+                            const std::string& folder) {
+    CreateOutcome outcome;
+    // The target's name is checked before anything is written.
+    const fs::path blank = databaseDir / kBlankProjectFile;
+    ProjectFilePath(fs::path(folder), std::to_string(NextProjectNumber(master)), name);
+    BackupMasterDatabase(databaseDir);
+    outcome.Project = AppendProject(master, name, folder);
+    const fs::path target = ProjectFilePath(outcome.Project);
+    std::error_code error;
+    if (!fs::is_regular_file(blank, error)) {
+        RemoveProjectNumber(master, outcome.Project.ProjectNumber);
+        outcome.Result = CreateResult::BlankMissing;
+        return outcome;
+    }
+    if (fs::exists(target, error) || !fs::copy_file(blank, target, fs::copy_options::none, error)) {
+        RemoveProjectNumber(master, outcome.Project.ProjectNumber);
+        outcome.Result = CreateResult::TargetExists;
+        return outcome;
+    }
+    return outcome;
+}
+
+ImportOutcome ImportProject(Database& master, const fs::path& databaseDir, const fs::path& file,
+                            const std::string& name, const std::string& folder) {
+    ImportOutcome outcome;
+    const fs::path target =
+        ProjectFilePath(fs::path(folder), std::to_string(NextProjectNumber(master)), name);
+    std::error_code error;
+    // Deleting the target first would delete the only copy.
+    if (fs::exists(target, error) && fs::equivalent(file, target, error))
+        throw std::invalid_argument("The file to be imported is the project file it would be copied to.");
+    BackupMasterDatabase(databaseDir);
+    outcome.Project = AppendProject(master, name, folder);
+    fs::remove(target, error);
+    error.clear();
+    outcome.Copied = fs::copy_file(file, target, fs::copy_options::overwrite_existing, error);
+    if (!outcome.Copied) outcome.Error = error ? error.message() : "The file could not be copied.";
+    return outcome;
+}
+
+}  // namespace quellix

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "platform/Database.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The projects of the master database (table Projects) and their database files. Headless: the
+// dialogs and the main window's project commands call these with the master database they hold.
+namespace quellix {
+
+inline constexpr const char* kMasterDatabaseFile = "XVProjects.mdb";
+inline constexpr const char* kMasterBackupFile = "XVProjects.bak";
+inline constexpr const char* kBlankProjectFile = "blankQuellix.mdb";
+// A project database is "<number>.<name>" followed by this; an exported one is "<name>" followed by
+// kExportSuffix, and importing asks for a file name that contains it.
+inline constexpr const char* kProjectFileSuffix = ".quellix.mdb";
+inline constexpr const char* kExportSuffix = "quellix.mdb";
+
+// One row of table Projects as the dialogs show it; every column as text.
+struct SProjectList {
+    std::string ProjectNumber;
+    std::string ProjectName;
+    std::string Directory;
+
+    bool operator==(const SProjectList&) const = default;
+};
+
+// Every row of table Projects in ascending numeric ProjectNumber (so 2 before 10).
+std::vector<SProjectList> ReadProjects(Database& master);
+
+// One more than the highest ProjectNumber; 1 when the table has no row.
+long long NextProjectNumber(Database& master);
+
+// False when the name contains one of \ / : * ? # < > ; | " '.
+bool ValidProjectName(std::string_view name);
+
+// Why the name cannot become part of a project file name (a path separator, "..", a control character,
+// nothing but blanks, ...), or nothing when it can. ValidProjectName is checked separately, as its
+// message is a different one.
+std::optional<std::string> ProjectNameProblem(std::string_view name);
+
+// <directory>/<number>.<name>.quellix.mdb; throws std::invalid_argument when the name (with the number)
+// cannot be part of a file name, so the result always lies directly in directory.
+std::filesystem::path ProjectFilePath(const std::filesystem::path& directory, std::string_view number,
+                                      std::string_view name);
+std::filesystem::path ProjectFilePath(const SProjectList& project);
+
+// <folder>/<name>quellix.mdb, the file Export Project writes; throws as ProjectFilePath.
+std::filesystem::path ExportFilePath(const std::filesystem::path& folder, std::string_view name);
+
+// Records another folder for the project with this number.
+void SetProjectDirectory(Database& master, std::string_view number, const std::string& directory);
+
+// Deletes the row whose three columns, read as text, equal the project's; false when there is none.
+bool RemoveProjectRow(Database& master, const SProjectList& project);
+
+// Copies XVProjects.mdb over XVProjects.bak in databaseDir; a failed copy is not reported.
+void BackupMasterDatabase(const std::filesystem::path& databaseDir);
+
+enum class CreateResult {
+    Created,
+    BlankMissing,  // blankQuellix.mdb not in the database folder: no row is kept, no file written
+    TargetExists,  // the project file exists already: no row is kept, the file is not touched
+};
+
+struct CreateOutcome {
+    CreateResult Result = CreateResult::Created;
+    SProjectList Project;  // the new project (its number even when the creation failed)
+};
+
+// New Project after the dialog's checks (name checked with ProjectNameProblem and ValidProjectName,
+// folder existing): backs up the master database, appends the row with the next number and copies
+// blankQuellix.mdb from databaseDir to the project file.
+CreateOutcome CreateProject(Database& master, const std::filesystem::path& databaseDir,
+                            const std::string& name, const std::string& folder);
+
+struct ImportOutcome {
+    bool Copied = false;  // false: the row stays, the file could not be copied
+    std::string Error;    // why the copy failed
+    SProjectList Project;
+};
+
+// Import Project after the dialog's checks: backs up the master database, appends the row with the next
+// number, deletes an existing file of the target name and copies the file there. Throws
+// std::invalid_argument, before anything is written, when the file to import is the target itself.
+ImportOutcome ImportProject(Database& master, const std::filesystem::path& databaseDir,
+                            const std::filesystem::path& file, const std::string& name,
+                            const std::string& folder);
+
+}  // namespace quellix

@@ -1,0 +1,336 @@
+// File > Models, the model toolbar, the project panel's model list, Import Version 6 Model, the model
+// opener and the Run command.
+#include "app/forms/MainForm.h"
+#include "engine/forms/FortranConvForm.h"
+#include "model/ModelDefaults.h"
+#include "model/ModelNumbers.h"
+#include "model/ModelStorage.h"
+#include "model/Units.h"
+#include "model/Version6Import.h"
+#include "modelwindow/forms/DataForm.h"
+#include "modelwindow/forms/ModelChooserForms.h"
+#include "modelwindow/forms/NewModelForm.h"
+#include "platform/forms/Interaction.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTableWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <stdexcept>
+
+namespace quellix {
+
+namespace {
+
+const int kNewModel = 0;
+const int kOpenModel = 1;
+const int kImportModel = -1;
+const int kWizardModel = 5;
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+void Say(const QString& caption, const QString& text, MessageIcon icon) {
+    UiInteraction().Message(caption, text, icon, MessageButtons::Ok);
+}
+
+bool IsQuickModel(int modelType) {
+    return modelType >= 1 && modelType <= 4;
+}
+
+// Not greater than zero, or not a number.
+bool NotPositive(double value) {
+    return !(value > 0.0);
+}
+
+QString StopText(const Version6Stop& stop) {
+    const QString file = stop.File == Version6File::Input ? "input file" : "landfill file";
+    return QString("Reading of the %1 stopped at line %2; the rest of the model keeps its default values.")
+        .arg(file)
+        .arg(stop.Line);
+}
+
+}  // namespace
+
+bool TMainForm::HasOpenProject() const {
+    return DataDB.IsOpen() && !ProjectNumber.empty() && ProjectNumber != "0";
+}
+
+void TMainForm::RefreshModelListGrid() {
+    if (!HasOpenProject()) {
+        ModelListGrid->setRowCount(0);
+        return;
+    }
+    const std::vector<SModelList> models = ReadModelList(DataDB);
+    ModelListGrid->setRowCount(static_cast<int>(models.size()));
+    for (int row = 0; row < static_cast<int>(models.size()); ++row) {
+        const SModelList& model = models[static_cast<std::size_t>(row)];
+        ModelListGrid->setItem(row, 0, new QTableWidgetItem(Q(model.ModelID)));
+        ModelListGrid->setItem(row, 1, new QTableWidgetItem(Q(model.Title)));
+    }
+}
+
+void TMainForm::SaveModelWindow(TDataForm& window) {
+    if (!HasOpenProject()) throw std::logic_error("No project is open to save the model in.");
+    quellix::SaveModel(DataDB, window.Model.ModelID, window.Model);
+    RefreshModelListGrid();
+}
+
+TDataForm* TMainForm::OpenModel(int mode, int id, const std::filesystem::path& inputFile) {
+    if (!HasOpenProject()) return nullptr;
+    // Exit saves the unsaved model windows through this hook.
+    if (!SaveModel) SaveModel = [this](TDataForm& window) { SaveModelWindow(window); };
+
+    // A new or imported model takes the next number; one past the last valid number is refused before
+    // a window exists.
+    int modelId = id;
+    Version6Result imported;
+    if (mode != kOpenModel) {
+        modelId = NextModelNumber(DataDB);
+        CheckModelNumber(modelId);
+    }
+    if (mode == kImportModel) {
+        imported = ImportVersion6(inputFile, Preferences, modelId);
+        if (imported.Status == Version6Status::CannotOpen) {
+            Say("Error", "Cannot open input file.", MessageIcon::Error);
+            return nullptr;
+        }
+        if (imported.Status == Version6Status::NotAnInputFile) {
+            Say("Error", "The file is not a version 6 input file.", MessageIcon::Error);
+            return nullptr;
+        }
+    }
+
+    ProjectPanel->hide();
+    Menus.ListProjectBtn->setToolTip("Show List of Models in project");
+
+    auto* window = new TDataForm(*this);
+    DataForm = window;
+    auto* child = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    window->HideResults();
+
+    SetModelDefaults(window->Model, Preferences, modelId);
+    if (mode == kNewModel) {
+        // The model is stored with the type it is opened with, so that reopening it gives the same
+        // menus; a wizard model becomes a regular model (type 0).
+        window->Model.GeneralData.ModelType = id == kWizardModel ? 0 : id;
+        SaveModelWindow(*window);
+    } else if (mode == kOpenModel) {
+        ReadModel(DataDB, modelId, window->Model);
+        window->Model.DataSaved = true;
+    } else {
+        window->Model = imported.Model;
+        window->Model.InputFileName = QString::fromStdU16String(inputFile.u16string()).toStdString();
+        window->Model.ModelID = modelId;
+        SaveModelWindow(*window);
+    }
+    window->Model.Units = SetWorkingUnits(window->Model.uDepth, window->Model.uTime, window->Model.uConc);
+
+    const int modelType = window->Model.GeneralData.ModelType;
+    window->UseQuickModelMenus(IsQuickModel(modelType));
+    window->SetFeatureChecks();
+    window->SetCaption();
+    window->SetResultViewCaptions();
+    if (child) child->showMaximized();
+    ClientArea->setActiveSubWindow(child);
+    window->RepaintModel();
+    SetCommandStates(CommandEvent::ModelWindowActivated);
+
+    if (mode == kNewModel) {
+        if (modelType == 3) {
+            window->PrimarySecondaryLinerMenuClick();
+            window->RunParametersMenuItemClick();
+        } else if (IsQuickModel(modelType)) {
+            window->PrimaryLinerMenuClick();
+            window->RunParametersMenuItemClick();
+        }
+        // The wizard of a new wizard model opens here once it is present.
+    }
+    if (mode == kOpenModel && window->Model.OutputData.nTimes > 0) window->ShowView(Preferences.InitialChart);
+    if (mode == kImportModel && imported.Status == Version6Status::ImportedPartly) {
+        QString text = "The model was imported only in part.";
+        if (imported.Stop) text += "\n" + StopText(*imported.Stop);
+        if (imported.CompanionStop) text += "\n" + StopText(*imported.CompanionStop);
+        Say("Warning", text, MessageIcon::Warning);
+    }
+    return window;
+}
+
+void TMainForm::NewModelBtnClick() {
+    if (!HasOpenProject()) return;
+    TNewModelForm dialog(this, HelpFilePath);
+    if (UiInteraction().Exec(dialog) != QDialog::Accepted || dialog.ModelType < 0) return;
+    OpenModel(kNewModel, dialog.ModelType);
+}
+
+void TMainForm::OpenModelPopup() {
+    if (!HasOpenProject()) return;
+    TOpenModelForm dialog(DataDB, HelpFilePath, this);
+    if (UiInteraction().Exec(dialog) != QDialog::Accepted || dialog.SelectedModelID <= 0) return;
+    OpenModel(kOpenModel, dialog.SelectedModelID);
+}
+
+// The model number of the current row of the model list; 0 when the list is empty.
+int TMainForm::CurrentListModel() const {
+    const int row = std::max(ModelListGrid->currentRow(), 0);
+    if (row >= ModelListGrid->rowCount() || !ModelListGrid->item(row, 0)) return 0;
+    return ModelListGrid->item(row, 0)->text().toInt();
+}
+
+void TMainForm::OpenModel1Click() {
+    if (const int id = CurrentListModel(); id > 0) OpenModel(kOpenModel, id);
+}
+
+void TMainForm::ModelListGridDblClick() {
+    OpenModel1Click();
+}
+
+void TMainForm::SaveModelBtnClick() {
+    if (TDataForm* window = ActiveModelWindow()) SaveModelWindow(*window);
+}
+
+void TMainForm::SaveAsClick() {
+    TDataForm* window = ActiveModelWindow();
+    if (!window || !HasOpenProject()) return;
+    const int proposed = NextModelNumber(DataDB);
+    CheckModelNumber(proposed);
+    TSaveAsForm dialog(proposed, this);
+    if (UiInteraction().Exec(dialog) != QDialog::Accepted) return;
+    window->Model.ModelID = dialog.ModelNumber;
+    window->Model.GeneralData.Title = dialog.ModelTitle;
+    SaveModelWindow(*window);
+    window->SetCaption();
+    window->RepaintModel();
+}
+
+void TMainForm::CloseMenuItemClick() {
+    QMdiSubWindow* child = ActiveChild();
+    if (!child) return;
+    auto* window = qobject_cast<TDataForm*>(child->widget());
+    if (window && window->Tag() == 1 && !window->Model.DataSaved) {
+        const MessageAnswer answer = UiInteraction().Message(
+            "Data Not Saved", Q(window->Model.GeneralData.Title) + " has not been saved. Save data now?",
+            MessageIcon::Error, MessageButtons::YesNo);
+        if (answer == MessageAnswer::Yes) SaveModelWindow(*window);
+    }
+    delete child;
+    if (ClientArea->subWindowList().isEmpty()) {
+        SetCommandStates(CommandEvent::LastChildClosed);
+        RefreshModelListGrid();
+        ProjectPanel->show();
+        Menus.ListProjectBtn->setToolTip("Hide List of Models in project");
+    }
+}
+
+void TMainForm::DeleteModelMenuItemClick() {
+    if (!ClientArea->subWindowList().isEmpty()) {
+        Say("Delete Model", "Please close Opened Models/Libraries before using Delete.", MessageIcon::None);
+        return;
+    }
+    if (!HasOpenProject()) return;
+    TDeleteModelForm dialog(DataDB, HelpFilePath, this);
+    UiInteraction().Exec(dialog);
+    RefreshModelListGrid();
+}
+
+void TMainForm::DeleteModel1Click() {
+    if (!HasOpenProject()) return;
+    if (const int id = CurrentListModel(); id > 0) DeleteModelRows(DataDB, id);
+    RefreshModelListGrid();
+}
+
+void TMainForm::ListProjectBtnClick() {
+    if (ProjectPanel->isHidden()) {
+        RefreshModelListGrid();
+        ProjectPanel->show();
+        Menus.ListProjectBtn->setToolTip("Hide List of Models in project");
+    } else {
+        ProjectPanel->hide();
+        Menus.ListProjectBtn->setToolTip("Show List of Models in project");
+    }
+}
+
+void TMainForm::Version6MenuItemClick() {
+    if (!HasOpenProject()) {
+        Say("Error",
+            "Version 6 Model needs to be imported into a project.\nCreate or open a project and try again.",
+            MessageIcon::None);
+        return;
+    }
+    const std::optional<std::filesystem::path> file = UiInteraction().OpenFile(
+        "Open Input Dataset", std::filesystem::path(Preferences.DefaultDir), "Input Files (*.in)");
+    if (!file) return;
+    std::ifstream probe(*file, std::ios::binary);
+    if (!probe) {
+        Say("Error", "Cannot open input file.", MessageIcon::Error);
+        return;
+    }
+    probe.close();
+    OpenModel(kImportModel, -1, *file);
+}
+
+void TMainForm::RunBtnClick() {
+    // The main window's Run acts on the active model window.
+    if (TDataForm* window = ActiveModelWindow()) RunModelWindow(*window);
+}
+
+void TMainForm::RunModelWindow(TDataForm& window) {
+    ModelDocument& model = window.Model;
+    const SExecute& execute = model.ExecuteData;
+    auto refuse = [](const QString& caption, const QString& text) { Say(caption, text, MessageIcon::Error); };
+    if (execute.MaxConc == 0) {
+        if (!model.VariableProperties && execute.NTimes == 0) {
+            refuse("No Times Specified", "No times have been specified to calculate the concentrations.");
+            window.RunParametersMenuItemClick();
+            return;
+        }
+        if (model.VariableProperties) {
+            const std::size_t n = std::min<std::size_t>(std::max(model.VariableData.NGroups, 0),
+                                                        model.VariableData.Groups.size());
+            for (std::size_t i = 0; i < n; ++i) {
+                if (NotPositive(model.VariableData.Groups[i].EndTime)) {
+                    refuse("Incorrect Times", "All Variable Properties End Times must be greater than zero.");
+                    window.TimeVaryingProperties2Click();
+                    return;
+                }
+            }
+        } else {
+            const std::size_t n =
+                std::min<std::size_t>(std::max(execute.NTimes, 0), model.ExecuteTimesList.size());
+            for (std::size_t i = 0; i < n; ++i) {
+                if (NotPositive(model.ExecuteTimesList[i].Time)) {
+                    refuse("Incorrect Times", "All times must be greater than zero.");
+                    window.RunParametersMenuItemClick();
+                    return;
+                }
+            }
+        }
+    } else if (execute.LowTime == execute.HighTime) {
+        refuse("Same Upper and Lower Time Limits", "Upper and lower time limits for search are the same.");
+        window.RunParametersMenuItemClick();
+        return;
+    }
+
+    if (!FortranConvForm) FortranConvForm = new TFortranConvForm(this);
+    QPointer<TDataForm> running = &window;
+    FortranConvForm->show();
+    try {
+        FortranConvForm->RunClick(model);
+    } catch (...) {
+        FortranConvForm->hide();
+        throw;
+    }
+    if (running) {
+        window.SetResultsState(true);
+        model.DataSaved = false;
+        window.ShowView(Preferences.InitialChart);
+    }
+    FortranConvForm->hide();
+}
+
+}  // namespace quellix

@@ -1,0 +1,190 @@
+// File > Projects: the open project of the main window and the commands that open, close, create, import,
+// export and delete projects.
+#include "app/ProjectService.h"
+#include "app/forms/MainForm.h"
+#include "app/forms/ProjectForm.h"
+#include "modelwindow/forms/DataForm.h"
+#include "platform/forms/Interaction.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMdiArea>
+#include <QTableWidget>
+
+#include <memory>
+#include <stdexcept>
+#include <system_error>
+
+namespace quellix {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+void Say(const QString& caption, const QString& text, MessageIcon icon) {
+    UiInteraction().Message(caption, text, icon, MessageButtons::Ok);
+}
+
+}  // namespace
+
+void TMainForm::ActivateProject() {
+    ProjectSaved = true;
+    DataDB.Close();
+    try {
+        const fs::path file = ProjectFilePath(fs::path(ProjectDirectory), ProjectNumber, ProjectName);
+        std::error_code error;
+        if (!fs::is_regular_file(file, error))
+            throw std::runtime_error("The file " + file.string() + " does not exist.");
+        DataDB.Open(file);
+        RefreshModelListGrid();
+    } catch (const std::exception& failure) {
+        UiInteraction().Message(
+            "Error - Project Database Cannot Be Opened",
+            "The project database of " + Q(ProjectName) + " cannot be opened:\n" + Q(failure.what()),
+            MessageIcon::Error, MessageButtons::Ok);
+        ProjectNameLabel->clear();
+        CloseProject();
+        return;
+    }
+    SetCommandStates(CommandEvent::ProjectOpened);
+    ProjectNameLabel->setText(Q(ProjectName));
+    ProjectPanel->show();
+    Menus.ListProjectBtn->setToolTip("Hide List of Models in project");
+    Menus.ListProjectBtn->setEnabled(true);
+}
+
+void TMainForm::CloseProject() {
+    DataDB.Close();
+    SetCommandStates(CommandEvent::ProjectClosed);
+    ModelListGrid->setRowCount(0);
+    ProjectPanel->hide();
+    Menus.ListProjectBtn->setToolTip("Show List of Models in project");
+    Menus.ListProjectBtn->setEnabled(false);
+    ProjectNumber = "0";
+    ProjectDirectory.clear();
+    ProjectName.clear();
+}
+
+void TMainForm::MarkProjectSaved() {
+    ProjectSaved = true;
+}
+
+void TMainForm::CloseProjectWindows() {
+    if (ClientArea->subWindowList().isEmpty()) return;
+    CloseChildWindows();
+    SetCommandStates(CommandEvent::LastChildClosed);
+}
+
+void TMainForm::NewProjectBtnClick() {
+    TNewProjectForm dialog(ProjectsDataBase, fs::path(Preferences.DatabaseDir), Preferences.DefaultDir,
+                           HelpFilePath, this);
+    if (UiInteraction().Exec(dialog) != QDialog::Accepted || !dialog.Created) return;
+    // The new project replaces the open one only once its windows are closed.
+    CloseProjectWindows();
+    ProjectNumber = dialog.Created->ProjectNumber;
+    ProjectName = dialog.Created->ProjectName;
+    ProjectDirectory = dialog.Created->Directory;
+    ActivateProject();
+}
+
+void TMainForm::OpenProjectBtnClick() {
+    TOpenProjectForm dialog("Open Project", ProjectsDataBase,
+                            fs::path(Preferences.DatabaseDir) / kMasterDatabaseFile, true, HelpFilePath,
+                            this);
+    if (UiInteraction().Exec(dialog) != QDialog::Accepted) return;
+    const std::optional<SProjectList> project = dialog.SelectedProject();
+    if (!project) return;
+    CloseProjectWindows();
+    ProjectNumber = project->ProjectNumber;
+    ProjectName = project->ProjectName;
+    ProjectDirectory = project->Directory;
+    ProjectNameLabel->setText(Q(ProjectName));
+    ActivateProject();
+}
+
+void TMainForm::SaveProjectBtnClick() {
+    MarkProjectSaved();
+}
+
+void TMainForm::CloseProjectBtnClick() {
+    CloseProjectWindows();
+    ProjectNameLabel->clear();
+    CloseProject();
+}
+
+void TMainForm::DeleteProjectMenuItemClick() {
+    TDeleteProjectForm dialog(ProjectsDataBase, fs::path(Preferences.DatabaseDir) / kMasterDatabaseFile,
+                              HelpFilePath, this);
+    dialog.DeleteProject = [this](const SProjectList& project) {
+        if (project.ProjectNumber == ProjectNumber) CloseProjectBtnClick();
+        const MessageAnswer answer =
+            UiInteraction().Message("Delete Project?", "Project Name: " + Q(project.ProjectName),
+                                    MessageIcon::Warning, MessageButtons::YesNo);
+        if (answer != MessageAnswer::Yes) return;
+        const fs::path file = ProjectFilePath(project);
+        std::error_code error;
+        if (!fs::exists(file, error)) {
+            Say("Error - QUELLIX Project Database Does Not Exist",
+                "QUELLIX project database file does not exist. Unable to delete database file",
+                MessageIcon::Error);
+            if (UiInteraction().Message("Remove Project Record",
+                                        "Remove this record from list of projects anyway?", MessageIcon::None,
+                                        MessageButtons::YesNo) != MessageAnswer::Yes)
+                return;
+        } else if (!fs::remove(file, error) || error) {
+            Say("Error - Cannot delete file",
+                "Unable to delete QUELLIX project database file.\n Database file may be in use.",
+                MessageIcon::Error);
+            return;
+        }
+        RemoveProjectRow(ProjectsDataBase, project);
+    };
+    UiInteraction().Exec(dialog);
+}
+
+void TMainForm::ImportProjectMenuItemClick() {
+    TImportProjectForm dialog(ProjectsDataBase, fs::path(Preferences.DatabaseDir), HelpFilePath, this);
+    UiInteraction().Exec(dialog);
+}
+
+void TMainForm::ExportProjectMenuItemClick() {
+    TOpenProjectForm dialog("Export Project", ProjectsDataBase,
+                            fs::path(Preferences.DatabaseDir) / kMasterDatabaseFile, false, HelpFilePath,
+                            this);
+    if (UiInteraction().Exec(dialog) != QDialog::Accepted) return;
+    const std::optional<SProjectList> project = dialog.SelectedProject();
+    if (!project) return;
+    const std::optional<fs::path> folder =
+        UiInteraction().Folder("Select Directory", fs::path(Preferences.DefaultDir));
+    if (!folder) return;
+    const fs::path source = ProjectFilePath(*project);
+    const fs::path target = ExportFilePath(*folder, project->ProjectName);
+    std::error_code error;
+    if (!fs::exists(source, error)) {
+        Say("Error", "Project database does not exist!", MessageIcon::Error);
+        return;
+    }
+    // The open project's connection is closed for the copy (the exported file may be the open one) and
+    // opened again afterwards.
+    const fs::path openFile = DataDB.Path();
+    DataDB.Close();
+    const bool copied = fs::copy_file(source, target, fs::copy_options::overwrite_existing, error) && !error;
+    if (!openFile.empty()) {
+        try {
+            DataDB.Open(openFile);
+            RefreshModelListGrid();
+        } catch (const std::exception&) {
+            ActivateProject();  // says why and returns to the no-project state
+        }
+    }
+    if (copied)
+        Say("Information", "Exporting Project was successful!!!", MessageIcon::Information);
+    else
+        Say("Error", "Exporting Project failed: " + Q(error.message()), MessageIcon::Error);
+}
+
+}  // namespace quellix

@@ -1,0 +1,376 @@
+#include "app/ProjectService.h"
+#include "app/forms/MainForm.h"
+#include "app/forms/MainMenus.h"
+#include "app/forms/ProjectForm.h"
+#include "modelwindow/forms/DataForm.h"
+#include "platform/Dataset.h"
+#include "tests/support/MainFormFixture.h"
+#include "tests/support/TempDir.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <stdexcept>
+
+namespace quellix {
+namespace {
+
+namespace fs = std::filesystem;
+
+const QString kBadCharacters = "Project Name cannot contain the characters  \\/:*?#<>;|.";
+
+// A started main window with the master and the empty project database in Root/Master.
+class ProjectCommandsTest : public MainFormTest {
+  protected:
+    void SetUp() override {
+        MainFormTest::SetUp();
+        Form = StartWithMasterDatabase();
+        test::CopyBuiltDatabase(kBlankProjectFile, MasterDir());
+        Form->Preferences.DatabaseDir = MasterDir().string();
+        Form->Preferences.DefaultDir = ProjectDir().string();
+    }
+    void TearDown() override {
+        Form.reset();
+        MainFormTest::TearDown();
+    }
+    fs::path MasterDir() const { return Root / "Master"; }
+    fs::path ProjectDir() const { return Root / "Projects"; }
+
+    // Fills the new-project or import dialog and clicks OK; the dialog may stay open after a refusal,
+    // and is then cancelled.
+    static ScriptedInteraction::DialogDriver Entering(const QString& name, const fs::path& folder,
+                                                      const fs::path& file = {}) {
+        return [=](QDialog& dialog) {
+            auto& form = static_cast<TProjectEntryForm&>(dialog);
+            if (form.ProjectFile) form.ProjectFile->setText(QString::fromStdString(file.string()));
+            form.ProjectName->setText(name);
+            form.Directory->setText(QString::fromStdString(folder.string()));
+            ClickButton(dialog, "OKBtn");
+            if (dialog.isVisible()) ClickButton(dialog, "CANCELBtn");
+        };
+    }
+    // Selects the grid row of the project number in a chooser or deletion dialog and clicks OK.
+    static ScriptedInteraction::DialogDriver Choosing(const std::string& number) {
+        return [=](QDialog& dialog) {
+            auto& form = static_cast<TOpenProjectForm&>(dialog);
+            for (int row = 0; row < form.ProjectList->rowCount(); ++row)
+                if (form.ProjectList->item(row, 0)->text().toStdString() == number)
+                    form.ProjectList->setCurrentCell(row, 0);
+            ASSERT_TRUE(form.SelectedProject()) << "no project " << number;
+            ASSERT_EQ(form.SelectedProject()->ProjectNumber, number);
+            ClickButton(dialog, "OKBtn");
+        };
+    }
+
+    // createsFolder: the project folder does not exist yet and the question is answered Yes.
+    void NewProject(const QString& name, bool createsFolder = false) {
+        Script.ExpectDialog("NewProjectForm", Entering(name, ProjectDir()));
+        if (createsFolder)
+            Script.ExpectMessage("Warning",
+                                 "The project directory " + QString::fromStdString(ProjectDir().string()) +
+                                     " does not exist. Create the directory?",
+                                 MessageAnswer::Yes);
+        Form->NewProjectBtnClick();
+        Script.Verify();
+    }
+
+    std::vector<SProjectList> Rows() { return ReadProjects(Form->ProjectsDataBase); }
+
+    std::unique_ptr<TMainForm> Form;
+};
+
+TEST_F(ProjectCommandsTest, CreateListOpenCloseExportImportAndDelete) {
+    // New Project into a folder that does not exist yet.
+    NewProject("Site A", true);
+    const fs::path fileA = ProjectDir() / "1.Site A.quellix.mdb";
+    ASSERT_TRUE(fs::is_regular_file(fileA));
+    EXPECT_EQ(fs::file_size(fileA), fs::file_size(MasterDir() / kBlankProjectFile));
+    EXPECT_TRUE(fs::exists(MasterDir() / kMasterBackupFile));
+    EXPECT_EQ(Form->ProjectNumber, "1");
+    EXPECT_EQ(Form->DataDB.Path(), fileA);
+    EXPECT_EQ(Form->ProjectNameLabel->text(), "Site A");
+    EXPECT_FALSE(Form->ProjectPanel->isHidden());
+    EXPECT_EQ(Form->Menus.ListProjectBtn->toolTip(), "Hide List of Models in project");
+    EXPECT_TRUE(Form->Menus.CloseProjectBtn->isEnabled());
+
+    Form->CloseProjectBtnClick();
+    EXPECT_EQ(Form->ProjectNumber, "0");
+    EXPECT_TRUE(Form->ProjectName.empty());
+    EXPECT_FALSE(Form->DataDB.IsOpen());
+    EXPECT_TRUE(Form->ProjectPanel->isHidden());
+    EXPECT_TRUE(Form->ProjectNameLabel->text().isEmpty());
+    EXPECT_FALSE(Form->Menus.CloseProjectBtn->isEnabled());
+
+    // Open lists the project and opens it.
+    Script.ExpectDialog("OpenProjectForm", [](QDialog& dialog) {
+        auto& form = static_cast<TOpenProjectForm&>(dialog);
+        EXPECT_EQ(dialog.windowTitle(), "Open Project");
+        EXPECT_FALSE(form.EditDirBtn->isHidden());
+        ASSERT_EQ(form.ProjectList->rowCount(), 1);
+        EXPECT_EQ(form.ProjectList->item(0, 1)->text(), "Site A");
+        Choosing("1")(dialog);
+    });
+    Form->OpenProjectBtnClick();
+    Script.Verify();
+    EXPECT_EQ(Form->DataDB.Path(), fileA);
+
+    // Export writes "<name>quellix.mdb" and leaves the project usable.
+    const fs::path out = Root / "Out";
+    fs::create_directories(out);
+    Script.ExpectDialog("OpenProjectForm", [](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Export Project");
+        EXPECT_TRUE(static_cast<TOpenProjectForm&>(dialog).EditDirBtn->isHidden());
+        Choosing("1")(dialog);
+    });
+    Script.ExpectFolder(out, QString("Select Directory"));
+    Script.ExpectMessage("Information", "Exporting Project was successful!!!", MessageAnswer::Ok);
+    Form->ExportProjectMenuItemClick();
+    Script.Verify();
+    const fs::path exported = out / "Site Aquellix.mdb";
+    EXPECT_TRUE(fs::is_regular_file(exported));
+    ASSERT_TRUE(Form->DataDB.IsOpen()) << "the open project is connected again after the export";
+    EXPECT_TRUE(Form->DataDB.TableExists("General"));
+
+    // Import the export as a second project; the open project stays.
+    Script.ExpectDialog("ImportProjectForm", Entering("Copy", ProjectDir(), exported));
+    Script.ExpectMessage("Import Project Confirmation", "Project successfully imported.", MessageAnswer::Ok);
+    Form->ImportProjectMenuItemClick();
+    Script.Verify();
+    const fs::path fileB = ProjectDir() / "2.Copy.quellix.mdb";
+    EXPECT_TRUE(fs::is_regular_file(fileB));
+    EXPECT_EQ(Form->ProjectNumber, "1");
+    EXPECT_EQ(Rows().size(), 2u);
+
+    // Delete project 2 with its file.
+    Script.ExpectDialog("DeleteProjectForm", Choosing("2"));
+    Script.ExpectMessage("Delete Project?", "Project Name: Copy", MessageAnswer::Yes);
+    Form->DeleteProjectMenuItemClick();
+    Script.Verify();
+    EXPECT_FALSE(fs::exists(fileB));
+    ASSERT_EQ(Rows().size(), 1u);
+
+    // Delete the open project whose file has gone: it is closed before the question, even on No.
+    fs::remove(fileA);
+    Script.ExpectDialog("DeleteProjectForm", Choosing("1"));
+    Script.ExpectMessage("Delete Project?", "Project Name: Site A", MessageAnswer::No);
+    Form->DeleteProjectMenuItemClick();
+    Script.Verify();
+    EXPECT_EQ(Form->ProjectNumber, "0");
+    EXPECT_FALSE(Form->DataDB.IsOpen());
+    EXPECT_EQ(Rows().size(), 1u);
+
+    const QString missingCaption = "Error - QUELLIX Project Database Does Not Exist";
+    const QString missingText =
+        "QUELLIX project database file does not exist. Unable to delete database file";
+    for (MessageAnswer remove : {MessageAnswer::No, MessageAnswer::Yes}) {
+        Script.ExpectDialog("DeleteProjectForm", Choosing("1"));
+        Script.ExpectMessage("Delete Project?", "Project Name: Site A", MessageAnswer::Yes);
+        Script.ExpectMessage(missingCaption, missingText, MessageAnswer::Ok);
+        Script.ExpectMessage("Remove Project Record", "Remove this record from list of projects anyway?",
+                             remove);
+        Form->DeleteProjectMenuItemClick();
+        Script.Verify();
+        EXPECT_EQ(Rows().size(), remove == MessageAnswer::Yes ? 0u : 1u);
+    }
+}
+
+TEST_F(ProjectCommandsTest, NamesThatCannotBeFileNamesAreRefusedBeforeAnythingIsWritten) {
+    fs::create_directories(ProjectDir());
+    const auto topLevel = [this] {
+        std::set<fs::path> names;
+        for (const auto& entry : fs::directory_iterator(Root)) names.insert(entry.path().filename());
+        return names;
+    };
+    const std::set<fs::path> before = topLevel();
+    struct Case {
+        QString Name;
+        QString Caption;
+        QString Text;
+    };
+    const std::vector<Case> cases = {
+        {"../x", "Error - Project Name", kBadCharacters},
+        {"a/b", "Error - Project Name", kBadCharacters},
+        {"a\\b", "Error - Project Name", kBadCharacters},
+        {"", "Warning", "Invalid Project Name.  Project could not be created."},
+        {"..", "Error - Project Name", ""},
+        {"   ", "Error - Project Name",
+         "A project name cannot consist of blanks only.  Project could not be created."},
+    };
+    for (const Case& c : cases) {
+        Script.ExpectDialog("NewProjectForm", Entering(c.Name, ProjectDir()));
+        if (c.Text.isEmpty())
+            Script.ExpectMessage(c.Caption, "Project could not be created.", MessageAnswer::Ok,
+                                 TextMatch::Contains);
+        else
+            Script.ExpectMessage(c.Caption, c.Text, MessageAnswer::Ok);
+        Form->NewProjectBtnClick();
+        Script.Verify();
+    }
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_TRUE(fs::is_empty(ProjectDir()));
+    EXPECT_EQ(topLevel(), before);
+    EXPECT_FALSE(fs::exists(MasterDir() / kMasterBackupFile)) << "nothing was written, not even the backup";
+    EXPECT_FALSE(Form->DataDB.IsOpen()) << "no project became active";
+
+    // The import dialog makes the same checks, after its own file test (case-sensitive).
+    Script.ExpectDialog("ImportProjectForm", Entering("x", ProjectDir(), Root / "Site.QUELLIX.MDB"));
+    Script.ExpectMessage("Warning", "Not a quellix project file.  Project could not be imported.",
+                         MessageAnswer::Ok);
+    Script.ExpectDialog("ImportProjectForm", Entering("../x", ProjectDir(), Root / "Sitequellix.mdb"));
+    Script.ExpectMessage("Error - Project Name", kBadCharacters, MessageAnswer::Ok);
+    Form->ImportProjectMenuItemClick();
+    Form->ImportProjectMenuItemClick();
+    EXPECT_TRUE(Rows().empty());
+}
+
+TEST_F(ProjectCommandsTest, OpeningAnotherProjectAsksAboutTheOpenModelWindowsFirst) {
+    NewProject("A", true);
+    NewProject("B");
+    const fs::path fileA = ProjectDir() / "1.A.quellix.mdb";
+    const fs::path fileB = ProjectDir() / "2.B.quellix.mdb";
+    // Back to project A, with an unsaved model window.
+    Script.ExpectDialog("OpenProjectForm", Choosing("1"));
+    Form->OpenProjectBtnClick();
+    Script.Verify();
+    std::vector<fs::path> savedInto;
+    Form->SaveModel = [&](TDataForm& window) {
+        savedInto.push_back(Form->DataDB.Path());
+        Form->DataDB.Execute("INSERT INTO General (ModelID, Title) VALUES (1, :Title)",
+                             {{"Title", window.Model.GeneralData.Title}});
+        window.Model.DataSaved = true;
+    };
+    auto* window = new TDataForm(*Form);
+    window->Model.GeneralData.Title = "Liner";
+    window->Model.DataSaved = false;
+    window->show();
+    Form->MdiArea()->setActiveSubWindow(Form->MdiArea()->subWindowList().back());
+
+    // A save that fails stops the switch: project A stays open with its window.
+    auto save = Form->SaveModel;
+    Form->SaveModel = [](TDataForm&) { throw std::runtime_error("The disk is full."); };
+    Script.ExpectDialog("OpenProjectForm", Choosing("2"));
+    Script.ExpectMessage("Data Not Saved", "Liner has not been saved. Save Data now?", MessageAnswer::Yes);
+    EXPECT_THROW(Form->OpenProjectBtnClick(), std::runtime_error);
+    Script.Verify();
+    EXPECT_EQ(Form->DataDB.Path(), fileA);
+    EXPECT_EQ(Form->ProjectNumber, "1");
+    ASSERT_EQ(Form->MdiArea()->subWindowList().size(), 1);
+    Form->SaveModel = save;
+
+    Script.ExpectDialog("OpenProjectForm", Choosing("2"));
+    Script.ExpectMessage("Data Not Saved", "Liner has not been saved. Save Data now?", MessageAnswer::Yes);
+    Form->OpenProjectBtnClick();
+    Script.Verify();
+    EXPECT_EQ(savedInto, std::vector<fs::path>{fileA});
+    EXPECT_TRUE(Form->MdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(Form->DataDB.Path(), fileB);
+    {
+        Dataset general = Dataset::Table(Form->DataDB, "General");
+        general.Open();
+        EXPECT_EQ(general.RecordCount(), 0) << "project B is untouched";
+    }
+    // The saved model is in project A, whose model list shows it when it is opened again.
+    Script.ExpectDialog("OpenProjectForm", Choosing("1"));
+    Form->OpenProjectBtnClick();
+    Script.Verify();
+    ASSERT_EQ(Form->ModelListGrid->rowCount(), 1);
+    EXPECT_EQ(Form->ModelListGrid->item(0, 1)->text(), "Liner");
+}
+
+TEST_F(ProjectCommandsTest, EmptyListMissingFilesAndEditDirectory) {
+    // No project yet: one empty row, the warning once, OK off.
+    Script.ExpectDialog("OpenProjectForm", [](QDialog& dialog) {
+        auto& form = static_cast<TOpenProjectForm&>(dialog);
+        EXPECT_EQ(form.ProjectList->rowCount(), 1);
+        EXPECT_TRUE(form.ProjectList->item(0, 0)->text().isEmpty());
+        EXPECT_FALSE(form.OKBtn->isEnabled());
+        EXPECT_FALSE(form.SelectedProject());
+        dialog.hide();
+        dialog.show();  // activating again does not warn again
+        emit form.ProjectList->cellDoubleClicked(0, 0);
+        EXPECT_TRUE(dialog.isVisible()) << "a double click without projects does nothing";
+        ClickButton(dialog, "CancelBtn");
+    });
+    Script.ExpectMessage("Warning", "There are no projects in the database.", MessageAnswer::Ok);
+    Form->OpenProjectBtnClick();
+    Script.Verify();
+
+    // A project whose file has gone: opening reports it and leaves no project open.
+    fs::create_directories(ProjectDir());
+    NewProject("Gone");
+    NewProject("Kept");
+    fs::remove(ProjectDir() / "1.Gone.quellix.mdb");
+    Script.ExpectDialog("OpenProjectForm", Choosing("1"));
+    Script.ExpectMessage("Error - Project Database Cannot Be Opened", "", MessageAnswer::Ok,
+                         TextMatch::Contains);
+    Form->OpenProjectBtnClick();
+    Script.Verify();
+    EXPECT_EQ(Form->ProjectNumber, "0");
+    EXPECT_FALSE(Form->DataDB.IsOpen());
+    EXPECT_TRUE(Form->ProjectPanel->isHidden());
+
+    Script.ExpectDialog("OpenProjectForm", Choosing("1"));
+    Script.ExpectFolder(Root / "Out", QString("Select Directory"));
+    Script.ExpectMessage("Error", "Project database does not exist!", MessageAnswer::Ok);
+    Form->ExportProjectMenuItemClick();
+    Script.Verify();
+    EXPECT_FALSE(fs::exists(Root / "Out" / "Gonequellix.mdb"));
+
+    // Edit Directory records the new folder and shows it in the grid.
+    const fs::path moved = Root / "Moved";
+    fs::create_directories(moved);
+    Script.ExpectDialog("OpenProjectForm", [&](QDialog& dialog) {
+        auto& form = static_cast<TOpenProjectForm&>(dialog);
+        form.ProjectList->setCurrentCell(1, 0);
+        ClickButton(dialog, "EditDirBtn");
+        EXPECT_EQ(form.ProjectList->currentRow(), 1);
+        EXPECT_EQ(form.ProjectList->item(1, 2)->text().toStdString(), moved.string());
+        ClickButton(dialog, "CancelBtn");
+    });
+    Script.ExpectFolder(moved, QString("Select Directory"));
+    Form->OpenProjectBtnClick();
+    Script.Verify();
+    EXPECT_EQ(Rows()[1].Directory, moved.string());
+    EXPECT_EQ(Rows()[0].Directory, ProjectDir().string());
+}
+
+TEST_F(ProjectCommandsTest, GridListsByNumberAndTheButtonsStopAtTheEnds) {
+    for (long long number : {2, 10, 1})
+        Form->ProjectsDataBase.Execute(
+            "INSERT INTO Projects (ProjectNumber, ProjectName, Directory) VALUES (:N, 'P', '/nowhere')",
+            {{"N", number}});
+    Script.ExpectDialog("OpenProjectForm", [](QDialog& dialog) {
+        auto& form = static_cast<TOpenProjectForm&>(dialog);
+        QStringList numbers;
+        for (int row = 0; row < form.ProjectList->rowCount(); ++row)
+            numbers << form.ProjectList->item(row, 0)->text();
+        EXPECT_EQ(numbers, (QStringList{"1", "2", "10"}));
+        EXPECT_EQ(form.ProjectList->currentRow(), 0);
+        const std::vector<std::pair<QString, int>> clicks = {{"PrevBtn", 0}, {"NextBtn", 1}, {"EndBtn", 2},
+                                                             {"NextBtn", 2}, {"PrevBtn", 1}, {"StartBtn", 0}};
+        for (const auto& [button, row] : clicks) {
+            ClickButton(dialog, button);
+            EXPECT_EQ(form.ProjectList->currentRow(), row) << button.toStdString();
+        }
+        ClickButton(dialog, "CancelBtn");
+    });
+    Form->OpenProjectBtnClick();
+    Script.ExpectDialog("DeleteProjectForm", [](QDialog& dialog) {
+        emit static_cast<TOpenProjectForm&>(dialog).ProjectList->cellDoubleClicked(0, 0);
+        EXPECT_TRUE(dialog.isVisible()) << "the deletion dialog has no double-click action";
+        ClickButton(dialog, "CancelBtn");
+    });
+    Form->DeleteProjectMenuItemClick();
+    EXPECT_EQ(Rows().size(), 3u);
+}
+
+}  // namespace
+}  // namespace quellix

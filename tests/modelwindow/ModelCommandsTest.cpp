@@ -1,0 +1,404 @@
+// The model window as the model commands of the main window open, save, close, delete and run it.
+#include "app/forms/MainForm.h"
+#include "engine/forms/FortranConvForm.h"
+#include "model/ModelDefaults.h"
+#include "model/ModelStorage.h"
+#include "modelwindow/forms/DataForm.h"
+#include "modelwindow/forms/ModelChooserForms.h"
+#include "modelwindow/forms/NewModelForm.h"
+#include "results/forms/ReportView.h"
+#include "tests/support/MainFormFixture.h"
+#include "tests/support/TempDir.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+namespace quellix {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::filesystem::path FixtureDir() {
+    return test::SourceDir() / "tests/model/fixtures";
+}
+
+class ModelCommandsTest : public MainFormTest {
+  protected:
+    // A main window with an empty project database open as project 1.
+    std::unique_ptr<TMainForm> StartWithProject() {
+        std::unique_ptr<TMainForm> main = StartWithMasterDatabase();
+        fs::create_directories(Root / "project");
+        const fs::path project = test::CopyBuiltDatabase("blankQuellix.mdb", Root / "project");
+        main->DataDB.Open(project);
+        main->ProjectNumber = "1";
+        main->Preferences.InitialChart = 4;
+        main->show();
+        return main;
+    }
+
+    static void DeleteLater() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    // New Model with the picture at index chosen.
+    static ScriptedInteraction::DialogDriver ChoosePicture(int index) {
+        return [index](QDialog& dialog) {
+            auto& form = dynamic_cast<TNewModelForm&>(dialog);
+            EXPECT_FALSE(form.OkBtn->isEnabled()) << "OK needs a picture";
+            form.List->item(index)->setSelected(true);
+            ASSERT_TRUE(form.OkBtn->isEnabled());
+            form.OkBtn->click();
+        };
+    }
+
+    static QString Caption(TDataForm& window) { return window.parentWidget()->windowTitle(); }
+};
+
+TEST_F(ModelCommandsTest, NewModelOfEachTypeIsStoredWithItsMenusAndCaption) {
+    struct Case {
+        int Picture;
+        int StoredType;
+        bool Quick;
+    };
+    // Picture order: Wizard, Primary & Secondary Landfill, Blank, Vertical, Primary Landfill, Horizontal.
+    const std::vector<Case> cases = {{0, 0, false}, {1, 3, true}, {2, 6, false},
+                                     {3, 2, true},  {4, 4, true}, {5, 1, true}};
+    std::unique_ptr<TMainForm> main = StartWithProject();
+    int number = 0;
+    for (const Case& c : cases) {
+        ++number;
+        Script.ExpectDialog("NewModelForm", ChoosePicture(c.Picture));
+        main->NewModelBtnClick();
+        Script.Verify();
+        ASSERT_FALSE(DataForm.isNull()) << "picture " << c.Picture;
+        TDataForm& window = *DataForm;
+        EXPECT_EQ(window.Model.ModelID, number);
+        EXPECT_EQ(Caption(window), QString("Model #%1  :  Untitled").arg(number));
+        EXPECT_EQ(window.QuickModelMenus(), c.Quick) << "picture " << c.Picture;
+        EXPECT_EQ(window.Model.GeneralData.ModelType, c.StoredType);
+        EXPECT_TRUE(window.Model.DataSaved);
+        EXPECT_TRUE(main->ProjectPanel->isHidden());
+
+        ModelDocument stored;
+        ReadModel(main->DataDB, number, stored);
+        EXPECT_EQ(stored.GeneralData.ModelType, c.StoredType) << "picture " << c.Picture;
+        EXPECT_EQ(ReadModelList(main->DataDB).size(), static_cast<std::size_t>(number));
+        // The main menu bar carries this window's menus while it is active.
+        const QList<QAction*> bar = main->menuBar()->actions();
+        const QString dataEntry = c.Quick ? "MenuItem1" : "DataEntryMenu";
+        EXPECT_TRUE(
+            std::any_of(bar.begin(), bar.end(), [&](QAction* a) { return a->objectName() == dataEntry; }));
+        for (int menu = 0; menu < 4; ++menu)
+            EXPECT_FALSE(window.FeatureChecked(SpecialFeature::Decay, menu)) << "a new model has no decay";
+    }
+    // Only the active window's menus are in the bar: one Data Entry menu.
+    const QList<QAction*> bar = main->menuBar()->actions();
+    EXPECT_EQ(std::count_if(bar.begin(), bar.end(),
+                            [](QAction* a) {
+                                return a->objectName() == "DataEntryMenu" || a->objectName() == "MenuItem1";
+                            }),
+              1);
+
+    // Cancel opens nothing.
+    Script.ExpectDialog("NewModelForm", ScriptedInteraction::Rejecting());
+    main->NewModelBtnClick();
+    EXPECT_EQ(ReadModelList(main->DataDB).size(), cases.size());
+}
+
+TEST_F(ModelCommandsTest, StoredMonteCarloModelReopensWithDistributionViewsAndChecks) {
+    std::unique_ptr<TMainForm> main = StartWithProject();
+    ModelDocument doc;
+    SetModelDefaults(doc, main->Preferences, 3);
+    doc.GeneralData.Title = "Monte";
+    doc.MonteCarlo = true;
+    doc.NSim = 5;
+    doc.DecayPresent = true;
+    doc.OutputData.nTimes = 1;
+    doc.OutputData.nDepths = 1;
+    doc.OutputData.Times.resize(1);
+    doc.OutputData.Times[0].Time = 10;
+    doc.OutputData.Times[0].Depths.resize(1);
+    SaveModel(main->DataDB, 3, doc);
+
+    TDataForm* window = main->OpenModel(1, 3);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Caption(*window), "Model #3  :  Monte");
+    EXPECT_EQ(window->ConcentrationvsDepthItems[0]->text(), "Distribution of peak concentration");
+    EXPECT_EQ(window->ConcentrationvsTimeItems[1]->text(), "Distribution of time of peak concentration");
+    EXPECT_EQ(window->DepthvsTimeItems[0]->text(), "Distribution of variable");
+    EXPECT_FALSE(window->FluxvsTimeItems[0]->isVisible());
+    EXPECT_EQ(window->ViewButtons[0]->toolTip(), "Display distribution of peak concentration");
+    for (int menu = 0; menu < 4; ++menu) {
+        EXPECT_TRUE(window->FeatureChecked(SpecialFeature::MonteCarlo, menu));
+        EXPECT_TRUE(window->FeatureChecked(SpecialFeature::Decay, menu));
+        EXPECT_FALSE(window->FeatureChecked(SpecialFeature::PassiveSink, menu));
+    }
+    EXPECT_TRUE(window->Model.DataSaved);
+    EXPECT_TRUE(window->WPRichText->isVisibleTo(window)) << "Initial Chart 4 shows the report for results";
+    EXPECT_EQ(window->Model.OutputView, 4);
+}
+
+TEST_F(ModelCommandsTest, ImportingEachVersion6FixtureStoresAModel) {
+    std::unique_ptr<TMainForm> main = StartWithProject();
+    const std::vector<std::string> files = {"v6-older.in", "v6-older-periods.in", "v6-sectioned.in",
+                                            "v6-sectioned-periods.in"};
+    int number = 0;
+    for (const std::string& name : files) {
+        ++number;
+        Script.ExpectOpenFile(FixtureDir() / name, QString("Open Input Dataset"));
+        main->Version6MenuItemClick();
+        // A file read only in part says where it stopped; the fixtures read whole.
+        Script.Verify();
+        ASSERT_FALSE(DataForm.isNull()) << name;
+        EXPECT_EQ(DataForm->Model.ModelID, number) << name;
+        EXPECT_TRUE(DataForm->Model.DataSaved) << name;
+        ModelDocument stored;
+        ReadModel(main->DataDB, number, stored);
+        EXPECT_EQ(stored.GeneralData.Title, DataForm->Model.GeneralData.Title) << name;
+        EXPECT_EQ(stored.LayerList.size(), DataForm->Model.LayerList.size()) << name;
+        EXPECT_FALSE(stored.LayerList.empty()) << name;
+        const bool landfill = name == "v6-older-periods.in";  // the one with a .fil companion
+        EXPECT_EQ(DataForm->QuickModelMenus(), landfill) << name;
+        if (landfill) EXPECT_TRUE(stored.GeneralData.ModelType == 3 || stored.GeneralData.ModelType == 4);
+    }
+}
+
+TEST_F(ModelCommandsTest, ImportVersion6ErrorsWithoutProjectAndWithMissingFile) {
+    std::unique_ptr<TMainForm> main = StartWithMasterDatabase();
+    Script.ExpectMessage(
+        "Error",
+        "Version 6 Model needs to be imported into a project.\nCreate or open a project and try again.",
+        MessageAnswer::Ok);
+    main->Version6MenuItemClick();
+    Script.Verify();
+
+    main = StartWithProject();
+    Script.ExpectOpenFile(Root / "missing.in");
+    Script.ExpectMessage("Error", "Cannot open input file.", MessageAnswer::Ok);
+    main->Version6MenuItemClick();
+    Script.Verify();
+    EXPECT_TRUE(main->MdiArea()->subWindowList().isEmpty());
+    EXPECT_TRUE(ReadModelList(main->DataDB).empty());
+}
+
+TEST_F(ModelCommandsTest, SaveAsCopiesUnderNextNumberAndKeepsTheOldRows) {
+    std::unique_ptr<TMainForm> main = StartWithProject();
+    Script.ExpectDialog("NewModelForm", ChoosePicture(2));
+    main->NewModelBtnClick();
+    TDataForm* window = DataForm;
+    ASSERT_NE(window, nullptr);
+    Script.ExpectDialog("SaveAsForm", [](QDialog& dialog) {
+        auto& form = dynamic_cast<TSaveAsForm&>(dialog);
+        EXPECT_EQ(form.TitleE->text(), "Untitled");
+        EXPECT_EQ(form.ModelNumE->text(), "2");
+        EXPECT_FALSE(form.ModelNumE->isEnabled());
+        form.TitleE->setText("Copy");
+        form.OKBtn->click();
+    });
+    main->SaveAsClick();
+    Script.Verify();
+    EXPECT_EQ(Caption(*window), "Model #2  :  Copy");
+    const std::vector<SModelList> list = ReadModelList(main->DataDB);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].Title, "Untitled");
+    EXPECT_EQ(list[1].ModelID, "2");
+    EXPECT_EQ(list[1].Title, "Copy");
+}
+
+TEST_F(ModelCommandsTest, CloseAsksAboutAnUnsavedModelAndSavesOnYes) {
+    std::unique_ptr<TMainForm> main = StartWithProject();
+    Script.ExpectDialog("NewModelForm", ChoosePicture(2));
+    main->NewModelBtnClick();
+    ASSERT_FALSE(DataForm.isNull());
+    DataForm->Model.GeneralData.Title = "Edited";
+    DataForm->Model.DataSaved = false;
+    Script.ExpectMessage("Data Not Saved", "Edited has not been saved. Save data now?", MessageAnswer::Yes);
+    main->CloseMenuItemClick();
+    Script.Verify();
+    DeleteLater();
+    EXPECT_TRUE(DataForm.isNull());
+    EXPECT_TRUE(main->MdiArea()->subWindowList().isEmpty());
+    EXPECT_FALSE(main->ProjectPanel->isHidden()) << "the last window closed shows the model list";
+    EXPECT_EQ(ReadModelList(main->DataDB).at(0).Title, "Edited");
+    EXPECT_EQ(main->ModelListGrid->rowCount(), 1);
+    EXPECT_EQ(main->ModelListGrid->item(0, 1)->text(), "Edited");
+}
+
+TEST_F(ModelCommandsTest, DeleteModelRefusesWithOpenWindowsAndDeletesAfterItsQuestion) {
+    std::unique_ptr<TMainForm> main = StartWithProject();
+    Script.ExpectDialog("NewModelForm", ChoosePicture(2));
+    main->NewModelBtnClick();
+    Script.ExpectMessage("Delete Model", "Please close Opened Models/Libraries before using Delete.",
+                         MessageAnswer::Ok);
+    main->DeleteModelMenuItemClick();
+    Script.Verify();
+    main->CloseMenuItemClick();
+    DeleteLater();
+
+    auto answering = [](bool yes) {
+        return [yes](QDialog& dialog) {
+            auto& form = dynamic_cast<TDeleteModelForm&>(dialog);
+            ASSERT_EQ(form.ModelList->columnCount(), 4);
+            EXPECT_EQ(form.ModelList->item(0, 0)->text(), "1");
+            form.OKBtn->click();
+            (void)yes;
+        };
+    };
+    Script.ExpectDialog("DeleteModelForm", answering(false));
+    Script.ExpectMessage("Delete Model?", "Model Title: Untitled", MessageAnswer::No);
+    main->DeleteModelMenuItemClick();
+    Script.Verify();
+    EXPECT_EQ(ReadModelList(main->DataDB).size(), 1u) << "No deletes nothing";
+
+    Script.ExpectDialog("DeleteModelForm", answering(true));
+    Script.ExpectMessage("Delete Model?", "Model Title: Untitled", MessageAnswer::Yes);
+    main->DeleteModelMenuItemClick();
+    Script.Verify();
+    EXPECT_TRUE(ReadModelList(main->DataDB).empty());
+    EXPECT_EQ(main->ModelListGrid->rowCount(), 0);
+}
+
+TEST_F(ModelCommandsTest, OpenModelChooserOpensTheChosenModel) {
+    std::unique_ptr<TMainForm> main = StartWithProject();
+    for (int i = 0; i < 2; ++i) {
+        Script.ExpectDialog("NewModelForm", ChoosePicture(2));
+        main->NewModelBtnClick();
+    }
+    Script.ExpectDialog("OpenModelForm", [](QDialog& dialog) {
+        auto& form = dynamic_cast<TOpenModelForm&>(dialog);
+        form.EndBtn->click();
+        form.OKBtn->click();
+    });
+    main->OpenModelPopup();
+    Script.Verify();
+    ASSERT_FALSE(DataForm.isNull());
+    EXPECT_EQ(DataForm->Model.ModelID, 2);
+    EXPECT_EQ(main->MdiArea()->subWindowList().size(), 3);
+}
+
+// A model the engine can run: the new-model defaults with one output time.
+void MakeRunnable(ModelDocument& model, double time) {
+    model.ExecuteData.MaxConc = 0;
+    model.ExecuteData.NTimes = 1;
+    model.ExecuteTimesList.resize(1);
+    model.ExecuteTimesList[0].Time = time;
+}
+
+TEST_F(ModelCommandsTest, RunFromTheFirstWindowChangesOnlyTheFirstModel) {
+    std::unique_ptr<TMainForm> main = StartWithProject();
+    Script.ExpectDialog("NewModelForm", ChoosePicture(2));
+    main->NewModelBtnClick();
+    QPointer<TDataForm> first = DataForm;
+    Script.ExpectDialog("NewModelForm", ChoosePicture(2));
+    main->NewModelBtnClick();
+    QPointer<TDataForm> second = DataForm;
+    ASSERT_TRUE(first && second && first != second);
+    MakeRunnable(first->Model, 10);
+    MakeRunnable(second->Model, 10);
+    const SOutput secondBefore = second->Model.OutputData;
+
+    // The second window was opened last and is active; Run from the first window's own menu.
+    first->Run1Click();
+    Script.Verify();
+    EXPECT_GT(first->Model.OutputData.nTimes, 0) << "the first model has results";
+    EXPECT_FALSE(first->Model.DataSaved);
+    EXPECT_TRUE(first->WPRichText->isVisibleTo(first)) << "Initial Chart 4: the report";
+    EXPECT_EQ(second->Model.OutputData, secondBefore) << "the second model is untouched";
+    EXPECT_TRUE(second->Model.DataSaved);
+    ASSERT_FALSE(FortranConvForm.isNull());
+    EXPECT_TRUE(FortranConvForm->isHidden()) << "the Run Model window is hidden after the run";
+}
+
+TEST_F(ModelCommandsTest, RunButtonOfTheMainWindowRunsTheActiveModelWindow) {
+    std::unique_ptr<TMainForm> main = StartWithProject();
+    Script.ExpectDialog("NewModelForm", ChoosePicture(2));
+    main->NewModelBtnClick();
+    QPointer<TDataForm> first = DataForm;
+    Script.ExpectDialog("NewModelForm", ChoosePicture(2));
+    main->NewModelBtnClick();
+    QPointer<TDataForm> second = DataForm;
+    MakeRunnable(first->Model, 10);
+    MakeRunnable(second->Model, 10);
+    main->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(first->parentWidget()));
+    main->RunBtnClick();
+    EXPECT_GT(first->Model.OutputData.nTimes, 0) << "the active window ran";
+    EXPECT_EQ(second->Model.OutputData.nTimes, 0) << "the window opened last did not";
+
+    // With the window opened last closed, the run acts on the window still open.
+    delete second->parentWidget();
+    DeleteLater();
+    ASSERT_TRUE(DataForm.isNull());
+    first->Model.OutputData = SOutput();
+    main->RunBtnClick();
+    EXPECT_GT(first->Model.OutputData.nTimes, 0);
+}
+
+TEST_F(ModelCommandsTest, RunChecksNameTheProblemAndDoNotRun) {
+    std::unique_ptr<TMainForm> main = StartWithProject();
+    Script.ExpectDialog("NewModelForm", ChoosePicture(2));
+    main->NewModelBtnClick();
+    TDataForm& window = *DataForm;
+    struct Case {
+        const char* What;
+        std::function<void(ModelDocument&)> Set;
+        QString Caption;
+        QString Text;
+    };
+    const std::vector<Case> cases = {
+        {"no times", [](ModelDocument& m) { m.ExecuteData.NTimes = 0; }, "No Times Specified",
+         "No times have been specified to calculate the concentrations."},
+        {"a zero time",
+         [](ModelDocument& m) {
+             m.ExecuteData.NTimes = 3;
+             m.ExecuteTimesList.resize(3);
+             m.ExecuteTimesList[0].Time = 10;
+             m.ExecuteTimesList[1].Time = 0;
+             m.ExecuteTimesList[2].Time = 20;
+         },
+         "Incorrect Times", "All times must be greater than zero."},
+        {"a zero period end",
+         [](ModelDocument& m) {
+             m.VariableProperties = true;
+             m.VariableData.NGroups = 2;
+             m.VariableData.Groups.resize(3);
+             m.VariableData.Groups[0].EndTime = 5;
+             m.VariableData.Groups[1].EndTime = 0;
+         },
+         "Incorrect Times", "All Variable Properties End Times must be greater than zero."},
+        {"equal search limits",
+         [](ModelDocument& m) {
+             m.ExecuteData.MaxConc = 1;
+             m.ExecuteData.LowTime = 5;
+             m.ExecuteData.HighTime = 5;
+         },
+         "Same Upper and Lower Time Limits", "Upper and lower time limits for search are the same."},
+    };
+    const ModelDocument fresh = window.Model;
+    for (const Case& c : cases) {
+        window.Model = fresh;
+        c.Set(window.Model);
+        Script.ExpectMessage(c.Caption, c.Text, MessageAnswer::Ok);
+        window.Run1Click();
+        Script.Verify();
+        EXPECT_EQ(window.Model.OutputData.nTimes, 0) << c.What;
+        EXPECT_TRUE(window.Model.DataSaved) << c.What;
+    }
+    // Only the first NGroups periods are tested: a bad third period runs.
+    window.Model = fresh;
+    MakeRunnable(window.Model, 10);
+    window.Model.VariableProperties = true;
+    window.Model.VariableData.NGroups = 0;
+    window.Run1Click();
+    Script.Verify();
+}
+
+}  // namespace
+}  // namespace quellix
