@@ -68,6 +68,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), Menus(*this) {
     // Without a master database there is no library list to read; it is read at the next start.
     if (ProjectsDataBase.IsOpen()) LoadLibraryList();
     LoadToolbarSettings();
+    InstallDiagramPrinting();
 }
 
 TMainForm::~TMainForm() = default;

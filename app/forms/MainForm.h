@@ -3,6 +3,7 @@
 #include "app/CommandStates.h"
 #include "app/Preferences.h"
 #include "app/forms/MainMenus.h"
+#include "controls/SymbolLibrary.h"
 #include "platform/Database.h"
 
 #include <QMainWindow>
@@ -71,6 +72,10 @@ class TMainForm : public QMainWindow {
     // Prints the diagram of a model window on a printer the user has confirmed; until one is installed,
     // Print with a model window active throws.
     std::function<void(TDataForm&, QPrinter&)> PrintModel;
+
+    // The symbol libraries of the master database, read once at start; libraries made or deleted later
+    // reach the dialogs and the diagram after the next start.
+    std::vector<TLibrary> Libraries;
 
     MainMenus Menus;
 
@@ -175,6 +180,8 @@ class TMainForm : public QMainWindow {
     void FormCreate();
     void LoadPreferences();
     void LoadLibraryList();
+    // Points the PrintModel hook at the diagram printer.
+    void InstallDiagramPrinting();
     void LoadToolbarSettings();
     void SaveToolbarSettings();
     void FormShow();

@@ -1,5 +1,5 @@
-// Commands of the main window whose work comes with their own dialogs and services: the projects, the
-// models, the run, the symbol libraries, the Preferences dialog, the backups and the update check. The
+// Commands of the main window whose work comes with their own dialogs and services: the symbol library
+// window, the Preferences dialog, the backups and the update check. The
 // menus, buttons and their enabling are in place; until its work is added, each of these does nothing.
 #include "app/forms/MainForm.h"
 
@@ -11,13 +11,9 @@ void TMainForm::RestoreProjectDatabaseMenuItemClick() {}
 void TMainForm::RestoreMainDatabaseMenuItemClick() {}
 void TMainForm::SetBackupTimers() {}
 
-// File > Symbol Libraries; the library list is read once, at start, from the master database.
-void TMainForm::LoadLibraryList() {}
-void TMainForm::NewLibBtnClick() {}
-void TMainForm::OpenLibBtnClick() {}
+// File > Symbol Libraries: Save and Close act on a symbol library window.
 void TMainForm::SaveLibBtnClick() {}
 void TMainForm::CloseLibBtnClick() {}
-void TMainForm::DeleteLibBtnClick() {}
 
 // File > Preferences; also opened at start when the master database is missing.
 void TMainForm::PreferencesMenuItemClick() {}
