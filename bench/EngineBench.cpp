@@ -129,6 +129,59 @@ void BM_SolveTransform500(benchmark::State& state) {
 }
 BENCHMARK(BM_SolveTransform500)->Unit(benchmark::kMicrosecond);
 
+// (d) A fractured layer of 100 sublayers with 1, 2 or 3 fracture sets of 5 series terms each (the
+// matrix uptake costs 1, 25 or 125 terms per sublayer and contour point), 20 output times.
+ModelDocument FracturedModel(int sets) {
+    ModelDocument doc = DefaultModel();
+    SLayer& layer = doc.LayerList.at(0);
+    layer.Thickness = 2.0;
+    layer.NSubLayer = 100;
+    layer.FractureType = sets;
+    SFractures& f = layer.Fractures;
+    f.Spacing1 = f.Spacing2 = f.Spacing3 = 0.2;
+    f.Thickness1 = f.Thickness2 = f.Thickness3 = 2e-4;
+    f.Number1 = f.Number2 = f.Number3 = 5;
+    f.Dispersion = 1.0;
+    f.Distribution = 0.0;
+    f.uSpacing = f.uThickness = "m";
+    f.uDispersion = "m2/a";
+    f.uDistribution = "m3/kg";
+    doc.GeneralData.nLayers = 1;
+    doc.GeneralData.Velocity = 0.001;
+    doc.GeneralData.uVelocity = "m/a";
+    doc.MaxThickness = 5.0;
+    return doc;
+}
+
+void BM_FracturedLayer(benchmark::State& state) {
+    ModelDocument doc = FracturedModel(static_cast<int>(state.range(0)));
+    SetTimes(doc, 20, 5.0);
+    RunBenchmark(state, doc);
+}
+BENCHMARK(BM_FracturedLayer)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
+// (e) The same in four time-varying periods of five output times: from the second period on every
+// fractured sublayer also carries the initial storage of its matrix modes at every contour point.
+void BM_FracturedPeriods(benchmark::State& state) {
+    ModelDocument doc = FracturedModel(static_cast<int>(state.range(0)));
+    doc.VariableProperties = true;
+    SVariable& v = doc.VariableData;
+    v.Regular = 1;
+    v.NGroups = 4;
+    SVariableGroup period = v.Groups.at(0);
+    period.Increments = 5;
+    period.Conc = 1.0;
+    period.Velocity = 0.001;
+    period.uEndTime = doc.uTime;
+    v.Groups.clear();
+    for (int p = 1; p <= 4; ++p) {
+        period.EndTime = 25.0 * p;
+        v.Groups.push_back(period);
+    }
+    RunBenchmark(state, doc);
+}
+BENCHMARK(BM_FracturedPeriods)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
 // The floor: one complex square root and two complex exponentials of complex long double.
 void BM_Floor(benchmark::State& state) {
     std::complex<long double> z(0.35L, 1.4L);

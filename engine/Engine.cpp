@@ -82,7 +82,9 @@ void Engine::RunModel() {
     PrintMass = Model.PrintMassInBase;
     SinkDecay = Model.VariableData.Decay;
     SinkLayerProperties = Model.VariableData.Layers;
-    if (SinkDecay || SinkLayerProperties) PassiveSinks = true;
+    // Layer properties and decay that vary by period are carried by the sink sets of the periods; without
+    // periods the two switches leave the sinks as the model has them.
+    if ((SinkDecay || SinkLayerProperties) && TimeVarying) PassiveSinks = true;
     InFlowOn = Model.InFlow;
     PhaseChangeOn = Model.PhaseChange;
 
@@ -91,7 +93,6 @@ void Engine::RunModel() {
 
     SetupLayers();
     if (InputError) return;
-    if (Fractured && TimeVarying) NMatrixRows = 2 * NFracturedSublayers + 10;
 
     SetProgress(1);
 
@@ -126,29 +127,12 @@ void Engine::RunModel() {
     if (TimeVarying) {
         SetupTimeVaryingPeriods();
         if (InputError) return;
-        if (Fractured) {
-            MatrixInitConc.assign(NMatrixRows + 1, {});
-            MatrixConc.assign(NMatrixRows + 1, {});
-            for (int r = 1; r <= NMatrixRows; ++r) {
-                MatrixInitConc[r].assign(NMatrixTerms + 1, 0.0L);
-                MatrixConc[r].assign(NMatrixTerms + 1, 0.0L);
-            }
-        }
     } else if (Model.PassiveSink) {
         SetupPassiveSinks(0);
         if (InputError) return;
     }
-    if (MatrixInitConc.size() < 3) {
-        // No fractured layer under time-varying properties: small tables that nothing reads.
-        NMatrixRows = 2;
-        NMatrixTerms = 2;
-        MatrixInitConc.assign(3, {});
-        MatrixConc.assign(3, {});
-        for (int r = 1; r <= 2; ++r) {
-            MatrixInitConc[r].assign(2, 0.0L);
-            MatrixConc[r].assign(2, 0.0L);
-        }
-    }
+    SizeMatrixTables();
+    if (InputError) return;
 
     BaseConcLimit = 100.0 * ExpectedMaxConc;
     ExpectedMaxConc *= 1.1;

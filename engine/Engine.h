@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/EngineRecords.h"
+#include "engine/RandomSource.h"
 
 #include <array>
 #include <complex>
@@ -245,6 +246,49 @@ class Engine {
     long double TalbotCos = 0.0L;
     long double TalbotSin = 0.0L;
     long double TalbotScale = 0.0L;
+
+    // --- Fractured matrix, passive sinks and time-varying periods ------------------------------------
+    // Per sublayer of a fractured layer: its number of fracture sets (1 … 3) and of series terms per set,
+    // its layer's own (fractured layers of different kinds keep theirs).
+    std::vector<int> SublayerFractureSets;
+    std::vector<int> SublayerFractureTerms1, SublayerFractureTerms2, SublayerFractureTerms3;
+    // Keeps the counts of the fractured layer being divided for its sublayer j.
+    void KeepFractureCounts(int j);
+    // Number of matrix-block modes of fractured sublayer j (the equilibrium mode included).
+    long long MatrixModes(int j) const;
+    // Sizes MatrixInitConc and MatrixConc (NMatrixRows, NMatrixTerms) for the fractured sublayers and
+    // zeroes them; the set-up after the layers, boundaries, profile, periods and sinks.
+    void SizeMatrixTables();
+    // The squared wave numbers ((k − ½) π / a)² and the weights 1 / ((k − ½) π)² of the fracture sets of
+    // one sublayer (index set 0 … 2, term k from 1), which MatrixEigenTerm combines into its modes.
+    void PrepareMatrixModes(int j);
+    std::vector<long double> ModeWave[3], ModeWeight[3];
+    void MatrixEigenTerm(int j, int k1, int k2, int k3);
+    void AddMatrixInitialTerm(int j, int mode);
+    void AddMatrixTerm(int term, int mode, int j);
+    // Saves the members that sink set sinkSet (0-based) changes into PeriodStates.
+    void SavePeriodState(int sinkSet);
+    // The sink set (0-based) of period p (1-based, after the division into increments): one set per
+    // increment, so p − 1 when the periods are divided, else the increments of the periods before p.
+    long long PeriodSinkSet(int period) const;
+
+    // --- Peak search, Monte Carlo and sensitivity analysis -------------------------------------------
+    // Run with the Monte Carlo samples drawn from `random` (a test fixes its seed).
+    static void Run(ModelDocument& model, RunUi& ui, RandomSource& random);
+    // The engine draws from `random` instead of its own clock-seeded source.
+    void UseRandomSource(RandomSource& random) { Random = &random; }
+    // The standard normal quantile z with P(Z ≤ z) = p, for p in [0, 1): the rational approximation of
+    // Odeh and Evans (about 1.5e-8 absolute); 8 in magnitude for p or 1 − p at or below 1e-19.
+    static double NormalQuantile(double p);
+
+    RandomSource OwnRandom;               // seeded from the clock at the start of a Monte Carlo run
+    RandomSource* Random = &OwnRandom;    // the source the samples are drawn from
+    int MonteResultTimes = 0;             // result times of one simulation: 1 in a peak search
+    std::vector<int> LayerFirstSublayer;  // layer 1 … NLayers: its first sublayer
+    std::vector<int> LayerSublayerCount;  // and the number of its sublayers, as divided
+    // The plausibility bounds as the run driver derived them, which every simulation starts from.
+    double RunExpectedMaxConc = 0.0;
+    double RunBaseConcLimit = 0.0;
 
   private:
     // Shows an input problem and stops the run.

@@ -1,30 +1,318 @@
 #include "engine/Engine.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+
 namespace quellix {
 
-// Matrix-block terms of fractured sublayers. Not built yet: a fractured sublayer is computed as its
-// fractures alone (no uptake by the matrix blocks, no matrix-held initial mass), and these are where
-// the series of the matrix blocks go.
+namespace {
 
-// MatrixTransfer G of sublayer j at TransformS: the uptake of the matrix blocks, added to the storage
-// of the fracture equation.
+// The matrix blocks between the fractures are slabs (one fracture set), prisms (two) or boxes (three)
+// of half widths a1, a2, a3. Their eigen-modes have the wave numbers (k − 1/2) π / a, k = 1, 2, …
+constexpr long double kPi = std::numbers::pi_v<long double>;
+
+// The largest matrix tables (rows × modes) a run allocates: two tables of extended values, 128 MB.
+constexpr long long kMaxMatrixEntries = 4000000;
+
+long double HalfWaveNumber(int k) {
+    return (static_cast<long double>(k) - 0.5L) * kPi;
+}
+
+// tanh(z) / z for Re z ≥ 0: the mean of cosh(q x) / cosh(q a) over a slab −a ≤ x ≤ a, z = q a. Beyond
+// the direct-evaluation limit tanh(z) is 1; near z = 0 the series keeps the digits that the quotient
+// of exponentials would lose.
+ExtComplex TanhOverArgument(const ExtComplex& z, long double limit) {
+    if (z.real() > limit) return 1.0L / z;
+    if (std::abs(z) < 1e-3L) {
+        const ExtComplex z2 = z * z;
+        return 1.0L - z2 * (1.0L / 3.0L - z2 * (2.0L / 15.0L - z2 * (17.0L / 315.0L)));
+    }
+    const ExtComplex e = std::exp(-2.0L * z);
+    return (1.0L - e) / ((1.0L + e) * z);
+}
+
+// Adds weight × w / (w + y), for a real y, with one real division.
+inline void AddRatio(const ExtComplex& w, long double y, long double weight, long double& sumRe,
+                     long double& sumIm) {
+    const long double wr = w.real();
+    const long double wi = w.imag();
+    const long double dr = wr + y;
+    const long double scale = weight / (dr * dr + wi * wi);
+    sumRe += (wr * dr + wi * wi) * scale;
+    sumIm += wi * y * scale;
+}
+
+// Calls f(mode, k1, k2, k3) for every eigen-mode of a matrix block with `sets` fracture sets and n1, n2,
+// n3 series terms, numbered from 1: the equilibrium mode (0, 0, 0) first, then with one set (k1, 0, 0)
+// for k1 = 1 … n1; with two sets (k1, k2, 0), k1 running fastest; with three sets (k1, k2, k3).
+template <class F>
+void ForEachMode(int sets, int n1, int n2, int n3, F&& f) {
+    int mode = 1;
+    f(mode++, 0, 0, 0);
+    if (sets == 1) {
+        for (int k1 = 1; k1 <= n1; ++k1) f(mode++, k1, 0, 0);
+    } else if (sets == 2) {
+        for (int k2 = 1; k2 <= n2; ++k2) {
+            for (int k1 = 1; k1 <= n1; ++k1) f(mode++, k1, k2, 0);
+        }
+    } else {
+        for (int k3 = 1; k3 <= n3; ++k3) {
+            for (int k2 = 1; k2 <= n2; ++k2) {
+                for (int k1 = 1; k1 <= n1; ++k1) f(mode++, k1, k2, k3);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+// Each fractured sublayer keeps the set and term counts of its own layer (SetupFractures has just set
+// them up for the layer being divided). A negative number of terms counts as none.
+void Engine::KeepFractureCounts(int j) {
+    for (auto* a :
+         {&SublayerFractureSets, &SublayerFractureTerms1, &SublayerFractureTerms2, &SublayerFractureTerms3}) {
+        if (a->size() < static_cast<std::size_t>(MaxNodes)) a->resize(MaxNodes, 0);
+    }
+    const int sets = FractureSets >= 3 ? 3 : (FractureSets == 2 ? 2 : 1);
+    SublayerFractureSets[j] = sets;
+    SublayerFractureTerms1[j] = std::max(0, FractureTerms1);
+    SublayerFractureTerms2[j] = sets >= 2 ? std::max(0, FractureTerms2) : 0;
+    SublayerFractureTerms3[j] = sets == 3 ? std::max(0, FractureTerms3) : 0;
+}
+
+// The count saturates far beyond any table a run allocates.
+long long Engine::MatrixModes(int j) const {
+    const long long n1 = SublayerFractureTerms1[j];
+    const long long n2 = SublayerFractureTerms2[j];
+    const long long n3 = SublayerFractureTerms3[j];
+    switch (SublayerFractureSets[j]) {
+        case 1:
+            return n1 + 1;
+        case 2:
+            return n1 * n2 + 1;
+        default:
+            return n1 * n2 > kMaxMatrixEntries && n3 > 0 ? kMaxMatrixEntries + 1 : n1 * n2 * n3 + 1;
+    }
+}
+
+// The matrix-block tables: rows 2f − 1 and 2f for the top and the bottom of the f-th fractured sublayer
+// (and rows to spare), one column per mode of the sublayer with the most modes. They start at zero: at
+// the start of a run the matrix blocks are in equilibrium with the fractures. Without a fractured layer
+// they keep a small size that nothing reads.
+void Engine::SizeMatrixTables() {
+    long long modes = 2;
+    int fractured = 0;
+    if (Fractured) {
+        modes = 1;
+        for (int j = 1; j <= NSublayers; ++j) {
+            if (NotFractured[j]) continue;
+            ++fractured;
+            modes = std::max(modes, MatrixModes(j));
+        }
+    }
+    const long long rows = Fractured ? 2LL * fractured + 10 : 2;
+    if (modes + 1 > kMaxMatrixEntries / rows) {
+        ReportInputError(
+            "The fracture sets of the fractured layers have too many series terms: reduce the "
+            "numbers of terms (at most " +
+            std::to_string(kMaxMatrixEntries / rows - 1) + " terms in all for one sublayer).");
+        return;
+    }
+    NMatrixRows = static_cast<int>(rows);
+    NMatrixTerms = static_cast<int>(modes);
+    MatrixInitConc.assign(NMatrixRows + 1, {});
+    MatrixConc.assign(NMatrixRows + 1, {});
+    for (int r = 1; r <= NMatrixRows; ++r) {
+        MatrixInitConc[r].assign(NMatrixTerms + 1, 0.0L);
+        MatrixConc[r].assign(NMatrixTerms + 1, 0.0L);
+    }
+}
+
+// MatrixTransfer G of fractured sublayer j at TransformS: the storage of the matrix blocks per unit
+// volume of the layer relative to the fracture concentration at their faces, nm Rm × (mean block
+// concentration / face concentration) in the Laplace domain. One set: nm Rm tanh(q a1) / (q a1) with
+// q = sqrt((s + λ) Rm / Dm). Two and three sets: the mean over the prism or box from its eigen-modes,
+// nm Rm (1 − 4 Σ (s + λ) / ((s + λ) + y) / (B² C²)) and likewise with 8 and E², y = Dm / Rm × the
+// squared wave numbers; the leading 1 holds the whole capacity for s → 0.
 void Engine::FractureTransferSeries(int j) {
-    (void)j;
-    MatrixTransfer = ExtComplex();
+    const long double nm = MatrixPorosity[j];
+    const long double Rm = MatrixRetardation[j];
+    const long double Dm = LayerDispersion[j];
+    const ExtComplex w = TransformS + DecayRate[j];
+    const int sets = SublayerFractureSets[j];
+
+    if (sets == 1) {
+        const ExtComplex q = std::sqrt(w * Rm / Dm);
+        MatrixTransfer = nm * Rm * TanhOverArgument(q * static_cast<long double>(HalfBlock1[j]), ExpLimit);
+        return;
+    }
+
+    PrepareMatrixModes(j);
+    const long double rate = Dm / Rm;
+    const int n1 = SublayerFractureTerms1[j];
+    const int n2 = SublayerFractureTerms2[j];
+    const long double* wave1 = ModeWave[0].data();
+    const long double* weight1 = ModeWeight[0].data();
+    long double sumRe = 0.0L;
+    long double sumIm = 0.0L;
+    if (sets == 2) {
+        for (int k2 = 1; k2 <= n2; ++k2) {
+            for (int k1 = 1; k1 <= n1; ++k1) {
+                const long double y = (ModeWave[1][k2] + wave1[k1]) * rate;
+                AddRatio(w, y, ModeWeight[1][k2] * weight1[k1], sumRe, sumIm);
+            }
+        }
+        MatrixTransfer = nm * (1.0L - 4.0L * ExtComplex(sumRe, sumIm)) * Rm;
+        return;
+    }
+    const int n3 = SublayerFractureTerms3[j];
+    for (int k3 = 1; k3 <= n3; ++k3) {
+        for (int k2 = 1; k2 <= n2; ++k2) {
+            const long double wave23 = ModeWave[1][k2] + ModeWave[2][k3];
+            const long double weight23 = ModeWeight[1][k2] * ModeWeight[2][k3];
+            for (int k1 = 1; k1 <= n1; ++k1) {
+                const long double y = (wave23 + wave1[k1]) * rate;
+                AddRatio(w, y, weight23 * weight1[k1], sumRe, sumIm);
+            }
+        }
+    }
+    MatrixTransfer = nm * (1.0L - 8.0L * ExtComplex(sumRe, sumIm)) * Rm;
 }
 
-// The initial-profile terms of fractured sublayer j (BlockRhsTop and, for halfSpace 0, BlockRhsBottom),
-// with the contaminant held in its matrix blocks; counts the sublayer in NFracturedSublayers.
+// The squared wave numbers and weights of the modes of sublayer j's blocks, by fracture set.
+void Engine::PrepareMatrixModes(int j) {
+    const int sets = SublayerFractureSets[j];
+    const int terms[3] = {SublayerFractureTerms1[j], SublayerFractureTerms2[j], SublayerFractureTerms3[j]};
+    const long double halves[3] = {HalfBlock1[j], HalfBlock2[j], HalfBlock3[j]};
+    for (int set = 0; set < sets; ++set) {
+        std::vector<long double>& wave = ModeWave[set];
+        std::vector<long double>& weight = ModeWeight[set];
+        wave.resize(static_cast<std::size_t>(terms[set]) + 1);
+        weight.resize(static_cast<std::size_t>(terms[set]) + 1);
+        for (int k = 1; k <= terms[set]; ++k) {
+            const long double b = HalfWaveNumber(k);
+            wave[k] = (b / halves[set]) * (b / halves[set]);
+            weight[k] = 1.0L / (b * b);
+        }
+    }
+}
+
+// EigenCoeff κ and EigenRate μ of mode (k1, k2, k3) of the blocks of sublayer j (whose wave numbers
+// PrepareMatrixModes has set up): κ = nm Rm for the equilibrium mode (k1 = 0, μ = 0), else −nm Rm times
+// the mode's share of the block mean (2 / b1², 4 / (b1² b2²), 8 / (b1² b2² b3²)); μ = Dm / Rm × the sum
+// of the squared wave numbers.
+void Engine::MatrixEigenTerm(int j, int k1, int k2, int k3) {
+    const long double Rm = MatrixRetardation[j];
+    EigenCoeff = Rm * static_cast<long double>(MatrixPorosity[j]);
+    EigenRate = 0.0L;
+    if (k1 == 0) return;
+    const long double rate = static_cast<long double>(LayerDispersion[j]) / Rm;
+    switch (SublayerFractureSets[j]) {
+        case 1:
+            EigenRate = rate * ModeWave[0][k1];
+            EigenCoeff *= -2.0L * ModeWeight[0][k1];
+            break;
+        case 2:
+            EigenRate = rate * (ModeWave[1][k2] + ModeWave[0][k1]);
+            EigenCoeff *= -4.0L * ModeWeight[0][k1] * ModeWeight[1][k2];
+            break;
+        default:
+            EigenRate = rate * ((ModeWave[1][k2] + ModeWave[0][k1]) + ModeWave[2][k3]);
+            EigenCoeff *= -8.0L * ModeWeight[0][k1] * ModeWeight[1][k2] * ModeWeight[2][k3];
+            break;
+    }
+}
+
+// One mode's share of the initial storage at the top and the bottom of sublayer j (row pair f =
+// NFracturedSublayers). The matrix tables hold, per mode, the fracture concentration less the mode's
+// block amplitude (0: the blocks in equilibrium with the fractures). With w = s + λ that deviation M
+// relaxes as ((w c̄ − c0 + M) / (w + μ)), so the mode holds (w (c0 − M) / (w + μ) + M) κ / nf.
+void Engine::AddMatrixInitialTerm(int j, int mode) {
+    const int f = NFracturedSublayers;
+    const long double M1 = MatrixInitConc[2 * f - 1][mode];
+    const long double M2 = MatrixInitConc[2 * f][mode];
+    const ExtComplex w = TransformS + DecayRate[j];
+    long double re = 0.0L;
+    long double im = 0.0L;
+    AddRatio(w, EigenRate, 1.0L, re, im);  // w / (w + μ)
+    const ExtComplex ratio(re, im);
+    const long double scale = EigenCoeff / static_cast<long double>(LayerPorosity[j]);
+    FractureInitTop += (ratio * (InitialConc[j] - M1) + M1) * scale;
+    FractureInitBottom += (ratio * (InitialConc[j + 1] - M2) + M2) * scale;
+}
+
+// The initial-state terms of fractured sublayer j: the contaminant held at the start in the fractures
+// (Rf c0) and in the matrix blocks (their modes), per unit of fracture porosity, taken as exponential
+// in depth between the top and the bottom of the sublayer. halfSpace 1 describes the infinitely thick
+// layer below the base, which continues that state from the base of sublayer j (the last sublayer).
 void Engine::FractureInitialTerms(int j, int halfSpace) {
-    (void)j;
-    (void)halfSpace;
-    ++NFracturedSublayers;
-    BlockRhsTop = BlockRhsBottom = ExtComplex();
+    if (halfSpace == 0) ++NFracturedSublayers;
+    FractureInitTop = FractureInitBottom = ExtComplex();
+    PrepareMatrixModes(j);
+    ForEachMode(SublayerFractureSets[j], SublayerFractureTerms1[j], SublayerFractureTerms2[j],
+                SublayerFractureTerms3[j], [&](int mode, int k1, int k2, int k3) {
+                    MatrixEigenTerm(j, k1, k2, k3);
+                    AddMatrixInitialTerm(j, mode);
+                });
+    const long double Rf = static_cast<long double>(LayerInvCapacity[j]) + 1.0L;
+    FractureInitTop += Rf * InitialConc[j];
+    FractureInitBottom += Rf * InitialConc[j + 1];
+    // The logarithm needs values away from zero.
+    if (ComplexModulus(FractureInitTop) < 1e-6L) FractureInitTop = ExtComplex(1e-6L, 0.0L);
+    if (ComplexModulus(FractureInitBottom) < 1e-6L) FractureInitBottom = ExtComplex(1e-6L, 0.0L);
+
+    const long double h = SublayerThickness[j];
+    const long double nf = LayerPorosity[j];
+    const long double phase = PhaseFactor[j];
+    FractureInitGradient = std::log(FractureInitBottom / FractureInitTop) / h;
+    const ExtComplex& g = FractureInitGradient;
+    const ExtComplex d = (g - RootPlus) * (g - RootMinus) * SublayerND / nf;
+    const ExtComplex K = (RootPlus + RootMinus - g) * SublayerND;
+    if (halfSpace == 1) {
+        ParticularTop = FractureInitBottom / d;
+        BlockRhsTop = (K - HalfSpaceCoeff) * ParticularTop * phase;
+        return;
+    }
+    ParticularTop = FractureInitTop / d;
+    ParticularBottom = FractureInitBottom / d;
+    BlockRhsTop = K * ParticularTop * phase - BlockA11 * ParticularTop - BlockA12 * ParticularBottom;
+    BlockRhsBottom = -K * ParticularBottom * phase - BlockA21 * ParticularTop - BlockA22 * ParticularBottom;
 }
 
-// Adds contour term k's contribution to the matrix-block amplitudes MatrixConc.
+// Contour term k's contribution to the matrix tables: the deviation of every mode at the top and the
+// bottom of every fractured sublayer at the time being inverted.
 void Engine::MatrixBlockProfile(int term) {
-    (void)term;
+    NFracturedSublayers = 0;
+    for (int j = 1; j <= NSublayers; ++j) {
+        if (!(EffectiveDispersion[j] < 0.0)) continue;
+        ++NFracturedSublayers;
+        PrepareMatrixModes(j);
+        ForEachMode(SublayerFractureSets[j], SublayerFractureTerms1[j], SublayerFractureTerms2[j],
+                    SublayerFractureTerms3[j], [&](int mode, int k1, int k2, int k3) {
+                        MatrixEigenTerm(j, k1, k2, k3);
+                        AddMatrixTerm(term, mode, j);
+                    });
+    }
+}
+
+// The transformed deviation of one mode at the top and the bottom of sublayer j, ((s + λ) c̄ − c0 + M) /
+// (s + λ + μ), added to MatrixConc with the weight of contour term k.
+void Engine::AddMatrixTerm(int term, int mode, int j) {
+    const int f = NFracturedSublayers;
+    const ExtComplex w = TransformS + DecayRate[j];
+    const ExtComplex inverse = 1.0L / (w + EigenRate);
+    const ExtComplex P[2] = {
+        (w * Solution[j] + MatrixInitConc[2 * f - 1][mode] - InitialConc[j]) * inverse,
+        (w * Solution[j + 1] + MatrixInitConc[2 * f][mode] - InitialConc[j + 1]) * inverse};
+    for (int r = 0; r < 2; ++r) {
+        const ExtComplex p = ComplexModulus(P[r]) < 1e-30L ? ExtComplex() : P[r];
+        long double weight = TalbotWeightExp * (TalbotCos * (p.real() * RunRNU - p.imag() * TalbotBeta) -
+                                                TalbotSin * (p.imag() * RunRNU + TalbotBeta * p.real()));
+        if (term == 1) weight *= 0.5L;
+        MatrixConc[2 * f - 1 + r][mode] += weight * TalbotScale;
+    }
 }
 
 }  // namespace quellix

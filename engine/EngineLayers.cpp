@@ -142,6 +142,7 @@ void Engine::SetupLayers() {
                     HalfBlock3[j] = static_cast<double>(FractureHalfBlock[2]);
                     MatrixPorosity[j] = n;
                     MatrixRetardation[j] = static_cast<double>(FractureMatrixRetardation);
+                    KeepFractureCounts(j);
                     ++NFracturedSublayers;
                 }
             }

@@ -115,7 +115,13 @@ void Engine::SolveOutputTimes() {
                 if (SourceRate > 0.0) expected = static_cast<double>(SourceConc) + SourceRate * CurrentTime;
                 if (TimeVarying && p < static_cast<int>(PeriodWaterContent.size()) &&
                     PeriodWaterContent[p] > 1e-8) {
-                    expected += static_cast<double>(UndissolvedMass) / PeriodWaterContent[p];
+                    // The leachate of a dissolving waste reaches at most its concentration at the start of
+                    // the period and the undissolved contaminant in the leachate's volume (once per time,
+                    // not added up over the times).
+                    const double rising = SourceRate > 0.0 ? SourceRate * CurrentTime : 0.0;
+                    expected =
+                        std::max(expected, static_cast<double>(SourceConc) + rising +
+                                               static_cast<double>(UndissolvedMass) / PeriodWaterContent[p]);
                 }
                 if (expected > ExpectedMaxConc) {
                     ExpectedMaxConc = expected;

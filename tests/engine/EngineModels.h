@@ -94,4 +94,156 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
     return info.param.Name;
 }
 
+// --- Peak search, Monte Carlo and sensitivity runs ------------------------------------------------------
+
+// A finite-mass source: leachate of `height` m at `conc` mg/L, none collected, no rate of increase and no
+// waste still to dissolve.
+inline void TopFiniteMass(ModelDocument& doc, double conc, double height) {
+    doc.BoundaryData.Top = 3;
+    SBoundaryTop3& top = doc.BoundaryData.Top3;
+    top.Conc = conc;
+    top.uConc = "mg/L";
+    top.Height = height;
+    top.uHeight = "m";
+    top.Volume = 0.0;
+    top.Rate = 0.0;
+    top.GRate = 0.0;
+}
+
+// Output kind 1: the time of the peak at `depth` m, searched from `low` to `high` years to `accuracy`
+// percent in at most `maxTry` attempts.
+inline void SetPeakSearch(ModelDocument& doc, double depth, double low, double high, double accuracy,
+                          int maxTry) {
+    SExecute& run = doc.ExecuteData;
+    run.MaxConc = 1;
+    run.SearchDepth = depth;
+    run.uDepth = "m";
+    run.LowTime = low;
+    run.uLowTime = "yr";
+    run.HighTime = high;
+    run.uHighTime = "yr";
+    run.Error = accuracy;
+    run.MaxTry = maxTry;
+}
+
+// One Monte Carlo variable: code 0 source concentration, 1 Darcy velocity, 2 thickness, 3 diffusion,
+// 4 distribution coefficient (of layer `layer`, from 1), 5 period end time; distribution 1 uniform,
+// 2 triangular, 3 general (points added by the caller), 4 normal, 5 log-normal.
+inline SMonteVar MonteVariable(int code, int distr, double minimum, double maximum, double mode = 0.0,
+                               int layer = 1) {
+    SMonteVar v;
+    v.Code = code;
+    v.Distr = distr;
+    v.Minimum = minimum;
+    v.Maximum = maximum;
+    v.Mode = mode;
+    v.LayerNo = layer;
+    v.TimeGroup = 1;
+    return v;
+}
+
+inline SMonteVar GeneralVariable(int code, const std::vector<SMonteGenPoints>& points, int layer = 1) {
+    SMonteVar v = MonteVariable(code, 3, 0.0, 0.0, 0.0, layer);
+    v.Points = points;
+    v.NPoints = static_cast<int>(points.size());
+    return v;
+}
+
+// A Monte Carlo simulation (or, with `sensitivity`, a sensitivity analysis) of `nSim` runs over the
+// variables, with `nRange` classes in every result distribution.
+inline void SetMonteCarlo(ModelDocument& doc, int nSim, int nRange, const std::vector<SMonteVar>& variables,
+                          bool sensitivity = false) {
+    doc.MonteCarlo = !sensitivity;
+    doc.SensitivityAnalysis = sensitivity;
+    doc.NSim = nSim;
+    doc.NRange = nRange;
+    doc.NVar = static_cast<int>(variables.size());
+    doc.MonteVarList = variables;
+}
+
+// --- Fractured layers, passive sinks and time-varying periods ------------------------------------------
+
+// `sets` orthogonal fracture sets (1 to 3) in a layer, each of the given spacing and opening (m) and
+// series terms, with a fracture dispersion coefficient in m2/a and a surface distribution coefficient.
+inline void SetFractures(SLayer& layer, int sets, double spacing, double opening, int terms,
+                         double dispersion, double distribution = 0.0) {
+    layer.FractureType = sets;
+    SFractures& f = layer.Fractures;
+    f.Spacing1 = f.Spacing2 = f.Spacing3 = spacing;
+    f.Thickness1 = f.Thickness2 = f.Thickness3 = opening;
+    f.Number1 = f.Number2 = f.Number3 = terms;
+    f.Dispersion = dispersion;
+    f.Distribution = distribution;
+    f.uSpacing = f.uThickness = "m";
+    f.uDispersion = "m2/a";
+    f.uDistribution = "m3/kg";
+}
+
+// A passive-sink depth interval from `top` to `bottom` m with its vertical velocity and its removal
+// (outflow) and inflow rates, all in m/a.
+inline SSinkGroup SinkInterval(double top, double bottom, double velocity, double outRate,
+                               double inRate = 0.0) {
+    SSinkGroup g;
+    g.MinDepth = top;
+    g.MaxDepth = bottom;
+    g.Velocity = velocity;
+    g.OutRate = outRate;
+    g.InRate = inRate;
+    g.Phase = 1.0;
+    g.uMinDepth = g.uMaxDepth = "m";
+    g.uVelocity = g.uOutRate = g.uInRate = "m/a";
+    g.uDiffusion = "m2/a";
+    g.uDensity = "kg/m3";
+    g.uDistribution = "m3/kg";
+    g.uHalfLife = "yr";
+    return g;
+}
+
+inline SSink SinkSet(const std::vector<SSinkGroup>& groups) {
+    SSink sink;
+    sink.NGroups = static_cast<int>(groups.size());
+    sink.Groups = groups;
+    sink.uTopHalfLife = sink.uBottomHalfLife = "yr";
+    return sink;
+}
+
+// Passive sinks under a landfill base `length` m long (and as wide).
+inline void SetSinks(ModelDocument& doc, const std::vector<SSink>& sets, double length) {
+    doc.PassiveSink = true;
+    doc.SinkList = sets;
+    doc.BoundaryData.Bottom3.Length = doc.BoundaryData.Bottom3.Width = length;
+    doc.BoundaryData.Bottom3.uLength = doc.BoundaryData.Bottom3.uWidth = "m";
+}
+
+// One period of time-varying properties ending at `end` years in `increments` increments, with a source
+// concentration in mg/L and a Darcy velocity in m/a; the other values none, in m, yr and kg/m3.
+inline SVariableGroup Period(double end, int increments, double conc, double velocity) {
+    SVariableGroup g;
+    g.EndTime = end;
+    g.Increments = increments;
+    g.Conc = conc;
+    g.Velocity = velocity;
+    g.uEndTime = "yr";
+    g.uConc = "mg/L";
+    g.uVelocity = g.uVolume = g.uBaseVelocity = "m/a";
+    g.uRateConc = "mg/L/yr";
+    g.uHeight = g.uDispersion = g.uThickness = "m";
+    g.uGRate = "yr";
+    g.uDensity = "kg/m3";
+    return g;
+}
+
+// Time-varying properties from `start` years: each period whole (`divided` false) or divided into its
+// increments.
+inline void SetPeriods(ModelDocument& doc, const std::vector<SVariableGroup>& periods, bool divided = false,
+                       double start = 0.0) {
+    doc.VariableProperties = true;
+    SVariable& v = doc.VariableData;
+    v.Regular = divided ? 0 : 1;
+    v.NGroups = static_cast<int>(periods.size());
+    v.StartTime = start;
+    v.uStartTime = "yr";
+    v.Groups = periods;
+}
+
 }  // namespace quellix::test

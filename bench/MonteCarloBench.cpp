@@ -1,0 +1,76 @@
+// A Monte Carlo run of the default model: 1000 simulations of 10 output times each, sampling the
+// source concentration and the layer's diffusion coefficient. "per_simulation" is the time of one
+// simulation with its sampling and the set-up again after it.
+#include "app/Preferences.h"
+#include "engine/Engine.h"
+#include "engine/RandomSource.h"
+#include "engine/RunUi.h"
+#include "model/ModelDefaults.h"
+#include "model/ModelDocument.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace quellix {
+namespace {
+
+class SilentUi : public RunUi {
+  public:
+    int ProgressPosition() const override { return position_; }
+    void SetProgressPosition(int position) override { position_ = position; }
+    void SetPercentText(const std::string&) override {}
+    void ShowError(const std::string&, const std::string&) override { ++prompts_; }
+    bool AskYesNo(const std::string&, const std::string&) override {
+        ++prompts_;
+        return false;
+    }
+    int Prompts() const { return prompts_; }
+
+  private:
+    int position_ = 0;
+    int prompts_ = 0;
+};
+
+SMonteVar Uniform(int code, double minimum, double maximum) {
+    SMonteVar v;
+    v.Code = code;
+    v.Distr = 1;
+    v.Minimum = minimum;
+    v.Maximum = maximum;
+    v.LayerNo = 1;
+    v.TimeGroup = 1;
+    return v;
+}
+
+void BM_MonteCarloDefaultModel(benchmark::State& state) {
+    constexpr int kSimulations = 1000;
+    ModelDocument model;
+    SetModelDefaults(model, SPref{}, 1);
+    model.ExecuteTimesList.clear();
+    for (int i = 1; i <= 10; ++i) model.ExecuteTimesList.push_back(SExecuteTimes{i * 10.0, model.uTime});
+    model.ExecuteData.NTimes = 10;
+    model.MonteCarlo = true;
+    model.NSim = kSimulations;
+    model.NRange = 10;
+    // Working units of the default model: mg/L and m2/a.
+    model.MonteVarList = {Uniform(0, 500.0, 1500.0), Uniform(3, 0.01, 0.03)};
+    model.NVar = 2;
+
+    int prompts = 0;
+    for (auto _ : state) {
+        ModelDocument doc = model;
+        SilentUi ui;
+        RandomSource random(1u);
+        Engine::Run(doc, ui, random);
+        prompts = ui.Prompts();
+        benchmark::DoNotOptimize(doc.MonteDepthResultList.data());
+    }
+    state.counters["prompts"] = prompts;
+    state.counters["per_simulation"] = benchmark::Counter(
+        kSimulations, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_MonteCarloDefaultModel)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace quellix
