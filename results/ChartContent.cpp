@@ -49,7 +49,7 @@ double DepthOfCurve(const SOutput& set, std::size_t j) {
     return 0.0;
 }
 
-void AddSeries(ChartSpec& chart, ChartSeries series) {
+void AddSeries(ChartData& chart, ChartSeries series) {
     if (!series.Points.empty()) chart.Series.push_back(std::move(series));
 }
 
@@ -96,7 +96,7 @@ ChartContent DistributionContent(const ModelDocument& model, const SPref& prefs,
     }
     ChartContent content;
     content.View = d.View;
-    ChartSpec& chart = content.Chart;
+    ChartData& chart = content.Chart;
     chart = CommonChartSetUp(model, prefs);
     chart.TitleLines.push_back("");
     chart.TitleLines.push_back(d.ExpectedLine);
@@ -128,8 +128,8 @@ std::string DepthAxisTitle(const ModelDocument& model) {
     return name + model.uDepth + ")";
 }
 
-ChartSpec CommonChartSetUp(const ModelDocument& model, const SPref& prefs) {
-    ChartSpec chart;
+ChartData CommonChartSetUp(const ModelDocument& model, const SPref& prefs) {
+    ChartData chart;
     chart.View3D = prefs.Graph3D;
     chart.Gradient = prefs.Gradient;
     chart.StartColor = prefs.StartColor;
@@ -166,7 +166,7 @@ ChartContent DepthGraphContent(const ModelDocument& model, const SPref& prefs) {
     }
     ChartContent content;
     content.View = kDepthView;
-    ChartSpec& chart = content.Chart;
+    ChartData& chart = content.Chart;
     chart = CommonChartSetUp(model, prefs);
     chart.Bottom.Title = "Concentration (" + model.uConc + ")";
     chart.Left.Title = DepthAxisTitle(model);
@@ -220,7 +220,7 @@ ChartContent TimeGraphContent(const ModelDocument& model, const SPref& prefs) {
     }
     ChartContent content;
     content.View = kTimeView;
-    ChartSpec& chart = content.Chart;
+    ChartData& chart = content.Chart;
     chart = CommonChartSetUp(model, prefs);
     chart.Bottom.Title = "Time (" + model.uTime + ")";
     chart.Left.Title = "Concentration (" + model.uConc + ")";
@@ -268,7 +268,7 @@ ChartContent FluxGraphContent(const ModelDocument& model, const SPref& prefs) {
     }
     ChartContent content;
     content.View = kFluxView;
-    ChartSpec& chart = content.Chart;
+    ChartData& chart = content.Chart;
     chart = CommonChartSetUp(model, prefs);
     chart.Left.Title = "Flux";
     chart.Left.Inverted = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "results/ChartSpec.h"
+#include "results/ChartData.h"
 
 #include <cstddef>
 
@@ -42,7 +42,7 @@ TColor SeriesColor(const SPref& prefs, std::size_t number);
 
 // The set-up every chart shares: the model title as the first title line, the look of the chart
 // (background, fonts, 3D) and the legend from the preferences. Axes and series are left empty.
-ChartSpec CommonChartSetUp(const ModelDocument& model, const SPref& prefs);
+ChartData CommonChartSetUp(const ModelDocument& model, const SPref& prefs);
 
 // "Depth (unit)", or "Distance (unit)" for a horizontal-migration model (model type 1).
 std::string DepthAxisTitle(const ModelDocument& model);

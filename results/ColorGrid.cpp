@@ -199,7 +199,7 @@ ChartContent ColorGridContent(const ModelDocument& model, const SPref& prefs) {
                         "There must be at least two Times and Depths to display the Depth vs. Time Grid."};
         return content;
     }
-    ChartSpec& chart = content.Chart;
+    ChartData& chart = content.Chart;
     chart = CommonChartSetUp(model, prefs);
     chart.View3D = false;  // whatever SPref::Graph3D says
     chart.Left.Title = DepthAxisTitle(model);

@@ -1,7 +1,7 @@
 # Result charts: their content is headless (compiled into quellix_results, no Qt); the chart panel and
 # the view commands that draw it are Qt forms (compiled into QuellixUi).
 set(QUELLIX_CHART_SOURCES
-  ChartSpec.cpp
+  ChartData.cpp
   ChartContent.cpp
   ColorGrid.cpp)
 set(QUELLIX_CHART_FORMS

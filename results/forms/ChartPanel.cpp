@@ -106,12 +106,12 @@ Ticks NiceTicks(double low, double high) {
     return t;
 }
 
-void SetAxis(QValueAxis& axis, const ChartAxis& spec, const QFont& font, const QColor& color) {
-    axis.setTitleText(QString::fromStdString(spec.Title));
+void SetAxis(QValueAxis& axis, const ChartAxis& desc, const QFont& font, const QColor& color) {
+    axis.setTitleText(QString::fromStdString(desc.Title));
     axis.setTitleFont(font);
     axis.setTitleBrush(color);
-    axis.setReverse(spec.Inverted);
-    const auto [low, high] = AxisRange(spec.Min, spec.Max);
+    axis.setReverse(desc.Inverted);
+    const auto [low, high] = AxisRange(desc.Min, desc.Max);
     const Ticks ticks = NiceTicks(low, high);
     axis.setRange(ticks.Low, ticks.High);
     axis.setTickCount(ticks.Count);
@@ -202,14 +202,14 @@ void ChartPanel::RemoveContent() {
 
 void ChartPanel::Clear() {
     RemoveContent();
-    Spec = {};
+    ShownChart = {};
     ChartItem->setTitle(QString());
 }
 
-void ChartPanel::Draw(const ChartSpec& chart) {
+void ChartPanel::Draw(const ChartData& chart) {
     ChartItem->zoomReset();
     RemoveContent();
-    Spec = chart;
+    ShownChart = chart;
     ApplyLook(chart);
     AddAxes(chart);
     AddSeries(chart);
@@ -217,7 +217,7 @@ void ChartPanel::Draw(const ChartSpec& chart) {
     ChartItem->legend()->setVisible(chart.LegendVisible && !chart.Series.empty());
 }
 
-void ChartPanel::ApplyLook(const ChartSpec& chart) {
+void ChartPanel::ApplyLook(const ChartData& chart) {
     // Qt Charts draws in two dimensions only: View3D is not drawn.
     if (chart.Gradient) {
         QLinearGradient gradient(0.0, 0.0, 0.0, 1.0);
@@ -233,40 +233,40 @@ void ChartPanel::ApplyLook(const ChartSpec& chart) {
     ChartItem->setTitleBrush(ToQColor(chart.TitleFont.Color));
 }
 
-void ChartPanel::AddAxes(const ChartSpec& chart) {
+void ChartPanel::AddAxes(const ChartData& chart) {
     const QFont font = ToQFont(chart.AxisFont);
     const QColor color = ToQColor(chart.AxisFont.Color);
     SetAxis(*BottomAxis, chart.Bottom, font, color);
     SetAxis(*LeftAxis, chart.Left, font, color);
 }
 
-void ChartPanel::AddSeries(const ChartSpec& chart) {
-    for (const ChartSeries& spec : chart.Series) {
+void ChartPanel::AddSeries(const ChartData& chart) {
+    for (const ChartSeries& desc : chart.Series) {
         auto* series = new QLineSeries;
-        series->setName(QString::fromStdString(spec.Title));
+        series->setName(QString::fromStdString(desc.Title));
         QPen pen = series->pen();
-        pen.setColor(ToQColor(spec.Color));
+        pen.setColor(ToQColor(desc.Color));
         pen.setWidth(2);
         series->setPen(pen);
-        series->setColor(ToQColor(spec.Color));
+        series->setColor(ToQColor(desc.Color));
         QList<QPointF> points;
         std::vector<QString> labels;
-        points.reserve(static_cast<qsizetype>(spec.Points.size()));
-        for (const ChartPoint& p : spec.Points) {
+        points.reserve(static_cast<qsizetype>(desc.Points.size()));
+        for (const ChartPoint& p : desc.Points) {
             points.append(QPointF(p.X, p.Y));
             labels.push_back(QString::fromStdString(p.Label));
         }
         series->replace(points);
-        series->setPointsVisible(spec.MarksVisible);
+        series->setPointsVisible(desc.MarksVisible);
         ChartItem->addSeries(series);
         series->attachAxis(BottomAxis);
         series->attachAxis(LeftAxis);
-        if (spec.MarksVisible) MarksItem->AddSeries(series, std::move(labels));
+        if (desc.MarksVisible) MarksItem->AddSeries(series, std::move(labels));
         connect(series, &QXYSeries::visibleChanged, this, [this] { MarksItem->update(); });
 
         const QList<QLegendMarker*> markers = ChartItem->legend()->markers(series);
         for (QLegendMarker* marker : markers) {
-            marker->setVisible(!spec.Title.empty());
+            marker->setVisible(!desc.Title.empty());
             // The legend works as a list of check boxes: a click hides or shows the curve.
             connect(marker, &QLegendMarker::clicked, this, [marker, series] {
                 series->setVisible(!series->isVisible());
@@ -281,7 +281,7 @@ void ChartPanel::AddSeries(const ChartSpec& chart) {
     }
 }
 
-void ChartPanel::AddColorGrid(const ChartSpec& chart) {
+void ChartPanel::AddColorGrid(const ChartData& chart) {
     if (!chart.ColorGrid) return;
     const ColorGridSeries& grid = *chart.ColorGrid;
     // An invisible curve over the grid's extent gives the chart something to zoom.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "results/ChartSpec.h"
+#include "results/ChartData.h"
 
 #include <QImage>
 #include <QWidget>
@@ -20,8 +20,8 @@ class ChartMarksItem;
 class ColorGridItem;
 
 // The chart of the model window's results area: the chart toolbar (object name "TeeCommander1") above the
-// chart (a Qt Charts view, object name "Graph"). Draw shows one ChartSpec at a time and replaces whatever
-// was shown; the panel keeps the ChartSpec it draws and nothing of the model.
+// chart (a Qt Charts view, object name "Graph"). Draw shows one ChartData at a time and replaces whatever
+// was shown; the panel keeps the ChartData it draws and nothing of the model.
 //
 // The toolbar's commands: zoom in, zoom out and reset (also a rectangle dragged with the mouse zooms),
 // copy the chart to the clipboard as an image, print it (the print dialog through UiInteraction) and save
@@ -36,10 +36,10 @@ class ChartPanel : public QWidget {
 
     // Replaces the shown chart: title, axes, background, fonts, legend, curves, colour grid and marks.
     // The zoom goes back to the whole chart.
-    void Draw(const ChartSpec& chart);
+    void Draw(const ChartData& chart);
     // An empty chart.
     void Clear();
-    const ChartSpec& Shown() const { return Spec; }
+    const ChartData& Shown() const { return ShownChart; }
 
     QToolBar& Toolbar() { return *Commands; }
     QChartView& View() { return *Graph; }
@@ -60,13 +60,13 @@ class ChartPanel : public QWidget {
     bool SaveAsPng();
 
   private:
-    void ApplyLook(const ChartSpec& chart);
-    void AddAxes(const ChartSpec& chart);
-    void AddSeries(const ChartSpec& chart);
-    void AddColorGrid(const ChartSpec& chart);
+    void ApplyLook(const ChartData& chart);
+    void AddAxes(const ChartData& chart);
+    void AddSeries(const ChartData& chart);
+    void AddColorGrid(const ChartData& chart);
     void RemoveContent();
 
-    ChartSpec Spec;
+    ChartData ShownChart;
     QToolBar* Commands = nullptr;
     QChartView* Graph = nullptr;
     QChart* ChartItem = nullptr;       // owned by Graph

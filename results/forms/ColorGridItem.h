@@ -1,6 +1,6 @@
 #pragma once
 
-#include "results/ChartSpec.h"
+#include "results/ChartData.h"
 
 #include <QGraphicsItem>
 

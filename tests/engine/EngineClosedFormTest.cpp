@@ -31,7 +31,7 @@ std::string At(const SOutputTime& time, double depth) {
     return "t = " + std::to_string(time.Time) + ", z = " + std::to_string(depth);
 }
 
-double Retardation(const LayerSpec& layer) {
+double Retardation(const LayerSetup& layer) {
     return 1.0 + layer.DryDensity * layer.DistCoef / layer.Porosity;
 }
 
@@ -44,7 +44,7 @@ void RunQuietly(ModelDocument& doc) {
 
 struct DiffusionCase {
     const char* Name;
-    LayerSpec Layer;
+    LayerSetup Layer;
     std::vector<double> Times;
 };
 
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct AdvectionCase {
     const char* Name;
-    LayerSpec Layer;
+    LayerSetup Layer;
     double Velocity;  // Darcy, m/a
     std::vector<double> Times;
 };
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct SteadyCase {
     const char* Name;
-    LayerSpec Layer;
+    LayerSetup Layer;
     double Velocity;
     double HalfLife;  // years of decay throughout the layer; 0 none
     int Bottom;       // 1 zero flux, 2 constant concentration, 3 fixed outflow
@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct UpwardCase {
     const char* Name;
-    LayerSpec Layer;
+    LayerSetup Layer;
     double Velocity;  // negative: upwards
     double Top, Base;
 };
@@ -282,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct FiniteMassCase {
     const char* Name;
-    LayerSpec Layer;
+    LayerSetup Layer;
     double Height;  // reference height of leachate, m
     std::vector<double> Times;
 };
@@ -335,7 +335,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A layer held at 1000 at the top and 0 at the base: the masses through the top and the base, and the
 // mass held between them, against their series solutions.
 TEST(MassBalance, FluxesOfAFiniteLayerAddUp) {
-    const LayerSpec layer{1.0, 10, 0.3, 0.02, 1900, 0.0005};
+    const LayerSetup layer{1.0, 10, 0.3, 0.02, 1900, 0.0005};
     ModelDocument doc = ColumnModel({layer});
     TopConstant(doc, 1000.0);
     BottomConstant(doc, 0.0);
@@ -359,7 +359,7 @@ TEST(MassBalance, FluxesOfAFiniteLayerAddUp) {
 // leachate and the layer together hold what has dissolved, c0 θ Hw + (X ρw − c0 θ) Hw (1 − e^(−k t)),
 // and once the waste is gone X ρw Hw, the contaminant of the waste per unit area.
 TEST(MassBalance, DissolvedWasteIsReleasedWhole) {
-    const LayerSpec layer{2.0, 10, 0.3, 0.02, 1900, 0.0};
+    const LayerSetup layer{2.0, 10, 0.3, 0.02, 1900, 0.0};
     ModelDocument doc = ColumnModel({layer});
     doc.BoundaryData.Top = 3;
     doc.BoundaryData.Bottom = 1;
@@ -396,7 +396,7 @@ TEST(MassBalance, DissolvedWasteIsReleasedWhole) {
 // A fixed-outflow base with the masses printed: what has entered the base aquifer less what has left
 // it is what the aquifer holds, L W nb hb c(base).
 TEST(MassBalance, FixedOutflowBaseHoldsTheDifference) {
-    const LayerSpec layer{1.0, 10, 0.3, 0.02, 1900, 0.0};
+    const LayerSetup layer{1.0, 10, 0.3, 0.02, 1900, 0.0};
     ModelDocument doc = ColumnModel({layer}, 0.02);
     doc.PrintMassInBase = true;
     TopConstant(doc, 1000.0);
@@ -426,7 +426,7 @@ TEST(MassBalance, FixedOutflowBaseHoldsTheDifference) {
 // (2 kg and 0.5 kg): the printed masses start from them, in the unit of the printed masses (mg/L × m³,
 // that is grams).
 TEST(MassBalance, StartingMassesOfTheBaseCarry) {
-    const LayerSpec layer{1.0, 10, 0.3, 0.02, 1900, 0.0};
+    const LayerSetup layer{1.0, 10, 0.3, 0.02, 1900, 0.0};
     ModelDocument doc = ColumnModel({layer}, 0.02);
     doc.PrintMassInBase = true;
     TopConstant(doc, 1000.0);
@@ -528,7 +528,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SublayerSplit,
 // the concentration at the base. The profile applies at 5 years; an output time of 5 years is the
 // profile itself.
 TEST(InitialProfile, ExponentialProfileDiffusesAsInAHalfSpace) {
-    const LayerSpec layer{1.0, 10, 0.3, 0.02, 1900, 0.0003};
+    const LayerSetup layer{1.0, 10, 0.3, 0.02, 1900, 0.0003};
     ModelDocument doc = ColumnModel({layer});
     doc.BoundaryData.Top = 1;
     doc.BoundaryData.Bottom = 4;
@@ -568,7 +568,7 @@ TEST(InitialProfile, ExponentialProfileDiffusesAsInAHalfSpace) {
 // A Freundlich isotherm with exponent 1 is the linear isotherm with Kd = Kf: the erfc profile with its
 // retardation, found in two iterations (the second only confirms the first).
 TEST(NonLinearSorption, LinearFreundlichIsotherm) {
-    const LayerSpec layer{1.0, 10, 0.3, 0.02, 1900, 0.0};
+    const LayerSetup layer{1.0, 10, 0.3, 0.02, 1900, 0.0};
     ModelDocument doc = ColumnModel({layer});
     TopConstant(doc, 1000.0);
     doc.BoundaryData.Bottom = 4;
@@ -599,7 +599,7 @@ TEST(NonLinearSorption, LinearFreundlichIsotherm) {
 // At steady state sorption holds no further mass: a Langmuir layer between two concentrations reaches
 // the same linear profile as a layer without sorption, the iteration converging on the way.
 TEST(NonLinearSorption, LangmuirLayerReachesTheLinearSteadyState) {
-    const LayerSpec layer{1.0, 10, 0.3, 0.02, 1900, 0.0};
+    const LayerSetup layer{1.0, 10, 0.3, 0.02, 1900, 0.0};
     ModelDocument doc = ColumnModel({layer});
     TopConstant(doc, 1000.0);
     BottomConstant(doc, 100.0);

@@ -42,7 +42,7 @@ struct FracturedMedium {
     int Terms = 5;
     double Df = 0.0;  // fracture dispersion coefficient, m2/a
     double Kf = 0.0;  // surface distribution coefficient
-    LayerSpec Matrix;
+    LayerSetup Matrix;
 
     double Porosity() const { return Sets * Opening / Spacing; }  // φ = Σ b / H
     double HalfBlock() const { return 0.5 * (Spacing - Opening); }
@@ -53,7 +53,7 @@ struct FracturedMedium {
 };
 
 ModelDocument FracturedColumn(const std::vector<FracturedMedium>& layers, double velocity = 0.0) {
-    std::vector<LayerSpec> matrices;
+    std::vector<LayerSetup> matrices;
     for (const FracturedMedium& m : layers) matrices.push_back(m.Matrix);
     ModelDocument doc = ColumnModel(matrices, velocity);
     for (std::size_t i = 0; i < layers.size(); ++i) {
@@ -230,7 +230,7 @@ TEST_P(DecayingBlocks, HoldTheMeanOfTheirSteadyProfile) {
 }
 
 // Spacing 0.2 m, opening 0.2 mm (φ = 0.001 per set); matrix porosity 0.3, Dm 0.02 m2/a, no sorption.
-constexpr LayerSpec kBlockMatrix{0.5, 10, 0.3, 0.02, 1900, 0.0};
+constexpr LayerSetup kBlockMatrix{0.5, 10, 0.3, 0.02, 1900, 0.0};
 INSTANTIATE_TEST_SUITE_P(Cases, DecayingBlocks,
                          ::testing::Values(SteadyBlockCase{"Slabs",
                                                            {1, 0.2, 2e-4, 5, 40.0, 0.0, kBlockMatrix},
@@ -288,7 +288,7 @@ TEST_P(UniformInitialState, OnlyDecays) {
 }
 
 // Spacing 2 cm, opening 0.2 mm (φ = 0.01 per set), fracture dispersion 0.5 m2/a; sorbing matrix.
-constexpr LayerSpec kSmallBlockMatrix{0.5, 5, 0.3, 0.02, 1900, 0.0005};
+constexpr LayerSetup kSmallBlockMatrix{0.5, 5, 0.3, 0.02, 1900, 0.0005};
 const FracturedMedium kSlabs{1, 0.02, 2e-4, 40, 0.5, 0.0, kSmallBlockMatrix};
 const FracturedMedium kPrisms{2, 0.02, 2e-4, 8, 0.5, 0.0, kSmallBlockMatrix};
 const FracturedMedium kBoxes{3, 0.02, 2e-4, 5, 0.5, 1e-5, kSmallBlockMatrix};

@@ -13,7 +13,7 @@
 namespace quellix::test {
 
 // One layer of a test column, in metres, years, kilograms and mg/L.
-struct LayerSpec {
+struct LayerSetup {
     double Thickness = 1.0;  // m
     int Sublayers = 10;
     double Porosity = 0.3;
@@ -25,7 +25,7 @@ struct LayerSpec {
 // A new model (the defaults with the default preferences) made into a column of the given layers
 // under a Darcy velocity in m/a, in m, yr and mg/L, with results at every interface and a maximum
 // sublayer thickness that divides nothing.
-inline ModelDocument ColumnModel(const std::vector<LayerSpec>& layers, double velocity = 0.0) {
+inline ModelDocument ColumnModel(const std::vector<LayerSetup>& layers, double velocity = 0.0) {
     ModelDocument doc;
     SetModelDefaults(doc, SPref{}, 1);
     doc.uDepth = "m";
@@ -37,17 +37,17 @@ inline ModelDocument ColumnModel(const std::vector<LayerSpec>& layers, double ve
     doc.GeneralData.nLayers = static_cast<int>(layers.size());
     const SLayer prototype = doc.LayerList.at(0);
     doc.LayerList.clear();
-    for (const LayerSpec& spec : layers) {
+    for (const LayerSetup& desc : layers) {
         SLayer layer = prototype;
-        layer.Thickness = spec.Thickness;
+        layer.Thickness = desc.Thickness;
         layer.uThickness = "m";
-        layer.NSubLayer = spec.Sublayers;
-        layer.Porosity = spec.Porosity;
-        layer.HydroDispCoef = spec.Dispersion;
+        layer.NSubLayer = desc.Sublayers;
+        layer.Porosity = desc.Porosity;
+        layer.HydroDispCoef = desc.Dispersion;
         layer.uHydroDispCoef = "m2/a";
-        layer.DryDensity = spec.DryDensity;
+        layer.DryDensity = desc.DryDensity;
         layer.uDryDensity = "kg/m3";
-        layer.DistCoef = spec.DistCoef;
+        layer.DistCoef = desc.DistCoef;
         layer.uDistCoef = "m3/kg";
         doc.LayerList.push_back(layer);
     }

@@ -77,7 +77,7 @@ const char* Name(Reading r) {
 
 struct PeakCase {
     const char* Name;
-    LayerSpec Layer;
+    LayerSetup Layer;
     double Height;          // leachate, m
     double SearchDepth;     // m; the search moves down to the next interface
     double Low, High;       // years

@@ -104,7 +104,7 @@ ModelDocument OnePeriodCopy(const ModelDocument& doc, double end, int increments
 }
 
 ModelDocument WasteSourceModel(double halfLife, double conc = 1000.0,
-                               LayerSpec layer = {2.0, 10, 0.3, 0.02, 1900, 0.0002}) {
+                               LayerSetup layer = {2.0, 10, 0.3, 0.02, 1900, 0.0002}) {
     ModelDocument doc = ColumnModel({layer});
     doc.BoundaryData.Top = 3;
     doc.BoundaryData.Bottom = 1;
@@ -450,7 +450,7 @@ TEST(ContinuingSource, GoesOnFromTheLeachateReached) {
 // A period divided into four increments whose source steps by 10 mg/L from 100 mg/L: over a deep layer
 // without flow the profile is the superposition of the steps, Σ Δc erfc(z / (2 sqrt(D (t − ti) / R))).
 TEST(DividedPeriod, StepsOfTheSourceSuperpose) {
-    const LayerSpec layer{3.0, 30, 0.3, 0.02, 1900, 0.0};
+    const LayerSetup layer{3.0, 30, 0.3, 0.02, 1900, 0.0};
     ModelDocument doc = ColumnModel({layer});
     TopConstant(doc, 0.0);
     doc.BoundaryData.Bottom = 4;
@@ -612,7 +612,7 @@ struct SinkLayer {
 
 struct SinkBalanceCase {
     const char* Name;
-    LayerSpec Layer;
+    LayerSetup Layer;
     double OutRate;  // m/a, under a base 100 m long
 };
 
@@ -662,7 +662,7 @@ INSTANTIATE_TEST_SUITE_P(
 // rate × sublayer thickness / base length. At steady state without flow the profile is linear above and
 // below it: n D (c0 − c) / 0.5 = n D c / 0.5 + I c.
 TEST(PassiveSinks, InflowTakesItsShareAtSteadyState) {
-    const LayerSpec layer{1.0, 10, 0.3, 0.02, 1900, 0.0};
+    const LayerSetup layer{1.0, 10, 0.3, 0.02, 1900, 0.0};
     ModelDocument doc = ColumnModel({layer});
     TopConstant(doc, 1000.0);
     BottomConstant(doc, 0.0);

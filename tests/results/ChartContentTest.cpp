@@ -26,7 +26,7 @@ SPref DistinctColours() {
     return prefs;
 }
 
-std::vector<std::string> Titles(const ChartSpec& chart) {
+std::vector<std::string> Titles(const ChartData& chart) {
     std::vector<std::string> titles;
     for (const ChartSeries& s : chart.Series) titles.push_back(s.Title);
     return titles;
@@ -39,7 +39,7 @@ TEST(DepthChart, OneCurvePerOutputTimeWithItsDepthsInDepthOrder) {
     ASSERT_FALSE(content.Refusal);
     EXPECT_FALSE(content.Warning);
     EXPECT_EQ(content.View, kDepthView);
-    const ChartSpec& chart = content.Chart;
+    const ChartData& chart = content.Chart;
 
     EXPECT_EQ(chart.TitleLines, std::vector<std::string>{"Clay liner"});
     EXPECT_EQ(chart.Bottom.Title, "Concentration (mg/L)");
@@ -80,7 +80,7 @@ TEST(TimeChart, OneCurvePerOutputDepthThroughTheTimes) {
     const ChartContent content = TimeGraphContent(model, prefs);
     ASSERT_FALSE(content.Refusal);
     EXPECT_EQ(content.View, kTimeView);
-    const ChartSpec& chart = content.Chart;
+    const ChartData& chart = content.Chart;
     EXPECT_EQ(chart.Bottom.Title, "Time (yr)");
     EXPECT_EQ(chart.Left.Title, "Concentration (mg/L)");
     EXPECT_FALSE(chart.Left.Inverted);
@@ -107,7 +107,7 @@ TEST(FluxChart, TopAndBaseCurvesOfTheRun) {
     const ChartContent content = FluxGraphContent(model, prefs);
     ASSERT_FALSE(content.Refusal);
     EXPECT_EQ(content.View, kFluxView);
-    const ChartSpec& chart = content.Chart;
+    const ChartData& chart = content.Chart;
     EXPECT_EQ(chart.Left.Title, "Flux");
     EXPECT_EQ(chart.Bottom.Title, "Time (yr)");
     ASSERT_EQ(Titles(chart), (std::vector<std::string>{"Top", "Base"})) << "comparison sets are not drawn";
@@ -131,7 +131,7 @@ TEST(ComparisonSets, AddTheirCurvesAfterTheRunsInDepthOrder) {
     model.ImportedOutputList = {lab, field};
     const SPref prefs = DistinctColours();
 
-    const ChartSpec depth = DepthGraphContent(model, prefs).Chart;
+    const ChartData depth = DepthGraphContent(model, prefs).Chart;
     EXPECT_EQ(Titles(depth),
               (std::vector<std::string>{"10 yr", "20 yr", "40 yr", "Lab 15 yr", "Lab 30 yr", "Field 25 yr"}));
     ASSERT_EQ(depth.Series.size(), 6u);
@@ -145,7 +145,7 @@ TEST(ComparisonSets, AddTheirCurvesAfterTheRunsInDepthOrder) {
     EXPECT_EQ(depth.Left.Max, 3.0);
     EXPECT_EQ(depth.Bottom.Min, 0.05);
 
-    const ChartSpec time = TimeGraphContent(model, prefs).Chart;
+    const ChartData time = TimeGraphContent(model, prefs).Chart;
     EXPECT_EQ(Titles(time), (std::vector<std::string>{"0 m", "0.5 m", "1.5 m", "3 m", "Lab 0 m", "Lab 1 m",
                                                       "Lab 2 m", "Field 0.2 m", "Field 2.2 m"}));
     ASSERT_EQ(time.Series.size(), 9u);
@@ -177,14 +177,14 @@ TEST(ComparisonSets, RaggedSetsDrawWhatTheirListsHold) {
     model.ImportedOutputList = {ragged, empty, noDepths};
     const SPref prefs = DistinctColours();
 
-    const ChartSpec depth = DepthGraphContent(model, prefs).Chart;
+    const ChartData depth = DepthGraphContent(model, prefs).Chart;
     ASSERT_EQ(Titles(depth),
               (std::vector<std::string>{"10 yr", "20 yr", "40 yr", "Typed 12 yr", "Typed 24 yr"}))
         << "sets without points add no curve";
     EXPECT_EQ(depth.Series[3].Points.size(), 3u);
     EXPECT_EQ(depth.Series[4].Points, (std::vector<ChartPoint>{{0.6, 0.5, "0.6"}, {0.3, 1.5, "0.3"}}));
 
-    const ChartSpec time = TimeGraphContent(model, prefs).Chart;
+    const ChartData time = TimeGraphContent(model, prefs).Chart;
     ASSERT_EQ(time.Series.size(), 7u);
     // Curve j takes depth j of the first time that holds one, and a point from every time that holds it.
     EXPECT_EQ(time.Series[4].Title, "Typed 0 m");
@@ -206,7 +206,7 @@ TEST(SeriesColours, CountOnModuloTwentyAcrossTheRunAndTheSets) {
     set.uTime = "Set";
     model.ImportedOutputList = {set};
     const SPref prefs = DistinctColours();
-    const ChartSpec chart = DepthGraphContent(model, prefs).Chart;
+    const ChartData chart = DepthGraphContent(model, prefs).Chart;
     ASSERT_EQ(chart.Series.size(), 26u);
     for (std::size_t k = 0; k < 25; ++k) {
         EXPECT_EQ(chart.Series[k].Color, prefs.SeriesColors[k % 20]) << "run curve " << k;
@@ -226,7 +226,7 @@ TEST(ChartPreferences, MarksLegendAndLookFollowThePreferences) {
     prefs.TitleFont.lfWeight = 700;
     prefs.AxisFont.lfFaceName = "Courier";
     for (const auto& build : {DepthGraphContent, TimeGraphContent}) {
-        const ChartSpec chart = build(model, prefs).Chart;
+        const ChartData chart = build(model, prefs).Chart;
         EXPECT_FALSE(chart.LegendVisible);
         EXPECT_FALSE(chart.View3D);
         EXPECT_FALSE(chart.Gradient);
@@ -240,7 +240,7 @@ TEST(ChartPreferences, MarksLegendAndLookFollowThePreferences) {
     ModelDocument precise = model;
     precise.OutputData.Times[0].Depths[1].conc = 0.1 + 0.2;
     precise.OutputData.Times[0].Depths[2].conc = 1.0 / 3.0;
-    const ChartSpec chart = DepthGraphContent(precise, prefs).Chart;
+    const ChartData chart = DepthGraphContent(precise, prefs).Chart;
     EXPECT_EQ(chart.Series[0].Points[1].Label, "0.3");
     EXPECT_EQ(chart.Series[0].Points[2].Label, "0.333333333333333");
 }

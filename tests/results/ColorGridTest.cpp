@@ -188,7 +188,7 @@ TEST(ColorGridView, SetUpFromTheModelAndPreferences) {
     ASSERT_FALSE(content.Refusal);
     EXPECT_FALSE(content.Warning) << "(3 x 4) x (4 x 4) = 192 points";
     EXPECT_EQ(content.View, kColorGridView);
-    const ChartSpec& chart = content.Chart;
+    const ChartData& chart = content.Chart;
     EXPECT_EQ(chart.TitleLines, std::vector<std::string>{"Clay liner"});
     EXPECT_FALSE(chart.View3D) << "the colour grid is flat whatever the preference";
     EXPECT_EQ(chart.Left.Title, "Depth (m)");

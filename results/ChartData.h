@@ -88,7 +88,7 @@ struct ColorGridSeries {
 };
 
 // A whole chart: titles, axes, look and curves (and for the depth versus time view its colour grid).
-struct ChartSpec {
+struct ChartData {
     std::vector<std::string> TitleLines;  // drawn centred, one under the other
     ChartAxis Bottom;
     ChartAxis Left;
@@ -103,7 +103,7 @@ struct ChartSpec {
     std::vector<ChartSeries> Series;
     std::optional<ColorGridSeries> ColorGrid;
 
-    bool operator==(const ChartSpec&) const = default;
+    bool operator==(const ChartData&) const = default;
 };
 
 // A message box with the stop icon and an OK button.
@@ -122,11 +122,11 @@ struct ChartContent {
     int View = kReportView;
     std::optional<ChartNotice> Refusal;
     std::optional<ChartNotice> Warning;
-    ChartSpec Chart;
+    ChartData Chart;
 };
 
 // Sets Bottom and Left Min/Max to the extent of every point of every series and every cell of the grid;
 // both stay 0 when the chart holds nothing.
-void FitAxesToContent(ChartSpec& chart);
+void FitAxesToContent(ChartData& chart);
 
 }  // namespace quellix

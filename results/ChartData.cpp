@@ -1,4 +1,4 @@
-#include "results/ChartSpec.h"
+#include "results/ChartData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +27,7 @@ struct Extent {
 
 }  // namespace
 
-void FitAxesToContent(ChartSpec& chart) {
+void FitAxesToContent(ChartData& chart) {
     Extent x;
     Extent y;
     for (const ChartSeries& series : chart.Series) {
