@@ -8,4 +8,5 @@ quellix_ui_sources(
   ${CMAKE_CURRENT_SOURCE_DIR}/forms/SymbolDrawing.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/forms/SymbolGrid.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/forms/SymbolColorShape.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/forms/SymbolChooser.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/forms/SymbolForm.cpp)

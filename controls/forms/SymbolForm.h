@@ -15,6 +15,7 @@ class QStatusBar;
 namespace quellix {
 
 class TFloatEdit;
+class TSymbolChooser;
 class TSymbolColorShape;
 class TSymbolGrid;
 
@@ -65,14 +66,9 @@ class TSymbolForm : public QDialog {
 
   private:
     void FormActivate();
-    // The library selected in LibraryCombo; null when there is none.
-    const TLibrary* SelectedLibrary() const;
-    void SymbolGridMouseUp(int row, int column);
-    void ChooseColor(TSymbolColorShape& shape);
     void OKBtnClick();
 
-    std::vector<TLibrary> Libraries;
-    std::filesystem::path BitmapDir;
+    TSymbolChooser* Chooser = nullptr;
     std::filesystem::path HelpFile;
     bool Activated = false;
 };

@@ -208,6 +208,14 @@ QMenu* TDataForm::BuildSpecialFeatures(const QString& name, const QString& capti
         connect(action, &QAction::triggered, this, [action](bool checked) { action->setChecked(!checked); });
         FeatureItems[f][menu] = action;
     }
+    connect(FeatureItems[static_cast<int>(SpecialFeature::PrintMassInBase)][menu], &QAction::triggered, this,
+            &TDataForm::Printmassinthebase2Click);
+    connect(FeatureItems[static_cast<int>(SpecialFeature::MaxSublayerThickness)][menu], &QAction::triggered,
+            this, &TDataForm::MaximumSublayerThickness2Click);
+    connect(FeatureItems[static_cast<int>(SpecialFeature::MonteCarlo)][menu], &QAction::triggered, this,
+            &TDataForm::MonteCarloSimulation2Click);
+    connect(FeatureItems[static_cast<int>(SpecialFeature::Sensitivity)][menu], &QAction::triggered, this,
+            &TDataForm::SensitivityAnalysis2Click);
     if (menu == 1 || menu == 3) {
         // The Run checks open the time-varying properties dialog through TimeVaryingProperties2Click.
         connect(FeatureItems[static_cast<int>(SpecialFeature::TimeVarying)][menu], &QAction::triggered, this,
@@ -445,17 +453,12 @@ void TDataForm::ListOutput() {
     ShowReportView();
 }
 
-// Input dialogs: opened here once they are present.
-void TDataForm::GeneralDataMenuItemClick() {}
-void TDataForm::LayerDataMenuItemClick() {}
-void TDataForm::BoundaryDataMenuItemClick() {}
-void TDataForm::RunParametersMenuItemClick() {}
+// The editors of the later option dialogs and of quick models: opened here once they are present.
 void TDataForm::TimeVaryingProperties2Click() {}
 void TDataForm::ModalParametersMenuItemClick() {}
 void TDataForm::PrimaryLinerMenuClick() {}
 void TDataForm::PrimarySecondaryLinerMenuClick() {}
 void TDataForm::ConverttoRegularModel1Click() {}
-void TDataForm::EditLayerData(int) {}
 
 void TDataForm::Run1Click() {
     DataForm = this;

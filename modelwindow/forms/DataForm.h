@@ -84,18 +84,26 @@ class TDataForm : public QWidget {
     // The report of the results (view 4).
     void ListOutput();
 
-    // The commands. The input dialogs are opened by the model window's editors; until they are
-    // present these do nothing.
+    // The input commands: each shows its dialog on copies of the records it edits and, on OK only,
+    // takes them back, marks the model unsaved, sets the results state line and (but for Run
+    // Parameters) repaints the diagram.
     void GeneralDataMenuItemClick();
     void LayerDataMenuItemClick();
+    // Layer Data showing the layer at index `layer` (from 0) first.
+    void EditLayerData(int layer);
     void BoundaryDataMenuItemClick();
     void RunParametersMenuItemClick();
+    void Printmassinthebase2Click();
+    void MaximumSublayerThickness2Click();
+    // Refused with a message while the other analysis is on; their dialog is not present yet.
+    void MonteCarloSimulation2Click();
+    void SensitivityAnalysis2Click();
+    // The editors of the other options and of quick models: present as commands, they do nothing yet.
     void TimeVaryingProperties2Click();
     void ModalParametersMenuItemClick();
     void PrimaryLinerMenuClick();
     void PrimarySecondaryLinerMenuClick();
     void ConverttoRegularModel1Click();
-    void EditLayerData(int layer);
     // The window's own Run and Close: they act on this window.
     void Run1Click();
     void ClosePopupMenuItemClick();
@@ -146,6 +154,8 @@ class TDataForm : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // After an accepted input dialog: the model is unsaved and its results out of date.
+    void MarkEdited();
     void BuildPanels();
     void BuildMenus();
     QMenu* BuildSpecialFeatures(const QString& name, const QString& caption, int menu);

@@ -5,7 +5,9 @@
 #include <QString>
 #include <QUrl>
 
+#include <array>
 #include <filesystem>
+#include <string>
 #include <optional>
 
 class QDialog;
@@ -52,6 +54,14 @@ class Interaction {
                                                         const std::filesystem::path& directory) = 0;
 
     virtual std::optional<QColor> Color(const QColor& initial) = 0;
+    // The colour picker offering the user's 16 custom colours, in the colour dialog's text form
+    // ("ColorA=FFFFFF": the letter of the slot and the colour as hexadecimal 0x00BBGGRR, "FFFFFFFF"
+    // for an unset slot); when the user confirms, the custom colours as the picker left them are written
+    // back. By default the plain picker, leaving the custom colours alone.
+    virtual std::optional<QColor> Color(const QColor& initial, std::array<std::string, 16>& customColors) {
+        (void)customColors;
+        return Color(initial);
+    }
     virtual std::optional<QFont> Font(const QFont& initial) = 0;
 
     // Print and printer set-up dialogs on the given printer; true when the user confirms.

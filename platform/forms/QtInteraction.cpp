@@ -96,6 +96,47 @@ std::optional<QColor> QtInteraction::Color(const QColor& initial) {
     return chosen;
 }
 
+namespace {
+
+// A custom colour slot "ColorA=00BBGGRR" (hexadecimal after the "="); nullopt for an unset slot
+// (FFFFFFFF) or an unreadable text.
+std::optional<QColor> CustomColor(const std::string& text) {
+    const std::size_t equals = text.find('=');
+    if (equals == std::string::npos) return std::nullopt;
+    bool ok = false;
+    const qulonglong value = QString::fromStdString(text.substr(equals + 1)).toULongLong(&ok, 16);
+    if (!ok || value > 0xFFFFFFu || text.size() - equals - 1 > 8) return std::nullopt;
+    return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+                  static_cast<int>((value >> 16) & 0xFF));
+}
+
+std::string CustomColorText(int slot, const QColor& color) {
+    const unsigned value = static_cast<unsigned>(color.red()) | (static_cast<unsigned>(color.green()) << 8) |
+                           (static_cast<unsigned>(color.blue()) << 16);
+    return "Color" + std::string(1, static_cast<char>('A' + slot)) + "=" +
+           QString::number(value, 16).toUpper().rightJustified(6, '0').toStdString();
+}
+
+}  // namespace
+
+std::optional<QColor> QtInteraction::Color(const QColor& initial, std::array<std::string, 16>& customColors) {
+    std::array<std::optional<QColor>, 16> offered;
+    for (int i = 0; i < 16; ++i) {
+        offered[static_cast<std::size_t>(i)] = CustomColor(customColors[static_cast<std::size_t>(i)]);
+        QColorDialog::setCustomColor(i, offered[static_cast<std::size_t>(i)].value_or(QColor(Qt::white)));
+    }
+    std::optional<QColor> chosen = Color(initial);
+    if (!chosen) return std::nullopt;
+    // Slots the user did not change keep their text, unset ones included.
+    for (int i = 0; i < 16; ++i) {
+        const QColor now = QColorDialog::customColor(i);
+        const std::optional<QColor>& before = offered[static_cast<std::size_t>(i)];
+        if (now != before.value_or(QColor(Qt::white)))
+            customColors[static_cast<std::size_t>(i)] = CustomColorText(i, now);
+    }
+    return chosen;
+}
+
 std::optional<QFont> QtInteraction::Font(const QFont& initial) {
     bool ok = false;
     QFont chosen = QFontDialog::getFont(&ok, initial, QApplication::activeWindow());

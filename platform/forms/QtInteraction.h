@@ -23,6 +23,7 @@ class QtInteraction : public Interaction {
     std::optional<std::filesystem::path> Folder(const QString& caption,
                                                 const std::filesystem::path& directory) override;
     std::optional<QColor> Color(const QColor& initial) override;
+    std::optional<QColor> Color(const QColor& initial, std::array<std::string, 16>& customColors) override;
     std::optional<QFont> Font(const QFont& initial) override;
     bool Print(QPrinter& printer) override;
     bool PrintSetup(QPrinter& printer) override;

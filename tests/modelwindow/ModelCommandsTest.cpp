@@ -76,6 +76,8 @@ TEST_F(ModelCommandsTest, NewModelOfEachTypeIsStoredWithItsMenusAndCaption) {
     for (const Case& c : cases) {
         ++number;
         Script.ExpectDialog("NewModelForm", ChoosePicture(c.Picture));
+        // A new quick model asks for its run parameters after its editor.
+        if (c.Quick) Script.ExpectDialog("RunForm", ScriptedInteraction::Rejecting());
         main->NewModelBtnClick();
         Script.Verify();
         ASSERT_FALSE(DataForm.isNull()) << "picture " << c.Picture;
@@ -167,7 +169,9 @@ TEST_F(ModelCommandsTest, ImportingEachVersion6FixtureStoresAModel) {
         EXPECT_FALSE(stored.LayerList.empty()) << name;
         const bool landfill = name == "v6-older-periods.in";  // the one with a .fil companion
         EXPECT_EQ(DataForm->QuickModelMenus(), landfill) << name;
-        if (landfill) EXPECT_TRUE(stored.GeneralData.ModelType == 3 || stored.GeneralData.ModelType == 4);
+        if (landfill) {
+            EXPECT_TRUE(stored.GeneralData.ModelType == 3 || stored.GeneralData.ModelType == 4);
+        }
     }
 }
 
@@ -386,6 +390,9 @@ TEST_F(ModelCommandsTest, RunChecksNameTheProblemAndDoNotRun) {
         window.Model = fresh;
         c.Set(window.Model);
         Script.ExpectMessage(c.Caption, c.Text, MessageAnswer::Ok);
+        // Bad times or search limits reopen Run Parameters; time-varying periods have their own editor.
+        if (c.Caption != "Incorrect Times" || c.Text == "All times must be greater than zero.")
+            Script.ExpectDialog("RunForm", ScriptedInteraction::Rejecting());
         window.Run1Click();
         Script.Verify();
         EXPECT_EQ(window.Model.OutputData.nTimes, 0) << c.What;

@@ -108,6 +108,7 @@ class ScriptedInteraction final : public Interaction {
                                                   const QString& filter) override;
     std::optional<std::filesystem::path> Folder(const QString& caption,
                                                 const std::filesystem::path& directory) override;
+    using Interaction::Color;
     std::optional<QColor> Color(const QColor& initial) override;
     std::optional<QFont> Font(const QFont& initial) override;
     bool Print(QPrinter& printer) override;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "model/ModelDocument.h"
+
+#include <vector>
+
+// What the model window's input commands derive from the records a dialog handed back: the layer list
+// after a new number of layers, the fracture switch, the maximum depth and the option switches.
+namespace quellix {
+
+// Gives the layer list `count` entries (a negative count gives none). Entries beyond it are dropped;
+// each added entry i > 0 copies entry i - 1 whole (values, units, symbol, fractures) with an empty name
+// and a thickness of 0; an entry added at index 0 is an empty layer.
+void ResizeLayerList(std::vector<SLayer>& layers, int count);
+
+// The depth of the column in the working length unit (model.Units): the sum of the layer thicknesses
+// and, under a fixed-outflow bottom (type 3), the base thickness.
+double ColumnDepth(const ModelDocument& model);
+
+// After Layer Data: the fracture switch (some layer has a fracture type above 0), the working units
+// derived again, and the maximum depth raised to the column depth (at least 10 when the column has no
+// depth) when it is below it or not a number. The maximum depth is only ever raised here.
+void ApplyLayerData(ModelDocument& model);
+
+// After Boundary Conditions: the working units derived again; under a fixed-outflow (3) or infinitely
+// thick (4) bottom the maximum depth is raised to the column depth when below it; then, for every
+// bottom type, a maximum depth that is not above 0 (or not a number) becomes 10 in its own unit.
+void ApplyBoundaryData(ModelDocument& model);
+
+// The maximum sublayer thickness counts as specified when it is not the default 5 (and a number).
+bool MaxThicknessIsSpecified(double maxThickness);
+
+}  // namespace quellix

@@ -1,0 +1,135 @@
+// What the input commands derive from the records a dialog hands back: the layer list after a new number
+// of layers, the fracture switch, the maximum depth, and the maximum-sublayer-thickness switch.
+#include "modelwindow/InputCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace quellix {
+namespace {
+
+SLayer Layer(const std::string& name, double thickness, const std::string& unit = "m") {
+    SLayer layer;
+    layer.Name = name;
+    layer.Thickness = thickness;
+    layer.uThickness = unit;
+    layer.NSubLayer = 3;
+    layer.DryDensity = 1.9;
+    layer.uDryDensity = "g/cm3";
+    layer.SymbolLibrary = "SG";
+    layer.SymbolCode = 4;
+    layer.FGColor = 0x00112233;
+    layer.FractureType = 2;
+    layer.Fractures.Spacing2 = 0.7;
+    return layer;
+}
+
+// A model in metres whose maximum depth is given in its own unit.
+ModelDocument Column(std::vector<SLayer> layers, double maxDepth, const std::string& maxDepthUnit,
+                     int bottom = 1) {
+    ModelDocument model;
+    model.uDepth = "m";
+    model.uTime = "yr";
+    model.uConc = "mg/L";
+    model.LayerList = std::move(layers);
+    model.GeneralData.nLayers = static_cast<int>(model.LayerList.size());
+    model.GeneralData.MaxDepth = maxDepth;
+    model.GeneralData.uMaxDepth = maxDepthUnit;
+    model.BoundaryData.Bottom = bottom;
+    model.BoundaryData.Bottom3.Thickness = 1.0;
+    model.BoundaryData.Bottom3.uThickness = "m";
+    return model;
+}
+
+TEST(InputCommandRulesTest, NewLayersCopyTheLayerAboveWithoutNameAndThickness) {
+    std::vector<SLayer> layers = {Layer("clay", 2.0), Layer("sand", 3.0)};
+    ResizeLayerList(layers, 4);
+    ASSERT_EQ(layers.size(), 4u);
+    SLayer expected = Layer("", 0.0);
+    EXPECT_EQ(layers[2], expected) << "every other field of layer 2 is copied";
+    EXPECT_EQ(layers[3], expected);
+    EXPECT_EQ(layers[1], Layer("sand", 3.0));
+
+    ResizeLayerList(layers, 1);
+    EXPECT_EQ(layers, std::vector<SLayer>{Layer("clay", 2.0)});
+
+    std::vector<SLayer> none;
+    ResizeLayerList(none, 2);
+    ASSERT_EQ(none.size(), 2u);
+    EXPECT_EQ(none[0], SLayer{}) << "a first layer starts empty";
+    EXPECT_EQ(none[1], SLayer{});
+
+    ResizeLayerList(layers, -3);
+    EXPECT_TRUE(layers.empty()) << "a negative count leaves no layers";
+}
+
+TEST(InputCommandRulesTest, LayerDataRaisesTheMaximumDepthOnly) {
+    struct Case {
+        const char* What;
+        std::vector<SLayer> Layers;
+        double MaxDepth;
+        std::string Unit;
+        double ExpectedDepth;
+        std::string ExpectedUnit;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {"below the column", {Layer("a", 2.0), Layer("b", 3.0)}, 4.0, "m", 5.0, "m"},
+        {"20 ft is 6.096 m, deeper than 5 m", {Layer("a", 2.0), Layer("b", 3.0)}, 20.0, "ft", 20.0, "ft"},
+        {"mixed units", {Layer("a", 200.0, "cm"), Layer("b", 3.0)}, 4.0, "ft", 5.0, "m"},
+        {"already deeper", {Layer("a", 2.0)}, 8.0, "m", 8.0, "m"},
+        {"a column without depth needs 10", {Layer("a", 0.0)}, 4.0, "m", 10.0, "m"},
+        {"not a number", {Layer("a", 2.0)}, nan, "m", 2.0, "m"},
+    };
+    for (const Case& c : cases) {
+        ModelDocument model = Column(c.Layers, c.MaxDepth, c.Unit);
+        ApplyLayerData(model);
+        EXPECT_NEAR(model.GeneralData.MaxDepth, c.ExpectedDepth, 1e-12) << c.What;
+        EXPECT_EQ(model.GeneralData.uMaxDepth, c.ExpectedUnit) << c.What;
+        EXPECT_EQ(model.Units.LengthUnit, "m") << c.What;
+    }
+
+    ModelDocument model = Column({Layer("a", 2.0), Layer("b", 3.0)}, 4.0, "m", 3);
+    ApplyLayerData(model);
+    EXPECT_NEAR(model.GeneralData.MaxDepth, 6.0, 1e-12) << "the base of a fixed-outflow bottom counts";
+    EXPECT_TRUE(model.GeneralData.Fractures);
+    for (SLayer& layer : model.LayerList) layer.FractureType = 0;
+    ApplyLayerData(model);
+    EXPECT_FALSE(model.GeneralData.Fractures);
+}
+
+TEST(InputCommandRulesTest, BoundaryConditionsRaiseTheMaximumDepthOnlyForBottomsThreeAndFour) {
+    struct Case {
+        int Bottom;
+        double MaxDepth;
+        double ExpectedDepth;
+    };
+    // Layers of 2 m and 3 m; under bottom 3 a base of 1 m adds to them.
+    const Case cases[] = {
+        {3, 5.5, 6.0}, {3, 7.0, 7.0},  {4, 4.0, 5.0},   {2, 4.0, 4.0},
+        {1, 4.0, 4.0}, {2, 0.0, 10.0}, {1, -1.0, 10.0}, {3, 0.0, 6.0},
+    };
+    for (const Case& c : cases) {
+        ModelDocument model = Column({Layer("a", 2.0), Layer("b", 3.0)}, c.MaxDepth, "m", c.Bottom);
+        ApplyBoundaryData(model);
+        EXPECT_NEAR(model.GeneralData.MaxDepth, c.ExpectedDepth, 1e-12)
+            << "bottom " << c.Bottom << ", maximum depth " << c.MaxDepth;
+    }
+    ModelDocument inFeet = Column({Layer("a", 2.0)}, 0.0, "ft", 2);
+    ApplyBoundaryData(inFeet);
+    EXPECT_EQ(inFeet.GeneralData.MaxDepth, 10.0);
+    EXPECT_EQ(inFeet.GeneralData.uMaxDepth, "ft") << "10 in the maximum depth's own unit";
+}
+
+TEST(InputCommandRulesTest, OnlyAThicknessOtherThanFiveIsSpecified) {
+    EXPECT_FALSE(MaxThicknessIsSpecified(5.0));
+    EXPECT_FALSE(MaxThicknessIsSpecified(std::nan("")));
+    EXPECT_TRUE(MaxThicknessIsSpecified(4.99));
+    EXPECT_TRUE(MaxThicknessIsSpecified(0.0));
+    EXPECT_TRUE(MaxThicknessIsSpecified(-1.0));
+}
+
+}  // namespace
+}  // namespace quellix
