@@ -1,6 +1,7 @@
 #include "modelwindow/forms/BoundaryConditionForm.h"
 
 #include "controls/forms/FloatEdit.h"
+#include "controls/forms/RadioGroup.h"
 #include "controls/forms/SymbolChooser.h"
 #include "controls/forms/UnitCombo.h"
 #include "model/UnitNames.h"
@@ -33,31 +34,6 @@ QLabel* NewCaption(const QString& text, const char* colour, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setStyleSheet(QString("font-weight: bold; color: %1;").arg(colour));
     return label;
-}
-
-// A radio group: the items stacked in a frame, with the item index as the button id.
-QButtonGroup* NewRadioItems(QGroupBox& box, const QStringList& items, const QString& hint) {
-    auto* group = new QButtonGroup(&box);
-    auto* layout = new QVBoxLayout(&box);
-    for (int i = 0; i < items.size(); ++i) {
-        auto* button = new QRadioButton(items[i], &box);
-        group->addButton(button, i);
-        layout->addWidget(button);
-    }
-    box.setToolTip(hint);
-    return group;
-}
-
-// Selects item index; an index outside the items selects none.
-void SelectItem(QButtonGroup& group, int index) {
-    if (QAbstractButton* button = group.button(index)) {
-        button->setChecked(true);
-        return;
-    }
-    // An exclusive group keeps one button checked; lift that while clearing it.
-    group.setExclusive(false);
-    for (QAbstractButton* button : group.buttons()) button->setChecked(false);
-    group.setExclusive(true);
 }
 
 void AddField(QGridLayout& grid, int& row, const QString& label, const TValueUnitField& field) {
@@ -103,15 +79,17 @@ TBoundaryConditionForm::TBoundaryConditionForm(QWidget* owner, std::vector<TLibr
 
     // Boundary types.
     {
-        TopBoundary = new QGroupBox(BoundaryTab);
+        TopBoundary =
+            new TRadioGroup({}, {"Zero Flux", "Constant Concentration", "Finite Mass"}, 1, BoundaryTab);
         TopBoundary->setObjectName("TopBoundary");
-        TopBoundaryItems = NewRadioItems(*TopBoundary, {"Zero Flux", "Constant Concentration", "Finite Mass"},
-                                         "Select the top boundary condition");
-        BottomBoundary = new QGroupBox(BoundaryTab);
+        TopBoundary->setToolTip("Select the top boundary condition");
+        TopBoundaryItems = TopBoundary->Items();
+        BottomBoundary = new TRadioGroup(
+            {}, {"Zero Flux", "Constant Conc", "Fixed Outflow Velocity", "Infinite Thickness"}, 1,
+            BoundaryTab);
         BottomBoundary->setObjectName("BottomBoundary");
-        BottomBoundaryItems = NewRadioItems(
-            *BottomBoundary, {"Zero Flux", "Constant Conc", "Fixed Outflow Velocity", "Infinite Thickness"},
-            "Select the bottom boundary condition");
+        BottomBoundary->setToolTip("Select the bottom boundary condition");
+        BottomBoundaryItems = BottomBoundary->Items();
         auto* layout = new QVBoxLayout(BoundaryTab);
         layout->addWidget(NewCaption("Top Boundary", "navy", BoundaryTab));
         layout->addWidget(TopBoundary);
@@ -240,9 +218,9 @@ void TBoundaryConditionForm::FormActivate() {
 void TBoundaryConditionForm::ShowBoundaryData() {
     const SBoundaryData& record = BoundaryData;
     // Selecting an item from here raises no click; the tabs of the types are shown as a click would.
-    SelectItem(*TopBoundaryItems, record.Top - 1);
+    TopBoundary->SetItemIndex(record.Top - 1);
     if (TopBoundaryItems->checkedId() >= 0) TopBoundaryClick();
-    SelectItem(*BottomBoundaryItems, record.Bottom - 1);
+    BottomBoundary->SetItemIndex(record.Bottom - 1);
     if (BottomBoundaryItems->checkedId() >= 0) BottomBoundaryClick();
 
     TopConc.Show(record.Top2.Conc, record.Top2.uConc);

@@ -14,7 +14,6 @@
 
 class QButtonGroup;
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QPushButton;
 class QStatusBar;
@@ -23,6 +22,7 @@ class QTabWidget;
 namespace quellix {
 
 class TFloatEdit;
+class TRadioGroup;
 class TSymbolChooser;
 class TSymbolColorShape;
 class TSymbolGrid;
@@ -69,9 +69,9 @@ class TBoundaryConditionForm : public TInputDialog {
 
     // The radio groups; in the button groups the ids are the item indexes (from 0), so
     // TopBoundaryItems->checkedId() is Top - 1, and -1 when no item is selected.
-    QGroupBox* TopBoundary = nullptr;
+    TRadioGroup* TopBoundary = nullptr;
     QButtonGroup* TopBoundaryItems = nullptr;  // "Zero Flux", "Constant Concentration", "Finite Mass"
-    QGroupBox* BottomBoundary = nullptr;
+    TRadioGroup* BottomBoundary = nullptr;
     QButtonGroup* BottomBoundaryItems = nullptr;  // "Zero Flux", "Constant Conc", "Fixed Outflow Velocity",
                                                   // "Infinite Thickness"
 

@@ -2,6 +2,7 @@
 
 #include "controls/forms/FloatEdit.h"
 #include "controls/forms/IntegerEdit.h"
+#include "controls/forms/RadioGroup.h"
 #include "controls/forms/ListNavigator.h"
 #include "controls/forms/SymbolChooser.h"
 #include "controls/forms/SymbolGrid.h"
@@ -30,9 +31,6 @@ QPointer<TLayerDataForm> LayerDataForm;
 namespace {
 
 constexpr int kHelpTopic = 204;
-// Items of the Fractures group; the item index is SLayer::FractureType.
-constexpr std::array<const char*, 4> kFractureItems = {"None", "1 Dimensional", "2 Dimensional",
-                                                       "3 Dimensional"};
 
 // The texts of fracture sheet d (1 to 3), which differ from sheet to sheet as the program has always
 // shown them.
@@ -160,16 +158,12 @@ QWidget* TLayerDataForm::NewLayerTab() {
     DistCoef = MakeValueUnitField(panel, "DistCoef0", "uDistCoef", kDistCoefUnits, {},
                                   "Select the units for the distribution coefficient");
 
-    Fractures = new QGroupBox("Fractures", &panel);
+    // The item index is SLayer::FractureType.
+    Fractures =
+        new TRadioGroup("Fractures", {"None", "1 Dimensional", "2 Dimensional", "3 Dimensional"}, 1, &panel);
     Fractures->setObjectName("Fractures");
     Fractures->setToolTip("Select the type of fractures");
-    FractureButtons = new QButtonGroup(Fractures);
-    auto* items = new QVBoxLayout(Fractures);
-    for (std::size_t i = 0; i < kFractureItems.size(); ++i) {
-        auto* item = new QRadioButton(kFractureItems[i], Fractures);
-        FractureButtons->addButton(item, static_cast<int>(i));
-        items->addWidget(item);
-    }
+    FractureButtons = Fractures->Items();
     // A click on an item, also on the one already selected, shows the sheet of its type (a selection
     // from code goes through SelectFracture).
     connect(FractureButtons, &QButtonGroup::idClicked, this, &TLayerDataForm::FracturesClick);
@@ -249,18 +243,11 @@ int TLayerDataForm::NavigableCount() const {
 }
 
 int TLayerDataForm::FractureItem() const {
-    return FractureButtons->checkedId();
+    return Fractures->ItemIndex();
 }
 
 void TLayerDataForm::SelectFracture(int item) {
-    if (QAbstractButton* button = FractureButtons->button(item)) {
-        button->setChecked(true);
-    } else if (QAbstractButton* checked = FractureButtons->checkedButton()) {
-        // An exclusive group cannot uncheck its checked button, so it lets go of exclusiveness meanwhile.
-        FractureButtons->setExclusive(false);
-        checked->setChecked(false);
-        FractureButtons->setExclusive(true);
-    }
+    Fractures->SetItemIndex(item);
     FracturesClick();
 }
 

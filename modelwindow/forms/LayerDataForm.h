@@ -14,7 +14,6 @@
 #include <vector>
 
 class QButtonGroup;
-class QGroupBox;
 class QLineEdit;
 class QTabWidget;
 class QWidget;
@@ -24,6 +23,7 @@ namespace quellix {
 class TFloatEdit;
 class TIntegerEdit;
 class TListNavigator;
+class TRadioGroup;
 class TSymbolChooser;
 class TUnitCombo;
 
@@ -88,7 +88,7 @@ class TLayerDataForm : public TInputDialog {
     TFloatEdit* PorosityEdit = nullptr;
     TValueUnitField HydroDispCoef;  // HydroDispCoef, uHDisp
     TValueUnitField DistCoef;       // DistCoef0, uDistCoef
-    QGroupBox* Fractures = nullptr;
+    TRadioGroup* Fractures = nullptr;
     QButtonGroup* FractureButtons = nullptr;  // ids 0 to 3, as the items
 
     // The symbol sheet's controls: LibraryCombo, SymbolGrid, StatusBar, ForegroundColorRect,

@@ -1,10 +1,8 @@
 #include "modelwindow/forms/PrintMassForm.h"
 
-#include <QButtonGroup>
-#include <QGridLayout>
-#include <QGroupBox>
+#include "controls/forms/RadioGroup.h"
+
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace quellix {
@@ -21,15 +19,8 @@ const int kYes = 1;
 
 TPrintMassForm::TPrintMassForm(QWidget* owner, std::filesystem::path helpFile)
     : TInputDialog(owner, "PrintMassForm", "Print Mass in Base", std::move(helpFile), kHelpTopic) {
-    PrintMassGroup = new QGroupBox("Print Mass", this);
+    PrintMassGroup = new TRadioGroup("Print Mass", {"No", "Yes"}, 2, this);
     PrintMassGroup->setObjectName("PrintMassGroup");
-    PrintMassItems = new QButtonGroup(PrintMassGroup);
-    auto* columns = new QGridLayout(PrintMassGroup);
-    for (int item : {kNo, kYes}) {
-        auto* radio = new QRadioButton(item == kYes ? "Yes" : "No", PrintMassGroup);
-        PrintMassItems->addButton(radio, item);
-        columns->addWidget(radio, 0, item);
-    }
 
     const Buttons buttons =
         NewButtons({"OKBtn", "OK", "CancelBtn", "Cancel", "HelpBtn", "Help"}, [this] { OKBtnClick(); });
@@ -43,11 +34,11 @@ TPrintMassForm::TPrintMassForm(QWidget* owner, std::filesystem::path helpFile)
 }
 
 void TPrintMassForm::FormActivate() {
-    PrintMassItems->button(PrintMassInBase ? kYes : kNo)->setChecked(true);
+    PrintMassGroup->SetItemIndex(PrintMassInBase ? kYes : kNo);
 }
 
 void TPrintMassForm::OKBtnClick() {
-    PrintMassInBase = PrintMassItems->checkedId() == kYes;
+    PrintMassInBase = PrintMassGroup->ItemIndex() == kYes;
     accept();
 }
 

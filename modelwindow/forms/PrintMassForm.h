@@ -6,11 +6,11 @@
 
 #include <filesystem>
 
-class QButtonGroup;
-class QGroupBox;
 class QPushButton;
 
 namespace quellix {
+
+class TRadioGroup;
 
 // The "Print Mass in Base" dialog: whether the report shows the mass into and out of the base. The
 // model window copies PrintMassInBase in and, on OK only, back.
@@ -26,16 +26,13 @@ class TPrintMassForm : public TInputDialog {
     bool PrintMassInBase = false;
 
     // "Print Mass": the radio items "No" (0) and "Yes" (1) in two columns.
-    QGroupBox* PrintMassGroup = nullptr;
+    TRadioGroup* PrintMassGroup = nullptr;
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
     QPushButton* HelpBtn = nullptr;
 
   protected:
     void FormActivate() override;
-
-  private:
-    QButtonGroup* PrintMassItems = nullptr;  // ids are the item indexes
 };
 
 // The dialog while the Print Mass in Base command shows it.

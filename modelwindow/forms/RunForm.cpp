@@ -4,6 +4,7 @@
 #include "controls/forms/CountEdit.h"
 #include "controls/forms/FloatEdit.h"
 #include "controls/forms/IntegerEdit.h"
+#include "controls/forms/RadioGroup.h"
 #include "controls/forms/ListNavigator.h"
 #include "controls/forms/UnitCombo.h"
 #include "platform/forms/Interaction.h"
@@ -27,24 +28,13 @@ namespace {
 
 const int kHelpTopic = 216;
 
-// A radio group: a titled box with one radio button per item, numbered from 0 in the button group.
-QGroupBox* NewRadioGroup(QWidget& parent, const QString& name, const QString& caption,
-                         std::initializer_list<const char*> items, QButtonGroup*& group) {
-    auto* box = new QGroupBox(caption, &parent);
+// A radio group with its object name; its button group numbers the items from 0.
+TRadioGroup* NewRadioGroup(QWidget& parent, const QString& name, const QString& caption,
+                           const QStringList& items, QButtonGroup*& group) {
+    auto* box = new TRadioGroup(caption, items, 1, &parent);
     box->setObjectName(name);
-    group = new QButtonGroup(box);
-    auto* layout = new QVBoxLayout(box);
-    int id = 0;
-    for (const char* item : items) {
-        auto* button = new QRadioButton(item, box);
-        group->addButton(button, id++);
-        layout->addWidget(button);
-    }
+    group = box->Items();
     return box;
-}
-
-void SetItemIndex(QButtonGroup& group, int item) {
-    if (QAbstractButton* button = group.button(item)) button->setChecked(true);
 }
 
 TListNavigator* NewNavigator(QWidget& parent, const QString& number, std::array<QString, 4> buttons,
@@ -294,7 +284,7 @@ void TRunForm::BuildMaxSheet() {
 }
 
 void TRunForm::FormActivate() {
-    SetItemIndex(*TypeItems, ExecuteData.MaxConc == 1 ? 1 : 0);
+    TypeGroup->SetItemIndex(ExecuteData.MaxConc == 1 ? 1 : 0);
     TypeGroupClick(TypeItems->checkedId());
 
     TimeCombo->SetText(uTime);
@@ -310,7 +300,7 @@ void TRunForm::FormActivate() {
     }
 
     const int depthsItem = ExecuteData.AllDepths != 0 ? 0 : 1;
-    SetItemIndex(*ConcDepthItems, depthsItem);
+    ConcDepthGroup->SetItemIndex(depthsItem);
     ConcDepthPanel->setVisible(depthsItem != 0);
     ConcNumberDepths->SetCount(ExecuteData.NDepths);
     ShowFirst(*ConcDepthNavigator, ConcDepthField, ExecuteDepthsList, &SExecuteDepths::Depth,
@@ -325,7 +315,7 @@ void TRunForm::FormActivate() {
     UpperTimeLimit->WriteValue(ExecuteData.HighTime);
     UpperTimeCombo->SetText(ExecuteData.uHighTime);
 
-    SetItemIndex(*MaxDepthItems, depthsItem);
+    MaxDepthGroup->SetItemIndex(depthsItem);
     MaxDepthPanel->setVisible(depthsItem != 0);
     MaxNumberDepths->SetCount(ExecuteData.NDepths);
     ShowFirst(*MaxDepthNavigator, MaxDepthField, ExecuteDepthsList, &SExecuteDepths::Depth,

@@ -21,6 +21,7 @@ class TCountEdit;
 class TFloatEdit;
 class TIntegerEdit;
 class TListNavigator;
+class TRadioGroup;
 class TUnitCombo;
 
 // "Run Parameters": what a run computes. The kind of output (concentrations at the listed times and
@@ -61,7 +62,7 @@ class TRunForm : public TInputDialog {
     QWidget* MaxSheet = nullptr;
 
     // Radio groups: the group box and its items, numbered from 0 in the button group.
-    QGroupBox* TypeGroup = nullptr;  // 0 "Concentrations at Specified Times", 1 "Maximum Concentrations"
+    TRadioGroup* TypeGroup = nullptr;  // 0 "Concentrations at Specified Times", 1 "Maximum Concentrations"
     QButtonGroup* TypeItems = nullptr;
     TUnitCombo* TimeCombo = nullptr;
     TUnitCombo* DepthCombo = nullptr;
@@ -78,7 +79,7 @@ class TRunForm : public TInputDialog {
     TFloatEdit* Time = nullptr;
     TUnitCombo* ConcTimeCombo = nullptr;
 
-    QGroupBox* ConcDepthGroup = nullptr;  // 0 "Yes" (all depths), 1 "No" (the listed depths)
+    TRadioGroup* ConcDepthGroup = nullptr;  // 0 "Yes" (all depths), 1 "No" (the listed depths)
     QButtonGroup* ConcDepthItems = nullptr;
     QWidget* ConcDepthPanel = nullptr;
     TCountEdit* ConcNumberDepths = nullptr;
@@ -100,7 +101,7 @@ class TRunForm : public TInputDialog {
     TFloatEdit* UpperTimeLimit = nullptr;
     TUnitCombo* UpperTimeCombo = nullptr;
 
-    QGroupBox* MaxDepthGroup = nullptr;  // 0 "Yes" (all depths), 1 "No" (the listed depths)
+    TRadioGroup* MaxDepthGroup = nullptr;  // 0 "Yes" (all depths), 1 "No" (the listed depths)
     QButtonGroup* MaxDepthItems = nullptr;
     QWidget* MaxDepthPanel = nullptr;
     TCountEdit* MaxNumberDepths = nullptr;

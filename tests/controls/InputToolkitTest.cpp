@@ -3,9 +3,12 @@
 #include "controls/forms/CountEdit.h"
 #include "controls/forms/InputDialog.h"
 #include "controls/forms/ListNavigator.h"
+#include "controls/forms/RadioGroup.h"
 #include "controls/forms/UnitCombo.h"
 #include "tests/support/ScriptedInteraction.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -106,6 +109,22 @@ TEST_F(InputToolkitTest, UnitComboKeepsTypedTextAsTyped) {
     EXPECT_EQ(combo.Text(), "M") << "typing is not completed from the items";
     combo.SetText("µm");
     EXPECT_EQ(combo.Text(), "µm");
+}
+
+TEST_F(InputToolkitTest, RadioGroupNumbersItsItemsAndCanSelectNone) {
+    TRadioGroup group("Fractures", {"None", "1 Dimensional", "2 Dimensional"});
+    QSignalSpy clicked(group.Items(), &QButtonGroup::idClicked);
+    EXPECT_EQ(group.ItemIndex(), -1) << "nothing is selected at first";
+    group.SetItemIndex(2);
+    EXPECT_EQ(group.ItemIndex(), 2);
+    EXPECT_EQ(clicked.count(), 0) << "a selection from code is no click";
+    group.Item(1)->click();
+    EXPECT_EQ(group.ItemIndex(), 1);
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_EQ(clicked.at(0).at(0).toInt(), 1);
+    group.SetItemIndex(7);
+    EXPECT_EQ(group.ItemIndex(), -1) << "an index that names no item selects none";
+    EXPECT_EQ(group.Item(3), nullptr);
 }
 
 class GateDialog : public TInputDialog {

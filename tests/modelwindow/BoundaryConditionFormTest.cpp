@@ -2,6 +2,7 @@
 #include "modelwindow/forms/BoundaryConditionForm.h"
 
 #include "controls/forms/FloatEdit.h"
+#include "controls/forms/RadioGroup.h"
 #include "controls/forms/SymbolChooser.h"
 #include "controls/forms/SymbolColorShape.h"
 #include "controls/forms/SymbolGrid.h"

@@ -2,6 +2,7 @@
 // back, marks the model unsaved, says the results are out of date and derives what follows from them.
 #include "controls/forms/CountEdit.h"
 #include "controls/forms/FloatEdit.h"
+#include "controls/forms/RadioGroup.h"
 #include "controls/forms/UnitCombo.h"
 #include "model/ModelDefaults.h"
 #include "modelwindow/forms/BoundaryConditionForm.h"
@@ -179,7 +180,7 @@ TEST_F(InputCommandsTest, OptionDialogsSetTheirSwitchesAndTheFourCheckMarks) {
     item->trigger();
     EXPECT_FALSE(item->isChecked());
     Script.ExpectDialog("PrintMassForm", Editing<TPrintMassForm>("OKBtn", [](TPrintMassForm& form) {
-                            form.PrintMassGroup->findChildren<QAbstractButton*>().at(1)->click();
+                            form.PrintMassGroup->Item(1)->click();
                         }));
     item->trigger();
     Script.Verify();

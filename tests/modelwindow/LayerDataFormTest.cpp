@@ -4,6 +4,7 @@
 #include "controls/forms/FloatEdit.h"
 #include "controls/forms/IntegerEdit.h"
 #include "controls/forms/ListNavigator.h"
+#include "controls/forms/RadioGroup.h"
 #include "controls/forms/SymbolChooser.h"
 #include "controls/forms/SymbolColorShape.h"
 #include "controls/forms/SymbolGrid.h"
