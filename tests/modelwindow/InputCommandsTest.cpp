@@ -2,9 +2,12 @@
 // back, marks the model unsaved, says the results are out of date and derives what follows from them.
 #include "controls/forms/CountEdit.h"
 #include "controls/forms/FloatEdit.h"
+#include "controls/forms/IntegerEdit.h"
+#include "controls/forms/ListNavigator.h"
 #include "controls/forms/RadioGroup.h"
 #include "controls/forms/UnitCombo.h"
 #include "model/ModelDefaults.h"
+#include "modelwindow/InputCommands.h"
 #include "modelwindow/forms/BoundaryConditionForm.h"
 #include "modelwindow/forms/DataForm.h"
 #include "modelwindow/forms/GeneralDataForm.h"
@@ -204,6 +207,24 @@ TEST_F(InputCommandsTest, RunParametersHandBackUnitsAndLists) {
     EXPECT_DOUBLE_EQ(model.ExecuteTimesList[0].Time, 25.0);
     EXPECT_FALSE(model.DataSaved);
     EXPECT_EQ(ResultsLine(), "Model Results Need to be Recalculated");
+}
+
+TEST_F(InputCommandsTest, AClickOnALayerOfTheDiagramOpensLayerDataAtThatLayer) {
+    ModelDocument& model = Window->Model;
+    model.GeneralData.nLayers = 2;
+    ResizeLayerList(model.LayerList, 2);
+    model.LayerList[1].Thickness = model.LayerList[0].Thickness;
+    Window->RepaintModel();
+    ASSERT_EQ(Window->Diagram.LayerRects.size(), 2u);
+    const TRect& second = Window->Diagram.LayerRects[1];
+    Script.ExpectDialog("LayerDataForm", [](QDialog& dialog) {
+        auto& form = dynamic_cast<TLayerDataForm&>(dialog);
+        EXPECT_EQ(form.LayerIndex, 1);
+        EXPECT_EQ(form.Navigator->NumberText->text(), "2");
+        ClickButton(form, "CancelBtn");
+    });
+    Window->PaintImageClick({(second.Left + second.Right) / 2, (second.Top + second.Bottom) / 2});
+    Script.Verify();
 }
 
 TEST_F(InputCommandsTest, MonteCarloAndSensitivityRefuseEachOther) {
