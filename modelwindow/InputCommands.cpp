@@ -79,4 +79,20 @@ bool MaxThicknessIsSpecified(double maxThickness) {
     return !std::isnan(maxThickness) && maxThickness != 5.0;
 }
 
+bool DecayIsPresent(const SDecay& decay) {
+    return decay.TopDecay || decay.BottomDecay || decay.NRanges >= 1;
+}
+
+bool ProfileIsPresent(const SProfile& profile) {
+    return profile.NSubLayers > 0 || profile.SoilFlux > 0.0 || profile.BaseFlux > 0.0;
+}
+
+bool PassiveSinkIsPresent(const std::vector<SSink>& sinks) {
+    return !sinks.empty() && sinks.front().NGroups > 0;
+}
+
+bool TimeVaryingIsPresent(const SVariable& variable) {
+    return variable.NGroups >= 1;
+}
+
 }  // namespace quellix

@@ -27,7 +27,16 @@ void ApplyLayerData(ModelDocument& model);
 // bottom type, a maximum depth that is not above 0 (or not a number) becomes 10 in its own unit.
 void ApplyBoundaryData(ModelDocument& model);
 
-// The maximum sublayer thickness counts as specified when it is not the default 5 (and a number).
+// The option switches an accepted option dialog sets:
+// - the maximum sublayer thickness counts as specified when it is not the default 5 (and a number);
 bool MaxThicknessIsSpecified(double maxThickness);
+// - decay, in the source, in the base or in at least one depth range;
+bool DecayIsPresent(const SDecay& decay);
+// - an initial profile: entries, or a flux into the soil or into the base;
+bool ProfileIsPresent(const SProfile& profile);
+// - a passive sink: the first sink has depth intervals;
+bool PassiveSinkIsPresent(const std::vector<SSink>& sinks);
+// - time-varying properties: at least one period.
+bool TimeVaryingIsPresent(const SVariable& variable);
 
 }  // namespace quellix

@@ -208,19 +208,19 @@ QMenu* TDataForm::BuildSpecialFeatures(const QString& name, const QString& capti
         connect(action, &QAction::triggered, this, [action](bool checked) { action->setChecked(!checked); });
         FeatureItems[f][menu] = action;
     }
-    connect(FeatureItems[static_cast<int>(SpecialFeature::PrintMassInBase)][menu], &QAction::triggered, this,
-            &TDataForm::Printmassinthebase2Click);
-    connect(FeatureItems[static_cast<int>(SpecialFeature::MaxSublayerThickness)][menu], &QAction::triggered,
-            this, &TDataForm::MaximumSublayerThickness2Click);
-    connect(FeatureItems[static_cast<int>(SpecialFeature::MonteCarlo)][menu], &QAction::triggered, this,
-            &TDataForm::MonteCarloSimulation2Click);
-    connect(FeatureItems[static_cast<int>(SpecialFeature::Sensitivity)][menu], &QAction::triggered, this,
-            &TDataForm::SensitivityAnalysis2Click);
-    if (menu == 1 || menu == 3) {
-        // The Run checks open the time-varying properties dialog through TimeVaryingProperties2Click.
-        connect(FeatureItems[static_cast<int>(SpecialFeature::TimeVarying)][menu], &QAction::triggered, this,
-                &TDataForm::TimeVaryingProperties2Click);
-    }
+    // The commands of the options, in the order of SpecialFeature.
+    const std::array<void (TDataForm::*)(), kSpecialFeatureCount> commands = {
+        &TDataForm::RadioactiveBiologicalDecay2Click,
+        &TDataForm::InitialConcentrationProfile2Click,
+        &TDataForm::NonLinearSorption2Click,
+        &TDataForm::TimeVaryingProperties2Click,
+        &TDataForm::PassiveSink2Click,
+        &TDataForm::MaximumSublayerThickness2Click,
+        &TDataForm::Printmassinthebase2Click,
+        &TDataForm::MonteCarloSimulation2Click,
+        &TDataForm::SensitivityAnalysis2Click};
+    for (std::size_t f = 0; f < kSpecialFeatureCount; ++f)
+        connect(FeatureItems[f][menu], &QAction::triggered, this, commands[f]);
     return features;
 }
 
@@ -391,6 +391,10 @@ void TDataForm::SetFeatureChecks() {
     }
 }
 
+void TDataForm::SetFeatureCheck(SpecialFeature feature, bool on) {
+    for (QAction* item : FeatureItems[static_cast<std::size_t>(feature)]) item->setChecked(on);
+}
+
 bool TDataForm::FeatureChecked(SpecialFeature feature, int menu) const {
     return FeatureItems[static_cast<std::size_t>(feature)][menu]->isChecked();
 }
@@ -454,7 +458,6 @@ void TDataForm::ListOutput() {
 }
 
 // The editors of the later option dialogs and of quick models: opened here once they are present.
-void TDataForm::TimeVaryingProperties2Click() {}
 void TDataForm::ModalParametersMenuItemClick() {}
 void TDataForm::PrimaryLinerMenuClick() {}
 void TDataForm::PrimarySecondaryLinerMenuClick() {}

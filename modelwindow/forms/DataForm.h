@@ -71,6 +71,8 @@ class TDataForm : public QWidget {
     // (NSim > 0 and MonteCarlo set), never cleared, here.
     void SetFeatureChecks();
     bool FeatureChecked(SpecialFeature feature, int menu) const;
+    // Checks or clears the four items of one option.
+    void SetFeatureCheck(SpecialFeature feature, bool on);
     // Captions and hints of the view items and buttons by the kind of results: the distribution views
     // for a model with Monte Carlo simulation or sensitivity analysis; hides the flux items then.
     void SetResultViewCaptions();
@@ -93,13 +95,21 @@ class TDataForm : public QWidget {
     void EditLayerData(int layer);
     void BoundaryDataMenuItemClick();
     void RunParametersMenuItemClick();
+    // The options of the Special Features menus; each sets its switch and the check marks of its four
+    // items from what the dialog handed back.
+    void RadioactiveBiologicalDecay2Click();
+    void InitialConcentrationProfile2Click();
+    void NonLinearSorption2Click();
+    // While time-varying properties are on, the passive sinks are edited with them: Passive Sink runs
+    // Time Varying Properties instead.
+    void PassiveSink2Click();
+    void TimeVaryingProperties2Click();
     void Printmassinthebase2Click();
     void MaximumSublayerThickness2Click();
-    // Refused with a message while the other analysis is on; their dialog is not present yet.
+    // Refused with a message while the other analysis is on.
     void MonteCarloSimulation2Click();
     void SensitivityAnalysis2Click();
-    // The editors of the other options and of quick models: present as commands, they do nothing yet.
-    void TimeVaryingProperties2Click();
+    // The editors of quick models: present as commands, they do nothing yet.
     void ModalParametersMenuItemClick();
     void PrimaryLinerMenuClick();
     void PrimarySecondaryLinerMenuClick();

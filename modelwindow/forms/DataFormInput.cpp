@@ -83,7 +83,7 @@ void TDataForm::Printmassinthebase2Click() {
     if (!ShowInputDialog(PrintMassForm, dialog)) return;
     MarkEdited();
     Model.PrintMassInBase = dialog.PrintMassInBase;
-    SetFeatureChecks();
+    SetFeatureCheck(SpecialFeature::PrintMassInBase, Model.PrintMassInBase);
     RepaintModel();
 }
 
@@ -94,9 +94,16 @@ void TDataForm::MaximumSublayerThickness2Click() {
     MarkEdited();
     Model.MaxThickness = dialog.MaxThickness;
     Model.MaxThicknessSpecified = MaxThicknessIsSpecified(Model.MaxThickness);
-    SetFeatureChecks();
+    SetFeatureCheck(SpecialFeature::MaxSublayerThickness, Model.MaxThicknessSpecified);
     RepaintModel();
 }
+
+// The option dialogs below open here once they are present.
+void TDataForm::RadioactiveBiologicalDecay2Click() {}
+void TDataForm::InitialConcentrationProfile2Click() {}
+void TDataForm::NonLinearSorption2Click() {}
+void TDataForm::PassiveSink2Click() {}
+void TDataForm::TimeVaryingProperties2Click() {}
 
 void TDataForm::MonteCarloSimulation2Click() {
     if (Model.SensitivityAnalysis) {

@@ -131,5 +131,38 @@ TEST(InputCommandRulesTest, OnlyAThicknessOtherThanFiveIsSpecified) {
     EXPECT_TRUE(MaxThicknessIsSpecified(-1.0));
 }
 
+TEST(InputCommandRulesTest, OptionSwitchesFollowWhatTheDialogsHandBack) {
+    SDecay decay;
+    EXPECT_FALSE(DecayIsPresent(decay));
+    decay.BottomDecay = true;
+    EXPECT_TRUE(DecayIsPresent(decay));
+    decay = SDecay{};
+    decay.NRanges = 1;
+    EXPECT_TRUE(DecayIsPresent(decay));
+
+    SProfile profile;
+    EXPECT_FALSE(ProfileIsPresent(profile));
+    profile.BaseFlux = 1e-9;
+    EXPECT_TRUE(ProfileIsPresent(profile));
+    profile = SProfile{};
+    profile.SoilFlux = -1.0;
+    EXPECT_FALSE(ProfileIsPresent(profile)) << "only a flux above 0 counts";
+    profile.NSubLayers = 2;
+    EXPECT_TRUE(ProfileIsPresent(profile));
+
+    std::vector<SSink> sinks;
+    EXPECT_FALSE(PassiveSinkIsPresent(sinks));
+    sinks.resize(2);
+    sinks[1].NGroups = 3;
+    EXPECT_FALSE(PassiveSinkIsPresent(sinks)) << "the first sink decides";
+    sinks[0].NGroups = 1;
+    EXPECT_TRUE(PassiveSinkIsPresent(sinks));
+
+    SVariable variable;
+    EXPECT_FALSE(TimeVaryingIsPresent(variable));
+    variable.NGroups = 1;
+    EXPECT_TRUE(TimeVaryingIsPresent(variable));
+}
+
 }  // namespace
 }  // namespace quellix
