@@ -53,4 +53,13 @@ bool TListNavigator::Move(ListMove move) {
     return true;
 }
 
+TListNavigator* NewNavigator(QWidget& parent, const QString& number, std::array<QString, 4> buttons,
+                             const QString& what) {
+    return new TListNavigator({number,
+                               std::move(buttons),
+                               {"Go to the first " + what, "Go to the previous " + what,
+                                "Go to the next " + what, "Go to the last " + what}},
+                              &parent);
+}
+
 }  // namespace quellix

@@ -59,4 +59,8 @@ class TListNavigator : public QWidget {
     int Current = 0;
 };
 
+// A navigator whose buttons carry the hints "Go to the first <what>", "Go to the previous <what>", ...
+TListNavigator* NewNavigator(QWidget& parent, const QString& number, std::array<QString, 4> buttons,
+                             const QString& what);
+
 }  // namespace quellix

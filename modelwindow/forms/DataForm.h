@@ -166,6 +166,8 @@ class TDataForm : public QWidget {
   private:
     // After an accepted input dialog: the model is unsaved and its results out of date.
     void MarkEdited();
+    // The Monte Carlo dialog in Monte Carlo (true) or sensitivity mode on the model's variables; true on OK.
+    bool EditMonteCarloVariables(bool monteCarlo);
     void BuildPanels();
     void BuildMenus();
     QMenu* BuildSpecialFeatures(const QString& name, const QString& caption, int menu);

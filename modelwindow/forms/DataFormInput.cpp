@@ -6,11 +6,17 @@
 #include "app/forms/MainForm.h"
 #include "modelwindow/InputCommands.h"
 #include "modelwindow/forms/BoundaryConditionForm.h"
+#include "modelwindow/forms/ConcProfileForm.h"
+#include "modelwindow/forms/DecayForm.h"
 #include "modelwindow/forms/GeneralDataForm.h"
 #include "modelwindow/forms/LayerDataForm.h"
 #include "modelwindow/forms/MaxLayerThicknessForm.h"
+#include "modelwindow/forms/MonteCarloSimulationForm.h"
+#include "modelwindow/forms/NonLinearForm.h"
+#include "modelwindow/forms/PassiveSinkForm.h"
 #include "modelwindow/forms/PrintMassForm.h"
 #include "modelwindow/forms/RunForm.h"
+#include "modelwindow/forms/TimeVaryingPropertiesForm.h"
 #include "platform/forms/Interaction.h"
 
 namespace quellix {
@@ -98,12 +104,112 @@ void TDataForm::MaximumSublayerThickness2Click() {
     RepaintModel();
 }
 
-// The option dialogs below open here once they are present.
-void TDataForm::RadioactiveBiologicalDecay2Click() {}
-void TDataForm::InitialConcentrationProfile2Click() {}
-void TDataForm::NonLinearSorption2Click() {}
-void TDataForm::PassiveSink2Click() {}
-void TDataForm::TimeVaryingProperties2Click() {}
+void TDataForm::InitialConcentrationProfile2Click() {
+    TConcProfileForm dialog(this, HelpFilePath);
+    dialog.ProfileData = Model.ProfileData;
+    dialog.ProfileGroupList = Model.ProfileGroupList;
+    dialog.GeneralData = Model.GeneralData;
+    dialog.LayerList = Model.LayerList;
+    dialog.uDepth = Model.uDepth;
+    dialog.uConc = Model.uConc;
+    dialog.PrintMassInBase = Model.PrintMassInBase;
+    if (!ShowInputDialog(ConcProfileForm, dialog)) return;
+    MarkEdited();
+    Model.ProfileData = dialog.ProfileData;
+    Model.ProfileGroupList = dialog.ProfileGroupList;
+    Model.ConcProfile = ProfileIsPresent(Model.ProfileData);
+    SetFeatureCheck(SpecialFeature::InitialProfile, Model.ConcProfile);
+    RepaintModel();
+}
+void TDataForm::NonLinearSorption2Click() {
+    TNonLinearForm dialog(this, HelpFilePath);
+    dialog.FreundlichData = Model.FreundlichData;
+    dialog.LangmuirData = Model.LangmuirData;
+    dialog.NumLayers = Model.GeneralData.nLayers;
+    dialog.SorptionType = Model.SorptionType;
+    if (!ShowInputDialog(NonLinearForm, dialog)) return;
+    MarkEdited();
+    Model.SorptionType = dialog.SorptionType;
+    Model.FreundlichData = dialog.FreundlichData;
+    Model.LangmuirData = dialog.LangmuirData;
+    SetFeatureCheck(SpecialFeature::NonLinearSorption, Model.SorptionType != 0);
+    RepaintModel();
+}
+void TDataForm::PassiveSink2Click() {
+    if (Model.VariableProperties) {
+        TimeVaryingProperties2Click();
+        return;
+    }
+    TPassiveSinkForm dialog(this, HelpFilePath, Owner.Preferences);
+    dialog.SinkList = Model.SinkList;
+    dialog.VariableProperties = Model.VariableProperties;
+    dialog.PhaseChange = Model.PhaseChange;
+    dialog.InFlow = Model.InFlow;
+    dialog.NumPeriods = Model.VariableData.NGroups;
+    dialog.MaxDepth = Model.GeneralData.MaxDepth;
+    // Under a fixed-outflow bottom the boundary dialog edits the landfill size.
+    SBoundaryBottom3& landfill = Model.BoundaryData.Bottom3;
+    const bool landfillSize = Model.BoundaryData.Bottom != 3;
+    if (landfillSize) {
+        dialog.Width = landfill.Width;
+        dialog.uWidth = landfill.uWidth;
+        dialog.Length = landfill.Length;
+        dialog.uLength = landfill.uLength;
+        dialog.SetLandfillSheetVisible(true);
+    }
+    if (!ShowInputDialog(PassiveSinkForm, dialog)) return;
+    MarkEdited();
+    Model.SinkList = dialog.SinkList;
+    Model.PhaseChange = dialog.PhaseChange;
+    Model.InFlow = dialog.InFlow;
+    if (landfillSize) {
+        landfill.Width = dialog.Width;
+        landfill.uWidth = dialog.uWidth;
+        landfill.Length = dialog.Length;
+        landfill.uLength = dialog.uLength;
+    }
+    Model.PassiveSink = PassiveSinkIsPresent(Model.SinkList);
+    SetFeatureCheck(SpecialFeature::PassiveSink, Model.PassiveSink);
+    RepaintModel();
+}
+void TDataForm::TimeVaryingProperties2Click() {
+    TTimeVaryingPropertiesForm dialog(this, HelpFilePath, Owner.Preferences);
+    dialog.VariableData = Model.VariableData;
+    dialog.SinkList = Model.SinkList;
+    dialog.PassiveSink = Model.PassiveSink;
+    dialog.InFlow = Model.InFlow;
+    dialog.PhaseChange = Model.PhaseChange;
+    dialog.setWindowTitle(Model.PassiveSink ? "Time-varying Properties and Passive Sink"
+                                            : "Time-varying Properties");
+    if (!ShowInputDialog(TimeVaryingPropertiesForm, dialog)) return;
+    MarkEdited();
+    Model.VariableData = dialog.VariableData;
+    Model.SinkList = dialog.SinkList;
+    if (TimeVaryingIsPresent(Model.VariableData)) {
+        Model.PassiveSink = dialog.PassiveSink;
+        Model.PhaseChange = dialog.PhaseChange;
+        Model.InFlow = dialog.InFlow;
+        Model.VariableProperties = true;
+    } else {
+        // Without periods the sink switches keep their values.
+        Model.VariableProperties = false;
+    }
+    SetFeatureCheck(SpecialFeature::TimeVarying, Model.VariableProperties);
+    RepaintModel();
+}
+
+void TDataForm::RadioactiveBiologicalDecay2Click() {
+    TDecayForm dialog(this, HelpFilePath);
+    dialog.DecayData = Model.DecayData;
+    dialog.DecayGrpList = Model.DecayGrpList;
+    if (!ShowInputDialog(DecayForm, dialog)) return;
+    MarkEdited();
+    Model.DecayData = dialog.DecayData;
+    Model.DecayGrpList = dialog.DecayGrpList;
+    Model.DecayPresent = DecayIsPresent(Model.DecayData);
+    SetFeatureCheck(SpecialFeature::Decay, Model.DecayPresent);
+    RepaintModel();
+}
 
 void TDataForm::MonteCarloSimulation2Click() {
     if (Model.SensitivityAnalysis) {
@@ -112,8 +218,13 @@ void TDataForm::MonteCarloSimulation2Click() {
             "Cannot perform a Sensitivity Analysis and a Monte Carlo Simulation. You must "
             "un-select Sensitivity Analysis before proceeding.",
             MessageIcon::Error, MessageButtons::Ok);
+        return;
     }
-    // The Monte Carlo dialog opens here once it is present.
+    if (EditMonteCarloVariables(true)) {
+        Model.MonteCarlo = Model.NSim >= 1;
+        SetFeatureCheck(SpecialFeature::MonteCarlo, Model.MonteCarlo);
+        RepaintModel();
+    }
 }
 
 void TDataForm::SensitivityAnalysis2Click() {
@@ -123,8 +234,33 @@ void TDataForm::SensitivityAnalysis2Click() {
             "Cannot perform a Sensitivity Analysis and a Monte Carlo Simulation. You must "
             "un-select Monte Carlo simulation before proceeding.",
             MessageIcon::Error, MessageButtons::Ok);
+        return;
     }
-    // The sensitivity dialog opens here once it is present.
+    if (EditMonteCarloVariables(false)) {
+        Model.SensitivityAnalysis = Model.NSim >= 1;
+        SetFeatureCheck(SpecialFeature::Sensitivity, Model.SensitivityAnalysis);
+        RepaintModel();
+    }
+}
+
+bool TDataForm::EditMonteCarloVariables(bool monteCarlo) {
+    TMonteCarloSimulationForm dialog(this, HelpFilePath);
+    dialog.MonteCarloMode = monteCarlo;
+    dialog.NSim = Model.NSim;
+    dialog.NVar = Model.NVar;
+    dialog.NRange = Model.NRange;
+    dialog.All = Model.All ? 1 : 0;
+    dialog.VariableProperties = Model.VariableProperties;
+    dialog.MonteVarList = Model.MonteVarList;
+    dialog.NumLayers = Model.GeneralData.nLayers;
+    if (!ShowInputDialog(MonteCarloSimulationForm, dialog)) return false;
+    MarkEdited();
+    Model.NSim = dialog.NSim;
+    Model.NVar = dialog.NVar;
+    Model.NRange = dialog.NRange;
+    Model.All = dialog.All != 0;
+    Model.MonteVarList = dialog.MonteVarList;
+    return true;
 }
 
 void TDataForm::RunParametersMenuItemClick() {

@@ -37,15 +37,6 @@ TRadioGroup* NewRadioGroup(QWidget& parent, const QString& name, const QString& 
     return box;
 }
 
-TListNavigator* NewNavigator(QWidget& parent, const QString& number, std::array<QString, 4> buttons,
-                             const QString& what) {
-    return new TListNavigator({number,
-                               std::move(buttons),
-                               {"Go to the first " + what, "Go to the previous " + what,
-                                "Go to the next " + what, "Go to the last " + what}},
-                              &parent);
-}
-
 // Makes the list hold entry `index` (from 0). Each entry added has the value 0 and the unit of the entry
 // before it; an entry added at index 0 takes firstUnit, the dialog's output unit.
 template <class Entry>

@@ -9,12 +9,18 @@
 #include "model/ModelDefaults.h"
 #include "modelwindow/InputCommands.h"
 #include "modelwindow/forms/BoundaryConditionForm.h"
+#include "modelwindow/forms/ConcProfileForm.h"
+#include "modelwindow/forms/DecayForm.h"
 #include "modelwindow/forms/DataForm.h"
 #include "modelwindow/forms/GeneralDataForm.h"
 #include "modelwindow/forms/LayerDataForm.h"
 #include "modelwindow/forms/MaxLayerThicknessForm.h"
+#include "modelwindow/forms/MonteCarloSimulationForm.h"
+#include "modelwindow/forms/NonLinearForm.h"
+#include "modelwindow/forms/PassiveSinkForm.h"
 #include "modelwindow/forms/PrintMassForm.h"
 #include "modelwindow/forms/RunForm.h"
+#include "modelwindow/forms/TimeVaryingPropertiesForm.h"
 #include "tests/support/MainFormFixture.h"
 
 #include <QAbstractButton>
@@ -78,6 +84,13 @@ TEST_F(InputCommandsTest, CancelLeavesModelCaptionAndResultsLineAlone) {
         {"PrintMassForm", &TDataForm::Printmassinthebase2Click},
         {"MaxLayerThicknessForm", &TDataForm::MaximumSublayerThickness2Click},
         {"RunForm", &TDataForm::RunParametersMenuItemClick},
+        {"DecayForm", &TDataForm::RadioactiveBiologicalDecay2Click},
+        {"ConcProfileForm", &TDataForm::InitialConcentrationProfile2Click},
+        {"NonLinearForm", &TDataForm::NonLinearSorption2Click},
+        {"PassiveSinkForm", &TDataForm::PassiveSink2Click},
+        {"TimeVaryingPropertiesForm", &TDataForm::TimeVaryingProperties2Click},
+        {"MonteCarloSimulationForm", &TDataForm::MonteCarloSimulation2Click},
+        {"MonteCarloSimulationForm", &TDataForm::SensitivityAnalysis2Click},
     };
     for (const Case& c : cases) {
         const ModelDocument before = Window->Model;
@@ -225,6 +238,136 @@ TEST_F(InputCommandsTest, AClickOnALayerOfTheDiagramOpensLayerDataAtThatLayer) {
     });
     Window->PaintImageClick({(second.Left + second.Right) / 2, (second.Top + second.Bottom) / 2});
     Script.Verify();
+}
+
+TEST_F(InputCommandsTest, OptionsSetTheirSwitchFromWhatTheDialogHandsBack) {
+    ModelDocument& model = Window->Model;
+    auto checked = [this](SpecialFeature feature) {
+        int count = 0;
+        for (int menu = 0; menu < 4; ++menu) count += Window->FeatureChecked(feature, menu) ? 1 : 0;
+        return count;
+    };
+    // A new model has one decay range; without it only the source's decay decides.
+    model.DecayData.NRanges = 0;
+    Script.ExpectDialog("DecayForm", Editing<TDecayForm>("OKBtn", [](TDecayForm& form) {
+                            EXPECT_EQ(DecayForm.data(), &form);
+                            form.YesSource->click();
+                        }));
+    Window->RadioactiveBiologicalDecay2Click();
+    EXPECT_TRUE(model.DecayData.TopDecay);
+    EXPECT_TRUE(model.DecayPresent);
+    EXPECT_EQ(checked(SpecialFeature::Decay), 4);
+    Script.ExpectDialog("DecayForm",
+                        Editing<TDecayForm>("OKBtn", [](TDecayForm& form) { form.NoSource->click(); }));
+    Window->RadioactiveBiologicalDecay2Click();
+    EXPECT_FALSE(model.DecayPresent);
+    EXPECT_EQ(checked(SpecialFeature::Decay), 0);
+
+    Script.ExpectDialog("NonLinearForm", Editing<TNonLinearForm>("OKBtn", [](TNonLinearForm& form) {
+                            form.SorptionRadio->Item(1)->click();
+                        }));
+    Window->NonLinearSorption2Click();
+    EXPECT_EQ(model.SorptionType, 4);
+    EXPECT_EQ(checked(SpecialFeature::NonLinearSorption), 4);
+
+    Script.ExpectDialog("MonteCarloSimulationForm",
+                        Editing<TMonteCarloSimulationForm>("OKBtn", [](TMonteCarloSimulationForm& form) {
+                            EXPECT_TRUE(form.MonteCarloMode);
+                            form.NumberofSimulationE->WriteValue(25);
+                        }));
+    Window->MonteCarloSimulation2Click();
+    EXPECT_EQ(model.NSim, 25);
+    EXPECT_TRUE(model.MonteCarlo);
+    EXPECT_EQ(checked(SpecialFeature::MonteCarlo), 4);
+    Script.ExpectDialog("MonteCarloSimulationForm",
+                        Editing<TMonteCarloSimulationForm>("OKBtn", [](TMonteCarloSimulationForm& form) {
+                            form.NumberofSimulationE->WriteValue(0);
+                        }));
+    Window->MonteCarloSimulation2Click();
+    EXPECT_FALSE(model.MonteCarlo);
+    EXPECT_EQ(checked(SpecialFeature::MonteCarlo), 0) << "no simulations clear the check";
+    Script.Verify();
+}
+
+TEST_F(InputCommandsTest, PassiveSinkCarriesTheLandfillSizeUnlessTheBaseHasIt) {
+    ModelDocument& model = Window->Model;
+    model.BoundaryData.Bottom = 4;
+    model.BoundaryData.Bottom3.Width = 120.0;
+    model.BoundaryData.Bottom3.uWidth = "m";
+    Script.ExpectDialog("PassiveSinkForm", Editing<TPassiveSinkForm>("OKBtn", [](TPassiveSinkForm& form) {
+                            EXPECT_EQ(PassiveSinkForm.data(), &form);
+                            EXPECT_DOUBLE_EQ(form.LandfillWidth->Value(), 120.0);
+                            form.LandfillWidth->WriteValue(80.0);
+                            form.nIntervalsE->WriteValue(1);
+                        }));
+    Window->PassiveSink2Click();
+    Script.Verify();
+    EXPECT_DOUBLE_EQ(model.BoundaryData.Bottom3.Width, 80.0);
+    ASSERT_FALSE(model.SinkList.empty());
+    EXPECT_EQ(model.SinkList[0].NGroups, 1);
+    EXPECT_TRUE(model.PassiveSink);
+    EXPECT_TRUE(Window->FeatureChecked(SpecialFeature::PassiveSink, 2));
+
+    // A fixed-outflow base edits the size itself; the sink dialog leaves it.
+    model.BoundaryData.Bottom = 3;
+    Script.ExpectDialog("PassiveSinkForm", Editing<TPassiveSinkForm>("OKBtn", [](TPassiveSinkForm& form) {
+                            EXPECT_FALSE(form.LandfillSheetVisible());
+                            form.LandfillWidth->WriteValue(10.0);
+                        }));
+    Window->PassiveSink2Click();
+    Script.Verify();
+    EXPECT_DOUBLE_EQ(model.BoundaryData.Bottom3.Width, 80.0);
+}
+
+TEST_F(InputCommandsTest, TimeVaryingPropertiesTakeOverThePassiveSinks) {
+    ModelDocument& model = Window->Model;
+    model.PassiveSink = true;
+    Window->SetFeatureCheck(SpecialFeature::PassiveSink, true);
+    Script.ExpectDialog("TimeVaryingPropertiesForm",
+                        Editing<TTimeVaryingPropertiesForm>("OKBtn", [](TTimeVaryingPropertiesForm& form) {
+                            EXPECT_EQ(form.windowTitle(), "Time-varying Properties and Passive Sink");
+                            form.nTimePeriodE->WriteValue(1);
+                        }));
+    Window->TimeVaryingProperties2Click();
+    Script.Verify();
+    EXPECT_TRUE(model.VariableProperties);
+    EXPECT_EQ(model.VariableData.NGroups, 1);
+    for (int menu = 0; menu < 4; ++menu) {
+        EXPECT_TRUE(Window->FeatureChecked(SpecialFeature::TimeVarying, menu)) << menu;
+        EXPECT_TRUE(Window->FeatureChecked(SpecialFeature::PassiveSink, menu)) << "left as it was";
+    }
+
+    // With periods the sinks are edited per period: Passive Sink opens the time-varying dialog.
+    Script.ExpectDialog("TimeVaryingPropertiesForm", ScriptedInteraction::Rejecting());
+    Window->PassiveSink2Click();
+    Script.Verify();
+
+    // No periods switch the feature off and leave the sink switch alone.
+    Script.ExpectDialog("TimeVaryingPropertiesForm",
+                        Editing<TTimeVaryingPropertiesForm>("OKBtn", [](TTimeVaryingPropertiesForm& form) {
+                            form.nTimePeriodE->WriteValue(0);
+                        }));
+    Window->TimeVaryingProperties2Click();
+    Script.Verify();
+    EXPECT_FALSE(model.VariableProperties);
+    EXPECT_TRUE(model.PassiveSink);
+    EXPECT_FALSE(Window->FeatureChecked(SpecialFeature::TimeVarying, 0));
+}
+
+TEST_F(InputCommandsTest, AnInitialProfileWithEntriesSwitchesTheProfileOn) {
+    ModelDocument& model = Window->Model;
+    model.ProfileData = SProfile{};
+    model.ProfileGroupList.clear();
+    Script.ExpectDialog("ConcProfileForm", Editing<TConcProfileForm>("OKBtn", [](TConcProfileForm& form) {
+                            EXPECT_EQ(ConcProfileForm.data(), &form);
+                            form.nDepthIntervalsE->WriteValue(2);
+                        }));
+    Window->InitialConcentrationProfile2Click();
+    Script.Verify();
+    EXPECT_EQ(model.ProfileData.NSubLayers, 2);
+    EXPECT_EQ(model.ProfileGroupList.size(), 2u);
+    EXPECT_TRUE(model.ConcProfile);
+    EXPECT_TRUE(Window->FeatureChecked(SpecialFeature::InitialProfile, 1));
 }
 
 TEST_F(InputCommandsTest, MonteCarloAndSensitivityRefuseEachOther) {

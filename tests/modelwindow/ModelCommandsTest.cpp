@@ -390,9 +390,10 @@ TEST_F(ModelCommandsTest, RunChecksNameTheProblemAndDoNotRun) {
         window.Model = fresh;
         c.Set(window.Model);
         Script.ExpectMessage(c.Caption, c.Text, MessageAnswer::Ok);
-        // Bad times or search limits reopen Run Parameters; time-varying periods have their own editor.
-        if (c.Caption != "Incorrect Times" || c.Text == "All times must be greater than zero.")
-            Script.ExpectDialog("RunForm", ScriptedInteraction::Rejecting());
+        // Bad times or search limits reopen Run Parameters, bad period ends Time Varying Properties.
+        const bool periods = c.Text == "All Variable Properties End Times must be greater than zero.";
+        Script.ExpectDialog(periods ? "TimeVaryingPropertiesForm" : "RunForm",
+                            ScriptedInteraction::Rejecting());
         window.Run1Click();
         Script.Verify();
         EXPECT_EQ(window.Model.OutputData.nTimes, 0) << c.What;
