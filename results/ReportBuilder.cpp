@@ -55,12 +55,6 @@ void ReportBuilder::ListNotice() {
     Write(kNoticeText);
 }
 
-// The periods of the time-varying properties and the passive sinks: not listed yet; they take their
-// place here, between the initial profile and the Laplace transform parameters.
-void ReportBuilder::ListTimeVaryingProperties() {}
-
-void ReportBuilder::ListVelocitySinkProfile() {}
-
 void ReportBuilder::Write(ReportAttribute attribute, std::string_view text) {
     Writer.SetAttribute(attribute);
     Writer.WriteText(text);

@@ -4,6 +4,7 @@ set(QUELLIX_REPORT_SOURCES
   ReportBuilder.cpp
   ReportInputSections.cpp
   ReportResultSections.cpp
+  ReportVariableSections.cpp
   ReportNumbers.cpp
   ReportTable.cpp
   ReportTextWriter.cpp)

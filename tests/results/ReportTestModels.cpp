@@ -332,4 +332,104 @@ std::filesystem::path ArtefactFolder() {
     return folder;
 }
 
+namespace {
+
+SVariableGroup Period(double endTime, int increments, double conc, double rateConc, double height,
+                      double volume, double velocity, double dispersion, double baseVelocity) {
+    SVariableGroup g;
+    g.EndTime = endTime;
+    g.uEndTime = "a";
+    g.Increments = increments;
+    g.Conc = conc;
+    g.uConc = "mg/L";
+    g.RateConc = rateConc;
+    g.uRateConc = "mg/L/a";
+    g.Height = height;
+    g.uHeight = "m";
+    g.Volume = volume;
+    g.uVolume = "m/a";
+    g.Velocity = velocity;
+    g.uVelocity = "m/a";
+    g.Dispersion = dispersion;
+    g.uDispersion = "m";
+    g.BaseVelocity = baseVelocity;
+    g.uBaseVelocity = "m/a";
+    g.uThickness = "m";
+    g.uGRate = "a";
+    g.uDensity = "kg/m^3";
+    return g;
+}
+
+SSinkGroup Interval(double minDepth, double maxDepth, double velocity, double outRate, double phase,
+                    double inRate, double halfLife) {
+    SSinkGroup g;
+    g.MinDepth = minDepth;
+    g.uMinDepth = "m";
+    g.MaxDepth = maxDepth;
+    g.uMaxDepth = "m";
+    g.Velocity = velocity;
+    g.uVelocity = "m/a";
+    g.OutRate = outRate;
+    g.uOutRate = "m/a";
+    g.Phase = phase;
+    g.InRate = inRate;
+    g.uInRate = "m/a";
+    g.Diffusion = 0.018;
+    g.uDiffusion = "m^2/a";
+    g.Porosity = 0.35;
+    g.Density = 1.9;
+    g.uDensity = "g/cm^3";
+    g.Distribution = 1.5;
+    g.uDistribution = "cm^3/g";
+    g.HalfLife = halfLife;
+    g.uHalfLife = "a";
+    return g;
+}
+
+SSink Sink(int nGroups, std::vector<SSinkGroup> groups) {
+    SSink sink;
+    sink.NGroups = nGroups;
+    sink.Groups = std::move(groups);
+    return sink;
+}
+
+}  // namespace
+
+ModelDocument TimeVaryingModel() {
+    ModelDocument m = OneLayerModel();
+    m.GeneralData.Title = "Liner under changing leachate";
+    m.VariableProperties = true;
+    m.PassiveSink = true;
+    m.PhaseChange = true;
+    m.InFlow = true;
+
+    SVariable& v = m.VariableData;
+    v.NGroups = 2;
+    v.StartTime = 0;
+    v.uStartTime = "a";
+    v.Layers = true;
+    v.Decay = true;
+    SVariableGroup filling = Period(10, 2, 1000, 0.5, 0.3, 0.15, 0.01, 0.5, 1);
+    SVariableGroup closed = Period(35, 3, 800, -2.5, 0.25, 0.1, 0.02, 0.25, 1.5);
+    closed.Thickness = 10;
+    closed.GRate = 12;
+    closed.Proportion = 0.002;
+    closed.Density = 1200;
+    closed.WaterContent = 0.3;
+    v.Groups = {filling, closed};
+
+    SSinkGroup lower = Interval(0.6, 1.2, 0.009, 0, 1, 0, 50);
+    lower.Diffusion = 0.02;
+    lower.Porosity = 0.3;
+    lower.Density = 2;
+    lower.Distribution = 1;
+    SSinkGroup unused = Interval(9, 9, 9, 9, 9, 9, 9);
+    m.SinkList = {Sink(2, {Interval(0, 0.6, 0.01, 0.001, 0.5, 0.002, 100), lower}),
+                  Sink(1, {Interval(0, 1.2, 0.012, 0.0005, 0, 0.001, 100)}),
+                  Sink(1, {Interval(0, 1.2, 0.02, 0.002, 0.25, 0.003, 75), unused}),
+                  Sink(1, {Interval(0, 1.2, 0.025, 0.0025, 0.25, 0.0035, 1e20)}),
+                  Sink(1, {Interval(0, 1.2, 0.03, 1.5e-5, 0.25, 0.004, 60)})};
+    return m;
+}
+
 }  // namespace quellix::test

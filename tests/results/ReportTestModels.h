@@ -34,4 +34,9 @@ std::string GoldenText(const std::string& name);
 // Where a test leaves what it wrote, for a look after a failure: <build>/tests/results/artefacts.
 std::filesystem::path ArtefactFolder();
 
+// The one-layer model with time-varying properties in two periods of 2 and 3 increments (the second
+// with finite-mass values), varying layer properties and decay, and a passive sink with phase change
+// and inflow: five sinks, one per increment, of 2, 1, 1 (of 2 held), 1 and 1 depth intervals.
+ModelDocument TimeVaryingModel();
+
 }  // namespace quellix::test

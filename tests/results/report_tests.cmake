@@ -5,7 +5,8 @@ quellix_add_test(results_report_test
     ReportTestModels.cpp
     ReportNumbersTest.cpp
     ReportGoldenTest.cpp
-    ReportSectionsTest.cpp)
+    ReportSectionsTest.cpp
+    ReportVariableSectionsTest.cpp)
 quellix_add_test(results_report_gui_test GUI
   SOURCES
     ReportTestModels.cpp
