@@ -10,6 +10,7 @@
 #include "modelwindow/forms/DataForm.h"
 #include "modelwindow/forms/ModelChooserForms.h"
 #include "modelwindow/forms/NewModelForm.h"
+#include "modelwindow/forms/WizardForm.h"
 #include "platform/forms/Interaction.h"
 
 #include <QAction>
@@ -149,7 +150,13 @@ TDataForm* TMainForm::OpenModel(int mode, int id, const std::filesystem::path& i
             window->PrimaryLinerMenuClick();
             window->RunParametersMenuItemClick();
         }
-        // The wizard of a new wizard model opens here once it is present.
+        if (id == kWizardModel) {
+            // Shown once; it runs the model window's input commands step by step, and whichever
+            // button closes it the model stays a regular one.
+            TWizardForm wizard(this, *window, HelpFilePath);
+            UiInteraction().Exec(wizard);
+            window->Model.GeneralData.ModelType = 0;
+        }
     }
     if (mode == kOpenModel && window->Model.OutputData.nTimes > 0) window->ShowView(Preferences.InitialChart);
     if (mode == kImportModel && imported.Status == Version6Status::ImportedPartly) {

@@ -1,6 +1,6 @@
 // Commands of the main window whose work comes with their own dialogs and services: the symbol library
-// window, the Preferences dialog, the backups and the update check. The
-// menus, buttons and their enabling are in place; until its work is added, each of these does nothing.
+// window, the backups and the update check. The menus, buttons and their enabling are in place; until
+// its work is added, each of these does nothing.
 #include "app/forms/MainForm.h"
 
 namespace quellix {
@@ -14,9 +14,6 @@ void TMainForm::SetBackupTimers() {}
 // File > Symbol Libraries: Save and Close act on a symbol library window.
 void TMainForm::SaveLibBtnClick() {}
 void TMainForm::CloseLibBtnClick() {}
-
-// File > Preferences; also opened at start when the master database is missing.
-void TMainForm::PreferencesMenuItemClick() {}
 
 // Help > Check for Update, and the automatic check when the window is first shown.
 void TMainForm::CheckforUpdateMenuItemClick() {}

@@ -2,6 +2,7 @@
 
 #include "app/SupportLinks.h"
 #include "app/forms/AboutForm.h"
+#include "app/forms/PreferencesForm.h"
 #include "modelwindow/forms/DataForm.h"
 #include "platform/DefaultFolders.h"
 #include "platform/IniFile.h"
@@ -9,6 +10,7 @@
 #include "tests/support/MainFormFixture.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -86,6 +88,8 @@ TDataForm* OpenModelWindow(TMainForm& form, const std::string& title, bool saved
 
 TEST_F(MainFormTest, FirstStartWithoutMasterDatabaseSaysSoAndLeavesProjectCommandsOff) {
     Script.ExpectMessage(kMissingCaption, kMissingText, MessageAnswer::Ok);
+    // The start opens Preferences to choose another folder; cancelled here.
+    Script.ExpectDialog("PreferencesForm", ScriptedInteraction::Rejecting());
     TMainForm form;
     ASSERT_FALSE(Script.Shown().empty());
     EXPECT_EQ(Script.Shown().front().Icon, MessageIcon::Error);
@@ -102,6 +106,26 @@ TEST_F(MainFormTest, FirstStartWithoutMasterDatabaseSaysSoAndLeavesProjectComman
         EXPECT_TRUE(IsEnabled(form, name)) << name;
     EXPECT_TRUE(form.MdiArea()->subWindowList().isEmpty());
     EXPECT_FALSE(form.ProjectPanel->isVisible());
+}
+
+TEST_F(MainFormTest, AFolderChosenInPreferencesAtStartConnectsTheMasterDatabaseAndIsStored) {
+    const fs::path file = InstallMasterDatabase(Root / "Master");
+    SetDatabaseDir(Root / "Elsewhere");
+    Script.ExpectMessage(kMissingCaption, kMissingText, MessageAnswer::Ok);
+    Script.ExpectDialog("PreferencesForm", [this](QDialog& dialog) {
+        auto& form = dynamic_cast<TPreferencesForm&>(dialog);
+        form.DatabaseDir->setText(QString::fromStdString((Root / "Master").string()));
+        ClickButton(form, "OkBtn");
+    });
+    TMainForm form;
+    Script.Verify();
+    EXPECT_TRUE(form.ProjectsDataBase.IsOpen());
+    EXPECT_EQ(form.ProjectsDataBase.Path(), file);
+    EXPECT_TRUE(IsEnabled(form, "NewProjectBtn"));
+    EXPECT_EQ(form.Preferences.DatabaseDir, (Root / "Master").string());
+    // The next start finds it without asking.
+    TMainForm again;
+    EXPECT_TRUE(again.ProjectsDataBase.IsOpen());
 }
 
 TEST_F(MainFormTest, StartWithMasterDatabaseOpensItAndEnablesProjectCommands) {
@@ -130,6 +154,7 @@ TEST_F(MainFormTest, UnreadableMasterDatabaseIsReportedLikeAMissingOne) {
     SetDatabaseDir(Root / "Master");
     Script.ExpectMessage("Error - Master Database Cannot Be Opened", "cannot be opened", MessageAnswer::Ok,
                          TextMatch::Contains);
+    Script.ExpectDialog("PreferencesForm", ScriptedInteraction::Rejecting());
     TMainForm form;
     EXPECT_FALSE(form.ProjectsDataBase.IsOpen());
     EXPECT_FALSE(IsEnabled(form, "ProjectsMenu"));

@@ -78,6 +78,8 @@ TEST_F(ModelCommandsTest, NewModelOfEachTypeIsStoredWithItsMenusAndCaption) {
         Script.ExpectDialog("NewModelForm", ChoosePicture(c.Picture));
         // A new quick model asks for its run parameters after its editor.
         if (c.Quick) Script.ExpectDialog("RunForm", ScriptedInteraction::Rejecting());
+        // A wizard model is walked through the wizard, here cancelled at once.
+        if (c.Picture == 0) Script.ExpectDialog("WizardForm", ScriptedInteraction::Rejecting());
         main->NewModelBtnClick();
         Script.Verify();
         ASSERT_FALSE(DataForm.isNull()) << "picture " << c.Picture;

@@ -1,0 +1,535 @@
+#include "app/forms/PreferencesForm.h"
+
+#include "controls/forms/FloatEdit.h"
+#include "controls/forms/IntegerEdit.h"
+#include "controls/forms/ListNavigator.h"
+#include "controls/forms/PenPreview.h"
+#include "controls/forms/QtPen.h"
+#include "controls/forms/RadioGroup.h"
+#include "controls/forms/SymbolColorShape.h"
+#include "controls/forms/UnitCombo.h"
+#include "model/UnitNames.h"
+#include "platform/forms/Interaction.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <array>
+#include <cstdlib>
+#include <optional>
+#include <system_error>
+
+namespace quellix {
+
+namespace {
+
+constexpr int kHelpTopic = 190;
+constexpr int kSeriesCount = 20;  // SPref::SeriesColors
+// The days between automatic update checks, by item of UpdatesComboBox.
+constexpr std::array<int, 4> kUpdateDays = {3, 7, 14, 30};
+
+const QStringList kBackupIntervals = {"5 minutes",  "10 minutes", "20 minutes",
+                                      "30 minutes", "1 hour",     "2 hours"};
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// A directory as typed, without one trailing separator ("\" as typed on Windows, "/" here); a root
+// ("/") stays as it is.
+std::string WithoutTrailingSeparator(std::string directory) {
+    if (directory.size() > 1 && (directory.back() == '\\' || directory.back() == '/')) directory.pop_back();
+    return directory;
+}
+
+// Draws the button in the record font: the size is the point size |lfHeight|, bold above weight 400.
+void ShowFont(QPushButton& button, const SPrefFont& pref) {
+    QFont font = button.font();
+    font.setFamily(Q(pref.lfFaceName));
+    if (pref.lfHeight != 0) font.setPointSize(std::abs(pref.lfHeight));
+    font.setBold(pref.lfWeight > 400);
+    font.setItalic(pref.lfItalic != 0);
+    font.setUnderline(pref.lfUnderline != 0);
+    button.setFont(font);
+    QPalette palette = button.palette();
+    palette.setColor(QPalette::ButtonText, ToQColor(pref.Color));
+    button.setPalette(palette);
+}
+
+// The button's font as a record font: lfHeight the negative point size, weight 700 or 400.
+void ReadFont(const QPushButton& button, SPrefFont& pref) {
+    const QFont font = button.font();
+    pref.lfFaceName = font.family().left(static_cast<int>(SPrefFont::kMaxFaceNameLength)).toStdString();
+    int points = font.pointSize();
+    if (points <= 0) points = QFontInfo(font).pointSize();  // a font given in pixels
+    pref.lfHeight = -points;
+    pref.Color = ToTColor(button.palette().color(QPalette::ButtonText));
+    pref.lfWeight = font.bold() ? 700 : 400;
+    pref.lfItalic = font.italic() ? 1 : 0;
+    pref.lfUnderline = font.underline() ? 1 : 0;
+}
+
+QPushButton* NewPageButton(QWidget& parent, const QString& name, const QString& text) {
+    auto* button = new QPushButton(text, &parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+TSymbolColorShape* NewSwatch(QWidget& parent, const QString& name) {
+    auto* swatch = new TSymbolColorShape(&parent);
+    swatch->setObjectName(name);
+    return swatch;
+}
+
+TPenPreview* NewPenPreview(QWidget& parent, const QString& name) {
+    auto* preview = new TPenPreview(&parent);
+    preview->setObjectName(name);
+    return preview;
+}
+
+QCheckBox* NewCheckBox(QWidget& parent, const QString& name, const QString& text) {
+    auto* box = new QCheckBox(text, &parent);
+    box->setObjectName(name);
+    return box;
+}
+
+QComboBox* NewList(QWidget& parent, const QString& name, const QStringList& items) {
+    auto* list = new QComboBox(&parent);
+    list->setObjectName(name);
+    list->addItems(items);
+    return list;
+}
+
+TUnitCombo* NewUnitCombo(QWidget& parent, const QString& name, UnitList units) {
+    auto* combo = new TUnitCombo(units, &parent);
+    combo->setObjectName(name);
+    return combo;
+}
+
+}  // namespace
+
+TPreferencesForm::TPreferencesForm(QWidget* owner, SPref preferences, std::vector<TLibrary> libraries,
+                                   std::filesystem::path helpFile)
+    : TInputDialog(owner, "PreferencesForm", "Preferences", helpFile, kHelpTopic),
+      Preferences(std::move(preferences)),
+      Libraries(std::move(libraries)),
+      EditPenDialog(this) {
+    EditPenDialog.HelpFile = std::move(helpFile);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName("PageControl1");
+    BuildGeneralPage();
+    BuildInputPage();
+    BuildOutputPage();
+    BuildAutoBackupPage();
+
+    const Buttons buttons =
+        NewButtons({"OkBtn", "OK", "CancelBtn", "Cancel", "HelpBtn", "Help"}, [this] { OkBtnClick(); });
+    OkBtn = buttons.Ok;
+    CancelBtn = buttons.Cancel;
+    HelpBtn = buttons.Help;
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(PageControl1);
+    layout->addLayout(ButtonRow(buttons));
+}
+
+QLineEdit* TPreferencesForm::AddDirectoryRow(QGridLayout& grid, int row, const QString& name,
+                                             const QString& label, QPushButton*& browse) {
+    QWidget* page = grid.parentWidget();
+    auto* edit = new QLineEdit(page);
+    edit->setObjectName(name);
+    browse = NewPageButton(*page, name + "Btn", "...");
+    browse->setToolTip("Browse for the directory");
+    connect(browse, &QPushButton::clicked, this, [this, edit] { BrowseDirectory(*edit); });
+    AddFieldRow(grid, row, label, edit, browse);
+    return edit;
+}
+
+void TPreferencesForm::BuildGeneralPage() {
+    GeneralPage = new QWidget(PageControl1);
+    GeneralPage->setObjectName("GeneralPage");
+    PageControl1->addTab(GeneralPage, "General");
+    auto* grid = new QGridLayout(GeneralPage);
+
+    DefaultDir = AddDirectoryRow(*grid, 0, "DefaultDir", "Default Directory:", DefaultDirBtn);
+    DatabaseDir = AddDirectoryRow(*grid, 1, "DatabaseDir", "Database Directory:", DatabaseDirBtn);
+    BitmapDir = AddDirectoryRow(*grid, 2, "BitmapDir", "Bitmap Directory:", BitmapDirBtn);
+
+    LibraryCombo = NewList(*GeneralPage, "LibraryCombo", {});
+    LibraryCombo->setToolTip("Select default lithologic library");
+    AddFieldRow(*grid, 3, "Default Symbol Library:", LibraryCombo);
+
+    BackgroundColor = NewSwatch(*GeneralPage, "BackgroundColor");
+    BackgroundColorBtn = NewPageButton(*GeneralPage, "BackgroundColorBtn", "Background Color");
+    connect(BackgroundColorBtn, &QPushButton::clicked, this, [this] { ChooseColor(*BackgroundColor); });
+    grid->addWidget(BackgroundColor, 4, 0);
+    grid->addWidget(BackgroundColorBtn, 4, 1);
+
+    ModelLinePreview = NewPenPreview(*GeneralPage, "ModelLinePreview");
+    ModelLineBtn = NewPageButton(*GeneralPage, "ModelLineBtn", "Model Lines");
+    connect(ModelLineBtn, &QPushButton::clicked, this,
+            [this] { EditPen(Preferences.ModelLine, *ModelLinePreview); });
+    grid->addWidget(ModelLinePreview, 5, 0);
+    grid->addWidget(ModelLineBtn, 5, 1);
+
+    LayerLinePreview = NewPenPreview(*GeneralPage, "LayerLinePreview");
+    LayerLineBtn = NewPageButton(*GeneralPage, "LayerLineBtn", "Layer Lines");
+    connect(LayerLineBtn, &QPushButton::clicked, this,
+            [this] { EditPen(Preferences.LayerLine, *LayerLinePreview); });
+    grid->addWidget(LayerLinePreview, 6, 0);
+    grid->addWidget(LayerLineBtn, 6, 1);
+
+    ModelTitleBtn = NewPageButton(*GeneralPage, "ModelTitleBtn", "Model Title Font");
+    connect(ModelTitleBtn, &QPushButton::clicked, this, [this] { ChooseFont(*ModelTitleBtn); });
+    ModelTextBtn = NewPageButton(*GeneralPage, "ModelTextBtn", "Model Text Font");
+    connect(ModelTextBtn, &QPushButton::clicked, this, [this] { ChooseFont(*ModelTextBtn); });
+    grid->addWidget(ModelTitleBtn, 7, 1);
+    grid->addWidget(ModelTextBtn, 8, 1);
+
+    DrawLeaders = NewCheckBox(*GeneralPage, "DrawLeaders", "Draw Text Leaders");
+    grid->addWidget(DrawLeaders, 9, 1);
+    grid->setRowStretch(10, 1);
+}
+
+void TPreferencesForm::BuildInputPage() {
+    InputPage = new QWidget(PageControl1);
+    InputPage->setObjectName("InputPage");
+    PageControl1->addTab(InputPage, "Input");
+    auto* grid = new QGridLayout(InputPage);
+
+    NSubLayers = new TIntegerEdit(InputPage);
+    NSubLayers->setObjectName("NSubLayers");
+    AddFieldRow(*grid, 0, "Default Number of Sub Layers:", NSubLayers);
+    Thickness = MakeValueUnitField(*InputPage, "Thickness", "uThickness", kDefaultThicknessUnits);
+    AddFieldRow(*grid, 1, "Default Thickness:", Thickness);
+    DryDensity = MakeValueUnitField(*InputPage, "DryDensity", "uDryDensity", kDefaultDensityUnits);
+    AddFieldRow(*grid, 2, "Default Dry Density:", DryDensity);
+    Porosity = MakeFloatEdit(*InputPage, "Porosity");
+    AddFieldRow(*grid, 3, "Default Porosity:", Porosity);
+    HDisp = MakeValueUnitField(*InputPage, "HDisp", "uHDisp", kDefaultDispersionUnits);
+    AddFieldRow(*grid, 4, "Default Coef of Hydro Disp:", HDisp);
+
+    TimeCombo = NewUnitCombo(*InputPage, "TimeCombo", kTimeUnits);
+    AddFieldRow(*grid, 5, "Default Time Units::", TimeCombo);
+    DepthCombo = NewUnitCombo(*InputPage, "DepthCombo", kDepthUnits);
+    AddFieldRow(*grid, 6, "Default Depth Units:", DepthCombo);
+    ConcCombo = NewUnitCombo(*InputPage, "ConcCombo", kConcUnitsPlainMicro);
+    AddFieldRow(*grid, 7, "Default Concentration Units:", ConcCombo);
+    grid->setRowStretch(8, 1);
+}
+
+void TPreferencesForm::BuildOutputPage() {
+    OutputPage = new QWidget(PageControl1);
+    OutputPage->setObjectName("OutputPage");
+    PageControl1->addTab(OutputPage, "Output");
+    auto* grid = new QGridLayout(OutputPage);
+
+    Graph3D = NewCheckBox(*OutputPage, "Graph3D", "3D Chart");
+    PtsVisible = NewCheckBox(*OutputPage, "PtsVisible", "Points Visible");
+    ShowLegend = NewCheckBox(*OutputPage, "ShowLegend", "Show Legend");
+    TitleFontBtn = NewPageButton(*OutputPage, "TitleFontBtn", "Title Font");
+    connect(TitleFontBtn, &QPushButton::clicked, this, [this] { ChooseFont(*TitleFontBtn); });
+    AxisFontBtn = NewPageButton(*OutputPage, "AxisFontBtn", "Axis Font");
+    connect(AxisFontBtn, &QPushButton::clicked, this, [this] { ChooseFont(*AxisFontBtn); });
+    ChartType = new TRadioGroup(
+        "Initial Chart",
+        {"Concentration vs Depth", "Concentration vs Time", "Depth vs Time", "Flux vs Time", "List Report"},
+        1, OutputPage);
+    ChartType->setObjectName("ChartType");
+
+    auto* switches = new QVBoxLayout;
+    switches->addWidget(Graph3D);
+    switches->addWidget(PtsVisible);
+    switches->addWidget(ShowLegend);
+    switches->addWidget(TitleFontBtn);
+    switches->addWidget(AxisFontBtn);
+    switches->addStretch(1);
+    grid->addWidget(ChartType, 0, 0);
+    grid->addLayout(switches, 0, 1);
+
+    BackgroundGroup = new QGroupBox("Background", OutputPage);
+    BackgroundGroup->setObjectName("BackgroundGroup");
+    Gradient = NewCheckBox(*BackgroundGroup, "Gradient", "Gradient Fill");
+    connect(Gradient, &QCheckBox::clicked, this, &TPreferencesForm::GradientClick);
+    Color1 = NewSwatch(*BackgroundGroup, "Color1");
+    Color1Btn = NewPageButton(*BackgroundGroup, "Color1Btn", "Start Color");
+    connect(Color1Btn, &QPushButton::clicked, this, [this] {
+        if (ChooseColor(*Color1)) Preferences.StartColor = Color1->BrushColor();
+    });
+    Color2 = NewSwatch(*BackgroundGroup, "Color2");
+    Color2Btn = NewPageButton(*BackgroundGroup, "Color2Btn", "End Color");
+    connect(Color2Btn, &QPushButton::clicked, this, [this] {
+        if (ChooseColor(*Color2)) Preferences.EndColor = Color2->BrushColor();
+    });
+    auto* background = new QGridLayout(BackgroundGroup);
+    background->addWidget(Gradient, 0, 0, 1, 2);
+    background->addWidget(Color1, 1, 0);
+    background->addWidget(Color1Btn, 1, 1);
+    background->addWidget(Color2, 2, 0);
+    background->addWidget(Color2Btn, 2, 1);
+    grid->addWidget(BackgroundGroup, 1, 0);
+
+    auto* seriesGroup = new QGroupBox("Line Series Colors", OutputPage);
+    seriesGroup->setObjectName("SeriesGroup");
+    SeriesNavigator = new TListNavigator(
+        {"SeriesNum",
+         {"StartBtn", "PrevBtn", "NextBtn", "EndBtn"},
+         {"Go to first series", "Go to previous series", "Go to next series", "Go to last series"}},
+        seriesGroup);
+    SeriesNum = SeriesNavigator->NumberText;
+    StartBtn = SeriesNavigator->FirstBtn;
+    PrevBtn = SeriesNavigator->PreviousBtn;
+    NextBtn = SeriesNavigator->NextBtn;
+    EndBtn = SeriesNavigator->LastBtn;
+    SeriesNavigator->Count = [] { return kSeriesCount; };
+    SeriesNavigator->ReadShown = [this] {
+        Preferences.SeriesColors.at(static_cast<std::size_t>(SeriesIndex())) = SeriesColor->BrushColor();
+    };
+    SeriesNavigator->ShowEntry = [this](int index) {
+        SeriesColor->SetBrushColor(Preferences.SeriesColors.at(static_cast<std::size_t>(index)));
+    };
+    SeriesColor = NewSwatch(*seriesGroup, "SeriesColor");
+    SeriesColorBtn = NewPageButton(*seriesGroup, "SeriesColorBtn", "Color");
+    connect(SeriesColorBtn, &QPushButton::clicked, this, [this] { ChooseColor(*SeriesColor); });
+    auto* series = new QGridLayout(seriesGroup);
+    series->addWidget(new QLabel("Series:", seriesGroup), 0, 0);
+    series->addWidget(SeriesNavigator, 0, 1);
+    series->addWidget(SeriesColor, 1, 0);
+    series->addWidget(SeriesColorBtn, 1, 1);
+    grid->addWidget(seriesGroup, 1, 1);
+
+    auto* gridGroup = new QGroupBox("Depth vs Time Color Grid", OutputPage);
+    gridGroup->setObjectName("ColorGridGroup");
+    ColorGridLinePreview = NewPenPreview(*gridGroup, "ColorGridLinePreview");
+    ColorGridLineBtn = NewPageButton(*gridGroup, "ColorGridLineBtn", "Grid Lines");
+    connect(ColorGridLineBtn, &QPushButton::clicked, this,
+            [this] { EditPen(Preferences.ColorGridPen, *ColorGridLinePreview); });
+    ColorGridStartPreview = NewSwatch(*gridGroup, "ColorGridStartPreview");
+    ColorGridStartBtn = NewPageButton(*gridGroup, "ColorGridStartBtn", "Starting Color");
+    connect(ColorGridStartBtn, &QPushButton::clicked, this, [this] { ChooseColor(*ColorGridStartPreview); });
+    ColorGridEndPreview = NewSwatch(*gridGroup, "ColorGridEndPreview");
+    ColorGridEndBtn = NewPageButton(*gridGroup, "ColorGridEndBtn", "Ending Color");
+    connect(ColorGridEndBtn, &QPushButton::clicked, this, [this] { ChooseColor(*ColorGridEndPreview); });
+    Interpolations = new QSpinBox(gridGroup);
+    Interpolations->setObjectName("Interpolations");
+    Interpolations->setRange(0, 100);
+    auto* colorGrid = new QGridLayout(gridGroup);
+    colorGrid->addWidget(ColorGridLinePreview, 0, 0);
+    colorGrid->addWidget(ColorGridLineBtn, 0, 1);
+    colorGrid->addWidget(ColorGridStartPreview, 1, 0);
+    colorGrid->addWidget(ColorGridStartBtn, 1, 1);
+    colorGrid->addWidget(ColorGridEndPreview, 2, 0);
+    colorGrid->addWidget(ColorGridEndBtn, 2, 1);
+    colorGrid->addWidget(new QLabel("Interpolations:", gridGroup), 3, 0);
+    colorGrid->addWidget(Interpolations, 3, 1);
+    grid->addWidget(gridGroup, 2, 0, 1, 2);
+}
+
+void TPreferencesForm::BuildAutoBackupPage() {
+    AutoBackupPage = new QWidget(PageControl1);
+    AutoBackupPage->setObjectName("AutoBackupPage");
+    PageControl1->addTab(AutoBackupPage, "Auto Backup");
+    auto* grid = new QGridLayout(AutoBackupPage);
+
+    BackUpProjectDB = NewCheckBox(*AutoBackupPage, "BackUpProjectDB", "Back Up Project Databases");
+    BackUpProjectsCBox = NewList(*AutoBackupPage, "BackUpProjectsCBox", kBackupIntervals);
+    BackUpMainDB = NewCheckBox(*AutoBackupPage, "BackUpMainDB", "Back Up Main Database");
+    BackUpMainCBox = NewList(*AutoBackupPage, "BackUpMainCBox", kBackupIntervals);
+    grid->addWidget(BackUpProjectDB, 0, 0);
+    grid->addWidget(BackUpProjectsCBox, 0, 1);
+    grid->addWidget(BackUpMainDB, 1, 0);
+    grid->addWidget(BackUpMainCBox, 1, 1);
+
+    AutoUpdates = new QGroupBox(AutoBackupPage);
+    AutoUpdates->setObjectName("AutoUpdates");
+    AutoCheckBox = NewCheckBox(*AutoUpdates, "AutoCheckBox", "Automatic Updates On");
+    UpdatesComboBox = NewList(*AutoUpdates, "UpdatesComboBox", {"3 Days", "1 Week", "2 Weeks", "1 Month"});
+    auto* updates = new QHBoxLayout(AutoUpdates);
+    updates->addWidget(AutoCheckBox);
+    updates->addWidget(UpdatesComboBox);
+    grid->addWidget(AutoUpdates, 2, 0, 1, 2);
+    grid->setRowStretch(3, 1);
+}
+
+int TPreferencesForm::SeriesIndex() const {
+    return SeriesNavigator->Index();
+}
+
+void TPreferencesForm::FormActivate() {
+    const SPref& p = Preferences;
+    PageControl1->setCurrentWidget(GeneralPage);
+
+    DefaultDir->setText(Q(p.DefaultDir));
+    DatabaseDir->setText(Q(p.DatabaseDir));
+    BitmapDir->setText(Q(p.BitmapDir));
+    BackgroundColor->SetBrushColor(p.ModelBackground);
+    ModelLinePreview->SetPen(p.ModelLine);
+    LayerLinePreview->SetPen(p.LayerLine);
+    DrawLeaders->setChecked(p.DrawLeaders);
+
+    NSubLayers->WriteValue(p.DefaultSublayers);
+    Thickness.Show(p.DefaultThickness, p.DefaultThicknessUnits);
+    DryDensity.Show(p.DefaultDryDensity, p.DefaultDryDensityUnits);
+    Porosity->WriteValue(p.DefaultPorosity);
+    HDisp.Show(p.DefaultHydroDisp, p.DefaultHydroDispUnits);
+    TimeCombo->SetText(p.DefaultTime);
+    DepthCombo->SetText(p.DefaultDepth);
+    ConcCombo->SetText(p.DefaultConc);
+
+    Graph3D->setChecked(p.Graph3D);
+    ChartType->SetItemIndex(p.InitialChart);
+    PtsVisible->setChecked(p.PointsVisible);
+    ShowLegend->setChecked(p.ShowLegend);
+    Gradient->setChecked(p.Gradient);
+    Color1->SetBrushColor(p.StartColor);
+    Color2->SetBrushColor(p.EndColor);
+    ColorGridLinePreview->SetPen(p.ColorGridPen);
+    ColorGridStartPreview->SetBrushColor(p.ColorGridStart);
+    ColorGridEndPreview->SetBrushColor(p.ColorGridEnd);
+    Interpolations->setValue(p.ColorGridInterpolations);
+
+    BackUpProjectDB->setChecked(p.BackUpProjDB);
+    BackUpProjectsCBox->setCurrentIndex(p.ProjBackUpInterval);
+    BackUpMainDB->setChecked(p.BackUpMainDB);
+    BackUpMainCBox->setCurrentIndex(p.MainBackUpInterval);
+    AutoCheckBox->setChecked(p.AutoUpdatesOn);
+
+    LibraryCombo->clear();
+    int library = -1;
+    for (std::size_t i = 0; i < Libraries.size(); ++i) {
+        LibraryCombo->addItem(Q(Libraries[i].Name));
+        if (library < 0 && Libraries[i].Pref == p.DefaultLibrary) library = static_cast<int>(i);
+    }
+    LibraryCombo->setCurrentIndex(library);
+
+    ShowFont(*ModelTitleBtn, p.ModelTitleFont);
+    ShowFont(*ModelTextBtn, p.ModelTextFont);
+    ShowFont(*TitleFontBtn, p.TitleFont);
+    ShowFont(*AxisFontBtn, p.AxisFont);
+
+    SeriesNavigator->SetIndex(0);
+    SeriesColor->SetBrushColor(p.SeriesColors[0]);
+
+    int update = -1;
+    for (std::size_t i = 0; i < kUpdateDays.size(); ++i) {
+        if (kUpdateDays[i] == p.UpdateInterval) update = static_cast<int>(i);
+    }
+    UpdatesComboBox->setCurrentIndex(update);
+
+    // The check boxes have no handler: a list follows its box only when the dialog is filled.
+    BackUpProjectsCBox->setEnabled(BackUpProjectDB->isChecked());
+    BackUpMainCBox->setEnabled(BackUpMainDB->isChecked());
+    UpdatesComboBox->setEnabled(AutoCheckBox->isChecked());
+
+    GradientClick();
+}
+
+void TPreferencesForm::GradientClick() {
+    const bool gradient = Gradient->isChecked();
+    if (gradient) {
+        Color1Btn->setText("Start Color");
+        Color2Btn->setText("End Color");
+    } else {
+        Color1Btn->setText("Color");
+    }
+    Color2->setVisible(gradient);
+    Color2Btn->setVisible(gradient);
+}
+
+void TPreferencesForm::OkBtnClick() {
+    SPref& p = Preferences;
+    p.ModelBackground = BackgroundColor->BrushColor();
+    p.DefaultTime = TimeCombo->Text();
+    p.DefaultDepth = DepthCombo->Text();
+    p.DefaultConc = ConcCombo->Text();
+    p.DefaultSublayers = NSubLayers->Value();
+    Thickness.Read(p.DefaultThickness, p.DefaultThicknessUnits);
+    DryDensity.Read(p.DefaultDryDensity, p.DefaultDryDensityUnits);
+    p.DefaultPorosity = Porosity->Value();
+    HDisp.Read(p.DefaultHydroDisp, p.DefaultHydroDispUnits);
+    p.StartColor = Color1->BrushColor();
+    p.EndColor = Color2->BrushColor();
+    p.Gradient = Gradient->isChecked();
+    p.Graph3D = Graph3D->isChecked();
+    p.PointsVisible = PtsVisible->isChecked();
+    p.ShowLegend = ShowLegend->isChecked();
+
+    p.DefaultDir = WithoutTrailingSeparator(DefaultDir->text().toStdString());
+    p.DatabaseDir = WithoutTrailingSeparator(DatabaseDir->text().toStdString());
+    p.BitmapDir = WithoutTrailingSeparator(BitmapDir->text().toStdString());
+
+    const int library = LibraryCombo->currentIndex();
+    if (library >= 0 && library < static_cast<int>(Libraries.size())) {
+        p.DefaultLibrary = Libraries[static_cast<std::size_t>(library)].Pref;
+    }
+
+    p.InitialChart = ChartType->ItemIndex();
+
+    ReadFont(*ModelTitleBtn, p.ModelTitleFont);
+    ReadFont(*ModelTextBtn, p.ModelTextFont);
+    ReadFont(*TitleFontBtn, p.TitleFont);
+    ReadFont(*AxisFontBtn, p.AxisFont);
+
+    p.DrawLeaders = DrawLeaders->isChecked();
+    p.SeriesColors.at(static_cast<std::size_t>(SeriesIndex())) = SeriesColor->BrushColor();
+    p.ColorGridStart = ColorGridStartPreview->BrushColor();
+    p.ColorGridEnd = ColorGridEndPreview->BrushColor();
+    p.ColorGridInterpolations = Interpolations->value();
+
+    const int update = UpdatesComboBox->currentIndex();
+    if (update >= 0 && update < static_cast<int>(kUpdateDays.size())) {
+        p.UpdateInterval = kUpdateDays[static_cast<std::size_t>(update)];
+    }
+    p.AutoUpdatesOn = AutoCheckBox->isChecked();
+
+    p.BackUpProjDB = BackUpProjectDB->isChecked();
+    p.ProjBackUpInterval = BackUpProjectsCBox->currentIndex();
+    p.BackUpMainDB = BackUpMainDB->isChecked();
+    p.MainBackUpInterval = BackUpMainCBox->currentIndex();
+
+    accept();
+}
+
+void TPreferencesForm::BrowseDirectory(QLineEdit& edit) {
+    std::filesystem::path start = edit.text().toStdString();
+    std::error_code error;
+    if (!std::filesystem::is_directory(start, error)) start.clear();
+    const std::optional<std::filesystem::path> chosen = UiInteraction().Folder("Select Directory", start);
+    if (chosen) edit.setText(Q(chosen->string()));
+}
+
+bool TPreferencesForm::ChooseColor(TSymbolColorShape& swatch) {
+    const std::optional<QColor> chosen =
+        UiInteraction().Color(ToQColor(swatch.BrushColor()), Preferences.CustomColors);
+    if (!chosen) return false;
+    swatch.SetBrushColor(ToTColor(*chosen));
+    return true;
+}
+
+void TPreferencesForm::ChooseFont(QPushButton& button) {
+    const std::optional<QFont> chosen = UiInteraction().Font(button.font());
+    if (chosen) button.setFont(*chosen);
+}
+
+void TPreferencesForm::EditPen(TVeskPen& pen, TPenPreview& preview) {
+    EditPenDialog.Pen = &pen;
+    EditPenDialog.Execute();
+    EditPenDialog.Pen = nullptr;
+    preview.SetPenColor(pen.Color);
+    preview.SetPenStyle(pen.Style);
+    preview.SetPenWidth(pen.Width);
+}
+
+}  // namespace quellix
