@@ -1,6 +1,7 @@
 #include "controls/forms/ValueUnitField.h"
 
 #include "controls/forms/FloatEdit.h"
+#include "controls/forms/IntegerEdit.h"
 #include "controls/forms/UnitCombo.h"
 
 #include <QGridLayout>
@@ -28,6 +29,19 @@ TFloatEdit* MakeFloatEdit(QWidget& parent, const QString& name, const QString& h
     edit->setObjectName(name);
     if (!hint.isEmpty()) edit->setToolTip(hint);
     return edit;
+}
+
+TIntegerEdit* MakeIntegerEdit(QWidget& parent, const QString& name, const QString& hint) {
+    auto* edit = new TIntegerEdit(&parent);
+    edit->setObjectName(name);
+    if (!hint.isEmpty()) edit->setToolTip(hint);
+    return edit;
+}
+
+TUnitCombo* MakeUnitCombo(QWidget& parent, const QString& name, UnitList units) {
+    auto* combo = new TUnitCombo(units, &parent);
+    combo->setObjectName(name);
+    return combo;
 }
 
 TValueUnitField MakeValueUnitField(QWidget& parent, const QString& valueName, const QString& unitName,

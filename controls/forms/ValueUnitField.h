@@ -12,6 +12,7 @@ class QWidget;
 namespace quellix {
 
 class TFloatEdit;
+class TIntegerEdit;
 class TUnitCombo;
 
 // A number with its unit, as the input dialogs edit one: a float edit and a unit combo box beside it,
@@ -29,8 +30,10 @@ TValueUnitField MakeValueUnitField(QWidget& parent, const QString& valueName, co
                                    UnitList units, const QString& valueHint = {},
                                    const QString& unitHint = {});
 
-// A float edit with an object name and a hint, a child of parent.
+// A float edit, an integer edit and a unit combo box with an object name (and a hint), children of parent.
 TFloatEdit* MakeFloatEdit(QWidget& parent, const QString& name, const QString& hint = {});
+TIntegerEdit* MakeIntegerEdit(QWidget& parent, const QString& name, const QString& hint = {});
+TUnitCombo* MakeUnitCombo(QWidget& parent, const QString& name, UnitList units);
 
 // Puts a labelled row into a form grid: the label in column 0, the edit in column 1, the unit combo (if
 // any) in column 2. The label's buddy is the edit. Returns the label.

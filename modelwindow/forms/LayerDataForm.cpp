@@ -2,8 +2,8 @@
 
 #include "controls/forms/FloatEdit.h"
 #include "controls/forms/IntegerEdit.h"
-#include "controls/forms/RadioGroup.h"
 #include "controls/forms/ListNavigator.h"
+#include "controls/forms/RadioGroup.h"
 #include "controls/forms/SymbolChooser.h"
 #include "controls/forms/SymbolGrid.h"
 #include "controls/forms/UnitCombo.h"
@@ -68,19 +68,6 @@ SetHints FractureSetHints(int dimensions, int set) {
     }
     return {"Enter the spacing for the " + which, "Enter the opening size for the " + which,
             "Enter the number to sum for the " + which};
-}
-
-TIntegerEdit* MakeIntegerEdit(QWidget& parent, const QString& name, const QString& hint) {
-    auto* edit = new TIntegerEdit(&parent);
-    edit->setObjectName(name);
-    edit->setToolTip(hint);
-    return edit;
-}
-
-TUnitCombo* MakeUnitCombo(QWidget& parent, const QString& name, UnitList units) {
-    auto* combo = new TUnitCombo(units, &parent);
-    combo->setObjectName(name);
-    return combo;
 }
 
 SymbolChoice SymbolOf(const SLayer& layer) {

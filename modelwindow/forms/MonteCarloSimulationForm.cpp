@@ -40,12 +40,6 @@ QLabel* NewLabel(QWidget& parent, const QString& name, const QString& text, QWid
     return label;
 }
 
-TIntegerEdit* NewIntegerEdit(QWidget& parent, const QString& name) {
-    auto* edit = new TIntegerEdit(&parent);
-    edit->setObjectName(name);
-    return edit;
-}
-
 }  // namespace
 
 TMonteCarloSimulationForm::TMonteCarloSimulationForm(QWidget* owner, std::filesystem::path helpFile)
@@ -116,13 +110,13 @@ void TMonteCarloSimulationForm::BuildSimulationSheet() {
     PageControl->addTab(SimulationSheet, "General");
     QWidget& sheet = *SimulationSheet;
 
-    NumberofSimulationE = NewIntegerEdit(sheet, "NumberofSimulationE");
+    NumberofSimulationE = MakeIntegerEdit(sheet, "NumberofSimulationE");
     NumberofSimulationL =
         NewLabel(sheet, "NumberofSimulationL", "Number of Simulations", NumberofSimulationE);
     NumVariableE = new TCountEdit("variables", kMaxMonteVariableCount, &sheet);
     NumVariableE->setObjectName("NumVariableE");
     NumVariableL = NewLabel(sheet, "NumVariableL", "Number of Variables", NumVariableE);
-    NumDataRangesE = NewIntegerEdit(sheet, "NumDataRangesE");
+    NumDataRangesE = MakeIntegerEdit(sheet, "NumDataRangesE");
     NumDataRangesL = NewLabel(sheet, "NumDataRangesL", "Number of Data Ranges", NumDataRangesE);
     ListResultRadio = new TRadioGroup("List All Results", {"No", "Yes"}, 2, &sheet);
     ListResultRadio->setObjectName("ListResultRadio");
@@ -177,7 +171,7 @@ void TMonteCarloSimulationForm::BuildVariableSheet() {
     MaximumL = NewLabel(sheet, "MaximumL", "Maximum Value:", MaximumE);
     ModeE = MakeFloatEdit(sheet, "ModeE");
     ModeL = NewLabel(sheet, "ModeL", "Mode Value:", ModeE);
-    LayerNumE = NewIntegerEdit(sheet, "LayerNumE");
+    LayerNumE = MakeIntegerEdit(sheet, "LayerNumE");
     LayerNumL = NewLabel(sheet, "LayerNumL", "Time Group", LayerNumE);
     auto* values = new QGridLayout;
     values->addWidget(MinimumL, 0, 0);

@@ -4,8 +4,8 @@
 #include "controls/forms/CountEdit.h"
 #include "controls/forms/FloatEdit.h"
 #include "controls/forms/IntegerEdit.h"
-#include "controls/forms/RadioGroup.h"
 #include "controls/forms/ListNavigator.h"
+#include "controls/forms/RadioGroup.h"
 #include "controls/forms/UnitCombo.h"
 #include "platform/forms/Interaction.h"
 
