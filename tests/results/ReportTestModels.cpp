@@ -1,6 +1,10 @@
 #include "tests/results/ReportTestModels.h"
 
+#include "results/ReportBuilder.h"
+#include "results/ReportTextWriter.h"
 #include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
@@ -430,6 +434,34 @@ ModelDocument TimeVaryingModel() {
                   Sink(1, {Interval(0, 1.2, 0.025, 0.0025, 0.25, 0.0035, 1e20)}),
                   Sink(1, {Interval(0, 1.2, 0.03, 1.5e-5, 0.25, 0.004, 60)})};
     return m;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+void ExpectGolden(const std::string& actual, const std::string& goldenName) {
+    const std::string expected = GoldenText(goldenName);
+    if (actual == expected) return;
+    const std::filesystem::path written = ArtefactFolder() / goldenName;
+    std::ofstream(written, std::ios::binary) << actual;
+    const std::vector<std::string> want = Lines(expected);
+    const std::vector<std::string> got = Lines(actual);
+    std::size_t line = 0;
+    while (line < want.size() && line < got.size() && want[line] == got[line]) ++line;
+    ADD_FAILURE() << goldenName << " differs from the report from line " << line + 1
+                  << " on\n  expected: " << (line < want.size() ? want[line] : "<end of file>")
+                  << "\n  actual:   " << (line < got.size() ? got[line] : "<end of report>")
+                  << "\n(the whole report is in " << written.string() << ")";
+}
+
+std::string Report(const ModelDocument& model) {
+    ReportTextWriter writer;
+    ListOutput(model, writer);
+    return writer.Text();
 }
 
 }  // namespace quellix::test

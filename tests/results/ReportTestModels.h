@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // Models for the report tests, filled in by hand as a run would leave them. The golden files under
 // tests/results/golden were written from these values.
@@ -33,6 +34,13 @@ ModelDocument SensitivityModel();
 std::string GoldenText(const std::string& name);
 // Where a test leaves what it wrote, for a look after a failure: <build>/tests/results/artefacts.
 std::filesystem::path ArtefactFolder();
+// The lines of a text, without their line ends.
+std::vector<std::string> Lines(const std::string& text);
+// Compares the text with the golden file line by line and names the first line that differs; the text
+// is left in the artefact folder for a diff.
+void ExpectGolden(const std::string& actual, const std::string& goldenName);
+// The whole report of a model as text.
+std::string Report(const ModelDocument& model);
 
 // The one-layer model with time-varying properties in two periods of 2 and 3 increments (the second
 // with finite-mass values), varying layer properties and decay, and a passive sink with phase change

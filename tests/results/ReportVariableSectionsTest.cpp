@@ -18,36 +18,6 @@
 namespace quellix::test {
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-// Compares the text with the golden file line by line and names the first line that differs; the text
-// is left in the artefact folder for a diff.
-void ExpectGolden(const std::string& actual, const std::string& goldenName) {
-    const std::string expected = GoldenText(goldenName);
-    if (actual == expected) return;
-    const std::filesystem::path written = ArtefactFolder() / goldenName;
-    std::ofstream(written, std::ios::binary) << actual;
-    const std::vector<std::string> want = Lines(expected);
-    const std::vector<std::string> got = Lines(actual);
-    std::size_t line = 0;
-    while (line < want.size() && line < got.size() && want[line] == got[line]) ++line;
-    ADD_FAILURE() << goldenName << " differs from the report from line " << line + 1
-                  << " on\n  expected: " << (line < want.size() ? want[line] : "<end of file>")
-                  << "\n  actual:   " << (line < got.size() ? got[line] : "<end of report>")
-                  << "\n(the whole report is in " << written.string() << ")";
-}
-
-std::string Report(const ModelDocument& model) {
-    ReportTextWriter writer;
-    ListOutput(model, writer);
-    return writer.Text();
-}
-
 // Both sections, one after the other, as the report writes them.
 std::string Sections(const ModelDocument& model) {
     ReportTextWriter writer;
