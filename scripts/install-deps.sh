@@ -3,10 +3,11 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-charts-dev libgl1-mesa-dev
-  libsqlite3-dev libcurl4-openssl-dev
+  qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl1-mesa-dev
+  libsqlite3-dev libcurl4-openssl-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth locales
+  xvfb xauth locales fonts-liberation
+  python3 python3-pyftpdlib
 )
 missing=()
 for p in "${packages[@]}"; do
