@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Preferences.h"
+#include "model/Preferences.h"
 
 #include <array>
 #include <string>

@@ -1,7 +1,7 @@
 // The engine: whole runs, one Laplace-domain solve, and the floor that a sublayer at a contour point
 // costs at the least (one complex square root and two complex exponentials in extended precision).
 // "per_sublayer_point" is the time per sublayer per contour point; compare it with BM_Floor.
-#include "app/Preferences.h"
+#include "model/Preferences.h"
 #include "engine/Engine.h"
 #include "engine/RunUi.h"
 #include "model/ModelDefaults.h"

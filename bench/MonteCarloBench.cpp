@@ -1,7 +1,7 @@
 // A Monte Carlo run of the default model: 1000 simulations of 10 output times each, sampling the
 // source concentration and the layer's diffusion coefficient. "per_simulation" is the time of one
 // simulation with its sampling and the set-up again after it.
-#include "app/Preferences.h"
+#include "model/Preferences.h"
 #include "engine/Engine.h"
 #include "engine/RandomSource.h"
 #include "engine/RunUi.h"

@@ -1,6 +1,6 @@
 #include "liner/Leakage.h"
 
-#include "modelwindow/RoundUpToFigures.h"
+#include "platform/RoundUpToFigures.h"
 
 #include "model/Units.h"
 

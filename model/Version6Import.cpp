@@ -1,6 +1,6 @@
 #include "model/Version6Import.h"
 
-#include "app/Preferences.h"
+#include "model/Preferences.h"
 #include "model/ModelDefaults.h"
 #include "model/Units.h"
 #include "model/Version6Reader.h"

@@ -2,7 +2,7 @@
 // values follow one another in a fixed order, several to a line, and every dimensional value is in a
 // unit the program chooses (a default unit of the preferences or a fixed one).
 
-#include "app/Preferences.h"
+#include "model/Preferences.h"
 #include "model/Color.h"
 #include "model/Version6Sections.h"
 

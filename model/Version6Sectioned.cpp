@@ -2,7 +2,7 @@
 // section is found by its header line in braces, and every dimensional value is written as a pair of
 // value-unit pairs of which the second is the one kept.
 
-#include "app/Preferences.h"
+#include "model/Preferences.h"
 #include "model/Color.h"
 #include "model/Version6Sections.h"
 

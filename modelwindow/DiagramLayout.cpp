@@ -1,6 +1,6 @@
 #include "modelwindow/DiagramLayout.h"
 
-#include "app/Preferences.h"
+#include "model/Preferences.h"
 #include "controls/SymbolLibrary.h"
 #include "model/ModelDocument.h"
 #include "model/Units.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/SymbolRect.h"
-#include "controls/VeskPen.h"
+#include "model/VeskPen.h"
 #include "model/Color.h"
 #include "modelwindow/DiagramState.h"
 

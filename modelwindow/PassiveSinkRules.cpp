@@ -1,6 +1,6 @@
 #include "modelwindow/PassiveSinkRules.h"
 
-#include "app/Preferences.h"
+#include "model/Preferences.h"
 #include "model/ModelDefaults.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "modelwindow/TimeVaryingPropertiesRules.h"
 
-#include "app/Preferences.h"
+#include "model/Preferences.h"
 #include "model/ModelDefaults.h"
 
 #include <algorithm>

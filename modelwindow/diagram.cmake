@@ -1,8 +1,7 @@
 # Sources of the model diagram.
-# The headless part: the diagram's layout, its click test and the rounding of computed values.
+# The headless part: the diagram's layout and its click test.
 quellix_core_library(quellix_modelwindow
   SOURCES
-    ${CMAKE_CURRENT_SOURCE_DIR}/RoundUpToFigures.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/DiagramLayout.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/DiagramClick.cpp
   LIBS quellix_model quellix_controls)

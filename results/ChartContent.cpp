@@ -1,6 +1,6 @@
 #include "results/ChartContent.h"
 
-#include "app/Preferences.h"
+#include "model/Preferences.h"
 #include "model/ModelDocument.h"
 #include "platform/NumberText.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/PrefFont.h"
-#include "controls/VeskPen.h"
+#include "model/PrefFont.h"
+#include "model/VeskPen.h"
 #include "model/Color.h"
 
 #include <optional>

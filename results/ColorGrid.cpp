@@ -1,6 +1,6 @@
 #include "results/ColorGrid.h"
 
-#include "app/Preferences.h"
+#include "model/Preferences.h"
 #include "model/ModelDocument.h"
 #include "platform/NumberText.h"
 #include "results/ChartContent.h"

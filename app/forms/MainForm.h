@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/CommandStates.h"
-#include "app/Preferences.h"
+#include "model/Preferences.h"
 #include "app/forms/MainMenus.h"
 #include "controls/SymbolLibrary.h"
 #include "platform/Database.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Preferences.h"
+#include "model/Preferences.h"
 #include "controls/SymbolLibrary.h"
 #include "controls/forms/EditPenDialog.h"
 #include "controls/forms/InputDialog.h"

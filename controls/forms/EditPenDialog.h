@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/VeskPen.h"
+#include "model/VeskPen.h"
 
 #include <filesystem>
 

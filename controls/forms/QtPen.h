@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/VeskPen.h"
+#include "model/VeskPen.h"
 #include "model/Color.h"
 
 #include <QColor>
@@ -11,7 +11,7 @@
 
 class QPainter;
 
-// Between the program's colours and pens (model/Color.h, controls/VeskPen.h) and Qt's.
+// Between the program's colours and pens (model/Color.h, model/VeskPen.h) and Qt's.
 namespace quellix {
 
 // TColor 0x00BBGGRR to an opaque QColor; the high byte is ignored.

@@ -1,6 +1,6 @@
 #include "modelwindow/forms/ModelPainter.h"
 
-#include "app/Preferences.h"
+#include "model/Preferences.h"
 #include "controls/forms/QtPen.h"
 #include "controls/forms/SymbolDrawing.h"
 #include "model/ModelDocument.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PrefFont.h"
+#include "model/PrefFont.h"
 #include "modelwindow/DiagramLayout.h"
 #include "modelwindow/DiagramState.h"
 

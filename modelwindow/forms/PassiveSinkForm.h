@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Preferences.h"
+#include "model/Preferences.h"
 #include "controls/ListNavigation.h"
 #include "controls/forms/InputDialog.h"
 #include "controls/forms/ValueUnitField.h"

@@ -1,6 +1,6 @@
 #include "results/forms/ChartViews.h"
 
-#include "app/Preferences.h"
+#include "model/Preferences.h"
 #include "model/ModelDocument.h"
 #include "platform/forms/Interaction.h"
 #include "results/ChartContent.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Preferences.h"
+#include "model/Preferences.h"
 #include "model/ModelDefaults.h"
 #include "model/ModelDocument.h"
 

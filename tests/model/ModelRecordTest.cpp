@@ -1,6 +1,6 @@
 #include "model/ModelDocument.h"
 
-#include "app/Preferences.h"
+#include "model/Preferences.h"
 #include "model/Color.h"
 #include "model/ModelDefaults.h"
 

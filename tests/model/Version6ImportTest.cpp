@@ -1,6 +1,6 @@
 #include "model/Version6Import.h"
 
-#include "app/Preferences.h"
+#include "model/Preferences.h"
 #include "model/ModelDocument.h"
 #include "tests/model/Version6TestFiles.h"
 

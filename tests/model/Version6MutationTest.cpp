@@ -4,7 +4,7 @@
 
 #include "model/Version6Import.h"
 
-#include "app/Preferences.h"
+#include "model/Preferences.h"
 #include "tests/model/Version6TestFiles.h"
 
 #include <gtest/gtest.h>

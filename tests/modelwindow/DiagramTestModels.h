@@ -1,7 +1,7 @@
 #pragma once
 
 // The models and text sizes the diagram tests lay out.
-#include "app/Preferences.h"
+#include "model/Preferences.h"
 #include "model/ModelDocument.h"
 #include "model/Units.h"
 #include "modelwindow/DiagramLayout.h"

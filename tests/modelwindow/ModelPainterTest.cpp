@@ -2,7 +2,7 @@
 // (tests/modelwindow/diagram-three-layers.png and .pdf) to be looked at.
 #include "modelwindow/forms/ModelPainter.h"
 
-#include "app/Preferences.h"
+#include "model/Preferences.h"
 #include "controls/forms/QtPen.h"
 #include "modelwindow/DiagramClick.h"
 #include "tests/modelwindow/DiagramTestModels.h"

@@ -1,7 +1,7 @@
 // The depth intervals of a passive sink as its dialog adds, cuts and restores them.
 #include "modelwindow/PassiveSinkRules.h"
 
-#include "app/Preferences.h"
+#include "model/Preferences.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // sink of a period's first increment lies.
 #include "modelwindow/TimeVaryingPropertiesRules.h"
 
-#include "app/Preferences.h"
+#include "model/Preferences.h"
 
 #include <gtest/gtest.h>
 

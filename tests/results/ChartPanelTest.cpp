@@ -1,6 +1,6 @@
 #include "results/forms/ChartPanel.h"
 
-#include "app/Preferences.h"
+#include "model/Preferences.h"
 #include "controls/forms/QtPen.h"
 #include "model/ModelDocument.h"
 #include "results/ChartContent.h"

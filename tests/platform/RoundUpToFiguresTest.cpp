@@ -1,6 +1,6 @@
 // RoundUpToFigures against hand-worked cases and against rounding done on the decimal digits of the
 // value, and its idempotence over many random values.
-#include "modelwindow/RoundUpToFigures.h"
+#include "platform/RoundUpToFigures.h"
 
 #include <gtest/gtest.h>
 

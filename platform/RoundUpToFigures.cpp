@@ -1,4 +1,4 @@
-#include "modelwindow/RoundUpToFigures.h"
+#include "platform/RoundUpToFigures.h"
 
 #include <cmath>
 
