@@ -57,7 +57,7 @@ DoubleLinerBuild BuildDoubleLinerModel(const LinerCopies& copies, const LinerUni
     const bool equivalentK1 = gm1.LeakageMethod != kLeakMethod && gm1.LeakageMethod != kGiroudMethod;
     const bool equivalentK2 = gm2.LeakageMethod != kLeakMethod && gm2.LeakageMethod != kGiroudMethod;
 
-    auto length = [&](double value, const std::string& unit) { return ConvertLength(value, unit, w); };
+    auto length = [&](double value, const std::string& unit) { return WorkingLength(value, unit, w); };
     auto metres = [&](double value, const std::string& unit) { return ConvertLength(value, unit, si); };
     auto velocity = [&](double value, const std::string& unit) { return ConvertVelocity(value, unit, w); };
 
@@ -214,7 +214,7 @@ DoubleLinerBuild BuildDoubleLinerModel(const LinerCopies& copies, const LinerUni
         const double H = metres(source.Thickness, source.UnitsThickness);
         const double rho = ConvertDensity(source.Density, source.UnitsDensity, w);  // kg/m3
         const double height = source.Percent * 0.01 * rho * H / c0;
-        out.BoundaryData.Top3.Height = ConvertLength(height, "m", w);
+        out.BoundaryData.Top3.Height = WorkingLength(height, "m", w);
         out.BoundaryData.Top3.uHeight = built.uDepth;
     }
 

@@ -55,6 +55,10 @@ WorkingUnits SiUnits(const WorkingUnits& units) {
     return si;
 }
 
+double WorkingLength(double value, std::string_view unit, const WorkingUnits& units) {
+    return unit == units.LengthUnit ? value : ConvertLength(value, unit, units);
+}
+
 void FillGeomembraneLayer(SLayer& layer, const SGM& gm) {
     layer.NSubLayer = gm.Sublayers;
     layer.Thickness = gm.Thickness;
@@ -156,9 +160,9 @@ std::string ValueText(double value, std::string_view unit) {
 }
 
 double MinOutflowVelocity(const SBoundaryBottom3& bottom, double q, const WorkingUnits& units) {
-    const double thickness = ConvertLength(bottom.Thickness, bottom.uThickness, units);
+    const double thickness = WorkingLength(bottom.Thickness, bottom.uThickness, units);
     if (!(q > 0.0) || thickness == 0.0) return 0.0;
-    const double length = ConvertLength(bottom.Length, bottom.uLength, units);
+    const double length = WorkingLength(bottom.Length, bottom.uLength, units);
     return RoundUpToFigures(length * q / thickness, kLeakageFigures);
 }
 
@@ -174,7 +178,7 @@ double SetAquiferBottom(SBoundaryData& boundary, SAquifer& aquifer, const SSourc
     b.FillSize = aquifer.FillSize;
     b.SymbolCode = aquifer.SymbolCode;
     b.SymbolLibrary = aquifer.SymbolLibrary;
-    b.Length = ConvertLength(source.Length, source.UnitsLength, units);
+    b.Length = WorkingLength(source.Length, source.UnitsLength, units);
     b.uLength = units.LengthUnit;
     const double vmin = MinOutflowVelocity(b, q, units);
     if (ConvertVelocity(aquifer.Velocity, aquifer.UnitsVelocity, units) < vmin) {
@@ -183,7 +187,7 @@ double SetAquiferBottom(SBoundaryData& boundary, SAquifer& aquifer, const SSourc
     }
     b.Velocity = aquifer.Velocity;
     b.uVelocity = aquifer.UnitsVelocity;
-    return ConvertLength(aquifer.Thickness, aquifer.UnitsThickness, units);
+    return WorkingLength(aquifer.Thickness, aquifer.UnitsThickness, units);
 }
 
 void SetSourceTop(SBoundaryData& boundary, const SSource& source, double q, double thickness,
@@ -222,7 +226,7 @@ SSink NewLinerSink(int groups, const SPref& prefs) {
 void FillSinkGroup(SSinkGroup& group, double& top, double t, const std::string& uThickness, double q,
                    double phase, const WorkingUnits& units) {
     group.MinDepth = top;
-    top += ConvertLength(t, uThickness, units);
+    top += WorkingLength(t, uThickness, units);
     group.MaxDepth = top;
     group.uMinDepth = units.LengthUnit;
     group.uMaxDepth = units.LengthUnit;

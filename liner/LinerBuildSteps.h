@@ -23,6 +23,11 @@ LinerUnits LinerBuildUnits(const SLandfill& landfill);
 // diffusion and concentration.
 WorkingUnits SiUnits(const WorkingUnits& units);
 
+// A length in the working length unit. A length given in that unit is taken as it is: the foot and
+// inch factors of the length table are not each other's reciprocals, so converting feet into feet
+// moves a value by 1.5e-9 of itself, enough to change a figure that is then rounded up.
+double WorkingLength(double value, std::string_view unit, const WorkingUnits& units);
+
 // Leakage method of a geomembrane record: 0 LEAK, 1 Giroud and Bonaparte; every other value is the
 // equivalent conductivity.
 constexpr int kLeakMethod = 0;

@@ -71,21 +71,21 @@ SingleLinerBuild BuildSingleLinerModel(const LinerCopies& copies, int kind, cons
     if (geomembrane) {
         FillGeomembraneLayer(layers[count++], gm);
         if (equivalentK) {
-            sums.Add(ConvertLength(gm.Thickness, gm.UnitsThickness, w),
+            sums.Add(WorkingLength(gm.Thickness, gm.UnitsThickness, w),
                      ConvertVelocity(gm.Conductivity, gm.UnitsConductivity, w), true);
         }
     }
     const SLandfillLayer& clay = given.Liner[0];
     if (liner) {
         FillMineralLayer(layers[count++], clay);
-        sums.Add(ConvertLength(clay.Thickness, clay.UnitsThickness, w),
+        sums.Add(WorkingLength(clay.Thickness, clay.UnitsThickness, w),
                  ConvertVelocity(clay.Conductivity, clay.UnitsConductivity, w), true);
     }
     // In the horizontal kind the flow path through the aquitard is the distance between the heads.
     const SLandfillLayer& base = given.Aquitard;
     const double aquitardPath = horizontal
-                                    ? ConvertLength(given.Aquifer.Thickness, given.Aquifer.UnitsThickness, w)
-                                    : ConvertLength(base.Thickness, base.UnitsThickness, w);
+                                    ? WorkingLength(given.Aquifer.Thickness, given.Aquifer.UnitsThickness, w)
+                                    : WorkingLength(base.Thickness, base.UnitsThickness, w);
     if (aquitard) {
         FillMineralLayer(layers[count++], base);
         sums.Add(aquitardPath, ConvertVelocity(base.Conductivity, base.UnitsConductivity, w), true);
@@ -101,7 +101,7 @@ SingleLinerBuild BuildSingleLinerModel(const LinerCopies& copies, int kind, cons
 
     // Heads; in the horizontal kind the head in the waste and in the attenuation layer.
     const SHead& head = given.Head;
-    const double hgw = ConvertLength(head.Aquifer, head.UnitsAquifer, w);
+    const double hgw = WorkingLength(head.Aquifer, head.UnitsAquifer, w);
     double q = 0.0;
     if (!collection) {
         q = ConvertVelocity(given.Source.Infiltration, given.Source.UnitsInfiltration, w);
@@ -122,7 +122,7 @@ SingleLinerBuild BuildSingleLinerModel(const LinerCopies& copies, int kind, cons
         q = GiroudVelocity(gm, w, keq, ConvertLength(head.Landfill, head.UnitsLandfill, si),
                            ConvertLength(clay.Thickness, clay.UnitsThickness, si));
     } else {
-        const double h = ConvertLength(head.Landfill, head.UnitsLandfill, w);
+        const double h = WorkingLength(head.Landfill, head.UnitsLandfill, w);
         q = keq * (h + L - hgw) / L;
     }
     q = RoundUpToFigures(q, kLeakageFigures);
