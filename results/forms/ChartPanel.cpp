@@ -214,6 +214,13 @@ void ChartPanel::Draw(const ChartData& chart) {
     AddAxes(chart);
     AddSeries(chart);
     AddColorGrid(chart);
+    // A curve attached to an axis that is reversed already is drawn the wrong way up, although the
+    // axis labels and mapToPosition are reversed: the direction reaches the curves only as a change.
+    for (QValueAxis* axis : {BottomAxis, LeftAxis}) {
+        const bool reversed = axis->isReverse();
+        axis->setReverse(!reversed);
+        axis->setReverse(reversed);
+    }
     ChartItem->legend()->setVisible(chart.LegendVisible && !chart.Series.empty());
 }
 
