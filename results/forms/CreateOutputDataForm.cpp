@@ -48,6 +48,7 @@ TCreateOutputDataForm::TCreateOutputDataForm(QWidget* owner, const QString& capt
     PrevBtn = NewButton("PrevBtn", "<");
     NextBtn = NewButton("NextBtn", ">");
     LastBtn = NewButton("LastBtn", ">|");
+    for (QPushButton* button : {FirstBtn, PrevBtn, NextBtn, LastBtn}) button->setMaximumWidth(36);
     connect(AddRowBtn, &QPushButton::clicked, this, &TCreateOutputDataForm::AddRowBtnClick);
     connect(RemoveRowBtn, &QPushButton::clicked, this, &TCreateOutputDataForm::RemoveRowBtnClick);
     connect(FirstBtn, &QPushButton::clicked, this, &TCreateOutputDataForm::FirstBtnClick);
