@@ -192,7 +192,8 @@ void TDataForm::Delete1Click() {
     if (UiInteraction().Exec(list) != QDialog::Accepted) return;
     // The last set takes the place of the one deleted.
     if (const int chosen = list.Chosen(); chosen >= 0) {
-        sets[static_cast<std::size_t>(chosen)] = std::move(sets.back());
+        const auto index = static_cast<std::size_t>(chosen);
+        if (index + 1 < sets.size()) sets[index] = std::move(sets.back());
         sets.pop_back();
     }
     ImportedSetsChanged();
