@@ -224,6 +224,20 @@ void ChartPanel::Draw(const ChartData& chart) {
     ChartItem->legend()->setVisible(chart.LegendVisible && !chart.Series.empty());
 }
 
+void ChartPanel::Restyle(TColor startColor, bool view3D, const SPrefFont& titleFont, const SPrefFont& axisFont) {
+    ShownChart.StartColor = startColor;
+    ShownChart.View3D = view3D;
+    ShownChart.TitleFont = titleFont;
+    ShownChart.AxisFont = axisFont;
+    ApplyLook(ShownChart);
+    const QFont font = ToQFont(axisFont);
+    const QColor color = ToQColor(axisFont.Color);
+    for (QValueAxis* axis : {BottomAxis, LeftAxis}) {
+        axis->setTitleFont(font);
+        axis->setTitleBrush(color);
+    }
+}
+
 void ChartPanel::ApplyLook(const ChartData& chart) {
     // Qt Charts draws in two dimensions only: View3D is not drawn.
     if (chart.Gradient) {
