@@ -35,6 +35,11 @@ class Engine {
     static constexpr int MaxNodeCount = 1003;
     static constexpr int MaxSublayerCount = MaxNodeCount - 4;
     static constexpr int MaxPeriodCount = 400;
+    // The interface unknowns are solved for scaled by exp(−φ), φ(z) = ∫ a dz (a = v / (2 n D)), so that
+    // the sublayer blocks hold bounded hyperbolic forms only. The scales exp(φ − φmid) then span at most
+    // e^±10000, inside the extended range (about e^±11356) with room for the values themselves: the
+    // largest column Péclet number v L / (n D) is twice this span.
+    static constexpr long double MaxAdvectionSpan = 20000.0L;
 
     // Runs the model with a fresh engine: derives the model's working units (model.Units), computes the
     // output times (or the later stages' searches and samples) and writes the results into the model.
@@ -69,7 +74,7 @@ class Engine {
     // The Laplace-domain solution at s = sReal + i sImag: fills Solution[1 … NSolution].
     void SolveTransform(double sReal, double sImag);
     void SublayerCoefficients(int j, int halfSpace);
-    void LargeExponentCoefficients();
+    void SublayerProfileTerms(int j, int halfSpace);
     void SolveTridiagonal();
     // Matrix-block terms of fractured sublayers.
     void FractureTransferSeries(int j);
@@ -225,6 +230,7 @@ class Engine {
     long double SublayerND = 0.0L;  // porosity × dispersion; for a fractured sublayer −EffectiveDispersion
     ExtComplex RootPlus, RootMinus;
     ExtComplex ExpoPlus, ExpoMinus;
+    // The block and its initial-profile terms as they enter the scaled rows (see SublayerCoefficients).
     ExtComplex BlockA11, BlockA12, BlockA21, BlockA22;
     ExtComplex BlockRhsTop, BlockRhsBottom;
     ExtComplex HalfSpaceCoeff;
@@ -237,6 +243,11 @@ class Engine {
     long double EigenCoeff = 0.0L;
     long double EigenRate = 0.0L;
     ExtComplex FractureInitTop, FractureInitBottom, FractureInitGradient;
+
+    // Interface scales of the solution: φ_i = Σ a_j h_j over the sublayers above interface i, S_i =
+    // exp(φ_i − φmid) (index 1 … NInterfaces), and the span max φ − min φ of the column.
+    std::vector<long double> InterfaceExponent, InterfaceScale;
+    long double AdvectionSpan = 0.0L;
 
     // --- Working values of the contour point in progress -----------------------------------------------
     long double TalbotLambda = 0.0L;
@@ -291,6 +302,10 @@ class Engine {
     double RunBaseConcLimit = 0.0;
 
   private:
+    void PrepareInterfaceScales();
+    bool SameSublayerInputs(int j) const;
+    void ScaledBlockRhs(int j, const ExtComplex& K);
+
     // Shows an input problem and stops the run.
     void ReportInputError(const std::string& text);
     void ChooseOutputNodes();
