@@ -213,7 +213,30 @@ INSTANTIATE_TEST_SUITE_P(
                        [](ModelDocument& d) { Fracture(d.LayerList[1], 1.0, 0.001, -0.1); },
                        "Dispersion Coefficient cannot be less than zero"},
         InputErrorCase{"NoContourTerms", [](ModelDocument& d) { d.GeneralData.N = 0; },
-                       "The integration parameter N must be at least 1."}),
+                       "The integration parameter N must be at least 1."},
+        InputErrorCase{"FiveHundredPeriods",
+                       [](ModelDocument& d) {
+                           std::vector<SVariableGroup> periods;
+                           for (int p = 1; p <= 500; ++p) periods.push_back(Period(0.1 * p, 1, 1000.0, 0.01));
+                           SetPeriods(d, periods);
+                       },
+                       "The time-varying properties have 500 periods; a run takes at most 400 periods."},
+        InputErrorCase{"FewerPeriodsHeldThanCounted",
+                       [](ModelDocument& d) {
+                           SetPeriods(d, {Period(10.0, 1, 1000.0, 0.01), Period(20.0, 1, 1000.0, 0.01)});
+                           d.VariableData.NGroups = 3;
+                       },
+                       "The time-varying properties count 3 periods and hold 2."},
+        InputErrorCase{"TooManyMatrixTerms",
+                       [](ModelDocument& d) {
+                           Fracture(d.LayerList[1], 1.0, 0.001, 0.1);
+                           d.LayerList[1].FractureType = 3;
+                           d.LayerList[1].Fractures.Number2 = d.LayerList[1].Fractures.Number3 = 200;
+                           d.LayerList[1].Fractures.Number1 = 200;
+                           d.LayerList[1].Fractures.Spacing2 = d.LayerList[1].Fractures.Spacing3 = 1.0;
+                           d.LayerList[1].Fractures.Thickness2 = d.LayerList[1].Fractures.Thickness3 = 0.001;
+                       },
+                       "too many series terms"}),
     CaseName<InputErrorCase>);
 
 // 999 sublayers fit; the slots of a fixed-outflow bottom go up to NInterfaces + 3.
