@@ -39,8 +39,11 @@ void Engine::PrepareInterfaceScales() {
     long double phi = 0.0L;
     long double low = 0.0L;
     long double high = 0.0L;
+    long double largest = 0.0L;
     for (int j = 1; j <= NSublayers; ++j) {
-        phi += static_cast<long double>(AdvectionTerm[j]) * SublayerThickness[j];
+        const long double ah = static_cast<long double>(AdvectionTerm[j]) * SublayerThickness[j];
+        largest = std::max(largest, std::abs(ah));
+        phi += ah;
         if (phi != InterfaceExponent[j + 1]) {
             InterfaceExponent[j + 1] = phi;
             same = false;
@@ -50,6 +53,7 @@ void Engine::PrepareInterfaceScales() {
     }
     if (same && InterfaceScale.size() == size) return;
     AdvectionSpan = high - low;
+    SublayerAdvection = largest;
     const long double mid = 0.5L * (high + low);
     InterfaceScale.assign(size, 1.0L);
     for (int i = 1; i <= NInterfaces; ++i) InterfaceScale[i] = std::exp(InterfaceExponent[i] - mid);
