@@ -14,7 +14,7 @@ namespace quellix {
 bool Engine::Run(ModelDocument& model, RunUi& ui) {
     Engine engine(model, ui);
     engine.RunModel();
-    return !engine.InputError;
+    return !engine.InputError && !engine.RunStopped;
 }
 
 Engine::Engine(ModelDocument& model, RunUi& ui) : Model(model), Ui(ui) {}
