@@ -332,6 +332,7 @@ void TMainForm::CloseChildWindows() {
 }
 
 void TMainForm::FormClose() {
+    StopBackupTimers();
     ProjectsDataBase.Close();
     DataDB.Close();
 }
