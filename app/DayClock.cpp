@@ -12,7 +12,7 @@ namespace {
 constexpr long long kMsPerDay = 86400000;
 
 // Days from 1 January 1970 of a civil date (H. Hinnant's algorithm).
-long long DaysFromCivil(long long year, unsigned month, unsigned day) {
+constexpr long long DaysFromCivil(long long year, unsigned month, unsigned day) {
     year -= month <= 2 ? 1 : 0;
     const long long era = (year >= 0 ? year : year - 399) / 400;
     const unsigned yearOfEra = static_cast<unsigned>(year - era * 400);
@@ -33,7 +33,7 @@ void CivilFromDays(long long days, int& year, int& month, int& day) {
     year = static_cast<int>(static_cast<long long>(yearOfEra) + era * 400 + (month <= 2 ? 1 : 0));
 }
 
-const long long kDay0 = DaysFromCivil(1899, 12, 30);
+constexpr long long kDay0 = DaysFromCivil(1899, 12, 30);
 
 }  // namespace
 
