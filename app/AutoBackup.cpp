@@ -36,9 +36,11 @@ bool IsDigit(char c) {
 bool IsStampText(std::string_view text) {
     const std::size_t point = text.find('.');
     const std::string_view whole = text.substr(0, point);
-    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
     if (whole.empty() || (point != std::string_view::npos && fraction.empty())) return false;
-    return std::all_of(whole.begin(), whole.end(), IsDigit) && std::all_of(fraction.begin(), fraction.end(), IsDigit);
+    return std::all_of(whole.begin(), whole.end(), IsDigit) &&
+           std::all_of(fraction.begin(), fraction.end(), IsDigit);
 }
 
 bool Older(const SBackFile& a, const SBackFile& b) {
@@ -92,10 +94,12 @@ std::optional<BackupName> ReadBackupName(std::string_view fileName) {
 
 TAutoBackUpClass::TAutoBackUpClass() : CopyFile(CopyReplacing) {}
 
-std::optional<fs::path> TAutoBackUpClass::BackupDatabase(const std::string& name, const std::string& extension,
+std::optional<fs::path> TAutoBackUpClass::BackupDatabase(const std::string& name,
+                                                         const std::string& extension,
                                                          const fs::path& sourceFolder,
                                                          const fs::path& backupFolder, double now) const {
-    if (name.empty() || extension.empty() || sourceFolder.empty() || backupFolder.empty()) return std::nullopt;
+    if (name.empty() || extension.empty() || sourceFolder.empty() || backupFolder.empty())
+        return std::nullopt;
     const fs::path source = sourceFolder / (name + extension);
     std::error_code error;
     if (!fs::is_regular_file(source, error)) return std::nullopt;
@@ -134,8 +138,8 @@ SBackUp TAutoBackUpClass::ListBackups(const std::string& name, const std::vector
     for (const std::string& fileName : fileNames) {
         const std::optional<BackupName> backup = ReadBackupName(fileName);
         if (!backup || backup->Database != name) continue;
-        list.Files.push_back({backup->Stamp, fileName.substr(fileName.find('_') + 1), DayNumberText(backup->Stamp),
-                              fileName});
+        list.Files.push_back(
+            {backup->Stamp, fileName.substr(fileName.find('_') + 1), DayNumberText(backup->Stamp), fileName});
     }
     std::sort(list.Files.begin(), list.Files.end(), Older);
     return list;
@@ -170,7 +174,7 @@ RestoreResult TAutoBackUpClass::RestoreDatabase(const std::string& name, const s
         return RestoreResult::TargetMissing;
     }
 
-    if (connection) connection->Close();
+    if (connection && !connection->Close()) return RestoreResult::NotClosed;
     const fs::path setAside = backupFolder / (name + std::string(kSetAsideExtension));
     RestoreResult result = RestoreResult::Restored;
     std::string failure;

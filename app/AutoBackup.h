@@ -65,8 +65,9 @@ class BackupPrompts {
 class RestoreConnection {
   public:
     virtual ~RestoreConnection() = default;
-    // May throw (a model window's save failed, ...): the restore then stops before touching a file.
-    virtual void Close() = 0;
+    // False when the file cannot be let go (the user cancelled a save question); it may also throw (a
+    // save failed). Either way the restore stops before touching a file.
+    virtual bool Close() = 0;
     // Runs once Close has run, whatever the copies did; reports its own failures.
     virtual void Reopen() = 0;
 };
@@ -75,6 +76,7 @@ enum class RestoreResult {
     NotConfirmed,  // the question was answered No
     NotChosen,     // the chooser was cancelled, closed without a backup row, or its file is gone
     TargetMissing,
+    NotClosed,  // the connection to the file was kept open (a save question was cancelled)
     Restored,
     SetAsideFailed,  // the replaced file could not be kept as ".tbk": it was not touched
     CopyFailed,      // the backup could not be copied over the file: the ".tbk" copy was put back
@@ -84,7 +86,8 @@ class TAutoBackUpClass {
   public:
     // Copies source file (throws on failure); tests make it fail. By default the copy is written beside
     // the target and then replaces it, so a failed copy leaves the target as it was.
-    using FileCopier = std::function<void(const std::filesystem::path& from, const std::filesystem::path& to)>;
+    using FileCopier =
+        std::function<void(const std::filesystem::path& from, const std::filesystem::path& to)>;
     FileCopier CopyFile;
 
     TAutoBackUpClass();

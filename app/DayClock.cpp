@@ -57,9 +57,8 @@ double SystemDayClock::Now() const {
 }
 
 double DayNumberOf(const CivilTime& time) {
-    const long long days = DaysFromCivil(time.Year, static_cast<unsigned>(time.Month),
-                                         static_cast<unsigned>(time.Day)) -
-                           kDay0;
+    const long long days =
+        DaysFromCivil(time.Year, static_cast<unsigned>(time.Month), static_cast<unsigned>(time.Day)) - kDay0;
     const long long ms = ((time.Hour * 60LL + time.Minute) * 60 + time.Second) * 1000 + time.Millisecond;
     return static_cast<double>(days) + static_cast<double>(ms) / kMsPerDay;
 }
@@ -84,8 +83,8 @@ CivilTime CivilTimeOf(double dayNumber) {
 std::string DayNumberText(double dayNumber) {
     const CivilTime t = CivilTimeOf(dayNumber);
     char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.Year, t.Month, t.Day, t.Hour, t.Minute,
-                  t.Second);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.Year, t.Month, t.Day, t.Hour,
+                  t.Minute, t.Second);
     return text;
 }
 

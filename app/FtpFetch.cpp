@@ -91,7 +91,8 @@ bool ValidFtpServer(std::string_view server) {
 FtpResult FetchFtpFile(const FtpRequest& request) {
     if (request.Server.empty()) return Failure(FtpStatus::BadServer, "No update server is set.");
     if (!ValidFtpServer(request.Server))
-        return Failure(FtpStatus::BadServer, "The update server \"" + request.Server + "\" is not a host name.");
+        return Failure(FtpStatus::BadServer,
+                       "The update server \"" + request.Server + "\" is not a host name.");
 
     static std::once_flag initialised;
     std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -99,8 +100,8 @@ FtpResult FetchFtpFile(const FtpRequest& request) {
     if (!handle) return Failure(FtpStatus::Failed, "The FTP client could not be started.");
     CURL* curl = handle.get();
 
-    const std::string url = "ftp://" + request.Server + "/" + Escaped(curl, request.Folder) + "/" +
-                            Escaped(curl, request.File);
+    const std::string url =
+        "ftp://" + request.Server + "/" + Escaped(curl, request.Folder) + "/" + Escaped(curl, request.File);
     Sink sink;
     sink.MaxBytes = request.MaxBytes;
     char message[CURL_ERROR_SIZE] = "";

@@ -64,8 +64,8 @@ FtpRequest UpdateRequest(const std::string& server, const std::string& password)
     return request;
 }
 
-TOnlineSupportClass::TOnlineSupportClass(std::string productName, fs::path programFolder, VersionSource& source,
-                                         const DayClock& clock, UpdatePrompts& prompts)
+TOnlineSupportClass::TOnlineSupportClass(std::string productName, fs::path programFolder,
+                                         VersionSource& source, const DayClock& clock, UpdatePrompts& prompts)
     : ProductName(std::move(productName)),
       ProgramFolder(std::move(programFolder)),
       DateFile(ProgramFolder / (ProductName + "LastTimeChecked.ini")),
@@ -148,13 +148,15 @@ LatestVersion TOnlineSupportClass::GetLatestVersion() {
         const IniFile ini(local);
         const std::string section = ProductName + " Version";
         if (!HasSectionNoCase(ini, section)) {
-            latest.Error = std::string(kVersionFile) + " on the update server has no section [" + section + "].";
+            latest.Error =
+                std::string(kVersionFile) + " on the update server has no section [" + section + "].";
             return latest;
         }
         const std::optional<std::string> text = FindNoCase(ini, section, "FileVersion");
         const std::optional<int> version = text ? ParseInt(*text) : std::nullopt;
         if (!version || *version < 1 || *version > kMaxFileVersion) {
-            latest.Error = std::string(kVersionFile) + " on the update server gives no version number from 1 to " +
+            latest.Error = std::string(kVersionFile) +
+                           " on the update server gives no version number from 1 to " +
                            FormatInt(kMaxFileVersion) + ".";
             return latest;
         }
@@ -168,14 +170,15 @@ LatestVersion TOnlineSupportClass::GetLatestVersion() {
 void TOnlineSupportClass::WriteUpdateIni(const std::array<std::string, 4>& programTexts,
                                          const std::array<std::string, 4>& localFolders,
                                          const std::array<std::string, 4>& serverFolders) const {
-    static const std::array<const char*, 4> kProgramKeys = {"Upgrade Form Caption:", "Progress Bar Label:",
-                                                            "Program Exe:", "Download Exe:"};
+    static const std::array<const char*, 4> kProgramKeys = {
+        "Upgrade Form Caption:", "Progress Bar Label:", "Program Exe:", "Download Exe:"};
     // Written afresh, so that nothing of an earlier file stays.
     const fs::path file = ProgramFolder / "Update.ini";
     std::error_code error;
     fs::remove(file, error);
     IniFile ini(file);
-    for (std::size_t i = 0; i < kProgramKeys.size(); ++i) ini.WriteString("Program Info:", kProgramKeys[i], programTexts[i]);
+    for (std::size_t i = 0; i < kProgramKeys.size(); ++i)
+        ini.WriteString("Program Info:", kProgramKeys[i], programTexts[i]);
     ini.WriteInt("Directories", "Number", static_cast<int>(localFolders.size()));
     for (std::size_t i = 0; i < localFolders.size(); ++i) {
         const std::string number = FormatInt(static_cast<int>(i) + 1);
@@ -193,17 +196,17 @@ bool RunUpdateCheck(UpdateCommand command, const SPref& preferences, int program
     TOnlineSupportClass check(kProductName, programFolder, source, clock, prompts);
     check.UpdateInterval = preferences.UpdateInterval;
     check.DefaultDir = preferences.DefaultDir;
-    const bool pending = automatic ? check.AutoCheckForUpdate(programVersion) : check.CheckForUpdate(programVersion);
+    const bool pending =
+        automatic ? check.AutoCheckForUpdate(programVersion) : check.CheckForUpdate(programVersion);
     if (!pending) return false;
     // The two commands feed the default and bitmap folders from different server folders.
-    check.WriteUpdateIni({"ROVIVOZe7 Upgrade Form", "Downloading ROVIVOZe7 Update", "Quellix.exe",
-                          "QuellixAutoUpgrade.exe"},
-                         {preferences.DatabaseDir, preferences.DefaultDir, preferences.BitmapDir,
-                          FolderText(programFolder)},
-                         {"Quellix_Upgrade\\Database\\",
-                          automatic ? "Quellix_Upgrade\\Quellix\\Default\\" : "Quellix_Upgrade\\Default\\",
-                          automatic ? "Quellix_Upgrade\\Quellix\\Bitmaps\\" : "Quellix_Upgrade\\Bitmaps\\",
-                          "Quellix_Upgrade\\"});
+    check.WriteUpdateIni(
+        {"ROVIVOZe7 Upgrade Form", "Downloading ROVIVOZe7 Update", "Quellix.exe", "QuellixAutoUpgrade.exe"},
+        {preferences.DatabaseDir, preferences.DefaultDir, preferences.BitmapDir, FolderText(programFolder)},
+        {"Quellix_Upgrade\\Database\\",
+         automatic ? "Quellix_Upgrade\\Quellix\\Default\\" : "Quellix_Upgrade\\Default\\",
+         automatic ? "Quellix_Upgrade\\Quellix\\Bitmaps\\" : "Quellix_Upgrade\\Bitmaps\\",
+         "Quellix_Upgrade\\"});
     return true;
 }
 

@@ -77,13 +77,13 @@ class MainBackupPrompts final : public BackupPrompts {
 
 class CallbackConnection final : public RestoreConnection {
   public:
-    CallbackConnection(std::function<void()> close, std::function<void()> reopen)
+    CallbackConnection(std::function<bool()> close, std::function<void()> reopen)
         : CloseFile(std::move(close)), ReopenFile(std::move(reopen)) {}
-    void Close() override { CloseFile(); }
+    bool Close() override { return CloseFile(); }
     void Reopen() override { ReopenFile(); }
 
   private:
-    std::function<void()> CloseFile;
+    std::function<bool()> CloseFile;
     std::function<void()> ReopenFile;
 };
 
@@ -148,7 +148,8 @@ void TMainForm::BackupMenuItemClick() {
 void TMainForm::RestoreProjectDatabaseMenuItemClick() {
     if (BackupRunning) return;
     TOpenProjectForm dialog("Select Project", ProjectsDataBase,
-                            fs::path(Preferences.DatabaseDir) / kMasterDatabaseFile, false, HelpFilePath, this);
+                            fs::path(Preferences.DatabaseDir) / kMasterDatabaseFile, false, HelpFilePath,
+                            this);
     if (UiInteraction().Exec(dialog) != QDialog::Accepted) return;
     const std::optional<SProjectList> project = dialog.SelectedProject();
     if (!project) return;
@@ -170,24 +171,30 @@ void TMainForm::RestoreMainDatabaseMenuItemClick() {
 // Only the connection that has the file open is closed around the copies. The open project's windows
 // are closed first (with their save questions), so that none saves its records over the restored file;
 // the project is opened again afterwards.
-void TMainForm::RestoreBackup(const std::string& name, const fs::path& folder, const std::string& description) {
+void TMainForm::RestoreBackup(const std::string& name, const fs::path& folder,
+                              const std::string& description) {
     const Running running(BackupRunning);
     const fs::path target = folder / (name + kDatabaseExtension);
     std::optional<CallbackConnection> connection;
     if (IsFile(DataDB, target)) {
         connection.emplace(
             [this] {
-                CloseProjectWindows();
+                if (!CloseProjectWindows()) return false;
                 DataDB.Close();
+                return true;
             },
             [this] { ActivateProject(); });
     } else if (IsFile(ProjectsDataBase, target)) {
-        connection.emplace([this] { ProjectsDataBase.Close(); },
-                           [this] {
-                               const bool found = ConnectMasterDatabase(Preferences.DatabaseDir);
-                               SetCommandStates(found ? CommandEvent::MasterFoundInPreferences
-                                                      : CommandEvent::MasterMissingInPreferences);
-                           });
+        connection.emplace(
+            [this] {
+                ProjectsDataBase.Close();
+                return true;
+            },
+            [this] {
+                const bool found = ConnectMasterDatabase(Preferences.DatabaseDir);
+                SetCommandStates(found ? CommandEvent::MasterFoundInPreferences
+                                       : CommandEvent::MasterMissingInPreferences);
+            });
     }
     MainBackupPrompts prompts(this);
     AutoBackUp.RestoreDatabase(name, kDatabaseExtension, folder, BackupFolder(Preferences.DatabaseDir),

@@ -66,7 +66,8 @@ void TMainForm::RunUpdateCommand(UpdateCommand command) {
         // Pending window messages are handled once before the fetch, which blocks for its bounded waits.
         QCoreApplication::processEvents();
         MainUpdatePrompts prompts;
-        UpdatePending = RunUpdateCheck(command, Preferences, ProgramVersion, folder, *source, *Clock, prompts);
+        UpdatePending =
+            RunUpdateCheck(command, Preferences, ProgramVersion, folder, *source, *Clock, prompts);
     } catch (const std::exception& failure) {
         // Update.ini or the program folder could not be written: no upgrade without its instructions.
         UpdatePending = false;

@@ -36,7 +36,8 @@ QString BackupDateTimeText(double stamp) {
 }
 
 TSelectBackupDatabaseForm::TSelectBackupDatabaseForm(SBackUp backups, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), Backups(std::move(backups)) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      Backups(std::move(backups)) {
     setObjectName("SelectBackupDatabaseForm");
     setWindowTitle("Select Backup Database");
     setToolTip("Select the Backup Database to make current");
@@ -75,7 +76,8 @@ TSelectBackupDatabaseForm::TSelectBackupDatabaseForm(SBackUp backups, QWidget* p
 
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(FileList, &QTableWidget::itemSelectionChanged, this, &TSelectBackupDatabaseForm::FileListSelectCell);
+    connect(FileList, &QTableWidget::itemSelectionChanged, this,
+            &TSelectBackupDatabaseForm::FileListSelectCell);
 }
 
 void TSelectBackupDatabaseForm::showEvent(QShowEvent* event) {

@@ -41,7 +41,8 @@ std::set<std::string> FilesIn(const fs::path& folder) {
 void MakeDatabase(const fs::path& file, int rows) {
     Database db = Database::Create(file);
     db.Execute("CREATE TABLE Numbers (N INTEGER)");
-    for (int i = 0; i < rows; ++i) db.Execute("INSERT INTO Numbers (N) VALUES (:N)", {{"N", std::int64_t{i}}});
+    for (int i = 0; i < rows; ++i)
+        db.Execute("INSERT INTO Numbers (N) VALUES (:N)", {{"N", std::int64_t{i}}});
 }
 
 int RowCount(const fs::path& file) {
@@ -53,7 +54,7 @@ int RowCount(const fs::path& file) {
 
 TEST(BackupIntervalTest, IndexesOfTheIntervalList) {
     const std::pair<int, std::optional<int>> cases[] = {
-        {0, 300000},  {1, 600000},  {2, 1200000},      {3, 1800000},
+        {0, 300000},  {1, 600000},  {2, 1200000},       {3, 1800000},
         {4, 3600000}, {5, 7200000}, {-1, std::nullopt}, {6, std::nullopt},
     };
     for (const auto& [index, ms] : cases) EXPECT_EQ(BackupIntervalMs(index), ms) << index;
@@ -90,8 +91,8 @@ TEST(BackupNameTest, OnlyANumberAnUnderscoreADatabaseNameAndBak) {
 TEST(BackupListTest, ExactNamesOrderedByStampAsANumber) {
     const std::vector<std::string> files = {
         "45366.5_XVProjects.bak",
-        "9.25_XVProjects.bak",                   // sorts first as text, is oldest as a number too
-        "45366.4_5.a_XVProjects.quellix.bak",    // project "a_XVProjects", not the master
+        "9.25_XVProjects.bak",                 // sorts first as text, is oldest as a number too
+        "45366.4_5.a_XVProjects.quellix.bak",  // project "a_XVProjects", not the master
         "45366.45_XVProjects.quellix.bak",
         "45366.5_XVProjects.bakx",
         "45366.1_XVProjects.bak",
@@ -121,8 +122,8 @@ TEST_F(BackupFolderTest, TwelveCopiesWithinAMinuteKeepTheElevenNewest) {
     MakeDatabase(Databases() / "XVProjects.mdb", 2);
     std::vector<fs::path> written;
     for (int i = 0; i < 12; ++i) {
-        const std::optional<fs::path> copy =
-            AutoBackUp.BackupDatabase("XVProjects", ".mdb", Databases(), Backups(), kMorning + 5 * i * kSecond);
+        const std::optional<fs::path> copy = AutoBackUp.BackupDatabase("XVProjects", ".mdb", Databases(),
+                                                                       Backups(), kMorning + 5 * i * kSecond);
         ASSERT_TRUE(copy) << i;
         written.push_back(*copy);
         AutoBackUp.PruneBackups(Backups());
@@ -139,7 +140,8 @@ TEST_F(BackupFolderTest, PruningPerDatabaseLeavesOtherFilesAlone) {
     fs::create_directories(Backups());
     const std::vector<std::string> databases = {"XVProjects", "1.Site A.quellix", "2.a_XVProjects.quellix"};
     for (const std::string& database : databases) {
-        for (int i = 0; i < 14; ++i) WriteText(Backups() / (std::to_string(45000 + i) + "_" + database + ".bak"), "");
+        for (int i = 0; i < 14; ++i)
+            WriteText(Backups() / (std::to_string(45000 + i) + "_" + database + ".bak"), "");
     }
     // Equal stamps: the file name decides which is older.
     WriteText(Backups() / "45013.0_XVProjects.bak", "");
@@ -148,12 +150,15 @@ TEST_F(BackupFolderTest, PruningPerDatabaseLeavesOtherFilesAlone) {
     for (const std::string& other : others) WriteText(Backups() / other, "");
 
     AutoBackUp.PruneBackups(Backups());
-    for (const std::string& database : {std::string("1.Site A.quellix"), std::string("2.a_XVProjects.quellix")}) {
-        const SBackUp kept = TAutoBackUpClass::ListBackups(database, TAutoBackUpClass::FolderFiles(Backups()));
+    for (const std::string& database :
+         {std::string("1.Site A.quellix"), std::string("2.a_XVProjects.quellix")}) {
+        const SBackUp kept =
+            TAutoBackUpClass::ListBackups(database, TAutoBackUpClass::FolderFiles(Backups()));
         ASSERT_EQ(kept.Files.size(), 11u) << database;
         EXPECT_EQ(kept.Files.front().Stamp, 45003) << database;
     }
-    const SBackUp master = TAutoBackUpClass::ListBackups("XVProjects", TAutoBackUpClass::FolderFiles(Backups()));
+    const SBackUp master =
+        TAutoBackUpClass::ListBackups("XVProjects", TAutoBackUpClass::FolderFiles(Backups()));
     ASSERT_EQ(master.Files.size(), 11u);
     EXPECT_EQ(master.Files.front().FileName, "45004_XVProjects.bak");
     EXPECT_EQ(master.Files.back().FileName, "45013_XVProjects.bak") << "of equal stamps the later name stays";
@@ -166,7 +171,8 @@ TEST_F(BackupFolderTest, MissingSourcesAndEmptyTextsCopyNothing) {
     EXPECT_FALSE(AutoBackUp.BackupDatabase("", ".mdb", Databases(), Backups(), kMorning));
     EXPECT_FALSE(AutoBackUp.BackupDatabase("XVProjects", ".mdb", Databases(), fs::path(), kMorning));
     // The backup folder is made one level deep only.
-    EXPECT_FALSE(AutoBackUp.BackupDatabase("XVProjects", ".mdb", Databases(), Databases() / "a" / "b", kMorning));
+    EXPECT_FALSE(
+        AutoBackUp.BackupDatabase("XVProjects", ".mdb", Databases(), Databases() / "a" / "b", kMorning));
     EXPECT_TRUE(FilesIn(Backups()).empty());
 }
 
@@ -213,7 +219,11 @@ class ScriptedPrompts final : public BackupPrompts {
 class RecordingConnection final : public RestoreConnection {
   public:
     explicit RecordingConnection(std::vector<std::string>& said) : Said(said) {}
-    void Close() override { Said.push_back("close"); }
+    bool Keep = false;
+    bool Close() override {
+        Said.push_back("close");
+        return !Keep;
+    }
     void Reopen() override { Said.push_back("reopen"); }
     std::vector<std::string>& Said;
 };
@@ -228,8 +238,10 @@ class RestoreTest : public BackupFolderTest {
     }
     fs::path Target() const { return Databases() / "XVProjects.mdb"; }
     fs::path SetAside() const { return Backups() / "XVProjects.tbk"; }
-    RestoreResult Restore() {
+    // keepOpen: the connection is not let go (a save question cancelled).
+    RestoreResult Restore(bool keepOpen = false) {
         RecordingConnection connection(Prompts.Said);
+        connection.Keep = keepOpen;
         return AutoBackUp.RestoreDatabase("XVProjects", ".mdb", Databases(), Backups(), &connection,
                                           "Main Database.", Prompts);
     }
@@ -271,7 +283,11 @@ TEST_F(RestoreTest, NothingIsTouchedWithoutYesAChosenRowOrTheFile) {
         {"answered No", false, 1, false, RestoreResult::NotConfirmed, {kAsk}},
         {"OK without a row", true, std::nullopt, false, RestoreResult::NotChosen, {kAsk}},
         {"a row past the list", true, 3, false, RestoreResult::NotChosen, {kAsk}},
-        {"the file missing", true, 1, true, RestoreResult::TargetMissing,
+        {"the file missing",
+         true,
+         1,
+         true,
+         RestoreResult::TargetMissing,
          {kAsk, "i The Main Database. does not exist!"}},
     };
     for (const Case& c : cases) {
@@ -288,6 +304,13 @@ TEST_F(RestoreTest, NothingIsTouchedWithoutYesAChosenRowOrTheFile) {
     }
 }
 
+TEST_F(RestoreTest, AConnectionKeptOpenStopsTheRestore) {
+    EXPECT_EQ(Restore(true), RestoreResult::NotClosed);
+    EXPECT_EQ(Prompts.Said, (std::vector<std::string>{kAsk, "close"}));
+    EXPECT_EQ(ReadText(Target()), "current");
+    EXPECT_FALSE(fs::exists(SetAside()));
+}
+
 TEST_F(RestoreTest, AFailedCopyLeavesTheFileAsItWas) {
     const TAutoBackUpClass::FileCopier copy = AutoBackUp.CopyFile;
     // Keeping the file aside fails: the file is not touched.
@@ -297,8 +320,9 @@ TEST_F(RestoreTest, AFailedCopyLeavesTheFileAsItWas) {
     };
     EXPECT_EQ(Restore(), RestoreResult::SetAsideFailed);
     EXPECT_EQ(ReadText(Target()), "current");
-    EXPECT_EQ(Prompts.Said, (std::vector<std::string>{
-                                kAsk, "close", "reopen", "! An Error occurred while restoring the Main Database."}));
+    EXPECT_EQ(Prompts.Said,
+              (std::vector<std::string>{kAsk, "close", "reopen",
+                                        "! An Error occurred while restoring the Main Database."}));
 
     // The backup cannot be copied over it, halfway: the set-aside copy is put back.
     AutoBackUp.CopyFile = [&](const fs::path& from, const fs::path& to) {

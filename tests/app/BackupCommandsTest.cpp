@@ -22,7 +22,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace quellix {
 namespace {
 
@@ -54,7 +53,8 @@ ScriptedInteraction::DialogDriver ChoosingBackup(int row, std::vector<std::strin
         EXPECT_EQ(form.SelectedRow, 0) << "no row is chosen before the user picks one";
         if (shown) {
             for (int r = 0; r < form.FileList->rowCount(); ++r)
-                shown->push_back(form.FileList->item(r, form.FileList->item(r, 1) ? 1 : 0)->text().toStdString());
+                shown->push_back(
+                    form.FileList->item(r, form.FileList->item(r, 1) ? 1 : 0)->text().toStdString());
         }
         if (row >= 0) form.FileList->selectRow(row);
         ClickButton(dialog, "OKBtn");
@@ -78,14 +78,16 @@ class BackupCommandsTest : public MainFormTest {
     fs::path Backups() const { return BackupFolder(MasterDir()); }
     std::vector<std::string> Listed(const std::string& database) const {
         std::vector<std::string> names;
-        for (const SBackFile& file : TAutoBackUpClass::ListBackups(database, TAutoBackUpClass::FolderFiles(Backups())).Files)
+        for (const SBackFile& file :
+             TAutoBackUpClass::ListBackups(database, TAutoBackUpClass::FolderFiles(Backups())).Files)
             names.push_back(file.FileName);
         return names;
     }
     // A new project "Site", opened.
     fs::path OpenNewProject() {
         fs::create_directories(Root / "Projects");
-        const CreateOutcome created = CreateProject(Form->ProjectsDataBase, MasterDir(), "Site", (Root / "Projects").string());
+        const CreateOutcome created =
+            CreateProject(Form->ProjectsDataBase, MasterDir(), "Site", (Root / "Projects").string());
         EXPECT_EQ(created.Result, CreateResult::Created);
         Form->ProjectNumber = created.Project.ProjectNumber;
         Form->ProjectName = created.Project.ProjectName;
@@ -113,7 +115,7 @@ TEST_F(BackupCommandsTest, TimersFollowTheSwitchesAndIntervals) {
         {true, 0, true, 3, true, 300000, true, 1800000},
         {false, 1, true, 4, false, 300000, true, 3600000},  // off keeps its interval
         {true, 2, false, 5, true, 1200000, false, 3600000},
-        {true, 9, true, 5, true, 1200000, true, 7200000},   // an index off the list keeps the interval
+        {true, 9, true, 5, true, 1200000, true, 7200000},  // an index off the list keeps the interval
         {true, 5, true, 1, true, 7200000, true, 600000},
     };
     for (const Case& c : cases) {
@@ -237,13 +239,15 @@ TEST_F(BackupCommandsTest, RestoringTheOpenProjectClosesItsWindowsFirstAndReopen
 // A master database row whose name cannot be part of a file name names no file to replace.
 TEST_F(BackupCommandsTest, AProjectNameThatIsNoFileNameIsRefused) {
     Form->ProjectsDataBase.Execute(
-        "INSERT INTO Projects (ProjectNumber, ProjectName, Directory) VALUES (7, '../XVProjects', :Directory)",
+        "INSERT INTO Projects (ProjectNumber, ProjectName, Directory) VALUES (7, '../XVProjects', "
+        ":Directory)",
         {{"Directory", MasterDir().string()}});
     Script.ExpectDialog("OpenProjectForm", [](QDialog& dialog) {
         static_cast<TOpenProjectForm&>(dialog).ProjectList->setCurrentCell(0, 0);
         ClickButton(dialog, "OKBtn");
     });
-    Script.ExpectMessage("Error", "cannot be used as part of a file name", MessageAnswer::Ok, TextMatch::Contains);
+    Script.ExpectMessage("Error", "cannot be used as part of a file name", MessageAnswer::Ok,
+                         TextMatch::Contains);
     Form->RestoreProjectDatabaseMenuItemClick();
     Script.Verify();
 }

@@ -117,11 +117,21 @@ TEST_F(FtpFetchTest, RefusedLoginNothingListeningAndAServerThatNeverAnswers) {
 // Server texts that are not a host with an optional port are refused before anything is sent.
 TEST(FtpServerTextTest, OnlyAHostAndAPort) {
     const std::pair<std::string, bool> cases[] = {
-        {"updates.example.org", true},  {"127.0.0.1:2121", true}, {"[::1]:21", true},
-        {"[::1]", true},                {"", false},              {"host/pub", false},
-        {"user@host", false},           {"host:0", false},        {"host:65536", false},
-        {"host:", false},               {"a b", false},           {"-host", false},
-        {"host..org", false},           {"http://host", false},   {"[::1]x", false},
+        {"updates.example.org", true},
+        {"127.0.0.1:2121", true},
+        {"[::1]:21", true},
+        {"[::1]", true},
+        {"", false},
+        {"host/pub", false},
+        {"user@host", false},
+        {"host:0", false},
+        {"host:65536", false},
+        {"host:", false},
+        {"a b", false},
+        {"-host", false},
+        {"host..org", false},
+        {"http://host", false},
+        {"[::1]x", false},
     };
     for (const auto& [server, valid] : cases) {
         EXPECT_EQ(ValidFtpServer(server), valid) << '"' << server << '"';

@@ -40,7 +40,9 @@ class FakeSource final : public VersionSource {
         ++Calls;
         return Result;
     }
-    void Serve(int version) { Result = {FtpStatus::Fetched, "[Quellix Version]\nFileVersion=" + std::to_string(version) + "\n", {}}; }
+    void Serve(int version) {
+        Result = {FtpStatus::Fetched, "[Quellix Version]\nFileVersion=" + std::to_string(version) + "\n", {}};
+    }
 };
 
 class FakePrompts final : public UpdatePrompts {
@@ -133,10 +135,16 @@ TEST_F(UpdateCheckTest, UpdateIniOfEachCommand) {
                "Path 1=/data/Database\n"
                "TmpPath 1=Quellix_Upgrade\\Database\\\n"
                "Path 2=/data/Default\n"
-               "TmpPath 2=" + defaults + "\n"
+               "TmpPath 2=" +
+               defaults +
+               "\n"
                "Path 3=/data/Bitmaps\n"
-               "TmpPath 3=" + bitmaps + "\n"
-               "Path 4=" + folder + "\n"
+               "TmpPath 3=" +
+               bitmaps +
+               "\n"
+               "Path 4=" +
+               folder +
+               "\n"
                "TmpPath 4=Quellix_Upgrade\\\n";
     };
     Source.Serve(707);
@@ -166,30 +174,51 @@ TEST_F(UpdateCheckTest, WhatTheMenuSaysForEachAnswer) {
     };
     const std::string fails = "! The check for updates failed: ";
     const Case cases[] = {
-        {"the installed version", {FtpStatus::Fetched, "[Quellix Version]\nFileVersion=706\n", {}}, kCurrent, false},
+        {"the installed version",
+         {FtpStatus::Fetched, "[Quellix Version]\nFileVersion=706\n", {}},
+         kCurrent,
+         false},
         {"an older one", {FtpStatus::Fetched, "[Quellix Version]\nFileVersion=650\n", {}}, kCurrent, false},
-        {"names in any case", {FtpStatus::Fetched, "[QUELLIX version]\r\nfileversion = 707\r\n", {}}, "", true},
-        {"no section", {FtpStatus::Fetched, "[Other]\nFileVersion=707\n", {}},
-         fails + "Version.ini on the update server has no section [Quellix Version].", false},
-        {"version 0", {FtpStatus::Fetched, "[Quellix Version]\nFileVersion=0\n", {}},
-         fails + "Version.ini on the update server gives no version number from 1 to 99999.", false},
-        {"version 100000", {FtpStatus::Fetched, "[Quellix Version]\nFileVersion=100000\n", {}},
-         fails + "Version.ini on the update server gives no version number from 1 to 99999.", false},
-        {"no number", {FtpStatus::Fetched, "[Quellix Version]\nFileVersion=7.07\n", {}},
-         fails + "Version.ini on the update server gives no version number from 1 to 99999.", false},
-        {"no file", {FtpStatus::FileMissing, {}, "The update server has no file Version.ini (x)."},
-         "Unable to find Version.ini File while checking for updates.", false},
-        {"unreachable", {FtpStatus::CannotConnect, {}, "The update server cannot be reached (x)."},
-         fails + "The update server cannot be reached (x).", false},
-        {"too large", {FtpStatus::TooLarge, {}, "Version.ini on the update server is larger than 64 KiB."},
-         fails + "Version.ini on the update server is larger than 64 KiB.", false},
+        {"names in any case",
+         {FtpStatus::Fetched, "[QUELLIX version]\r\nfileversion = 707\r\n", {}},
+         "",
+         true},
+        {"no section",
+         {FtpStatus::Fetched, "[Other]\nFileVersion=707\n", {}},
+         fails + "Version.ini on the update server has no section [Quellix Version].",
+         false},
+        {"version 0",
+         {FtpStatus::Fetched, "[Quellix Version]\nFileVersion=0\n", {}},
+         fails + "Version.ini on the update server gives no version number from 1 to 99999.",
+         false},
+        {"version 100000",
+         {FtpStatus::Fetched, "[Quellix Version]\nFileVersion=100000\n", {}},
+         fails + "Version.ini on the update server gives no version number from 1 to 99999.",
+         false},
+        {"no number",
+         {FtpStatus::Fetched, "[Quellix Version]\nFileVersion=7.07\n", {}},
+         fails + "Version.ini on the update server gives no version number from 1 to 99999.",
+         false},
+        {"no file",
+         {FtpStatus::FileMissing, {}, "The update server has no file Version.ini (x)."},
+         "Unable to find Version.ini File while checking for updates.",
+         false},
+        {"unreachable",
+         {FtpStatus::CannotConnect, {}, "The update server cannot be reached (x)."},
+         fails + "The update server cannot be reached (x).",
+         false},
+        {"too large",
+         {FtpStatus::TooLarge, {}, "Version.ini on the update server is larger than 64 KiB."},
+         fails + "Version.ini on the update server is larger than 64 KiB.",
+         false},
     };
     for (const Case& c : cases) {
         Source.Result = c.Fetched;
         Prompts.Said.clear();
         fs::remove(DateFile());
         EXPECT_EQ(Run(UpdateCommand::Menu), c.Update) << c.What;
-        EXPECT_EQ(Prompts.Said, c.Said.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.Said})
+        EXPECT_EQ(Prompts.Said,
+                  c.Said.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.Said})
             << c.What;
         EXPECT_EQ(DateChecked().has_value(), c.Update) << c.What;
 
@@ -210,12 +239,15 @@ TEST_F(UpdateCheckTest, NoServerSetAndAnUnreachableServerAreFailures) {
     for (const auto& [server, said] : cases) {
         FtpVersionSource ftp(UpdateRequest(server, Preferences.UpdatePassword));
         Prompts.Said.clear();
-        EXPECT_FALSE(RunUpdateCheck(UpdateCommand::Menu, Preferences, kProgramVersion, Folder.Path(), ftp, Clock,
-                                    Prompts));
+        EXPECT_FALSE(RunUpdateCheck(UpdateCommand::Menu, Preferences, kProgramVersion, Folder.Path(), ftp,
+                                    Clock, Prompts));
         ASSERT_EQ(Prompts.Said.size(), 1u) << server;
-        if (!said.empty()) EXPECT_EQ(Prompts.Said[0], said);
-        else EXPECT_EQ(Prompts.Said[0], "! The check for updates failed: The update server cannot be reached (" +
-                                            server + ").");
+        if (!said.empty())
+            EXPECT_EQ(Prompts.Said[0], said);
+        else
+            EXPECT_EQ(
+                Prompts.Said[0],
+                "! The check for updates failed: The update server cannot be reached (" + server + ").");
     }
 }
 

@@ -43,7 +43,9 @@ class FakeSource final : public VersionSource {
     explicit FakeSource(FakeServer& server) : Server(server) {}
     FtpResult FetchVersionFile() override {
         ++Server.Calls;
-        return {FtpStatus::Fetched, "[Quellix Version]\nFileVersion=" + std::to_string(Server.Version) + "\n", {}};
+        return {FtpStatus::Fetched,
+                "[Quellix Version]\nFileVersion=" + std::to_string(Server.Version) + "\n",
+                {}};
     }
     FakeServer& Server;
 };
@@ -177,7 +179,8 @@ TEST_F(UpdateCommandsTest, TheMenuReportsAFailedCheck) {
     auto form = Start(false);
     form->show();
     form->UpdateSource = nullptr;  // anonymous FTP to the preferences' server
-    Script.ExpectMessage(kCaption, "The check for updates failed: No update server is set.", MessageAnswer::Ok);
+    Script.ExpectMessage(kCaption, "The check for updates failed: No update server is set.",
+                         MessageAnswer::Ok);
     form->CheckforUpdateMenuItemClick();
     Script.Verify();
 

@@ -73,8 +73,9 @@ FtpServer::FtpServer(std::filesystem::path root, std::string userName, std::stri
         return;
     }
     PortNumber = FreeLocalPort();
-    std::vector<std::string> arguments = {kSystemPython, "-m",  "pyftpdlib", "-i", "127.0.0.1", "-p",
-                                          std::to_string(PortNumber), "-d", root.string()};
+    std::vector<std::string> arguments = {
+        kSystemPython, "-m",         "pyftpdlib", "-i", "127.0.0.1", "-p", std::to_string(PortNumber),
+        "-d",          root.string()};
     if (!userName.empty()) {
         arguments.insert(arguments.end(), {"-u", userName, "-P", password});
     }
