@@ -10,8 +10,8 @@ class QWidget;
 
 // The commands of File > Symbol Libraries as the main window runs them. Each shows its dialog and
 // messages through the interaction service and works on the master database; database errors
-// propagate to the caller's exception box. The main window keeps its Libraries as read at start: a
-// library created or deleted here reaches the picker and the layer dialogs after the next start.
+// propagate to the caller's exception box. The main window reads its Libraries again after a library
+// is created or deleted here.
 namespace quellix {
 
 class Database;

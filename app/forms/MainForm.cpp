@@ -1,6 +1,7 @@
 #include "app/forms/MainForm.h"
 
 #include "app/PreferencesStore.h"
+#include "app/forms/MainLibrariesForm.h"
 #include "modelwindow/forms/DataForm.h"
 #include "platform/DefaultFolders.h"
 #include "platform/IniFile.h"
@@ -46,7 +47,6 @@ const int kProjectPanelWidth = 472;
 const int kModelNumberColumnWidth = 45;
 const int kTitleColumnWidth = 400;
 const int kModelWindowTag = 1;
-const int kLibraryWindowTag = 3;
 
 int TagOf(const QMdiSubWindow* child) {
     return child && child->widget() ? child->widget()->property("Tag").toInt() : 0;
@@ -312,8 +312,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-// Asks about each unsaved model window, the active one first, saves those answered Yes and frees
-// every child window. Symbol library windows get their own question once they exist.
+// Asks about each unsaved model or library window, the active one first, saves those answered Yes and
+// frees every child window.
 void TMainForm::CloseChildWindows() {
     while (QMdiSubWindow* child = ActiveChild()) {
         auto* model = qobject_cast<TDataForm*>(child->widget());
@@ -327,6 +327,8 @@ void TMainForm::CloseChildWindows() {
                 SaveModel(*model);
             }
         }
+        auto* library = qobject_cast<TMainLibrariesForm*>(child->widget());
+        if (library && TagOf(child) == kLibraryWindowTag) library->QuerySave();
         delete child;
     }
 }

@@ -1,5 +1,5 @@
-// Commands of the main window whose work comes with their own dialogs and services: the symbol library
-// window, the backups and the update check. The menus, buttons and their enabling are in place; until
+// Commands of the main window whose work comes with their own dialogs and services: the backups and
+// the update check. The menus, buttons and their enabling are in place; until
 // its work is added, each of these does nothing.
 #include "app/forms/MainForm.h"
 
@@ -10,10 +10,6 @@ void TMainForm::BackupMenuItemClick() {}
 void TMainForm::RestoreProjectDatabaseMenuItemClick() {}
 void TMainForm::RestoreMainDatabaseMenuItemClick() {}
 void TMainForm::SetBackupTimers() {}
-
-// File > Symbol Libraries: Save and Close act on a symbol library window.
-void TMainForm::SaveLibBtnClick() {}
-void TMainForm::CloseLibBtnClick() {}
 
 // Help > Check for Update, and the automatic check when the window is first shown.
 void TMainForm::CheckforUpdateMenuItemClick() {}
