@@ -69,9 +69,12 @@ TEditLibraryBitmapForm::TEditLibraryBitmapForm(QWidget* parent, const QImage& pi
 
     const Buttons buttons = NewButtons({"OkBtn", "OK", "CancelBtn", "Cancel", "HelpBtn", "Help"},
                                        [this] { OkBtnClick(); });
-    buttons.Ok->setToolTip("Press to save changes and exit");
-    buttons.Cancel->setToolTip("Press to exit without saving changes");
-    buttons.Help->setToolTip("Press for more information on using this form");
+    OkBtn = buttons.Ok;
+    CancelBtn = buttons.Cancel;
+    HelpBtn = buttons.Help;
+    OkBtn->setToolTip("Press to save changes and exit");
+    CancelBtn->setToolTip("Press to exit without saving changes");
+    HelpBtn->setToolTip("Press for more information on using this form");
 
     auto* framed = new QHBoxLayout;
     framed->addStretch(1);

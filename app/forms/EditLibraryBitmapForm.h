@@ -12,6 +12,7 @@
 class QAction;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QToolBar;
 
 namespace quellix {
@@ -48,6 +49,9 @@ class TEditLibraryBitmapForm : public TInputDialog {
     QAction* FillEllipseBtn = nullptr;
     QAction* FillBtn = nullptr;
     QAction* ImportBtn = nullptr;
+    QPushButton* OkBtn = nullptr;
+    QPushButton* CancelBtn = nullptr;
+    QPushButton* HelpBtn = nullptr;
 
     void UndoBtnClick();
     void NewBtnClick();
