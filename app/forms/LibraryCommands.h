@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/SymbolLibrary.h"
+#include "platform/forms/Interaction.h"
 
 #include <filesystem>
 #include <optional>
@@ -37,7 +38,7 @@ bool DeleteLibraryCommand(Database& master, bool childWindowOpen, const std::fil
 
 // The question of Close Library and Exit about a library window whose library is not saved:
 // "Symbol Library : <name> has not been saved. Save Library now?" (caption "Symbol Library Not Saved").
-// True when the user answers Yes.
-bool AskSaveLibrary(const std::string& libraryName);
+// Yes, No, or Cancel, which keeps the window (and stops Exit), as at the model windows' questions.
+MessageAnswer AskSaveLibrary(const std::string& libraryName);
 
 }  // namespace quellix

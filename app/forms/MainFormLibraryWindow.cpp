@@ -50,7 +50,7 @@ void TMainForm::SaveLibBtnClick() {
 void TMainForm::CloseLibBtnClick() {
     TMainLibrariesForm* window = ActiveLibraryWindow();
     if (!window) return;
-    window->QuerySave();
+    if (!window->QueryClose()) return;
     delete window->parentWidget();
     if (!ActiveLibraryWindow()) {
         Menus.CloseLibraryMenuItem->setEnabled(false);

@@ -116,8 +116,12 @@ void TMainLibrariesForm::SaveLibrary() {
     Host->LibraryStored();
 }
 
-void TMainLibrariesForm::QuerySave() {
-    if (!LibrarySaved && AskSaveLibrary(Library.Name)) SaveLibrary();
+bool TMainLibrariesForm::QueryClose() {
+    if (LibrarySaved) return true;
+    const MessageAnswer answer = AskSaveLibrary(Library.Name);
+    if (answer == MessageAnswer::Cancel) return false;
+    if (answer == MessageAnswer::Yes) SaveLibrary();
+    return true;
 }
 
 void TMainLibrariesForm::DrawLibrary() {

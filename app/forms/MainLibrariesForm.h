@@ -41,9 +41,9 @@ class TMainLibrariesForm : public QWidget {
     // Writes Library to the master database (one transaction) and marks it saved. Database errors
     // propagate, the library staying unsaved.
     void SaveLibrary();
-    // For Close Library and Exit: when the library is not saved, asks "Symbol Library : <name> has not
-    // been saved. Save Library now?" and saves it on Yes.
-    void QuerySave();
+    // For Close Library: when the library is not saved, asks "Symbol Library : <name> has not been
+    // saved. Save Library now?" and saves it on Yes. False when the user cancels: the window stays.
+    bool QueryClose();
     // Draws the page into Page and shows it.
     void DrawLibrary();
     // Edits slot `slot` (from 1) in the bitmap editor; on OK writes its bitmap, takes its description

@@ -160,8 +160,12 @@ TEST_F(LibraryWindowTest, NewLibraryShowsEighteenUnusedCellsAndEditingSlotOneWri
     EXPECT_EQ(window->Page.pixel(102, 108), kBlack) << "the page shows the new symbol";
     EXPECT_EQ(LoadLibrary(main->ProjectsDataBase, "SG").Descriptions[0], "Unused") << "stored with the next save";
 
-    Script.ExpectMessage("Symbol Library Not Saved",
-                         "Symbol Library : Sand and Gravel has not been saved. Save Library now?", MessageAnswer::Yes);
+    const QString question = "Symbol Library : Sand and Gravel has not been saved. Save Library now?";
+    Script.ExpectMessage("Symbol Library Not Saved", question, MessageAnswer::Cancel);
+    main->CloseLibBtnClick();
+    EXPECT_EQ(main->MdiArea()->subWindowList().size(), 1) << "cancelled: the window stays";
+    EXPECT_FALSE(window->LibrarySaved);
+    Script.ExpectMessage("Symbol Library Not Saved", question, MessageAnswer::Yes);
     main->CloseLibBtnClick();
     EXPECT_TRUE(main->MdiArea()->subWindowList().isEmpty());
     EXPECT_EQ(LoadLibrary(main->ProjectsDataBase, "SG").Descriptions[0], "Sand");
@@ -306,11 +310,17 @@ TEST_F(LibraryWindowTest, ALibraryWindowTurnsTheModelCommandsOffAndExitAsksAbout
     clay->LibrarySaved = false;
     sand->Library.Descriptions[0] = "Sand";
     sand->LibrarySaved = false;
-    // Exit: the active window first; the saved model asks nothing.
-    Script.ExpectMessage("Symbol Library Not Saved", "Symbol Library : Clay has not been saved. Save Library now?",
-                         MessageAnswer::No);
-    Script.ExpectMessage("Symbol Library Not Saved", "Symbol Library : Sand has not been saved. Save Library now?",
-                         MessageAnswer::Yes);
+    // Exit: the active window first; the saved model asks nothing. Cancel at any question closes
+    // nothing and saves nothing.
+    const QString clayQuestion = "Symbol Library : Clay has not been saved. Save Library now?";
+    const QString sandQuestion = "Symbol Library : Sand has not been saved. Save Library now?";
+    Script.ExpectMessage("Symbol Library Not Saved", clayQuestion, MessageAnswer::No);
+    Script.ExpectMessage("Symbol Library Not Saved", sandQuestion, MessageAnswer::Cancel);
+    main->close();
+    EXPECT_EQ(main->MdiArea()->subWindowList().size(), 3);
+    EXPECT_EQ(LoadLibrary(main->ProjectsDataBase, "SG").Descriptions[0], "Unused");
+    Script.ExpectMessage("Symbol Library Not Saved", clayQuestion, MessageAnswer::No);
+    Script.ExpectMessage("Symbol Library Not Saved", sandQuestion, MessageAnswer::Yes);
     main->close();
     Database reopened(Root / "Master" / "XVProjects.mdb");
     EXPECT_EQ(LoadLibrary(reopened, "CL").Descriptions[0], "Unused");
