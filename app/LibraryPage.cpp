@@ -25,8 +25,8 @@ struct Range {
 };
 
 // The rows of the click test; the third reaches 2 pixels lower than its cells.
-constexpr std::array<Range, 6> kHitRows = {
-    Range{106, 146}, Range{174, 214}, Range{242, 284}, Range{310, 350}, Range{378, 418}, Range{446, 486}};
+constexpr std::array<Range, 6> kHitRows = {Range{106, 146}, Range{174, 214}, Range{242, 284},
+                                           Range{310, 350}, Range{378, 418}, Range{446, 486}};
 constexpr std::array<Range, 3> kHitColumns = {Range{100, 320}, Range{320, 540}, Range{540, 760}};
 
 }  // namespace

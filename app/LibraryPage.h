@@ -23,9 +23,9 @@ inline constexpr int kLibraryPageWidth = 800;
 inline constexpr int kLibraryPageHeight = 850;
 
 struct LibraryPageCell {
-    int Slot = 0;     // from 1
-    TRect Symbol;     // where the symbol is drawn, 40 x 40; the frame lies one pixel outside it
-    TPoint TextAt;    // top-left corner of the description
+    int Slot = 0;      // from 1
+    TRect Symbol;      // where the symbol is drawn, 40 x 40; the frame lies one pixel outside it
+    TPoint TextAt;     // top-left corner of the description
     std::string Text;  // the description as shown (LibraryPageText)
     // The bitmap shown: blank.bmp for an "Unused" slot, else the slot's file; nullopt when the
     // library ID cannot name a file (then the cell shows no symbol).
@@ -33,8 +33,8 @@ struct LibraryPageCell {
 };
 
 struct LibraryPageLayout {
-    TPoint TitleAt{225, 5};  // "Symbol Library"
-    TPoint NameAt{100, 50};  // the library's name
+    TPoint TitleAt{225, 5};              // "Symbol Library"
+    TPoint NameAt{100, 50};              // the library's name
     std::vector<LibraryPageCell> Cells;  // the slots that fit on the page, slot 1 first
 };
 

@@ -37,8 +37,9 @@ bool InEllipse(int x, int y, int x0, int y0, int x1, int y1) {
 
 QImage SymbolPicture(const QImage& picture) {
     if (picture.isNull()) return WhiteSymbol();
-    const QImage scaled = picture.convertToFormat(QImage::Format_ARGB32)
-                              .scaled(kSymbolSize, kSymbolSize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QImage scaled =
+        picture.convertToFormat(QImage::Format_ARGB32)
+            .scaled(kSymbolSize, kSymbolSize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     QImage symbol = WhiteSymbol();
     for (int y = 0; y < kSymbolSize; ++y) {
         for (int x = 0; x < kSymbolSize; ++x) {

@@ -27,8 +27,9 @@ QString FromPath(const std::filesystem::path& path) {
 
 }  // namespace
 
-TEditLibraryBitmapForm::TEditLibraryBitmapForm(QWidget* parent, const QImage& picture, const QString& description,
-                                               std::filesystem::path bitmapDir, std::filesystem::path helpFile)
+TEditLibraryBitmapForm::TEditLibraryBitmapForm(QWidget* parent, const QImage& picture,
+                                               const QString& description, std::filesystem::path bitmapDir,
+                                               std::filesystem::path helpFile)
     : TInputDialog(parent, "EditLibraryBitmapForm", "Edit Bitmap", std::move(helpFile), kHelpTopic),
       Editor(picture),
       BitmapDir(std::move(bitmapDir)) {
@@ -36,16 +37,17 @@ TEditLibraryBitmapForm::TEditLibraryBitmapForm(QWidget* parent, const QImage& pi
     Toolbar->setObjectName("Toolbar");
     Toolbar->setOrientation(Qt::Vertical);
     UndoBtn = AddAction("UndoBtn", "Undo", ToolIcon::Undo);
-    RectangleBtn = AddTool("RectangleBtn", "Rectangle", ToolIcon::Rectangle, SymbolTool::Rectangle, ToolCursor::Plus);
+    RectangleBtn =
+        AddTool("RectangleBtn", "Rectangle", ToolIcon::Rectangle, SymbolTool::Rectangle, ToolCursor::Plus);
     EraseBtn = AddTool("EraseBtn", "Erase", ToolIcon::Erase, SymbolTool::Erase, ToolCursor::Erase);
     LineBtn = AddTool("LineBtn", "Line", ToolIcon::Line, SymbolTool::Line, ToolCursor::Draw);
     EllipseBtn = AddTool("EllipseBtn", "Ellipse", ToolIcon::Ellipse, SymbolTool::Ellipse, ToolCursor::Plus);
     PencilButton = AddTool("PencilButton", "Curve", ToolIcon::Curve, SymbolTool::Curve, ToolCursor::Draw);
-    FillRectBtn = AddTool("FillRectBtn", "Filled Rectangle", ToolIcon::FilledRectangle, SymbolTool::FilledRectangle,
-                          ToolCursor::Plus);
+    FillRectBtn = AddTool("FillRectBtn", "Filled Rectangle", ToolIcon::FilledRectangle,
+                          SymbolTool::FilledRectangle, ToolCursor::Plus);
     NewBtn = AddAction("NewBtn", "Clear", ToolIcon::Clear);
-    FillEllipseBtn = AddTool("FillEllipseBtn", "Filled Ellipse", ToolIcon::FilledEllipse, SymbolTool::FilledEllipse,
-                             ToolCursor::Plus);
+    FillEllipseBtn = AddTool("FillEllipseBtn", "Filled Ellipse", ToolIcon::FilledEllipse,
+                             SymbolTool::FilledEllipse, ToolCursor::Plus);
     FillBtn = AddTool("FillBtn", "Fill", ToolIcon::Fill, SymbolTool::Fill, ToolCursor::Fill);
     Toolbar->addSeparator();
     ImportBtn = AddAction("ImportBtn", "Import", ToolIcon::Import);
@@ -67,8 +69,8 @@ TEditLibraryBitmapForm::TEditLibraryBitmapForm(QWidget* parent, const QImage& pi
     auto* descriptionLabel = new QLabel("Symbol Description : ", this);
     descriptionLabel->setBuddy(Description);
 
-    const Buttons buttons = NewButtons({"OkBtn", "OK", "CancelBtn", "Cancel", "HelpBtn", "Help"},
-                                       [this] { OkBtnClick(); });
+    const Buttons buttons =
+        NewButtons({"OkBtn", "OK", "CancelBtn", "Cancel", "HelpBtn", "Help"}, [this] { OkBtnClick(); });
     OkBtn = buttons.Ok;
     CancelBtn = buttons.Cancel;
     HelpBtn = buttons.Help;
@@ -101,8 +103,8 @@ QAction* TEditLibraryBitmapForm::AddAction(const QString& name, const QString& h
     return action;
 }
 
-QAction* TEditLibraryBitmapForm::AddTool(const QString& name, const QString& hint, ToolIcon icon, SymbolTool tool,
-                                         ToolCursor cursor) {
+QAction* TEditLibraryBitmapForm::AddTool(const QString& name, const QString& hint, ToolIcon icon,
+                                         SymbolTool tool, ToolCursor cursor) {
     QAction* action = AddAction(name, hint, icon);
     connect(action, &QAction::triggered, this, [this, tool, cursor] {
         Editor.Arm(tool);
@@ -156,12 +158,13 @@ void TEditLibraryBitmapForm::NewBtnClick() {
 }
 
 void TEditLibraryBitmapForm::ImportBtnClick() {
-    const std::optional<std::filesystem::path> file = UiInteraction().OpenFile("Open", BitmapDir, kPictureFilter);
+    const std::optional<std::filesystem::path> file =
+        UiInteraction().OpenFile("Open", BitmapDir, kPictureFilter);
     if (!file) return;
     const QImage picture(FromPath(*file));
     if (picture.isNull()) {
-        UiInteraction().Message("Error", "The picture " + FromPath(*file) + " cannot be read.", MessageIcon::Error,
-                                MessageButtons::Ok);
+        UiInteraction().Message("Error", "The picture " + FromPath(*file) + " cannot be read.",
+                                MessageIcon::Error, MessageButtons::Ok);
         return;
     }
     Editor.SetPicture(picture);

@@ -47,7 +47,8 @@ bool DeleteLibraryCommand(Database& master, bool childWindowOpen, const std::fil
 MessageAnswer AskSaveLibrary(const std::string& libraryName) {
     const QString text =
         "Symbol Library : " + QString::fromStdString(libraryName) + " has not been saved. Save Library now?";
-    return UiInteraction().Message("Symbol Library Not Saved", text, MessageIcon::Error, MessageButtons::YesNoCancel);
+    return UiInteraction().Message("Symbol Library Not Saved", text, MessageIcon::Error,
+                                   MessageButtons::YesNoCancel);
 }
 
 }  // namespace quellix

@@ -153,8 +153,8 @@ void TMainLibrariesForm::DrawLibrary() {
                                            QPoint(r.Right, r.Bottom), QPoint(r.Left - 1, r.Bottom),
                                            QPoint(r.Left - 1, r.Top - 1)}));
             if (cell.File && IsFile(*cell.File)) {
-                DrawSymbolBitmap(painter, *cell.File, ToQRect(r), MakeColor(0, 0, 0), MakeColor(255, 255, 255), 1,
-                                 1, 1, false, false, false);
+                DrawSymbolBitmap(painter, *cell.File, ToQRect(r), MakeColor(0, 0, 0),
+                                 MakeColor(255, 255, 255), 1, 1, 1, false, false, false);
             }
             DrawTextAt(painter, cell.TextAt, Q(cell.Text));
         }
@@ -168,12 +168,14 @@ void TMainLibrariesForm::EditSymbol(int slot) {
     const fs::path folder = Host->BitmapFolder();
     const std::optional<fs::path> target = SymbolFileName(folder, Library.Pref, slot);
     if (!target) {
-        UiInteraction().Message("Error", "The symbol cannot be stored under the library ID " + Q(Library.Pref) + ".",
+        UiInteraction().Message("Error",
+                                "The symbol cannot be stored under the library ID " + Q(Library.Pref) + ".",
                                 MessageIcon::Error, MessageButtons::Ok);
         return;
     }
     QImage picture;
-    if (const std::optional<fs::path> shown = LibrarySlotFileName(folder, Library, slot); shown && IsFile(*shown)) {
+    if (const std::optional<fs::path> shown = LibrarySlotFileName(folder, Library, slot);
+        shown && IsFile(*shown)) {
         picture.load(Q(shown->string()));
     }
     std::string& description = Library.Descriptions[static_cast<std::size_t>(slot - 1)];
@@ -206,7 +208,8 @@ void TMainLibrariesForm::Close1Click() {
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (auto* child = qobject_cast<QMdiSubWindow*>(parentWidget())) child->mdiArea()->setActiveSubWindow(child);
+            if (auto* child = qobject_cast<QMdiSubWindow*>(parentWidget()))
+                child->mdiArea()->setActiveSubWindow(child);
             Host->CloseLibraryWindow();
         },
         Qt::QueuedConnection);

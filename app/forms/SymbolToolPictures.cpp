@@ -26,7 +26,8 @@ QPixmap Picture(int size, const std::function<void(QPainter&)>& draw) {
 // A pencil from the lower left (its tip at (1, size - 2)) to the upper right.
 void Pencil(QPainter& p, int size) {
     const int s = size;
-    const QPolygon body({QPoint(1, s - 2), QPoint(4, s - 9), QPoint(s - 8, 3), QPoint(s - 3, 8), QPoint(8, s - 5)});
+    const QPolygon body(
+        {QPoint(1, s - 2), QPoint(4, s - 9), QPoint(s - 8, 3), QPoint(s - 3, 8), QPoint(8, s - 5)});
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(QColor(255, 220, 90));
     p.drawPolygon(body);
@@ -39,9 +40,11 @@ void Eraser(QPainter& p, int size) {
     const int s = size;
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(QColor(240, 150, 170));
-    p.drawPolygon(QPolygon({QPoint(2, s - 9), QPoint(s / 2, 4), QPoint(s - 3, s / 2 - 4), QPoint(s / 2 - 4, s - 3)}));
+    p.drawPolygon(
+        QPolygon({QPoint(2, s - 9), QPoint(s / 2, 4), QPoint(s - 3, s / 2 - 4), QPoint(s / 2 - 4, s - 3)}));
     p.setBrush(Qt::white);
-    p.drawPolygon(QPolygon({QPoint(2, s - 9), QPoint(s / 4 + 2, s / 2 + 1), QPoint(s / 2, s - 7), QPoint(s / 2 - 4, s - 3)}));
+    p.drawPolygon(QPolygon(
+        {QPoint(2, s - 9), QPoint(s / 4 + 2, s / 2 + 1), QPoint(s / 2, s - 7), QPoint(s / 2 - 4, s - 3)}));
 }
 
 // A tipped paint bucket pouring to the lower left (the drop's tip at (2, size - 2)).
@@ -49,7 +52,8 @@ void Bucket(QPainter& p, int size) {
     const int s = size;
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(Qt::white);
-    p.drawPolygon(QPolygon({QPoint(s / 3, s / 3), QPoint(s / 2 + 2, 3), QPoint(s - 3, s / 2 - 2), QPoint(s / 2 + 1, s - 6)}));
+    p.drawPolygon(QPolygon(
+        {QPoint(s / 3, s / 3), QPoint(s / 2 + 2, 3), QPoint(s - 3, s / 2 - 2), QPoint(s / 2 + 1, s - 6)}));
     p.setBrush(Qt::black);
     QPainterPath drop;
     drop.moveTo(s / 3, s / 3);
@@ -136,14 +140,16 @@ QIcon SymbolToolIcon(ToolIcon icon) {
             return draw([](QPainter& p) {
                 p.setPen(QPen(Qt::black, 1));
                 p.setBrush(Qt::white);
-                p.drawPolygon(QPolygon({QPoint(5, 2), QPoint(14, 2), QPoint(19, 7), QPoint(19, 21), QPoint(5, 21)}));
+                p.drawPolygon(
+                    QPolygon({QPoint(5, 2), QPoint(14, 2), QPoint(19, 7), QPoint(19, 21), QPoint(5, 21)}));
                 p.drawPolyline(QPolygon({QPoint(14, 2), QPoint(14, 7), QPoint(19, 7)}));
             });
         case ToolIcon::Import:
             return draw([](QPainter& p) {
                 p.setPen(QPen(Qt::black, 1));
                 p.setBrush(QColor(240, 200, 90));
-                p.drawPolygon(QPolygon({QPoint(2, 7), QPoint(8, 7), QPoint(10, 9), QPoint(21, 9), QPoint(21, 20), QPoint(2, 20)}));
+                p.drawPolygon(QPolygon({QPoint(2, 7), QPoint(8, 7), QPoint(10, 9), QPoint(21, 9),
+                                        QPoint(21, 20), QPoint(2, 20)}));
                 p.setPen(QPen(Qt::black, 2));
                 p.drawLine(12, 2, 12, 14);
                 p.drawLine(8, 10, 12, 14);

@@ -10,7 +10,19 @@ namespace quellix {
 enum class ToolCursor { Fill, Plus, Draw, Erase };
 QCursor SymbolToolCursor(ToolCursor cursor);
 
-enum class ToolIcon { Undo, Rectangle, Erase, Line, Ellipse, Curve, FilledRectangle, Clear, FilledEllipse, Fill, Import };
+enum class ToolIcon {
+    Undo,
+    Rectangle,
+    Erase,
+    Line,
+    Ellipse,
+    Curve,
+    FilledRectangle,
+    Clear,
+    FilledEllipse,
+    Fill,
+    Import
+};
 QIcon SymbolToolIcon(ToolIcon icon);
 
 }  // namespace quellix

@@ -50,7 +50,8 @@ TEST(LibraryPageTest, CellsTextsAndFilesOfANewAndAFullLibrary) {
     EXPECT_EQ(full.Cells.back().Symbol, (TRect{540, 786, 580, 826}));
 
     // An ID that cannot name a file shows no symbol but for its unused slots.
-    const LibraryPageLayout bad = LayOutLibraryPage(TLibrary{"../x", "", {"Sand", "Unused"}}, "/bmp", spaceWidth);
+    const LibraryPageLayout bad =
+        LayOutLibraryPage(TLibrary{"../x", "", {"Sand", "Unused"}}, "/bmp", spaceWidth);
     EXPECT_FALSE(bad.Cells[0].File);
     EXPECT_EQ(bad.Cells[1].File, fs::path("/bmp/blank.bmp"));
 }
@@ -62,11 +63,11 @@ TEST(LibraryPageTest, ClickSelectsTheSlotStrictlyInsideItsRange) {
         std::optional<int> Slot;
     };
     const std::vector<Case> cases = {
-        {{101, 107}, 18, 1},   {{100, 107}, 18, {}},  {{101, 106}, 18, {}}, {{319, 145}, 18, 1},
-        {{101, 146}, 18, {}},  {{320, 120}, 18, {}},  {{321, 120}, 18, 2},  {{539, 120}, 18, 2},
-        {{541, 120}, 18, 3},   {{759, 485}, 18, 18},  {{760, 485}, 18, {}}, {{101, 486}, 18, {}},
-        {{150, 283}, 18, 7},   {{150, 284}, 18, {}},  {{150, 160}, 18, {}}, {{250, 20}, 18, {}},
-        {{150, 500}, 18, {}},  {{150, 800}, 33, {}},  {{321, 200}, 4, {}},  {{101, 200}, 4, 4},
+        {{101, 107}, 18, 1},  {{100, 107}, 18, {}}, {{101, 106}, 18, {}}, {{319, 145}, 18, 1},
+        {{101, 146}, 18, {}}, {{320, 120}, 18, {}}, {{321, 120}, 18, 2},  {{539, 120}, 18, 2},
+        {{541, 120}, 18, 3},  {{759, 485}, 18, 18}, {{760, 485}, 18, {}}, {{101, 486}, 18, {}},
+        {{150, 283}, 18, 7},  {{150, 284}, 18, {}}, {{150, 160}, 18, {}}, {{250, 20}, 18, {}},
+        {{150, 500}, 18, {}}, {{150, 800}, 33, {}}, {{321, 200}, 4, {}},  {{101, 200}, 4, 4},
         {{541, 450}, 17, {}},
     };
     for (const Case& c : cases) {
@@ -95,8 +96,8 @@ TEST(LibraryPageTest, KeysScrollAQuarterOfTheRangeWithinTheLimits) {
         int Position, Range, Maximum, Direction, Expected;
     };
     const std::vector<Case> cases = {
-        {0, 1000, 2000, 1, 250}, {250, 1000, 2000, -1, 0}, {900, 1000, 1000, 1, 1000},
-        {100, 1000, 1000, -1, 0}, {0, 850, 500, 1, 212},   {0, 850, 0, 1, 0},
+        {0, 1000, 2000, 1, 250},  {250, 1000, 2000, -1, 0}, {900, 1000, 1000, 1, 1000},
+        {100, 1000, 1000, -1, 0}, {0, 850, 500, 1, 212},    {0, 850, 0, 1, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ScrolledPosition(c.Position, c.Range, c.Maximum, c.Direction), c.Expected)

@@ -34,7 +34,8 @@ constexpr QRgb kBlack = 0xFF000000u;
 constexpr QRgb kWhite = 0xFFFFFFFFu;
 
 void Mouse(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
     QMouseEvent event(type, QPointF(at), QPointF(widget.mapToGlobal(at)),
                       type == QEvent::MouseMove ? Qt::NoButton : button, held, Qt::NoModifier);
     QCoreApplication::sendEvent(&widget, &event);
@@ -158,7 +159,8 @@ TEST_F(LibraryWindowTest, NewLibraryShowsEighteenUnusedCellsAndEditingSlotOneWri
     EXPECT_EQ(window->Library.Descriptions[0], "Sand");
     EXPECT_FALSE(window->LibrarySaved);
     EXPECT_EQ(window->Page.pixel(102, 108), kBlack) << "the page shows the new symbol";
-    EXPECT_EQ(LoadLibrary(main->ProjectsDataBase, "SG").Descriptions[0], "Unused") << "stored with the next save";
+    EXPECT_EQ(LoadLibrary(main->ProjectsDataBase, "SG").Descriptions[0], "Unused")
+        << "stored with the next save";
 
     const QString question = "Symbol Library : Sand and Gravel has not been saved. Save Library now?";
     Script.ExpectMessage("Symbol Library Not Saved", question, MessageAnswer::Cancel);
@@ -215,7 +217,8 @@ TEST_F(LibraryWindowTest, SaveStoresEveryDescriptionAndOpenLibraryGivesThemBack)
 
 TEST_F(LibraryWindowTest, RichTextIsEditedAsItsLinesJoinedAndStoredWithoutTheLastSpace) {
     std::unique_ptr<TMainForm> main = Start();
-    SaveLibrary(main->ProjectsDataBase, TLibrary{"RT", "Rich", {R"({\rtf1\ansi Sand\par Gravel\par})", "Unused"}});
+    SaveLibrary(main->ProjectsDataBase,
+                TLibrary{"RT", "Rich", {R"({\rtf1\ansi Sand\par Gravel\par})", "Unused"}});
     TMainLibrariesForm* window = OpenLibrary(*main, "RT");
     ASSERT_TRUE(window);
     EXPECT_EQ(window->Library.Descriptions[0], R"({\rtf1\ansi Sand\par Gravel\par})") << "as stored";
@@ -238,7 +241,8 @@ TEST_F(LibraryWindowTest, SymbolsAreWrittenOnlyUnderNamesTheLibraryIdCanGive) {
     SaveLibrary(main->ProjectsDataBase, TLibrary{"../x", "Bad", {"Sand"}});
     TMainLibrariesForm* window = OpenLibrary(*main, "../x");
     ASSERT_TRUE(window);
-    Script.ExpectMessage("Error", "The symbol cannot be stored under the library ID ../x.", MessageAnswer::Ok);
+    Script.ExpectMessage("Error", "The symbol cannot be stored under the library ID ../x.",
+                         MessageAnswer::Ok);
     window->EditSymbol(1);
     EXPECT_EQ(std::distance(fs::directory_iterator(Bitmaps), {}), 1) << "only blank.bmp";
     EXPECT_FALSE(fs::exists(Root / "x1.bmp"));
@@ -289,9 +293,9 @@ TEST_F(LibraryWindowTest, ALibraryWindowTurnsTheModelCommandsOffAndExitAsksAbout
     TMainLibrariesForm* sand = NewLibrary(*main, "SG", "Sand");
     ASSERT_TRUE(sand);
     const MainMenus& m = main->Menus;
-    const std::vector<QAction*> modelCommands = {m.SaveModelMenuItem, m.SaveModelBtn, m.SaveAs,     m.SaveAsBtn,
-                                                 m.CloseModelMenuItem, m.CloseModelBtn, m.RunBtn, m.PrintMenuItem,
-                                                 m.PrintModelBtn};
+    const std::vector<QAction*> modelCommands = {
+        m.SaveModelMenuItem, m.SaveModelBtn, m.SaveAs,        m.SaveAsBtn,    m.CloseModelMenuItem,
+        m.CloseModelBtn,     m.RunBtn,       m.PrintMenuItem, m.PrintModelBtn};
     const auto expectStates = [&](bool modelWindow, const char* when) {
         for (QAction* action : modelCommands) {
             EXPECT_EQ(action->isEnabled(), modelWindow) << action->objectName().toStdString() << " " << when;

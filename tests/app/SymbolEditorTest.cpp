@@ -52,7 +52,8 @@ void Drag(SymbolEditor& editor, SymbolTool tool, QPoint from, const std::vector<
 TEST(SymbolEditorTest, PixelsOfTheEnlargedImage) {
     const std::vector<std::pair<QPoint, QPoint>> cases = {
         {{0, 0}, {0, 0}}, {{5, 5}, {0, 0}}, {{6, 11}, {1, 1}}, {{239, 239}, {39, 39}}, {{-1, -7}, {-1, -2}}};
-    for (const auto& [at, pixel] : cases) EXPECT_EQ(SymbolEditor::PixelAt(at), pixel) << at.x() << "," << at.y();
+    for (const auto& [at, pixel] : cases)
+        EXPECT_EQ(SymbolEditor::PixelAt(at), pixel) << at.x() << "," << at.y();
 }
 
 TEST(SymbolEditorTest, AClickWithoutToolTakesTheUndoCopyAndClearThenUndoRestoresIt) {
@@ -123,8 +124,7 @@ TEST(SymbolEditorTest, CurveAndEraseStrokesAndTheirPens) {
     // A curve follows every move and takes the black pen back.
     SymbolEditor curve;
     Drag(curve, SymbolTool::Curve, {1, 1}, {{1, 3}, {3, 3}}, {3, 1});
-    EXPECT_EQ(Not(curve.Picture(), kWhite),
-              (Pixels{{1, 1}, {1, 2}, {1, 3}, {2, 3}, {3, 3}, {3, 2}, {3, 1}}));
+    EXPECT_EQ(Not(curve.Picture(), kWhite), (Pixels{{1, 1}, {1, 2}, {1, 3}, {2, 3}, {3, 3}, {3, 2}, {3, 1}}));
     Drag(curve, SymbolTool::Rectangle, {10, 10}, {}, {12, 12});
     EXPECT_TRUE(IsBlack(curve.Picture(), 10, 10));
     EXPECT_FALSE(IsBlack(curve.Picture(), 11, 11));
@@ -213,7 +213,8 @@ TEST(SymbolEditorTest, WrittenBitmapsReadBackAndAFailedWriteLeavesNoFile) {
     const std::filesystem::path file = dir / "SG1.bmp";
     ASSERT_EQ(WriteSymbolBitmap(editor.Picture(), file), std::nullopt);
     EXPECT_EQ(SymbolPicture(QImage(QString::fromStdString(file.string()))), editor.Picture());
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1) << "no temporary file left";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1)
+        << "no temporary file left";
 
     const std::filesystem::path missing = dir / "missing" / "SG1.bmp";
     EXPECT_NE(WriteSymbolBitmap(editor.Picture(), missing), std::nullopt);
