@@ -215,6 +215,12 @@ void TMainForm::SaveAsClick() {
     window->RepaintModel();
 }
 
+void TMainForm::CloseModelWindow(TDataForm& window) {
+    if (auto* child = qobject_cast<QMdiSubWindow*>(window.parentWidget()))
+        MdiArea()->setActiveSubWindow(child);
+    CloseMenuItemClick();
+}
+
 void TMainForm::CloseMenuItemClick() {
     QMdiSubWindow* child = ActiveChild();
     if (!child) return;

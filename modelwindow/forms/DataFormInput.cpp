@@ -3,7 +3,6 @@
 // recalculated.
 #include "modelwindow/forms/DataForm.h"
 
-#include "app/forms/MainForm.h"
 #include "modelwindow/InputCommands.h"
 #include "modelwindow/forms/BoundaryConditionForm.h"
 #include "modelwindow/forms/ConcProfileForm.h"
@@ -39,7 +38,7 @@ void TDataForm::MarkEdited() {
 }
 
 void TDataForm::GeneralDataMenuItemClick() {
-    TGeneralDataForm dialog(this, HelpFilePath);
+    TGeneralDataForm dialog(this, Owner.HelpFile());
     dialog.GeneralData = Model.GeneralData;
     dialog.PassiveSink = Model.PassiveSink;
     dialog.VariableProperties = Model.VariableProperties;
@@ -59,8 +58,8 @@ void TDataForm::LayerDataMenuItemClick() {
 }
 
 void TDataForm::EditLayerData(int layer) {
-    TLayerDataForm dialog(this, Model, Owner.Libraries, Owner.Preferences.BitmapDir,
-                          &Owner.Preferences.CustomColors, HelpFilePath);
+    TLayerDataForm dialog(this, Model, Owner.SymbolLibraries(), Owner.ModelPreferences().BitmapDir,
+                          &Owner.ModelPreferences().CustomColors, Owner.HelpFile());
     dialog.LayerIndex = layer;
     dialog.LayerCount = Model.GeneralData.nLayers;
     dialog.Layers = Model.LayerList;
@@ -72,8 +71,8 @@ void TDataForm::EditLayerData(int layer) {
 }
 
 void TDataForm::BoundaryDataMenuItemClick() {
-    TBoundaryConditionForm dialog(this, Owner.Libraries, Owner.Preferences.BitmapDir,
-                                  &Owner.Preferences.CustomColors, HelpFilePath);
+    TBoundaryConditionForm dialog(this, Owner.SymbolLibraries(), Owner.ModelPreferences().BitmapDir,
+                                  &Owner.ModelPreferences().CustomColors, Owner.HelpFile());
     dialog.BoundaryData = Model.BoundaryData;
     dialog.VariableProperties = Model.VariableProperties;
     if (!ShowInputDialog(BoundaryConditionForm, dialog)) return;
@@ -84,7 +83,7 @@ void TDataForm::BoundaryDataMenuItemClick() {
 }
 
 void TDataForm::Printmassinthebase2Click() {
-    TPrintMassForm dialog(this, HelpFilePath);
+    TPrintMassForm dialog(this, Owner.HelpFile());
     dialog.PrintMassInBase = Model.PrintMassInBase;
     if (!ShowInputDialog(PrintMassForm, dialog)) return;
     MarkEdited();
@@ -94,7 +93,7 @@ void TDataForm::Printmassinthebase2Click() {
 }
 
 void TDataForm::MaximumSublayerThickness2Click() {
-    TMaxLayerThicknessForm dialog(this, HelpFilePath);
+    TMaxLayerThicknessForm dialog(this, Owner.HelpFile());
     dialog.MaxThickness = Model.MaxThickness;
     if (!ShowInputDialog(MaxLayerThicknessForm, dialog)) return;
     MarkEdited();
@@ -105,7 +104,7 @@ void TDataForm::MaximumSublayerThickness2Click() {
 }
 
 void TDataForm::InitialConcentrationProfile2Click() {
-    TConcProfileForm dialog(this, HelpFilePath);
+    TConcProfileForm dialog(this, Owner.HelpFile());
     dialog.ProfileData = Model.ProfileData;
     dialog.ProfileGroupList = Model.ProfileGroupList;
     dialog.GeneralData = Model.GeneralData;
@@ -122,7 +121,7 @@ void TDataForm::InitialConcentrationProfile2Click() {
     RepaintModel();
 }
 void TDataForm::NonLinearSorption2Click() {
-    TNonLinearForm dialog(this, HelpFilePath);
+    TNonLinearForm dialog(this, Owner.HelpFile());
     dialog.FreundlichData = Model.FreundlichData;
     dialog.LangmuirData = Model.LangmuirData;
     dialog.NumLayers = Model.GeneralData.nLayers;
@@ -140,7 +139,7 @@ void TDataForm::PassiveSink2Click() {
         TimeVaryingProperties2Click();
         return;
     }
-    TPassiveSinkForm dialog(this, HelpFilePath, Owner.Preferences);
+    TPassiveSinkForm dialog(this, Owner.HelpFile(), Owner.ModelPreferences());
     dialog.SinkList = Model.SinkList;
     dialog.VariableProperties = Model.VariableProperties;
     dialog.PhaseChange = Model.PhaseChange;
@@ -173,7 +172,7 @@ void TDataForm::PassiveSink2Click() {
     RepaintModel();
 }
 void TDataForm::TimeVaryingProperties2Click() {
-    TTimeVaryingPropertiesForm dialog(this, HelpFilePath, Owner.Preferences);
+    TTimeVaryingPropertiesForm dialog(this, Owner.HelpFile(), Owner.ModelPreferences());
     dialog.VariableData = Model.VariableData;
     dialog.SinkList = Model.SinkList;
     dialog.PassiveSink = Model.PassiveSink;
@@ -199,7 +198,7 @@ void TDataForm::TimeVaryingProperties2Click() {
 }
 
 void TDataForm::RadioactiveBiologicalDecay2Click() {
-    TDecayForm dialog(this, HelpFilePath);
+    TDecayForm dialog(this, Owner.HelpFile());
     dialog.DecayData = Model.DecayData;
     dialog.DecayGrpList = Model.DecayGrpList;
     if (!ShowInputDialog(DecayForm, dialog)) return;
@@ -244,7 +243,7 @@ void TDataForm::SensitivityAnalysis2Click() {
 }
 
 bool TDataForm::EditMonteCarloVariables(bool monteCarlo) {
-    TMonteCarloSimulationForm dialog(this, HelpFilePath);
+    TMonteCarloSimulationForm dialog(this, Owner.HelpFile());
     dialog.MonteCarloMode = monteCarlo;
     dialog.NSim = Model.NSim;
     dialog.NVar = Model.NVar;
@@ -264,7 +263,7 @@ bool TDataForm::EditMonteCarloVariables(bool monteCarlo) {
 }
 
 void TDataForm::RunParametersMenuItemClick() {
-    TRunForm dialog(this, HelpFilePath);
+    TRunForm dialog(this, Owner.HelpFile());
     dialog.uTime = Model.uTime;
     dialog.uDepth = Model.uDepth;
     dialog.uConc = Model.uConc;
