@@ -146,6 +146,7 @@ void TDataForm::PassiveSink2Click() {
     dialog.InFlow = Model.InFlow;
     dialog.NumPeriods = Model.VariableData.NGroups;
     dialog.MaxDepth = Model.GeneralData.MaxDepth;
+    dialog.uMaxDepth = Model.GeneralData.uMaxDepth;
     // Under a fixed-outflow bottom the boundary dialog edits the landfill size.
     SBoundaryBottom3& landfill = Model.BoundaryData.Bottom3;
     const bool landfillSize = Model.BoundaryData.Bottom != 3;

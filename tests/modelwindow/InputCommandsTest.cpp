@@ -319,6 +319,22 @@ TEST_F(InputCommandsTest, PassiveSinkCarriesTheLandfillSizeUnlessTheBaseHasIt) {
     EXPECT_DOUBLE_EQ(model.BoundaryData.Bottom3.Width, 80.0);
 }
 
+TEST_F(InputCommandsTest, PassiveSinkEndsANewLowerIntervalAtTheMaximumDepthInTheIntervalsUnit) {
+    ModelDocument& model = Window->Model;
+    model.GeneralData.MaxDepth = 10.0;
+    model.GeneralData.uMaxDepth = "ft";
+    Script.ExpectDialog("PassiveSinkForm", Editing<TPassiveSinkForm>("OKBtn", [](TPassiveSinkForm& form) {
+                            form.nIntervalsE->setText("2");
+                        }));
+    Window->PassiveSink2Click();
+    Script.Verify();
+    ASSERT_EQ(model.SinkList.size(), 1u);
+    ASSERT_EQ(model.SinkList[0].Groups.size(), 2u);
+    const SSinkGroup& second = model.SinkList[0].Groups[1];
+    EXPECT_EQ(second.uMaxDepth, "m");
+    EXPECT_NEAR(second.MaxDepth, 3.048, 1e-12) << "10 ft";
+}
+
 TEST_F(InputCommandsTest, TimeVaryingPropertiesTakeOverThePassiveSinks) {
     ModelDocument& model = Window->Model;
     model.PassiveSink = true;
