@@ -202,6 +202,7 @@ void TDataForm::RadioactiveBiologicalDecay2Click() {
     TDecayForm dialog(this, Owner.HelpFile());
     dialog.DecayData = Model.DecayData;
     dialog.DecayGrpList = Model.DecayGrpList;
+    dialog.uDepth = Model.uDepth;
     if (!ShowInputDialog(DecayForm, dialog)) return;
     MarkEdited();
     Model.DecayData = dialog.DecayData;

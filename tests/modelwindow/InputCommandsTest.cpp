@@ -289,6 +289,23 @@ TEST_F(InputCommandsTest, OptionsSetTheirSwitchFromWhatTheDialogHandsBack) {
     Script.Verify();
 }
 
+TEST_F(InputCommandsTest, DecayRangesGrownFromNoneTakeTheModelsDepthUnit) {
+    ModelDocument& model = Window->Model;
+    model.uDepth = "ft";
+    model.DecayData.NRanges = 0;
+    model.DecayGrpList.clear();
+    Script.ExpectDialog(
+        "DecayForm", Editing<TDecayForm>("OKBtn", [](TDecayForm& form) { form.NDepthRanges->setText("2"); }));
+    Window->RadioactiveBiologicalDecay2Click();
+    Script.Verify();
+    ASSERT_EQ(model.DecayGrpList.size(), 2u);
+    for (const SDecayGrp& range : model.DecayGrpList) {
+        EXPECT_EQ(range.uTopDepth, "ft");
+        EXPECT_EQ(range.uBottomDepth, "ft");
+        EXPECT_EQ(range.uHalfLife, "yr");
+    }
+}
+
 TEST_F(InputCommandsTest, PassiveSinkCarriesTheLandfillSizeUnlessTheBaseHasIt) {
     ModelDocument& model = Window->Model;
     model.BoundaryData.Bottom = 4;
