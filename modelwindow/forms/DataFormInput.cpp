@@ -194,7 +194,8 @@ void TDataForm::TimeVaryingProperties2Click() {
         // Without periods the sink switches keep their values.
         Model.VariableProperties = false;
     }
-    SetFeatureCheck(SpecialFeature::TimeVarying, Model.VariableProperties);
+    // The dialog may have switched the passive sinks too.
+    SetFeatureChecks();
     RepaintModel();
 }
 

@@ -29,6 +29,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -367,8 +368,21 @@ TEST_F(InputCommandsTest, TimeVaryingPropertiesTakeOverThePassiveSinks) {
     EXPECT_EQ(model.VariableData.NGroups, 1);
     for (int menu = 0; menu < 4; ++menu) {
         EXPECT_TRUE(Window->FeatureChecked(SpecialFeature::TimeVarying, menu)) << menu;
-        EXPECT_TRUE(Window->FeatureChecked(SpecialFeature::PassiveSink, menu)) << "left as it was";
+        EXPECT_TRUE(Window->FeatureChecked(SpecialFeature::PassiveSink, menu)) << menu;
     }
+
+    // Passive sinks switched off in the dialog clear their four check marks.
+    Script.ExpectDialog("TimeVaryingPropertiesForm",
+                        Editing<TTimeVaryingPropertiesForm>(
+                            "OKBtn", [](TTimeVaryingPropertiesForm& form) { form.NoPassiveSink->click(); }));
+    Window->TimeVaryingProperties2Click();
+    Script.Verify();
+    EXPECT_FALSE(model.PassiveSink);
+    for (int menu = 0; menu < 4; ++menu) {
+        EXPECT_FALSE(Window->FeatureChecked(SpecialFeature::PassiveSink, menu)) << menu;
+        EXPECT_TRUE(Window->FeatureChecked(SpecialFeature::TimeVarying, menu)) << menu;
+    }
+    model.PassiveSink = true;
 
     // With periods the sinks are edited per period: Passive Sink opens the time-varying dialog.
     Script.ExpectDialog("TimeVaryingPropertiesForm", ScriptedInteraction::Rejecting());
