@@ -2,6 +2,7 @@
 
 #include "model/ModelDocument.h"
 #include "modelwindow/DiagramState.h"
+#include "modelwindow/ModelWindowHost.h"
 
 #include <QImage>
 #include <QPointer>
@@ -22,7 +23,6 @@ namespace quellix {
 
 class ChartPanel;
 class ReportView;
-class TMainForm;
 
 // The options that the Special Features menus show with a check mark, in menu order (a separator
 // comes before MonteCarloSimulation).
@@ -39,16 +39,16 @@ enum class SpecialFeature {
 };
 inline constexpr std::size_t kSpecialFeatureCount = 9;
 
-// A model window: a child window in the main window's MDI area, one per open model. On the left the
-// model diagram, on the right the results area (the chart panel or the report, under the results
+// A model window: a child window in its host's MDI area (the main window's), one per open model. On the
+// left the model diagram, on the right the results area (the chart panel or the report, under the results
 // state line). While it is the active child, its main menus (Data Entry, Special Features, Execute,
-// Output: the regular set, or the quick-model set) stand in the main window's menu bar before Window.
+// Output: the regular set, or the quick-model set) stand in the host's menu bar before Window.
 // The caller shows it; closing it deletes it.
 class TDataForm : public QWidget {
     Q_OBJECT
 
   public:
-    explicit TDataForm(TMainForm& owner);
+    explicit TDataForm(ModelWindowHost& owner);
     ~TDataForm() override;
 
     // The kind of an MDI child: 1 a model window, 3 a symbol library window.
@@ -195,7 +195,7 @@ class TDataForm : public QWidget {
     void ShowChart();
     void ShowReportView();
 
-    TMainForm& Owner;
+    ModelWindowHost& Owner;
     std::weak_ptr<bool> OwnerAlive;
     bool QuickMenus = false;
     bool MenusMerged = false;

@@ -150,6 +150,30 @@ TEST_F(ModelCommandsTest, StoredMonteCarloModelReopensWithDistributionViewsAndCh
     EXPECT_EQ(window->Model.OutputView, 4);
 }
 
+TEST_F(ModelCommandsTest, AModelWhoseStoredResultsDoNotBackTheirCountsOpensWithoutThem) {
+    std::unique_ptr<TMainForm> main = StartWithProject();
+    ModelDocument stored;
+    SetModelDefaults(stored, main->Preferences, 4);
+    stored.GeneralData.Title = "Damaged";
+    stored.MonteCarlo = true;
+    stored.All = true;
+    stored.NSim = 2;
+    stored.MonteResultData.Conc = {{{1.0, 2.0}}, {{3.0, 4.0}}};
+    SaveModel(main->DataDB, 4, stored);
+    main->DataDB.Execute("UPDATE \"Monte\" SET \"NSim\" = 20000000");
+
+    Script.ExpectMessage("Damaged Model",
+                         "The model's stored results are incomplete; they have been dropped.",
+                         MessageAnswer::Ok);
+    TDataForm* window = main->OpenModel(1, 4);
+    Script.Verify();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Model.GeneralData.Title, "Damaged");
+    EXPECT_EQ(window->Model.NSim, 20000000) << "the input as stored";
+    EXPECT_TRUE(window->Model.MonteResultData.Conc.empty());
+    EXPECT_TRUE(window->Model.DataSaved);
+}
+
 TEST_F(ModelCommandsTest, ImportingEachVersion6FixtureStoresAModel) {
     std::unique_ptr<TMainForm> main = StartWithProject();
     const std::vector<std::string> files = {"v6-older.in", "v6-older-periods.in", "v6-sectioned.in",
