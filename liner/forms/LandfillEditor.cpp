@@ -1,0 +1,52 @@
+#include "liner/forms/LandfillEditor.h"
+
+#include "controls/forms/FloatEdit.h"
+#include "controls/forms/SymbolColorShape.h"
+#include "controls/forms/SymbolForm.h"
+#include "liner/forms/LinerSymbols.h"
+#include "platform/forms/Interaction.h"
+
+namespace quellix {
+
+TLandfillEditor::TLandfillEditor(QWidget* owner, const QString& objectName, const QString& caption,
+                                 LinerEditorContext context, int helpTopic)
+    : TInputDialog(owner, objectName, caption, context.HelpFile, helpTopic), Context(std::move(context)) {}
+
+bool TLandfillEditor::TakeBuild(const LinerBuild& build) {
+    if (build.Message) {
+        UiInteraction().Message(QString::fromStdString(build.Message->Caption),
+                                QString::fromStdString(build.Message->Text), MessageIcon::Error,
+                                MessageButtons::Ok);
+        return false;
+    }
+    Records = build.Copies;
+    ModelUnits = build.Units;
+    return true;
+}
+
+void TLandfillEditor::UnitsGroupClick(int item) {
+    ModelUnits = MakeLinerUnits(item == 1 ? "ft" : "m", "a", ModelUnits.uConc);
+}
+
+void TLandfillEditor::ChangeSymbol(const LinerSymbolFields& symbol) {
+    TSymbolForm picker(Context.Libraries, Context.Preferences.BitmapDir, Context.HelpFile, this);
+    picker.ForegroundColorRect->SetBrushColor(symbol.Foreground);
+    picker.BackgroundColorRect->SetBrushColor(symbol.Background);
+    picker.FillSizeEdit->WriteValue(symbol.FillSize);
+    picker.SymbolNumber = symbol.Code;
+    picker.LibraryName = symbol.Library;
+    if (UiInteraction().Exec(picker) != QDialog::Accepted) return;
+    symbol.Foreground = picker.ForegroundColorRect->BrushColor();
+    symbol.Background = picker.BackgroundColorRect->BrushColor();
+    symbol.FillSize = picker.FillSizeEdit->Value();
+    symbol.Code = picker.SymbolNumber;
+    symbol.Library = picker.LibraryName;
+    DrawLayerSymbols();
+}
+
+bool TLandfillEditor::DrawSymbol(QLabel& picture, const LinerSymbolFields& symbol) const {
+    return DrawLinerSymbol(picture, Context.Preferences.BitmapDir, symbol.Library, symbol.Code,
+                           symbol.Foreground, symbol.Background);
+}
+
+}  // namespace quellix
