@@ -23,6 +23,7 @@ struct DoubleLinerBuild : LinerBuild {
 // the editor has read its controls into. units are the model window's; prefs give the passive sink's
 // default values. Never throws; a model that cannot be built comes back as the given copies and units
 // with a message.
-DoubleLinerBuild BuildDoubleLinerModel(const LinerCopies& copies, const LinerUnits& units, const SPref& prefs);
+DoubleLinerBuild BuildDoubleLinerModel(const LinerCopies& copies, const LinerUnits& units,
+                                       const SPref& prefs);
 
 }  // namespace quellix
