@@ -1,6 +1,7 @@
 #include "liner/forms/LandfillEditors.h"
 
 #include "liner/forms/PrimaryLinerLandfillForm.h"
+#include "liner/forms/PrimarySecondaryLinerForm.h"
 
 namespace quellix {
 
@@ -12,9 +13,9 @@ std::unique_ptr<TLandfillEditor> NewPrimaryLinerLandfillForm(QWidget* owner, Lin
 }
 
 std::unique_ptr<TLandfillEditor> NewPrimarySecondaryLinerForm(QWidget* owner, LinerEditorContext context) {
-    (void)owner;
-    (void)context;
-    return nullptr;
+    auto editor = std::make_unique<TPrimarySecondaryLinerForm>(owner, std::move(context));
+    PrimarySecondaryLinerForm = editor.get();
+    return editor;
 }
 
 }  // namespace quellix

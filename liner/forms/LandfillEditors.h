@@ -13,7 +13,7 @@ namespace quellix {
 
 // The single-liner editor of a kind (1, 2 or 4): PrimaryLinerLandfillForm.
 std::unique_ptr<TLandfillEditor> NewPrimaryLinerLandfillForm(QWidget* owner, LinerEditorContext context, int kind);
-// The double-liner editor (model type 3): PrimarySecondaryLinerForm. Null while there is none.
+// The double-liner editor (model type 3): PrimarySecondaryLinerForm.
 std::unique_ptr<TLandfillEditor> NewPrimarySecondaryLinerForm(QWidget* owner, LinerEditorContext context);
 
 }  // namespace quellix

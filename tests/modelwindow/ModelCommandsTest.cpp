@@ -77,8 +77,9 @@ TEST_F(ModelCommandsTest, NewModelOfEachTypeIsStoredWithItsMenusAndCaption) {
         ++number;
         Script.ExpectDialog("NewModelForm", ChoosePicture(c.Picture));
         // A new quick model opens its editor, then asks for its run parameters.
-        if (c.Quick && c.StoredType != 3)
-            Script.ExpectDialog("PrimaryLinerLandfillForm", ScriptedInteraction::Rejecting());
+        if (c.Quick)
+            Script.ExpectDialog(c.StoredType == 3 ? "PrimarySecondaryLinerForm" : "PrimaryLinerLandfillForm",
+                                ScriptedInteraction::Rejecting());
         if (c.Quick) Script.ExpectDialog("RunForm", ScriptedInteraction::Rejecting());
         // A wizard model is walked through the wizard, here cancelled at once.
         if (c.Picture == 0) Script.ExpectDialog("WizardForm", ScriptedInteraction::Rejecting());
