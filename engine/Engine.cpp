@@ -11,9 +11,10 @@
 
 namespace quellix {
 
-void Engine::Run(ModelDocument& model, RunUi& ui) {
+bool Engine::Run(ModelDocument& model, RunUi& ui) {
     Engine engine(model, ui);
     engine.RunModel();
+    return !engine.InputError;
 }
 
 Engine::Engine(ModelDocument& model, RunUi& ui) : Model(model), Ui(ui) {}

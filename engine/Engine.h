@@ -38,7 +38,8 @@ class Engine {
 
     // Runs the model with a fresh engine: derives the model's working units (model.Units), computes the
     // output times (or the later stages' searches and samples) and writes the results into the model.
-    static void Run(ModelDocument& model, RunUi& ui);
+    // False when the run stopped at an error; the model's results are then those it had before.
+    static bool Run(ModelDocument& model, RunUi& ui);
 
     Engine(ModelDocument& model, RunUi& ui);
     Engine(const Engine&) = delete;
@@ -274,7 +275,7 @@ class Engine {
 
     // --- Peak search, Monte Carlo and sensitivity analysis -------------------------------------------
     // Run with the Monte Carlo samples drawn from `random` (a test fixes its seed).
-    static void Run(ModelDocument& model, RunUi& ui, RandomSource& random);
+    static bool Run(ModelDocument& model, RunUi& ui, RandomSource& random);
     // The engine draws from `random` instead of its own clock-seeded source.
     void UseRandomSource(RandomSource& random) { Random = &random; }
     // The standard normal quantile z with P(Z ≤ z) = p, for p in [0, 1): the rational approximation of

@@ -14,9 +14,6 @@ constexpr const char* kNoPrimaryLiner =
     "No primary liner have been selected for this landfill, at least one layer must be present";
 constexpr const char* kNoSecondaryLiner =
     "No secondary liner have been selected for this landfill, at least one layer must be present";
-constexpr const char* kNoEquivalentConductivity =
-    "The equivalent conductivity of the liner system cannot be computed: a clay liner or an aquitard with a "
-    "conductivity above zero is needed.";
 constexpr const char* kNoCollectionThickness = "The collection layer must be thicker than zero.";
 constexpr const char* kNoFiniteMass = "The concentration of a finite mass source must be above zero.";
 
@@ -27,9 +24,7 @@ DoubleLinerBuild BuildDoubleLinerModel(const LinerCopies& copies, const LinerUni
     DoubleLinerBuild build;
     const SLandfill& given = copies.LandfillData;
     auto nothingBuilt = [&](LinerMessage message) {
-        build.Copies = copies;
-        build.Units = units;
-        build.Message = std::move(message);
+        KeepCopies(build, copies, units, std::move(message));
         SetOutflowResults(build, given.Aquifer);
         return build;
     };
@@ -106,8 +101,7 @@ DoubleLinerBuild BuildDoubleLinerModel(const LinerCopies& copies, const LinerUni
                       velocity(base.Conductivity, base.UnitsConductivity), false);
     }
     out.GeneralData.nLayers = static_cast<int>(layers.size());
-    if (!primary.Defined() || !secondary.Defined())
-        return nothingBuilt(LinerError(kNoEquivalentConductivity));
+    if (!primary.Defined() || !secondary.Defined()) return nothingBuilt(NoEquivalentConductivity());
     // The collection layer's lateral drainage is divided by its thickness.
     if (!(hc > 0.0)) return nothingBuilt(LinerError(kNoCollectionThickness));
     const bool giroud1 = primaryGm && gm1.LeakageMethod == kGiroudMethod;

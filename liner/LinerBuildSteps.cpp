@@ -42,6 +42,19 @@ LinerMessage LinerError(std::string text) {
     return LinerMessage{std::move(text), "Error"};
 }
 
+LinerMessage NoEquivalentConductivity() {
+    return LinerError(
+        "The equivalent conductivity of the liner system cannot be computed: a clay liner or an aquitard "
+        "with a "
+        "conductivity above zero is needed.");
+}
+
+void KeepCopies(LinerBuild& build, const LinerCopies& copies, const LinerUnits& units, LinerMessage message) {
+    build.Copies = copies;
+    build.Units = units;
+    build.Message = std::move(message);
+}
+
 LinerUnits LinerBuildUnits(const SLandfill& landfill) {
     return MakeLinerUnits(landfill.Units == 0 ? "m" : "ft", "yr", landfill.Source.UnitsConc);
 }

@@ -15,6 +15,11 @@ struct SPref;
 
 // The texts of the messages after which nothing is built (caption "Error").
 LinerMessage LinerError(std::string text);
+// An equivalent conductivity that cannot be formed (no thickness, or no conductivity above 0).
+LinerMessage NoEquivalentConductivity();
+
+// A build that made nothing: the given copies and units with the message.
+void KeepCopies(LinerBuild& build, const LinerCopies& copies, const LinerUnits& units, LinerMessage message);
 
 // The units a build writes: "m" (metric) or "ft" (imperial), "yr" and the source's concentration unit.
 LinerUnits LinerBuildUnits(const SLandfill& landfill);

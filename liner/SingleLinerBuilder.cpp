@@ -12,9 +12,6 @@ namespace {
 
 constexpr const char* kNoLayers =
     "No layers have been selected for this landfill, at least one layer must be selected";
-constexpr const char* kNoEquivalentConductivity =
-    "The equivalent conductivity of the liner system cannot be computed: a clay liner or an aquitard with a "
-    "conductivity above zero is needed.";
 
 // The Outflow tab's texts of a build from its copies. given is the aquifer as the editor read it.
 void SetOutflowTab(SingleLinerBuild& build, const SAquifer& given, int kind) {
@@ -35,9 +32,7 @@ SingleLinerBuild BuildSingleLinerModel(const LinerCopies& copies, int kind, cons
     SingleLinerBuild build;
     const SLandfill& given = copies.LandfillData;
     auto nothingBuilt = [&](LinerMessage message) {
-        build.Copies = copies;
-        build.Units = units;
-        build.Message = std::move(message);
+        KeepCopies(build, copies, units, std::move(message));
         SetOutflowTab(build, given.Aquifer, kind);
         return build;
     };
@@ -94,7 +89,7 @@ SingleLinerBuild BuildSingleLinerModel(const LinerCopies& copies, int kind, cons
     out.GeneralData.nLayers = static_cast<int>(count);
     // Without a collection system the head is back-computed by dividing by Keq.
     if (!sums.Defined() || (!collection && !(sums.Keq() > 0.0))) {
-        return nothingBuilt(LinerError(kNoEquivalentConductivity));
+        return nothingBuilt(NoEquivalentConductivity());
     }
     const double keq = sums.Keq();
     double L = sums.L;

@@ -28,10 +28,10 @@ struct SingleLinerBuild : LinerBuild {
     std::string CalculatedHead;
 };
 
-// Builds the layered model of a single-liner landfill of the given kind (1, 2 or 4) from the editor's
-// copies, which the editor has read its controls into. units are the model window's; prefs give the
-// passive sink's default values. Never throws; a model that cannot be built comes back as the given
-// copies and units with a message.
+// Builds the layered model of a single-liner landfill of the given kind (1, 2 or 4; any other is built
+// as 4) from the editor's copies, which the editor has read its controls into. units are the model
+// window's; prefs give the passive sink's default values. Never throws; a model that cannot be built
+// comes back as the given copies and units with a message.
 SingleLinerBuild BuildSingleLinerModel(const LinerCopies& copies, int kind, const LinerUnits& units,
                                        const SPref& prefs);
 

@@ -26,6 +26,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 #include <system_error>
@@ -298,7 +299,7 @@ void TMainForm::ExitMenuItenClick() {
 // windows not yet asked about, open.
 void TMainForm::closeEvent(QCloseEvent* event) {
     event->ignore();
-    CloseChildWindows();
+    if (!CloseChildWindows()) return;
     try {
         SaveToolbarSettings();
     } catch (const std::exception& failure) {
@@ -312,23 +313,29 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-// Asks about each unsaved model window, the active one first, saves those answered Yes and frees
-// every child window. Symbol library windows get their own question once they exist.
-void TMainForm::CloseChildWindows() {
-    while (QMdiSubWindow* child = ActiveChild()) {
+// Asks about each unsaved model window, the active one first, then saves those answered Yes and frees
+// every child window. Cancel at any question stops there: no window is saved or closed, and false
+// comes back. Symbol library windows get their own question once they exist.
+bool TMainForm::CloseChildWindows() {
+    QList<QMdiSubWindow*> children = ClientArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+    std::reverse(children.begin(), children.end());  // the active (most recently active) one first
+    std::vector<TDataForm*> toSave;
+    for (QMdiSubWindow* child : children) {
         auto* model = qobject_cast<TDataForm*>(child->widget());
-        if (model && TagOf(child) == kModelWindowTag && !model->Model.DataSaved) {
-            const QString title = QString::fromStdString(model->Model.GeneralData.Title);
-            const MessageAnswer answer =
-                UiInteraction().Message("Data Not Saved", title + " has not been saved. Save Data now?",
-                                        MessageIcon::Error, MessageButtons::YesNo);
-            if (answer == MessageAnswer::Yes) {
-                if (!SaveModel) throw std::logic_error("Saving models is not available.");
-                SaveModel(*model);
-            }
-        }
-        delete child;
+        if (!model || TagOf(child) != kModelWindowTag || model->Model.DataSaved) continue;
+        const QString title = QString::fromStdString(model->Model.GeneralData.Title);
+        const MessageAnswer answer =
+            UiInteraction().Message("Data Not Saved", title + " has not been saved. Save Data now?",
+                                    MessageIcon::Error, MessageButtons::YesNoCancel);
+        if (answer == MessageAnswer::Cancel) return false;
+        if (answer == MessageAnswer::Yes) toSave.push_back(model);
     }
+    for (TDataForm* model : toSave) {
+        if (!SaveModel) throw std::logic_error("Saving models is not available.");
+        SaveModel(*model);
+    }
+    for (QMdiSubWindow* child : children) delete child;
+    return true;
 }
 
 void TMainForm::FormClose() {

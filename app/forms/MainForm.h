@@ -107,8 +107,9 @@ class TMainForm : public QMainWindow {
     void CloseProject();
     void MarkProjectSaved();
     // Before the open project is left or replaced: asks about every unsaved child window as Exit does and
-    // frees them all, so that no window saves into another project's database.
-    void CloseProjectWindows();
+    // frees them all, so that no window saves into another project's database. False when the user
+    // cancelled a question: every window is still open and the project must stay.
+    bool CloseProjectWindows();
 
     // File > Models, the model toolbar and the model list.
     void NewModelBtnClick();
@@ -187,7 +188,7 @@ class TMainForm : public QMainWindow {
     void FormShow();
     void SetBackupTimers();
     void CheckForUpdateOnStart();
-    void CloseChildWindows();
+    bool CloseChildWindows();
     void FormClose();
 
     QMdiSubWindow* ActiveChild() const;

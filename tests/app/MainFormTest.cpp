@@ -223,7 +223,7 @@ TEST_F(MainFormTest, ExitAsksAboutEachUnsavedModelInActivationOrderAndSavesOnlyT
     EXPECT_EQ(saved, std::vector<std::string>{"Cell A"});
     for (const ShownPrompt& prompt : Script.Shown()) {
         EXPECT_EQ(prompt.Icon, MessageIcon::Error);
-        EXPECT_EQ(prompt.Buttons, MessageButtons::YesNo);
+        EXPECT_EQ(prompt.Buttons, MessageButtons::YesNoCancel);
     }
     EXPECT_TRUE(form->MdiArea()->subWindowList().isEmpty());
     EXPECT_FALSE(form->isVisible());
@@ -252,12 +252,44 @@ TEST_F(MainFormTest, FailedSaveStopsExitWithNothingLost) {
     QPointer<TDataForm> second = OpenModelWindow(*form, "Second", false);
 
     Script.ExpectMessage("Data Not Saved", "Second has not been saved. Save Data now?", MessageAnswer::Yes);
+    Script.ExpectMessage("Data Not Saved", "First has not been saved. Save Data now?", MessageAnswer::No);
     Script.ExpectException("The disk is full.");
     EXPECT_FALSE(form->close());
     EXPECT_TRUE(form->isVisible());
     EXPECT_FALSE(first.isNull());
     EXPECT_FALSE(second.isNull()) << "the window whose save failed stays open";
     EXPECT_TRUE(form->ProjectsDataBase.IsOpen());
+}
+
+// Every question is answered before anything is saved or closed, so Cancel at any of them keeps every
+// window with its changes; a later Exit asks again.
+TEST_F(MainFormTest, CancelAtAnExitQuestionKeepsEveryWindowAndChange) {
+    std::unique_ptr<TMainForm> form = StartWithMasterDatabase();
+    std::vector<std::string> saved;
+    form->SaveModel = [&saved](TDataForm& window) {
+        saved.push_back(window.Model.GeneralData.Title);
+        window.Model.DataSaved = true;
+    };
+    form->show();
+    QPointer<TDataForm> first = OpenModelWindow(*form, "First", false);
+    QPointer<TDataForm> second = OpenModelWindow(*form, "Second", false);
+
+    Script.ExpectMessage("Data Not Saved", "Second has not been saved. Save Data now?", MessageAnswer::Yes);
+    Script.ExpectMessage("Data Not Saved", "First has not been saved. Save Data now?", MessageAnswer::Cancel);
+    form->Menus.ExitMenuIten->trigger();
+    EXPECT_TRUE(form->isVisible());
+    ASSERT_FALSE(first.isNull());
+    ASSERT_FALSE(second.isNull());
+    EXPECT_TRUE(saved.empty());
+    EXPECT_FALSE(first->Model.DataSaved);
+    EXPECT_FALSE(second->Model.DataSaved);
+    EXPECT_TRUE(form->ProjectsDataBase.IsOpen());
+
+    Script.ExpectMessage("Data Not Saved", "Second has not been saved. Save Data now?", MessageAnswer::Yes);
+    Script.ExpectMessage("Data Not Saved", "First has not been saved. Save Data now?", MessageAnswer::Yes);
+    form->Menus.ExitMenuIten->trigger();
+    EXPECT_EQ(saved, (std::vector<std::string>{"Second", "First"}));
+    EXPECT_FALSE(form->isVisible());
 }
 
 TEST_F(MainFormTest, ToolbarLayoutAndCustomColorsSurviveExit) {
