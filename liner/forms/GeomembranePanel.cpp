@@ -40,6 +40,31 @@ QWidget* NewPage(const QString& name) {
     return page;
 }
 
+// A panel of field rows inside a sheet's box, shown and hidden as one; the caller fills its grid.
+QWidget* NewInnerPanel(QGroupBox& box, QVBoxLayout& layout, const QString& name, QGridLayout*& grid) {
+    auto* panel = new QWidget(&box);
+    panel->setObjectName(name);
+    grid = new QGridLayout(panel);
+    grid->setContentsMargins(0, 0, 0, 0);
+    layout.addWidget(panel);
+    return panel;
+}
+
+// The "Calculate Leakage" button of a sheet and its read-only "Darcy Velocity" below it.
+void AddCalculateRows(QGroupBox& box, QVBoxLayout& layout, const QString& buttonName, const QString& editName,
+                      QPushButton*& button, QLineEdit*& edit) {
+    auto* result = new QGridLayout;
+    button = new QPushButton("Calculate Leakage", &box);
+    button->setObjectName(buttonName);
+    button->setToolTip(kCalculateHint);
+    button->setAutoDefault(false);
+    edit = MakeResultEdit(box, editName);
+    result->addWidget(button, 0, 0);
+    AddFieldRow(*result, 1, "Darcy Velocity", edit);
+    layout.addLayout(result);
+    layout.addStretch(1);
+}
+
 }  // namespace
 
 TGeomembranePanel::TGeomembranePanel(const GeomembranePanelNames& names, const SGM& record, QWidget* parent)
@@ -82,12 +107,7 @@ void TGeomembranePanel::BuildTab(const GeomembranePanelNames& names) {
     left->addStretch(1);
     layout->addLayout(left, 1);
 
-    auto* right = new QVBoxLayout;
-    Symbol = MakeLinerSymbolPicture(*Tab, t + "GeomembraneSymbol", t + "GeomembraneSymbolBtn");
-    right->addWidget(Symbol.Picture, 0, Qt::AlignHCenter);
-    right->addWidget(Symbol.Button);
-    right->addStretch(1);
-    layout->addLayout(right);
+    Symbol = MakeLinerSymbolPicture(*Tab, *layout, t + "GeomembraneSymbol", t + "GeomembraneSymbolBtn");
 }
 
 void TGeomembranePanel::BuildDorvSheet(const GeomembranePanelNames& names) {
@@ -107,10 +127,8 @@ void TGeomembranePanel::BuildDorvSheet(const GeomembranePanelNames& names) {
     LeakWrinkleGroup = MakeRadioGroup(*box, s + "LeakWrinkleGroup", "Calculation Method", {"LEAK", "Wrinkles"}, 2);
     layout->addWidget(LeakWrinkleGroup);
 
-    LeakPanel = NewPage(s + "LeakPanel");
-    LeakPanel->setParent(box);
-    auto* leak = new QGridLayout(LeakPanel);
-    leak->setContentsMargins(0, 0, 0, 0);
+    QGridLayout* leak = nullptr;
+    LeakPanel = NewInnerPanel(*box, *layout, s + "LeakPanel", leak);
     Holes = MakeValueUnitField(*LeakPanel, s + "Holes", s + "uHoles", kHoleFrequencyUnits);
     Radius = MakeValueUnitField(*LeakPanel, s + "Radius", s + "uRadius", names.RadiusUnits);
     CFLAG = MakeFloatEdit(*LeakPanel, s + "CFLAG");
@@ -120,12 +138,9 @@ void TGeomembranePanel::BuildDorvSheet(const GeomembranePanelNames& names) {
     AddFieldRow(*leak, 1, "Hole Radius", Radius);
     AddFieldRow(*leak, 2, "CFLAG", CFLAG);
     AddFieldRow(*leak, 3, "Wrinkle Radius", LeakWrinkleRadius);
-    layout->addWidget(LeakPanel);
 
-    WrinklePanel = NewPage(s + "WrinklePanel");
-    WrinklePanel->setParent(box);
-    auto* wrinkle = new QGridLayout(WrinklePanel);
-    wrinkle->setContentsMargins(0, 0, 0, 0);
+    QGridLayout* wrinkle = nullptr;
+    WrinklePanel = NewInnerPanel(*box, *layout, s + "WrinklePanel", wrinkle);
     NWH = MakeValueUnitField(*WrinklePanel, s + "NWH", s + "uNWH", kHoleFrequencyUnits);
     WrinkleWidth = MakeValueUnitField(*WrinklePanel, s + "WrinkleWidth", s + "uWrinkleWidth", kWrinkleUnits);
     WrinkleSpacing =
@@ -137,18 +152,7 @@ void TGeomembranePanel::BuildDorvSheet(const GeomembranePanelNames& names) {
     AddFieldRow(*wrinkle, 2, "Wrinkle Spacing", WrinkleSpacing);
     AddFieldRow(*wrinkle, 3, "Wrinkle Length", WrinkleLength);
     AddFieldRow(*wrinkle, 4, "Hole Radius", WrinkleRadius);
-    layout->addWidget(WrinklePanel);
-
-    auto* result = new QGridLayout;
-    DorvLeakageBtn = new QPushButton("Calculate Leakage", box);
-    DorvLeakageBtn->setObjectName(s + "DorvLeakageBtn");
-    DorvLeakageBtn->setToolTip(kCalculateHint);
-    DorvLeakageBtn->setAutoDefault(false);
-    DorvDarcyEdit = MakeResultEdit(*box, s + "DorvDarcyEdit");
-    result->addWidget(DorvLeakageBtn, 0, 0);
-    AddFieldRow(*result, 1, "Darcy Velocity", DorvDarcyEdit);
-    layout->addLayout(result);
-    layout->addStretch(1);
+    AddCalculateRows(*box, *layout, s + "DorvLeakageBtn", s + "DorvDarcyEdit", DorvLeakageBtn, DorvDarcyEdit);
 }
 
 void TGeomembranePanel::BuildGiroudSheet(const GeomembranePanelNames& names) {
@@ -173,34 +177,18 @@ void TGeomembranePanel::BuildGiroudSheet(const GeomembranePanelNames& names) {
     AddFieldRow(*frequency, 0, "Hole Frequency", Frequency);
     layout->addLayout(frequency);
 
-    HoleArea = NewPage(s + "HoleArea");
-    HoleArea->setParent(box);
-    auto* area = new QGridLayout(HoleArea);
-    area->setContentsMargins(0, 0, 0, 0);
+    QGridLayout* area = nullptr;
+    HoleArea = NewInnerPanel(*box, *layout, s + "HoleArea", area);
     HoleAreaE = MakeValueUnitField(*HoleArea, s + "HoleAreaE", s + "uHoleArea", kHoleAreaUnits);
     AddFieldRow(*area, 0, "Hole Area", HoleAreaE);
-    layout->addWidget(HoleArea);
 
-    HoleSize = NewPage(s + "HoleSize");
-    HoleSize->setParent(box);
-    auto* size = new QGridLayout(HoleSize);
-    size->setContentsMargins(0, 0, 0, 0);
+    QGridLayout* size = nullptr;
+    HoleSize = NewInnerPanel(*box, *layout, s + "HoleSize", size);
     HoleLength = MakeValueUnitField(*HoleSize, s + "HoleLengthE", s + "uHoleLength", kWrinkleUnits);
     HoleWidth = MakeValueUnitField(*HoleSize, s + "HoleWidthE", s + "uHoleWidth", kHoleWidthUnits);
     AddFieldRow(*size, 0, "Hole Length", HoleLength);
     AddFieldRow(*size, 1, "Hole Width", HoleWidth);
-    layout->addWidget(HoleSize);
-
-    auto* result = new QGridLayout;
-    LeakageBtn = new QPushButton("Calculate Leakage", box);
-    LeakageBtn->setObjectName(s + "LeakageBtn");
-    LeakageBtn->setToolTip(kCalculateHint);
-    LeakageBtn->setAutoDefault(false);
-    Leakage = MakeResultEdit(*box, s + "Leakage");
-    result->addWidget(LeakageBtn, 0, 0);
-    AddFieldRow(*result, 1, "Darcy Velocity", Leakage);
-    layout->addLayout(result);
-    layout->addStretch(1);
+    AddCalculateRows(*box, *layout, s + "LeakageBtn", s + "Leakage", LeakageBtn, Leakage);
 }
 
 void TGeomembranePanel::Show(const SGM& gm, bool showMethod) {

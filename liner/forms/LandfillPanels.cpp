@@ -1,6 +1,7 @@
 #include "liner/forms/LandfillPanels.h"
 
 #include "controls/forms/FloatEdit.h"
+#include "controls/forms/IntegerEdit.h"
 #include "controls/forms/RadioGroup.h"
 #include "liner/forms/LinerControls.h"
 #include "model/Color.h"
@@ -93,12 +94,7 @@ TAquiferPanel::TAquiferPanel(QWidget* parent) : QObject(parent) {
     left->addLayout(grid);
     left->addStretch(1);
     layout->addLayout(left, 1);
-    auto* right = new QVBoxLayout;
-    Symbol = MakeLinerSymbolPicture(*Tab, "AquiferSymbol", "AquiferSymbolBtn");
-    right->addWidget(Symbol.Picture, 0, Qt::AlignHCenter);
-    right->addWidget(Symbol.Button);
-    right->addStretch(1);
-    layout->addLayout(right);
+    Symbol = MakeLinerSymbolPicture(*Tab, *layout, "AquiferSymbol", "AquiferSymbolBtn");
 }
 
 void TAquiferPanel::Show(const SAquifer& aquifer, bool thickness) {
@@ -111,6 +107,62 @@ void TAquiferPanel::Read(SAquifer& aquifer, bool thickness) const {
     if (thickness) AquiferThickness.Read(aquifer.Thickness, aquifer.UnitsThickness);
     aquifer.Porosity = AquiferPorosityE->Value();
     aquifer.Name = AquiferName->text().toStdString();
+}
+
+QLineEdit* AddTitleRow(QWidget& tab, QVBoxLayout& layout) {
+    auto* grid = new QGridLayout;
+    auto* title = new QLineEdit(&tab);
+    title->setObjectName("TitleEdit");
+    AddFieldRow(*grid, 0, "Title", title);
+    layout.addLayout(grid);
+    return title;
+}
+
+void TLaplaceFields::Show(const SGeneralData& general) const {
+    TAU->WriteValue(general.TAU);
+    N->WriteValue(general.N);
+    SIG->WriteValue(general.SIG);
+    RNU->WriteValue(general.RNU);
+}
+
+void TLaplaceFields::Read(SGeneralData& general) const {
+    general.TAU = TAU->Value();
+    general.N = N->Value();
+    general.SIG = SIG->Value();
+    general.RNU = RNU->Value();
+}
+
+TLaplaceFields AddLaplaceFields(QWidget& tab, QVBoxLayout& layout) {
+    TLaplaceFields fields;
+    auto* grid = new QGridLayout;
+    fields.TAU = MakeFloatEdit(tab, "TAU");
+    fields.N = MakeIntegerEdit(tab, "N");
+    fields.SIG = MakeFloatEdit(tab, "SIG");
+    fields.RNU = MakeFloatEdit(tab, "RNU");
+    AddFieldRow(*grid, 0, "TAU:", fields.TAU);
+    AddFieldRow(*grid, 1, "N:", fields.N);
+    AddFieldRow(*grid, 2, "SIG:", fields.SIG);
+    AddFieldRow(*grid, 3, "RNU:", fields.RNU);
+    layout.addLayout(grid);
+    return fields;
+}
+
+QGroupBox* MakeOutflowGroup(QWidget& tab, const QString& caption, TValueUnitField& velocity,
+                            QLabel*& minOutflowLabel) {
+    auto* outflow = new QGroupBox(caption, &tab);
+    outflow->setObjectName("OutflowGroup");
+    auto* grid = new QGridLayout(outflow);
+    velocity = MakeValueUnitField(*outflow, "OutflowVelocityE", "uOutflowVelocity", kOutflowVelocityUnits);
+    AddFieldRow(*grid, 0, "Outflow Velocity", velocity);
+    auto* text = new QLabel(
+        "The minimum outflow velocity in the Aquifer that will fulfill the conditions of continuity of flow is:",
+        outflow);
+    text->setWordWrap(true);
+    grid->addWidget(text, 1, 0, 1, 3);
+    minOutflowLabel = new QLabel(outflow);
+    minOutflowLabel->setObjectName("MinOutflowLabel");
+    grid->addWidget(minOutflowLabel, 2, 0, 1, 3);
+    return outflow;
 }
 
 QColor WastePanelColor() {

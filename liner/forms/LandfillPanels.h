@@ -2,6 +2,7 @@
 
 #include "controls/forms/ValueUnitField.h"
 #include "liner/forms/LinerSymbols.h"
+#include "model/GeneralRecords.h"
 #include "model/LandfillRecords.h"
 #include "model/UnitNames.h"
 
@@ -11,11 +12,13 @@
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QVBoxLayout;
 class QWidget;
 
 namespace quellix {
 
 class TFloatEdit;
+class TIntegerEdit;
 class TRadioGroup;
 
 // The Source tab of the liner editors: concentration, landfill length, source type and the finite mass.
@@ -58,6 +61,26 @@ class TAquiferPanel : public QObject {
     QLineEdit* AquiferName = nullptr;
     TLinerSymbolPicture Symbol;
 };
+
+// The title row of the General tabs (TitleEdit), added to layout.
+QLineEdit* AddTitleRow(QWidget& tab, QVBoxLayout& layout);
+
+// The Laplace-inversion parameters of the General tabs.
+struct TLaplaceFields {
+    TFloatEdit* TAU = nullptr;
+    TIntegerEdit* N = nullptr;
+    TFloatEdit* SIG = nullptr;
+    TFloatEdit* RNU = nullptr;
+
+    void Show(const SGeneralData& general) const;
+    void Read(SGeneralData& general) const;
+};
+TLaplaceFields AddLaplaceFields(QWidget& tab, QVBoxLayout& layout);
+
+// The outflow group of the Outflow tabs ("OutflowGroup"): the aquifer's outflow velocity, and under the
+// text on continuity of flow the label MinOutflowLabel for the minimum.
+QGroupBox* MakeOutflowGroup(QWidget& tab, const QString& caption, TValueUnitField& velocity,
+                            QLabel*& minOutflowLabel);
 
 // The colours of the editors' landfill pictures.
 QColor WastePanelColor();

@@ -26,6 +26,14 @@ TRadioGroup* MakeRadioGroup(QWidget& parent, const QString& name, const QString&
     return group;
 }
 
+TRadioGroup* MakeSwitchGroup(QWidget& parent, const QString& name, const QString& caption) {
+    return MakeRadioGroup(parent, name, caption, {"No", "Yes"}, 2);
+}
+
+int SwitchValue(const TRadioGroup& group) {
+    return group.ItemIndex() == 1 ? 1 : 0;
+}
+
 void OnItemSelected(TRadioGroup& group, QObject& context, std::function<void(int)> handler) {
     QObject::connect(group.Items(), &QButtonGroup::idToggled, &context,
                      [handler = std::move(handler)](int id, bool checked) {

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <system_error>
 
@@ -20,7 +21,7 @@ constexpr int kPictureSize = 64;
 
 }  // namespace
 
-TLinerSymbolPicture MakeLinerSymbolPicture(QWidget& parent, const QString& pictureName,
+TLinerSymbolPicture MakeLinerSymbolPicture(QWidget& parent, QBoxLayout& row, const QString& pictureName,
                                            const QString& buttonName) {
     TLinerSymbolPicture symbol;
     symbol.Picture = new QLabel(&parent);
@@ -30,6 +31,11 @@ TLinerSymbolPicture MakeLinerSymbolPicture(QWidget& parent, const QString& pictu
     symbol.Button = new QPushButton("Change Symbol", &parent);
     symbol.Button->setObjectName(buttonName);
     symbol.Button->setAutoDefault(false);
+    auto* column = new QVBoxLayout;
+    column->addWidget(symbol.Picture, 0, Qt::AlignHCenter);
+    column->addWidget(symbol.Button);
+    column->addStretch(1);
+    row.addLayout(column);
     return symbol;
 }
 

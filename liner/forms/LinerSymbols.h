@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+class QBoxLayout;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -34,7 +35,8 @@ struct TLinerSymbolPicture {
     QPushButton* Button = nullptr;
 };
 
-TLinerSymbolPicture MakeLinerSymbolPicture(QWidget& parent, const QString& pictureName,
+// The picture with its button under it, at the right of a tab's row layout.
+TLinerSymbolPicture MakeLinerSymbolPicture(QWidget& parent, QBoxLayout& row, const QString& pictureName,
                                            const QString& buttonName);
 
 // Draws the bitmap of slot `code` of library `library` into picture, every pixel that is not pure white

@@ -53,12 +53,7 @@ TMineralLayerPanel::TMineralLayerPanel(const MineralLayerPanelNames& names, QWid
     }
     AddFieldRow(*grid, row++, "Number of Sublayers", Sublayers);
 
-    auto* right = new QVBoxLayout;
-    Symbol = MakeLinerSymbolPicture(*Tab, p + "Symbol", p + "SymbolBtn");
-    right->addWidget(Symbol.Picture, 0, Qt::AlignHCenter);
-    right->addWidget(Symbol.Button);
-    right->addStretch(1);
-    layout->addLayout(right);
+    Symbol = MakeLinerSymbolPicture(*Tab, *layout, p + "Symbol", p + "SymbolBtn");
 }
 
 void TMineralLayerPanel::Show(const SLandfillLayer& layer) {

@@ -26,18 +26,6 @@ namespace {
 
 constexpr int kHelpTopic = 220;
 
-TRadioGroup* NewSwitchGroup(QWidget& parent, const QString& name, const QString& caption) {
-    return MakeRadioGroup(parent, name, caption, {"No", "Yes"}, 2);
-}
-
-int SwitchItem(int value) {
-    return value != 0 ? 1 : 0;
-}
-
-int SwitchValue(const TRadioGroup& group) {
-    return group.ItemIndex() == 1 ? 1 : 0;
-}
-
 QString Text(const std::string& text) {
     return QString::fromStdString(text);
 }
@@ -98,18 +86,14 @@ QWidget* TPrimaryLinerLandfillForm::NewGeneralTab() {
     auto* left = new QVBoxLayout;
     layout->addLayout(left, 1);
 
-    auto* title = new QGridLayout;
-    TitleEdit = new QLineEdit(tab);
-    TitleEdit->setObjectName("TitleEdit");
-    AddFieldRow(*title, 0, "Title", TitleEdit);
-    left->addLayout(title);
+    TitleEdit = AddTitleRow(*tab, *left);
 
-    GeomembraneGroup = NewSwitchGroup(*tab, "GeomembraneGroup", "Geomembrane");
-    PrimaryLinerGroup = NewSwitchGroup(*tab, "PrimaryLinerGroup", "Clay Liner");
-    AquitardGroup = NewSwitchGroup(*tab, "AquitardGroup", "Aquitard");
-    AquiferGroup = NewSwitchGroup(*tab, "AquiferGroup", "Aquifer");
+    GeomembraneGroup = MakeSwitchGroup(*tab, "GeomembraneGroup", "Geomembrane");
+    PrimaryLinerGroup = MakeSwitchGroup(*tab, "PrimaryLinerGroup", "Clay Liner");
+    AquitardGroup = MakeSwitchGroup(*tab, "AquitardGroup", "Aquitard");
+    AquiferGroup = MakeSwitchGroup(*tab, "AquiferGroup", "Aquifer");
     UnitsGroup = MakeRadioGroup(*tab, "UnitsGroup", "Units", {"Metric", "Imperial"}, 2);
-    CollectionGroup = NewSwitchGroup(*tab, "CollectionGroup", "Collection System");
+    CollectionGroup = MakeSwitchGroup(*tab, "CollectionGroup", "Collection System");
     auto* groups = new QGridLayout;
     groups->addWidget(GeomembraneGroup, 0, 0);
     groups->addWidget(PrimaryLinerGroup, 0, 1);
@@ -119,16 +103,11 @@ QWidget* TPrimaryLinerLandfillForm::NewGeneralTab() {
     groups->addWidget(CollectionGroup, 2, 1);
     left->addLayout(groups);
 
-    auto* laplace = new QGridLayout;
-    TAU = MakeFloatEdit(*tab, "TAU");
-    N = MakeIntegerEdit(*tab, "N");
-    SIG = MakeFloatEdit(*tab, "SIG");
-    RNU = MakeFloatEdit(*tab, "RNU");
-    AddFieldRow(*laplace, 0, "TAU:", TAU);
-    AddFieldRow(*laplace, 1, "N:", N);
-    AddFieldRow(*laplace, 2, "SIG:", SIG);
-    AddFieldRow(*laplace, 3, "RNU:", RNU);
-    left->addLayout(laplace);
+    Laplace = AddLaplaceFields(*tab, *left);
+    TAU = Laplace.TAU;
+    N = Laplace.N;
+    SIG = Laplace.SIG;
+    RNU = Laplace.RNU;
     left->addStretch(1);
 
     VerticalModel = new QWidget(tab);
@@ -218,20 +197,7 @@ QWidget* TPrimaryLinerLandfillForm::NewOutflowTab() {
     tab->setObjectName("OutflowVelocityTab");
     auto* layout = new QVBoxLayout(tab);
 
-    auto* outflow = new QGroupBox("Outflow in Aquifer", tab);
-    outflow->setObjectName("OutflowGroup");
-    auto* grid = new QGridLayout(outflow);
-    OutflowVelocity = MakeValueUnitField(*outflow, "OutflowVelocityE", "uOutflowVelocity", kOutflowVelocityUnits);
-    AddFieldRow(*grid, 0, "Outflow Velocity", OutflowVelocity);
-    auto* minimum = new QLabel(
-        "The minimum outflow velocity in the Aquifer that will fulfill the conditions of continuity of flow is:",
-        outflow);
-    minimum->setWordWrap(true);
-    grid->addWidget(minimum, 1, 0, 1, 3);
-    MinOutflowLabel = new QLabel(outflow);
-    MinOutflowLabel->setObjectName("MinOutflowLabel");
-    grid->addWidget(MinOutflowLabel, 2, 0, 1, 3);
-    layout->addWidget(outflow);
+    layout->addWidget(MakeOutflowGroup(*tab, "Outflow in Aquifer", OutflowVelocity, MinOutflowLabel));
 
     auto* results = new QGroupBox("Calculated Results", tab);
     results->setObjectName("CalculatedResultsGroup");
@@ -350,10 +316,7 @@ void TPrimaryLinerLandfillForm::FormActivate() {
     Aquitard->Show(LandfillData.Aquitard);
     if (vertical) OutflowVelocity.Show(LandfillData.Aquifer.Velocity, LandfillData.Aquifer.UnitsVelocity);
     Aquifer->Show(LandfillData.Aquifer, vertical);
-    TAU->WriteValue(GeneralData.TAU);
-    N->WriteValue(GeneralData.N);
-    SIG->WriteValue(GeneralData.SIG);
-    RNU->WriteValue(GeneralData.RNU);
+    Laplace.Show(GeneralData);
     DrawLayerSymbols();
     PageControl->setCurrentWidget(PrimaryLinerTab);
 }
@@ -385,10 +348,7 @@ void TPrimaryLinerLandfillForm::ReadLandfillControls() {
     Aquitard->Read(lf.Aquitard);
     if (vertical) OutflowVelocity.Read(lf.Aquifer.Velocity, lf.Aquifer.UnitsVelocity);
     Aquifer->Read(lf.Aquifer, vertical);
-    GeneralData.TAU = TAU->Value();
-    GeneralData.N = N->Value();
-    GeneralData.SIG = SIG->Value();
-    GeneralData.RNU = RNU->Value();
+    Laplace.Read(GeneralData);
 }
 
 void TPrimaryLinerLandfillForm::DrawLayerSymbols() {

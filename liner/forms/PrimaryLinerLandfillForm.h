@@ -3,6 +3,7 @@
 #include "controls/forms/ValueUnitField.h"
 #include "liner/SingleLinerBuilder.h"
 #include "liner/forms/LandfillEditor.h"
+#include "liner/forms/LandfillPanels.h"
 
 #include <QPointer>
 
@@ -113,6 +114,8 @@ class TPrimaryLinerLandfillForm : public TLandfillEditor {
     QLineEdit* OutflowDarcy = nullptr;
     QWidget* CalculatedPanel = nullptr;
     QLineEdit* CalculatedHead = nullptr;
+
+    TLaplaceFields Laplace;
 
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;

@@ -25,18 +25,6 @@ namespace {
 
 constexpr int kHelpTopic = 234;
 
-TRadioGroup* NewSwitchGroup(QWidget& parent, const QString& name, const QString& caption) {
-    return MakeRadioGroup(parent, name, caption, {"No", "Yes"}, 2);
-}
-
-int SwitchItem(int value) {
-    return value != 0 ? 1 : 0;
-}
-
-int SwitchValue(const TRadioGroup& group) {
-    return group.ItemIndex() == 1 ? 1 : 0;
-}
-
 }  // namespace
 
 TPrimarySecondaryLinerForm::TPrimarySecondaryLinerForm(QWidget* owner, LinerEditorContext context)
@@ -102,18 +90,14 @@ QWidget* TPrimarySecondaryLinerForm::NewGeneralTab() {
     auto* left = new QVBoxLayout;
     layout->addLayout(left, 1);
 
-    auto* title = new QGridLayout;
-    TitleEdit = new QLineEdit(tab);
-    TitleEdit->setObjectName("TitleEdit");
-    AddFieldRow(*title, 0, "Title", TitleEdit);
-    left->addLayout(title);
+    TitleEdit = AddTitleRow(*tab, *left);
 
-    GeomembraneGroup = NewSwitchGroup(*tab, "GeomembraneGroup", "Primary Geomembrane");
-    PrimaryLinerGroup = NewSwitchGroup(*tab, "PrimaryLinerGroup", "Primary Liner");
-    GeomembraneGroup2 = NewSwitchGroup(*tab, "GeomembraneGroup2", "Secondary Geomembrane");
-    SecondaryLinerGroup = NewSwitchGroup(*tab, "SecondaryLinerGroup", "Secondary Liner");
-    AquitardGroup = NewSwitchGroup(*tab, "AquitardGroup", "Aquitard");
-    AquiferGroup = NewSwitchGroup(*tab, "AquiferGroup", "Aquifer");
+    GeomembraneGroup = MakeSwitchGroup(*tab, "GeomembraneGroup", "Primary Geomembrane");
+    PrimaryLinerGroup = MakeSwitchGroup(*tab, "PrimaryLinerGroup", "Primary Liner");
+    GeomembraneGroup2 = MakeSwitchGroup(*tab, "GeomembraneGroup2", "Secondary Geomembrane");
+    SecondaryLinerGroup = MakeSwitchGroup(*tab, "SecondaryLinerGroup", "Secondary Liner");
+    AquitardGroup = MakeSwitchGroup(*tab, "AquitardGroup", "Aquitard");
+    AquiferGroup = MakeSwitchGroup(*tab, "AquiferGroup", "Aquifer");
     UnitsGroup = MakeRadioGroup(*tab, "UnitsGroup", "Units", {"Metric", "Imperial"}, 2);
     auto* groups = new QGridLayout;
     groups->addWidget(GeomembraneGroup, 0, 0);
@@ -125,16 +109,11 @@ QWidget* TPrimarySecondaryLinerForm::NewGeneralTab() {
     groups->addWidget(UnitsGroup, 3, 0);
     left->addLayout(groups);
 
-    auto* laplace = new QGridLayout;
-    TAU = MakeFloatEdit(*tab, "TAU");
-    N = MakeIntegerEdit(*tab, "N");
-    SIG = MakeFloatEdit(*tab, "SIG");
-    RNU = MakeFloatEdit(*tab, "RNU");
-    AddFieldRow(*laplace, 0, "TAU:", TAU);
-    AddFieldRow(*laplace, 1, "N:", N);
-    AddFieldRow(*laplace, 2, "SIG:", SIG);
-    AddFieldRow(*laplace, 3, "RNU:", RNU);
-    left->addLayout(laplace);
+    Laplace = AddLaplaceFields(*tab, *left);
+    TAU = Laplace.TAU;
+    N = Laplace.N;
+    SIG = Laplace.SIG;
+    RNU = Laplace.RNU;
     left->addStretch(1);
 
     VerticalModel = new QWidget(tab);
@@ -184,20 +163,7 @@ QWidget* TPrimarySecondaryLinerForm::NewOutflowTab() {
     auto* tab = new QWidget;
     tab->setObjectName("OutflowVelocityTab");
     auto* layout = new QVBoxLayout(tab);
-    auto* outflow = new QGroupBox("Outflow Velocity", tab);
-    outflow->setObjectName("OutflowGroup");
-    auto* grid = new QGridLayout(outflow);
-    OutflowVelocity = MakeValueUnitField(*outflow, "OutflowVelocityE", "uOutflowVelocity", kOutflowVelocityUnits);
-    AddFieldRow(*grid, 0, "Outflow Velocity", OutflowVelocity);
-    auto* minimum = new QLabel(
-        "The minimum outflow velocity in the Aquifer that will fulfill the conditions of continuity of flow is:",
-        outflow);
-    minimum->setWordWrap(true);
-    grid->addWidget(minimum, 1, 0, 1, 3);
-    MinOutflowLabel = new QLabel(outflow);
-    MinOutflowLabel->setObjectName("MinOutflowLabel");
-    grid->addWidget(MinOutflowLabel, 2, 0, 1, 3);
-    layout->addWidget(outflow);
+    layout->addWidget(MakeOutflowGroup(*tab, "Outflow Velocity", OutflowVelocity, MinOutflowLabel));
     layout->addStretch(1);
     return tab;
 }
@@ -273,10 +239,7 @@ void TPrimarySecondaryLinerForm::FormActivate() {
     Aquifer->Show(lf.Aquifer, true);
     OutflowVelocity.Show(lf.Aquifer.Velocity, lf.Aquifer.UnitsVelocity);
     DrawLayerSymbols();
-    TAU->WriteValue(GeneralData.TAU);
-    N->WriteValue(GeneralData.N);
-    SIG->WriteValue(GeneralData.SIG);
-    RNU->WriteValue(GeneralData.RNU);
+    Laplace.Show(GeneralData);
     PageControl->setCurrentWidget(PrimarySecondaryLinerTab);
 }
 
@@ -304,10 +267,7 @@ void TPrimarySecondaryLinerForm::ReadLandfillControls() {
     // The aquifer's thickness and outflow velocity whatever its switch says.
     Aquifer->Read(lf.Aquifer, true);
     OutflowVelocity.Read(lf.Aquifer.Velocity, lf.Aquifer.UnitsVelocity);
-    GeneralData.TAU = TAU->Value();
-    GeneralData.N = N->Value();
-    GeneralData.SIG = SIG->Value();
-    GeneralData.RNU = RNU->Value();
+    Laplace.Read(GeneralData);
 }
 
 void TPrimarySecondaryLinerForm::DrawLayerSymbols() {

@@ -3,6 +3,7 @@
 #include "controls/forms/ValueUnitField.h"
 #include "liner/DoubleLinerBuilder.h"
 #include "liner/forms/LandfillEditor.h"
+#include "liner/forms/LandfillPanels.h"
 
 #include <QPointer>
 
@@ -98,6 +99,8 @@ class TPrimarySecondaryLinerForm : public TLandfillEditor {
     TAquiferPanel* Aquifer = nullptr;
     TValueUnitField OutflowVelocity;
     QLabel* MinOutflowLabel = nullptr;
+
+    TLaplaceFields Laplace;
 
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
