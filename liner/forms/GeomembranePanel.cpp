@@ -124,7 +124,8 @@ void TGeomembranePanel::BuildDorvSheet(const GeomembranePanelNames& names) {
     AddFieldRow(*top, 0, "Transmissivity (THETA)", Theta);
     AddFieldRow(*top, 1, "Conductivity (KOM)", KOM);
     layout->addLayout(top);
-    LeakWrinkleGroup = MakeRadioGroup(*box, s + "LeakWrinkleGroup", "Calculation Method", {"LEAK", "Wrinkles"}, 2);
+    LeakWrinkleGroup =
+        MakeRadioGroup(*box, s + "LeakWrinkleGroup", "Calculation Method", {"LEAK", "Wrinkles"}, 2);
     layout->addWidget(LeakWrinkleGroup);
 
     QGridLayout* leak = nullptr;
@@ -132,8 +133,8 @@ void TGeomembranePanel::BuildDorvSheet(const GeomembranePanelNames& names) {
     Holes = MakeValueUnitField(*LeakPanel, s + "Holes", s + "uHoles", kHoleFrequencyUnits);
     Radius = MakeValueUnitField(*LeakPanel, s + "Radius", s + "uRadius", names.RadiusUnits);
     CFLAG = MakeFloatEdit(*LeakPanel, s + "CFLAG");
-    LeakWrinkleRadius =
-        MakeValueUnitField(*LeakPanel, s + "LeakWrinkleRadius", "u" + s + "LeakWrinkleRadius", names.RadiusUnits);
+    LeakWrinkleRadius = MakeValueUnitField(*LeakPanel, s + "LeakWrinkleRadius", "u" + s + "LeakWrinkleRadius",
+                                           names.RadiusUnits);
     AddFieldRow(*leak, 0, "Hole Frequency", Holes);
     AddFieldRow(*leak, 1, "Hole Radius", Radius);
     AddFieldRow(*leak, 2, "CFLAG", CFLAG);
@@ -145,8 +146,10 @@ void TGeomembranePanel::BuildDorvSheet(const GeomembranePanelNames& names) {
     WrinkleWidth = MakeValueUnitField(*WrinklePanel, s + "WrinkleWidth", s + "uWrinkleWidth", kWrinkleUnits);
     WrinkleSpacing =
         MakeValueUnitField(*WrinklePanel, s + "WrinkleSpacing", s + "uWrinkleSpacing", kWrinkleUnits);
-    WrinkleLength = MakeValueUnitField(*WrinklePanel, s + "WrinkleLength", s + "uWrinkleLength", kWrinkleUnits);
-    WrinkleRadius = MakeValueUnitField(*WrinklePanel, s + "WrinkleRadius", s + "uWrinkleRadius", kWrinkleUnits);
+    WrinkleLength =
+        MakeValueUnitField(*WrinklePanel, s + "WrinkleLength", s + "uWrinkleLength", kWrinkleUnits);
+    WrinkleRadius =
+        MakeValueUnitField(*WrinklePanel, s + "WrinkleRadius", s + "uWrinkleRadius", kWrinkleUnits);
     AddFieldRow(*wrinkle, 0, "Wrinkle Frequency", NWH);
     AddFieldRow(*wrinkle, 1, "Wrinkle Width", WrinkleWidth);
     AddFieldRow(*wrinkle, 2, "Wrinkle Spacing", WrinkleSpacing);
@@ -255,14 +258,14 @@ void TGeomembranePanel::Read(SGM& gm, PermeationReadBack permeation) const {
                 gm.HoleType = 0;
                 HoleAreaE.Read(gm.HoleSize, gm.UnitsHoleSize);
             }
-            if (permeation == PermeationReadBack::EmpiricalOnly)
-                gm.Permeation = PermeationGroup->ItemIndex();
+            if (permeation == PermeationReadBack::EmpiricalOnly) gm.Permeation = PermeationGroup->ItemIndex();
             break;
         default:
             break;
     }
     // Not "Yes" (also no item selected) leaves the permeation out.
-    if (permeation == PermeationReadBack::AnyMethod) gm.Permeation = PermeationGroup->ItemIndex() != 0 ? 1 : 0;
+    if (permeation == PermeationReadBack::AnyMethod)
+        gm.Permeation = PermeationGroup->ItemIndex() != 0 ? 1 : 0;
 }
 
 void TGeomembranePanel::SetEquivalentKVisible(bool visible) {

@@ -28,9 +28,9 @@ class TRadioGroup;
 // SheetPrefix ("LeakageMethod", "pLeakageMethod"; "Theta", "pTheta"; units "uTheta", "puTheta"; the
 // one exception "uLeakWrinkleRadius", "upLeakWrinkleRadius").
 struct GeomembranePanelNames {
-    QString TabName;      // "GeomembraneTab" or "Geomembrane2Tab"
-    QString TabPrefix;    // "" or "s"
-    QString SheetPrefix;  // "", "p" or "s"
+    QString TabName;                          // "GeomembraneTab" or "Geomembrane2Tab"
+    QString TabPrefix;                        // "" or "s"
+    QString SheetPrefix;                      // "", "p" or "s"
     UnitList RadiusUnits = kHoleRadiusUnits;  // of the LEAK hole and wrinkle radius
 };
 

@@ -6,11 +6,31 @@
 #include "liner/forms/LinerSymbols.h"
 #include "platform/forms/Interaction.h"
 
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
 namespace quellix {
 
 TLandfillEditor::TLandfillEditor(QWidget* owner, const QString& objectName, const QString& caption,
                                  LinerEditorContext context, int helpTopic)
-    : TInputDialog(owner, objectName, caption, context.HelpFile, helpTopic), Context(std::move(context)) {}
+    : TInputDialog(owner, objectName, caption, context.HelpFile, helpTopic), Context(std::move(context)) {
+    PageControl = new QTabWidget(this);
+    PageControl->setObjectName("PageControl");
+    PageControl->setUsesScrollButtons(false);
+}
+
+void TLandfillEditor::LayOutPages(const std::vector<std::pair<QWidget*, QString>>& pages) {
+    for (const auto& [page, caption] : pages) PageControl->addTab(page, caption);
+    const Buttons buttons =
+        NewButtons({"OKBtn", "OK", "CancelBtn", "Cancel", "HelpBtn", "Help"}, [this] { OKBtnClick(); });
+    OKBtn = buttons.Ok;
+    CancelBtn = buttons.Cancel;
+    HelpBtn = buttons.Help;
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(PageControl);
+    layout->addLayout(ButtonRow(buttons));
+}
 
 bool TLandfillEditor::TakeBuild(const LinerBuild& build) {
     if (build.Message) {

@@ -6,9 +6,12 @@
 #include "model/Preferences.h"
 
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 class QLabel;
+class QPushButton;
+class QTabWidget;
 
 namespace quellix {
 
@@ -44,6 +47,11 @@ class TLandfillEditor : public TInputDialog {
     // The model window's unit strings and working units, as the editor has set them.
     LinerUnits ModelUnits;
 
+    QTabWidget* PageControl = nullptr;
+    QPushButton* OKBtn = nullptr;
+    QPushButton* CancelBtn = nullptr;
+    QPushButton* HelpBtn = nullptr;
+
     // Controls into LandfillData and GeneralData.
     virtual void ReadLandfillControls() = 0;
     // Draws the symbol pictures from the record copies; the first missing bitmap ends the drawing.
@@ -53,6 +61,10 @@ class TLandfillEditor : public TInputDialog {
     TLandfillEditor(QWidget* owner, const QString& objectName, const QString& caption,
                     LinerEditorContext context, int helpTopic);
 
+    // The page control with its pages in order (page, tab caption) above the OK, Cancel and Help row.
+    void LayOutPages(const std::vector<std::pair<QWidget*, QString>>& pages);
+    // OK: read back, build, and close only when built.
+    virtual void OKBtnClick() = 0;
     // Takes a build's copies and units; a build with a message is shown (caption, stop icon, OK) and
     // nothing is taken. True when taken.
     bool TakeBuild(const LinerBuild& build);

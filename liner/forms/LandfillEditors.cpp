@@ -5,7 +5,8 @@
 
 namespace quellix {
 
-std::unique_ptr<TLandfillEditor> NewPrimaryLinerLandfillForm(QWidget* owner, LinerEditorContext context, int kind) {
+std::unique_ptr<TLandfillEditor> NewPrimaryLinerLandfillForm(QWidget* owner, LinerEditorContext context,
+                                                             int kind) {
     auto editor = std::make_unique<TPrimaryLinerLandfillForm>(owner, std::move(context));
     editor->LandfillKind = kind;
     PrimaryLinerLandfillForm = editor.get();

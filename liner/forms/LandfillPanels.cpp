@@ -33,7 +33,8 @@ TSourcePanel::TSourcePanel(UnitList infiltrationUnits, QWidget* parent) : QObjec
     auto* layout = new QVBoxLayout(Tab);
     auto* grid = new QGridLayout;
     Concentration = MakeValueUnitField(*Tab, "ConcentrationE", "uConc", kSourceConcUnits);
-    LandfillLength = MakeValueUnitField(*Tab, "LandfillLengthE", "uLandfillLength", kLinerMetricImperialUnits);
+    LandfillLength =
+        MakeValueUnitField(*Tab, "LandfillLengthE", "uLandfillLength", kLinerMetricImperialUnits);
     AddFieldRow(*grid, 0, "Concentration", Concentration);
     LandfillLengthL = static_cast<QLabel*>(AddFieldRow(*grid, 1, "Landfill Length", LandfillLength));
     LandfillLengthL->setObjectName("LandfillLengthL");
@@ -46,8 +47,8 @@ TSourcePanel::TSourcePanel(UnitList infiltrationUnits, QWidget* parent) : QObjec
     FiniteMassGroup = new QGroupBox("Finite Mass", Tab);
     FiniteMassGroup->setObjectName("FiniteMassGroup");
     auto* mass = new QGridLayout(FiniteMassGroup);
-    WasteThickness = MakeValueUnitField(*FiniteMassGroup, "WasteThicknessE", "uWasteThickness",
-                                        kLinerMetricImperialUnits);
+    WasteThickness =
+        MakeValueUnitField(*FiniteMassGroup, "WasteThicknessE", "uWasteThickness", kLinerMetricImperialUnits);
     Infiltration = MakeValueUnitField(*FiniteMassGroup, "InfiltrationE", "uInfiltration", infiltrationUnits);
     WasteDensity = MakeValueUnitField(*FiniteMassGroup, "WasteDensityE", "uWasteDensity", kDensityUnits);
     PercentMassE = MakeFloatEdit(*FiniteMassGroup, "PercentMassE");
@@ -84,7 +85,8 @@ TAquiferPanel::TAquiferPanel(QWidget* parent) : QObject(parent) {
     auto* layout = new QHBoxLayout(Tab);
     auto* left = new QVBoxLayout;
     auto* grid = new QGridLayout;
-    AquiferThickness = MakeValueUnitField(*Tab, "AquiferThicknessE", "uAquiferThickness", kLinerThicknessUnits);
+    AquiferThickness =
+        MakeValueUnitField(*Tab, "AquiferThicknessE", "uAquiferThickness", kLinerThicknessUnits);
     AquiferPorosityE = MakeFloatEdit(*Tab, "AquiferPorosityE");
     AquiferName = new QLineEdit(Tab);
     AquiferName->setObjectName("AquiferName");
@@ -155,7 +157,8 @@ QGroupBox* MakeOutflowGroup(QWidget& tab, const QString& caption, TValueUnitFiel
     velocity = MakeValueUnitField(*outflow, "OutflowVelocityE", "uOutflowVelocity", kOutflowVelocityUnits);
     AddFieldRow(*grid, 0, "Outflow Velocity", velocity);
     auto* text = new QLabel(
-        "The minimum outflow velocity in the Aquifer that will fulfill the conditions of continuity of flow is:",
+        "The minimum outflow velocity in the Aquifer that will fulfill the conditions of continuity of flow "
+        "is:",
         outflow);
     text->setWordWrap(true);
     grid->addWidget(text, 1, 0, 1, 3);

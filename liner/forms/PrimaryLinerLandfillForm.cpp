@@ -35,13 +35,9 @@ QString Text(const std::string& text) {
 TPrimaryLinerLandfillForm::TPrimaryLinerLandfillForm(QWidget* owner, LinerEditorContext context)
     : TLandfillEditor(owner, "PrimaryLinerLandfillForm", "Primary Liner Landfill", std::move(context),
                       kHelpTopic) {
-    PageControl = new QTabWidget(this);
-    PageControl->setObjectName("PageControl");
-    PageControl->setUsesScrollButtons(false);
-
     Source = new TSourcePanel(kInfiltrationUnits, this);
-    Geomembrane = new TGeomembranePanel({"GeomembraneTab", "", "", kHoleRadiusUnits}, LandfillData.Geomembrane[0],
-                                        this);
+    Geomembrane = new TGeomembranePanel({"GeomembraneTab", "", "", kHoleRadiusUnits},
+                                        LandfillData.Geomembrane[0], this);
     Liner = new TMineralLayerPanel({"ClayLinerTab", "Liner", "uLiner", "uLinerConductivity"}, this);
     Aquitard = new TMineralLayerPanel({"AquitardTab", "Aquitard", "uAquitard", "uAquitardK"}, this);
     Aquifer = new TAquiferPanel(this);
@@ -56,26 +52,16 @@ TPrimaryLinerLandfillForm::TPrimaryLinerLandfillForm(QWidget* owner, LinerEditor
     AquitardTab = Aquitard->Tab;
     AquiferTab = Aquifer->Tab;
     OutflowVelocityTab = NewOutflowTab();
-    PageControl->addTab(PrimaryLinerTab, "General");
-    PageControl->addTab(SourceTab, "Source");
-    PageControl->addTab(HydraulicHeadsTab, "Hydraulic Heads");
-    PageControl->addTab(GeomembraneTab, "Geomembrane");
-    PageControl->addTab(DorvLeakageSheet, "Leakage");
-    PageControl->addTab(GiroudLeakageSheet, "Leakage");
-    PageControl->addTab(ClayLinerTab, "Clay Liner");
-    PageControl->addTab(AquitardTab, "Aquitard (Attenuation Layer)");
-    PageControl->addTab(AquiferTab, "Aquifer");
-    PageControl->addTab(OutflowVelocityTab, "Outflow");
-
-    const Buttons buttons =
-        NewButtons({"OKBtn", "OK", "CancelBtn", "Cancel", "HelpBtn", "Help"}, [this] { OKBtnClick(); });
-    OKBtn = buttons.Ok;
-    CancelBtn = buttons.Cancel;
-    HelpBtn = buttons.Help;
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(PageControl);
-    layout->addLayout(ButtonRow(buttons));
+    LayOutPages({{PrimaryLinerTab, "General"},
+                 {SourceTab, "Source"},
+                 {HydraulicHeadsTab, "Hydraulic Heads"},
+                 {GeomembraneTab, "Geomembrane"},
+                 {DorvLeakageSheet, "Leakage"},
+                 {GiroudLeakageSheet, "Leakage"},
+                 {ClayLinerTab, "Clay Liner"},
+                 {AquitardTab, "Aquitard (Attenuation Layer)"},
+                 {AquiferTab, "Aquifer"},
+                 {OutflowVelocityTab, "Outflow"}});
     ConnectHandlers();
 }
 
@@ -117,8 +103,10 @@ QWidget* TPrimaryLinerLandfillForm::NewGeneralTab() {
     column->setSpacing(0);
     Panel1 = MakePicturePanel(*VerticalModel, "Panel1", "Waste", WastePanelColor());
     Panel1->setMinimumHeight(60);
-    CollectionLabel = MakePicturePanel(*VerticalModel, "CollectionLabel", "Collection System", CollectionPanelColor());
-    GeomembraneLabel = MakePicturePanel(*VerticalModel, "GeomembraneLabel", "Geomembrane", GeomembranePanelColor());
+    CollectionLabel =
+        MakePicturePanel(*VerticalModel, "CollectionLabel", "Collection System", CollectionPanelColor());
+    GeomembraneLabel =
+        MakePicturePanel(*VerticalModel, "GeomembraneLabel", "Geomembrane", GeomembranePanelColor());
     LinerLabel = MakePicturePanel(*VerticalModel, "LinerLabel", "Clay Liner", LinerPanelColor());
     AquitardLabel = MakePicturePanel(*VerticalModel, "AquitardLabel", "Aquitard", AquitardPanelColor());
     AquiferLabel = MakePicturePanel(*VerticalModel, "AquiferLabel", "Aquifer", AquiferPanelColor());
@@ -132,7 +120,8 @@ QWidget* TPrimaryLinerLandfillForm::NewGeneralTab() {
     auto* row = new QHBoxLayout(HorizontalModel);
     row->setSpacing(0);
     Panel2 = MakePicturePanel(*HorizontalModel, "Panel2", "Waste", WastePanelColor());
-    HorzGeomembraneLabel = MakePicturePanel(*HorizontalModel, "HorzGeomembraneLabel", "", GeomembranePanelColor());
+    HorzGeomembraneLabel =
+        MakePicturePanel(*HorizontalModel, "HorzGeomembraneLabel", "", GeomembranePanelColor());
     HorzGeomembraneLabel->setFixedWidth(8);
     HorzLinerLabel = MakePicturePanel(*HorizontalModel, "HorzLinerLabel", "Clay  ", LinerPanelColor());
     HorzAquitardLabel = MakePicturePanel(*HorizontalModel, "HorzAquitardLabel",
@@ -157,12 +146,13 @@ QWidget* TPrimaryLinerLandfillForm::NewHeadsTab() {
     LeachateHeadPanel->setObjectName("LeachateHeadPanel");
     auto* leachate = new QGridLayout(LeachateHeadPanel);
     leachate->setContentsMargins(0, 0, 0, 0);
-    LeachateHead = MakeValueUnitField(*LeachateHeadPanel, "LeachateHeadE", "uLeachateHead", kLinerMetricImperialUnits);
+    LeachateHead =
+        MakeValueUnitField(*LeachateHeadPanel, "LeachateHeadE", "uLeachateHead", kLinerMetricImperialUnits);
     AddFieldRow(*leachate, 0, "Leachate Head on Primary Liner", LeachateHead);
     vertical->addWidget(LeachateHeadPanel);
     auto* groundwater = new QGridLayout;
-    GroundwaterHead =
-        MakeValueUnitField(*VerticalHeadGroup, "GroundwaterHeadE", "uGroundwaterHead", kLinerMetricImperialUnits);
+    GroundwaterHead = MakeValueUnitField(*VerticalHeadGroup, "GroundwaterHeadE", "uGroundwaterHead",
+                                         kLinerMetricImperialUnits);
     AddFieldRow(*groundwater, 0, "Groundwater level relative to top of Aquifer", GroundwaterHead);
     vertical->addLayout(groundwater);
     layout->addWidget(VerticalHeadGroup);
@@ -172,12 +162,12 @@ QWidget* TPrimaryLinerLandfillForm::NewHeadsTab() {
     auto* horizontal = new QGridLayout(HorizontalHeadGroup);
     HorzInfiltration =
         MakeValueUnitField(*HorizontalHeadGroup, "HorzInfiltration", "uHorzInfiltration", kInfiltrationUnits);
-    HorzWasteHead =
-        MakeValueUnitField(*HorizontalHeadGroup, "HorzWasteHead", "uHorzWasteHead", kLinerMetricImperialUnits);
-    HorzAquitardHead =
-        MakeValueUnitField(*HorizontalHeadGroup, "HorzAquitardHead", "uHorzAquitardHead", kLinerMetricImperialUnits);
-    HorzHeadDistance =
-        MakeValueUnitField(*HorizontalHeadGroup, "HorzHeadDistance", "uHorzHeadDistance", kLinerMetricImperialUnits);
+    HorzWasteHead = MakeValueUnitField(*HorizontalHeadGroup, "HorzWasteHead", "uHorzWasteHead",
+                                       kLinerMetricImperialUnits);
+    HorzAquitardHead = MakeValueUnitField(*HorizontalHeadGroup, "HorzAquitardHead", "uHorzAquitardHead",
+                                          kLinerMetricImperialUnits);
+    HorzHeadDistance = MakeValueUnitField(*HorizontalHeadGroup, "HorzHeadDistance", "uHorzHeadDistance",
+                                          kLinerMetricImperialUnits);
     AddFieldRow(*horizontal, 0, "Infiltration in to Attenuation Layer", HorzInfiltration);
     AddFieldRow(*horizontal, 1, "Head in the Waste", HorzWasteHead);
     AddFieldRow(*horizontal, 2, "Head in the Attenuation Layer", HorzAquitardHead);
@@ -267,9 +257,10 @@ void TPrimaryLinerLandfillForm::ShowKind() {
             setWindowTitle("Vertical Migration");
             break;
         case kSingleLinerHorizontal:
-            for (QWidget* widget : {static_cast<QWidget*>(CollectionLabel), static_cast<QWidget*>(CollectionGroup),
-                                    static_cast<QWidget*>(AquitardGroup), static_cast<QWidget*>(AquiferLabel),
-                                    static_cast<QWidget*>(AquiferGroup)})
+            for (QWidget* widget :
+                 {static_cast<QWidget*>(CollectionLabel), static_cast<QWidget*>(CollectionGroup),
+                  static_cast<QWidget*>(AquitardGroup), static_cast<QWidget*>(AquiferLabel),
+                  static_cast<QWidget*>(AquiferGroup)})
                 widget->hide();
             Source->LandfillLengthL->setText("Waste Width");
             for (QLabel* label : {Geomembrane->ThicknessL, Liner->ThicknessL, Aquitard->ThicknessL})
@@ -363,7 +354,8 @@ bool TPrimaryLinerLandfillForm::BuildLandfillModel() {
     LastBuild = BuildSingleLinerModel(Records, LandfillKind, ModelUnits, Context.Preferences);
     if (!TakeBuild(LastBuild)) return false;
     Geomembrane->ShowLeakage(LastBuild.DorvDarcyEdit, LastBuild.Leakage);
-    if (LastBuild.HorzCalculatedVelocity) HorzCalculatedVelocity->setText(Text(*LastBuild.HorzCalculatedVelocity));
+    if (LastBuild.HorzCalculatedVelocity)
+        HorzCalculatedVelocity->setText(Text(*LastBuild.HorzCalculatedVelocity));
     return true;
 }
 
@@ -375,7 +367,8 @@ void TPrimaryLinerLandfillForm::OutflowVelocityTabShow() {
     if (LastBuild.OutflowVelocityEdit)
         OutflowVelocity.Show(LastBuild.OutflowVelocityEdit->Value, LastBuild.OutflowVelocityEdit->Unit);
     OutflowDarcy->setText(Text(LastBuild.OutflowDarcy));
-    if (CalculatedPanel->isVisibleTo(OutflowVelocityTab)) CalculatedHead->setText(Text(LastBuild.CalculatedHead));
+    if (CalculatedPanel->isVisibleTo(OutflowVelocityTab))
+        CalculatedHead->setText(Text(LastBuild.CalculatedHead));
 }
 
 void TPrimaryLinerLandfillForm::OKBtnClick() {

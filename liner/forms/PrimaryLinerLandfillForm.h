@@ -51,7 +51,6 @@ class TPrimaryLinerLandfillForm : public TLandfillEditor {
     // collection system, the back-computed leachate head. Idle until the controls are filled.
     void OutflowVelocityTabShow();
 
-    QTabWidget* PageControl = nullptr;
     QWidget* PrimaryLinerTab = nullptr;
     QWidget* SourceTab = nullptr;
     QWidget* HydraulicHeadsTab = nullptr;
@@ -117,10 +116,6 @@ class TPrimaryLinerLandfillForm : public TLandfillEditor {
 
     TLaplaceFields Laplace;
 
-    QPushButton* OKBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
-    QPushButton* HelpBtn = nullptr;
-
   protected:
     void FormActivate() override;
 
@@ -140,7 +135,7 @@ class TPrimaryLinerLandfillForm : public TLandfillEditor {
     void LeakageMethodClick(int item);
     // The leakage sheet of the chosen method, while the geomembrane is present.
     void ShowLeakageSheets();
-    void OKBtnClick();
+    void OKBtnClick() override;
     // The Calculate buttons (LEAK sheet, Giroud sheet, horizontal heads).
     void CalculateClick();
 

@@ -30,18 +30,14 @@ constexpr int kHelpTopic = 234;
 TPrimarySecondaryLinerForm::TPrimarySecondaryLinerForm(QWidget* owner, LinerEditorContext context)
     : TLandfillEditor(owner, "PrimarySecondaryLinerForm", "Primary and Secondary Liner", std::move(context),
                       kHelpTopic) {
-    PageControl = new QTabWidget(this);
-    PageControl->setObjectName("PageControl");
-    PageControl->setUsesScrollButtons(false);
-
     Source = new TSourcePanel(kDoubleLinerInfiltrationUnits, this);
     pGeomembrane =
         new TGeomembranePanel({"GeomembraneTab", "", "p", kWrinkleUnits}, LandfillData.Geomembrane[0], this);
     Liner = new TMineralLayerPanel({"ClayLinerTab", "Liner", "uLiner", "uLinerConductivity"}, this);
     Collection = new TMineralLayerPanel(
         {"SecondaryCollectionTab", "Collection", "uCollection", "", kCollectionDensityUnits, true}, this);
-    sGeomembrane =
-        new TGeomembranePanel({"Geomembrane2Tab", "s", "s", kWrinkleUnits}, LandfillData.Geomembrane[1], this);
+    sGeomembrane = new TGeomembranePanel({"Geomembrane2Tab", "s", "s", kWrinkleUnits},
+                                         LandfillData.Geomembrane[1], this);
     sLiner = new TMineralLayerPanel({"ClayLiner2Tab", "sLiner", "usLiner", "usLinerK"}, this);
     Aquitard = new TMineralLayerPanel({"AquitardTab", "Aquitard", "uAquitard", "uAquitardK"}, this);
     Aquifer = new TAquiferPanel(this);
@@ -61,25 +57,21 @@ TPrimarySecondaryLinerForm::TPrimarySecondaryLinerForm(QWidget* owner, LinerEdit
     AquitardTab = Aquitard->Tab;
     AquiferTab = Aquifer->Tab;
     OutflowVelocityTab = NewOutflowTab();
-    const std::pair<QWidget*, const char*> pages[] = {
-        {PrimarySecondaryLinerTab, "General"}, {SourceTab, "Source"},
-        {HydraulicHeads, "Heads"},             {GeomembraneTab, "P.Geomembrane"},
-        {pDorvLeakageSheet, "P. Leakage"},     {pGiroudLeakageSheet, "P. Leakage"},
-        {ClayLinerTab, "P. Clay Liner"},       {SecondaryCollectionTab, "S.Collection"},
-        {Geomembrane2Tab, "S.Geomembrane"},    {sDorvLeakageSheet, "S. Leakage"},
-        {sGiroudLeakageSheet, "S. Leakage"},   {ClayLiner2Tab, "S.Clay Liner"},
-        {AquitardTab, "Aquitard"},             {AquiferTab, "Aquifer"},
-        {OutflowVelocityTab, "O.Velocity"}};
-    for (const auto& [page, caption] : pages) PageControl->addTab(page, caption);
-
-    const Buttons buttons =
-        NewButtons({"OKBtn", "OK", "CancelBtn", "Cancel", "HelpBtn", "Help"}, [this] { OKBtnClick(); });
-    OKBtn = buttons.Ok;
-    CancelBtn = buttons.Cancel;
-    HelpBtn = buttons.Help;
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(PageControl);
-    layout->addLayout(ButtonRow(buttons));
+    LayOutPages({{PrimarySecondaryLinerTab, "General"},
+                 {SourceTab, "Source"},
+                 {HydraulicHeads, "Heads"},
+                 {GeomembraneTab, "P.Geomembrane"},
+                 {pDorvLeakageSheet, "P. Leakage"},
+                 {pGiroudLeakageSheet, "P. Leakage"},
+                 {ClayLinerTab, "P. Clay Liner"},
+                 {SecondaryCollectionTab, "S.Collection"},
+                 {Geomembrane2Tab, "S.Geomembrane"},
+                 {sDorvLeakageSheet, "S. Leakage"},
+                 {sGiroudLeakageSheet, "S. Leakage"},
+                 {ClayLiner2Tab, "S.Clay Liner"},
+                 {AquitardTab, "Aquitard"},
+                 {AquiferTab, "Aquifer"},
+                 {OutflowVelocityTab, "O.Velocity"}});
     ConnectHandlers();
 }
 
@@ -130,8 +122,8 @@ QWidget* TPrimarySecondaryLinerForm::NewGeneralTab() {
     pLinerLabel = MakePicturePanel(*VerticalModel, "pLinerLabel", "Primary Clay Liner", LinerPanelColor());
     sCollectionLabel = MakePicturePanel(*VerticalModel, "sCollectionLabel", "Secondary Collection System",
                                         CollectionPanelColor());
-    sGeomembraneLabel =
-        MakePicturePanel(*VerticalModel, "sGeomembraneLabel", "Secondary Geomembrane", GeomembranePanelColor());
+    sGeomembraneLabel = MakePicturePanel(*VerticalModel, "sGeomembraneLabel", "Secondary Geomembrane",
+                                         GeomembranePanelColor());
     sLinerLabel = MakePicturePanel(*VerticalModel, "sLinerLabel", "Secondary Clay Liner", LinerPanelColor());
     AquitardLabel = MakePicturePanel(*VerticalModel, "AquitardLabel", "Aquitard", AquitardPanelColor());
     AquiferLabel = MakePicturePanel(*VerticalModel, "AquiferLabel", "Aquifer", AquiferPanelColor());
@@ -150,7 +142,8 @@ QWidget* TPrimarySecondaryLinerForm::NewHeadsTab() {
     auto* grid = new QGridLayout;
     LeachateHead = MakeValueUnitField(*tab, "LeachateHeadE", "uLeachateHead", kLinerMetricImperialUnits);
     sLeachateHead = MakeValueUnitField(*tab, "sLeachateHeadE", "usLeachateHead", kLinerMetricImperialUnits);
-    GroundwaterHead = MakeValueUnitField(*tab, "GroundwaterHeadE", "uGroundwaterHead", kLinerMetricImperialUnits);
+    GroundwaterHead =
+        MakeValueUnitField(*tab, "GroundwaterHeadE", "uGroundwaterHead", kLinerMetricImperialUnits);
     AddFieldRow(*grid, 0, "Leachate Head on Primary Liner", LeachateHead);
     AddFieldRow(*grid, 1, "Leachate Head on Secondary Liner", sLeachateHead);
     AddFieldRow(*grid, 2, "Groundwater level relative to top of Aquifer", GroundwaterHead);
@@ -200,7 +193,8 @@ void TPrimarySecondaryLinerForm::ConnectHandlers() {
     });
 
     const auto symbolButton = [this](QPushButton* button, auto& record) {
-        connect(button, &QPushButton::clicked, this, [this, &record] { ChangeSymbol(SymbolFieldsOf(record)); });
+        connect(button, &QPushButton::clicked, this,
+                [this, &record] { ChangeSymbol(SymbolFieldsOf(record)); });
     };
     symbolButton(pGeomembrane->Symbol.Button, LandfillData.Geomembrane[0]);
     symbolButton(sGeomembrane->Symbol.Button, LandfillData.Geomembrane[1]);

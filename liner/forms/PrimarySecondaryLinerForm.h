@@ -45,7 +45,6 @@ class TPrimarySecondaryLinerForm : public TLandfillEditor {
     // True when built.
     bool OutflowVelocityTabShow();
 
-    QTabWidget* PageControl = nullptr;
     QWidget* PrimarySecondaryLinerTab = nullptr;
     QWidget* SourceTab = nullptr;
     QWidget* HydraulicHeads = nullptr;
@@ -102,10 +101,6 @@ class TPrimarySecondaryLinerForm : public TLandfillEditor {
 
     TLaplaceFields Laplace;
 
-    QPushButton* OKBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
-    QPushButton* HelpBtn = nullptr;
-
   protected:
     void FormActivate() override;
 
@@ -115,13 +110,14 @@ class TPrimarySecondaryLinerForm : public TLandfillEditor {
     QWidget* NewOutflowTab();
     void ConnectHandlers();
     // Shows or hides a component's tabs and picture panels by its switch.
-    void ShowComponent(TRadioGroup& group, std::initializer_list<QWidget*> tabs, std::initializer_list<QWidget*> panels);
+    void ShowComponent(TRadioGroup& group, std::initializer_list<QWidget*> tabs,
+                       std::initializer_list<QWidget*> panels);
     // A geomembrane's tab, picture panel and the leakage sheet of its method, by its switch.
     void ShowGeomembrane(const TRadioGroup& group, TGeomembranePanel& panel, QLabel& picture);
     // A method chosen while the geomembrane is present: its sheet and the equivalent conductivity row.
     void LeakageMethodClick(const TRadioGroup& group, TGeomembranePanel& panel);
     void ShowLeakageSheets(bool present, TGeomembranePanel& panel);
-    void OKBtnClick();
+    void OKBtnClick() override;
     void LeakageBtnClick();
 
     DoubleLinerBuild LastBuild;

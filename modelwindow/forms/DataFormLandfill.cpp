@@ -87,10 +87,11 @@ void TDataForm::EditLandfill(std::unique_ptr<TLandfillEditor> editor, int landfi
 }
 
 void TDataForm::ConverttoRegularModel1Click() {
-    if (UiInteraction().Message("Convert to Regular Model",
-                                "Are you sure you want to convert the quick model to a regular model? You will "
-                                "not be able to convert it back to a quick model afterwards.",
-                                MessageIcon::Error, MessageButtons::YesNo) != MessageAnswer::Yes)
+    if (UiInteraction().Message(
+            "Convert to Regular Model",
+            "Are you sure you want to convert the quick model to a regular model? You will "
+            "not be able to convert it back to a quick model afterwards.",
+            MessageIcon::Error, MessageButtons::YesNo) != MessageAnswer::Yes)
         return;
     Model.LandfillType = 0;
     Model.GeneralData.ModelType = 0;

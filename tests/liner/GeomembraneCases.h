@@ -71,9 +71,16 @@ struct BranchCase {
 // p prefixes the sheets' controls, t the geomembrane tab's.
 inline std::vector<BranchCase> BranchCases(const QString& p, const QString& t) {
     return {
-        {"LEAK holes", 0, p + "LeakWrinkleGroup", 0,
-         {{p + "Theta", "2E-8"}, {p + "KOM", "0.002"}, {p + "Holes", "5"}, {p + "Radius", "0.006"},
-          {p + "CFLAG", "0"}, {p + "LeakWrinkleRadius", "0.01"}},
+        {"LEAK holes",
+         0,
+         p + "LeakWrinkleGroup",
+         0,
+         {{p + "Theta", "2E-8"},
+          {p + "KOM", "0.002"},
+          {p + "Holes", "5"},
+          {p + "Radius", "0.006"},
+          {p + "CFLAG", "0"},
+          {p + "LeakWrinkleRadius", "0.01"}},
          [](SGM& gm) {
              gm.Theta = 2e-8;
              gm.KOM = 0.002;
@@ -82,9 +89,16 @@ inline std::vector<BranchCase> BranchCases(const QString& p, const QString& t) {
              gm.CFLAG = 0;
              gm.WrinkleRadius = 0.01;
          }},
-        {"LEAK wrinkles", 0, p + "LeakWrinkleGroup", 1,
-         {{p + "Theta", "3E-8"}, {p + "NWH", "9"}, {p + "WrinkleWidth", "0.4"}, {p + "WrinkleSpacing", "20"},
-          {p + "WrinkleLength", "90"}, {p + "WrinkleRadius", "6"}},
+        {"LEAK wrinkles",
+         0,
+         p + "LeakWrinkleGroup",
+         1,
+         {{p + "Theta", "3E-8"},
+          {p + "NWH", "9"},
+          {p + "WrinkleWidth", "0.4"},
+          {p + "WrinkleSpacing", "20"},
+          {p + "WrinkleLength", "90"},
+          {p + "WrinkleRadius", "6"}},
          [](SGM& gm) {
              gm.Theta = 3e-8;
              gm.Wrinkles = true;
@@ -94,14 +108,20 @@ inline std::vector<BranchCase> BranchCases(const QString& p, const QString& t) {
              gm.WrinkleLength = 90;
              gm.WrinkleRadius = 6;
          }},
-        {"Giroud circle", 1, p + "HoleTypeGroup", 0,
+        {"Giroud circle",
+         1,
+         p + "HoleTypeGroup",
+         0,
          {{p + "FrequencyE", "4"}, {p + "HoleAreaE", "0.5"}},
          [](SGM& gm) {
              gm.LeakageMethod = 1;
              gm.NumHoles = 4;
              gm.HoleSize = 0.5;
          }},
-        {"Giroud long", 1, p + "HoleTypeGroup", 1,
+        {"Giroud long",
+         1,
+         p + "HoleTypeGroup",
+         1,
          {{p + "FrequencyE", "3"}, {p + "HoleLengthE", "0.02"}, {p + "HoleWidthE", "0.3"}},
          [](SGM& gm) {
              gm.LeakageMethod = 1;
@@ -110,7 +130,10 @@ inline std::vector<BranchCase> BranchCases(const QString& p, const QString& t) {
              gm.HoleLength = 0.02;
              gm.HoleWidth = 0.3;
          }},
-        {"Equivalent K", 2, "", 0,
+        {"Equivalent K",
+         2,
+         "",
+         0,
          {{t + "GeomembraneEquivalentK_E", "5E-14"}},
          [](SGM& gm) {
              gm.LeakageMethod = 2;

@@ -29,11 +29,11 @@ namespace quellix {
 namespace {
 
 namespace fs = std::filesystem;
+using test::BranchCase;
 using test::BranchCases;
 using test::LinerFormTest;
 using test::SheetOf;
 using test::TestGeomembrane;
-using test::BranchCase;
 
 fs::path ArtefactFolder() {
     const fs::path folder = test::BinaryDir() / "tests" / "liner" / "liner-artefacts";
@@ -63,14 +63,17 @@ TEST_F(PrimaryLinerFormTest, EachKindLaysOutItsTabsPicturesAndCaptions) {
         int CollectionSystem;  // sLiner
         QString Caption;
         QString LengthLabel;
-        bool CollectionGroup, CollectionLabel, LeakageMethod, Aquitard, Aquifer, Vertical, LeachateHead, Calculated;
+        bool CollectionGroup, CollectionLabel, LeakageMethod, Aquitard, Aquifer, Vertical, LeachateHead,
+            Calculated;
         int CollectionItem;
     };
     const std::vector<Case> cases = {
-        {4, 0, "Primary Liner Landfill", "Landfill Length", false, true, true, true, true, true, true, false, -1},
+        {4, 0, "Primary Liner Landfill", "Landfill Length", false, true, true, true, true, true, true, false,
+         -1},
         {2, 0, "Vertical Migration", "Waste Length", true, false, false, true, true, true, false, true, 0},
         {2, 1, "Vertical Migration", "Waste Length", true, true, false, true, true, true, true, false, 1},
-        {1, 1, "Horizontal Migration", "Waste Width", false, false, false, false, false, false, false, false, -1},
+        {1, 1, "Horizontal Migration", "Waste Width", false, false, false, false, false, false, false, false,
+         -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("kind " + std::to_string(c.Kind) + ", collection " + std::to_string(c.CollectionSystem));
@@ -117,13 +120,29 @@ TEST_F(PrimaryLinerFormTest, SwitchesShowAndHideTheirTabsAndPictures) {
         bool Shown;
     };
     const std::vector<Case> cases = {
-        {4, "GeomembraneGroup", 0, {"GeomembraneTab", "DorvLeakageSheet", "GiroudLeakageSheet"}, {"GeomembraneLabel"},
-         "PrimaryLinerTab", false},
+        {4,
+         "GeomembraneGroup",
+         0,
+         {"GeomembraneTab", "DorvLeakageSheet", "GiroudLeakageSheet"},
+         {"GeomembraneLabel"},
+         "PrimaryLinerTab",
+         false},
         {4, "PrimaryLinerGroup", 0, {"ClayLinerTab"}, {"LinerLabel"}, "PrimaryLinerTab", false},
         {4, "AquitardGroup", 0, {"AquitardTab"}, {"AquitardLabel"}, "PrimaryLinerTab", false},
-        {4, "AquiferGroup", 0, {"AquiferTab", "OutflowVelocityTab"}, {"AquiferLabel"}, "PrimaryLinerTab", false},
-        {1, "GeomembraneGroup", 0, {"GeomembraneTab", "DorvLeakageSheet"}, {"HorzGeomembraneLabel"},
-         "PrimaryLinerTab", false},
+        {4,
+         "AquiferGroup",
+         0,
+         {"AquiferTab", "OutflowVelocityTab"},
+         {"AquiferLabel"},
+         "PrimaryLinerTab",
+         false},
+        {1,
+         "GeomembraneGroup",
+         0,
+         {"GeomembraneTab", "DorvLeakageSheet"},
+         {"HorzGeomembraneLabel"},
+         "PrimaryLinerTab",
+         false},
         {1, "GeomembraneGroup", 0, {}, {"CalcHorzFlow", "HorzCalculatedVelocity"}, "HydraulicHeadsTab", true},
         {1, "PrimaryLinerGroup", 0, {"ClayLinerTab"}, {"HorzLinerLabel"}, "PrimaryLinerTab", false},
         {2, "CollectionGroup", 1, {}, {"CollectionLabel"}, "PrimaryLinerTab", true},
@@ -131,11 +150,21 @@ TEST_F(PrimaryLinerFormTest, SwitchesShowAndHideTheirTabsAndPictures) {
         {2, "CollectionGroup", 1, {}, {"CalculatedPanel"}, "OutflowVelocityTab", false},
         {4, "SourceTypeGroup", 0, {}, {"FiniteMassGroup"}, "SourceTab", false},
         {4, "LeakageMethod", 1, {"GiroudLeakageSheet"}, {}, "", true},
-        {4, "LeakageMethod", 1, {"DorvLeakageSheet"}, {"GeomembraneEquivalentK_E", "uGeomembraneK"},
-         "GeomembraneTab", false},
+        {4,
+         "LeakageMethod",
+         1,
+         {"DorvLeakageSheet"},
+         {"GeomembraneEquivalentK_E", "uGeomembraneK"},
+         "GeomembraneTab",
+         false},
         {4, "LeakageMethod", 2, {"DorvLeakageSheet", "GiroudLeakageSheet"}, {}, "", false},
-        {4, "LeakageMethod", 2, {}, {"GeomembraneEquivalentK_L", "GeomembraneEquivalentK_E", "uGeomembraneK"},
-         "GeomembraneTab", true},
+        {4,
+         "LeakageMethod",
+         2,
+         {},
+         {"GeomembraneEquivalentK_L", "GeomembraneEquivalentK_E", "uGeomembraneK"},
+         "GeomembraneTab",
+         true},
         {4, "LeakWrinkleGroup", 0, {}, {"LeakPanel"}, "DorvLeakageSheet", true},
         {4, "LeakWrinkleGroup", 0, {}, {"WrinklePanel"}, "DorvLeakageSheet", false},
         {4, "HoleTypeGroup", 1, {}, {"HoleSize"}, "GiroudLeakageSheet", true},
@@ -146,7 +175,8 @@ TEST_F(PrimaryLinerFormTest, SwitchesShowAndHideTheirTabsAndPictures) {
                       std::to_string(c.Item)));
         auto form = OpenKind(c.Kind);
         Choose(*form, c.Group, c.Item);
-        for (const QString& tab : c.Tabs) EXPECT_EQ(Tab(*form->PageControl, tab), c.Shown) << tab.toStdString();
+        for (const QString& tab : c.Tabs)
+            EXPECT_EQ(Tab(*form->PageControl, tab), c.Shown) << tab.toStdString();
         for (const QString& control : c.Controls) {
             QWidget& page = Control<QWidget>(*form, c.Page);
             EXPECT_EQ(Shows(*form, control, page), c.Shown) << control.toStdString();
@@ -156,7 +186,8 @@ TEST_F(PrimaryLinerFormTest, SwitchesShowAndHideTheirTabsAndPictures) {
             c.Group == "AquiferGroup") {
             Choose(*form, c.Group, 1);
             for (const QString& tab : c.Tabs) {
-                if (tab != "GiroudLeakageSheet") EXPECT_TRUE(Tab(*form->PageControl, tab)) << tab.toStdString();
+                if (tab != "GiroudLeakageSheet")
+                    EXPECT_TRUE(Tab(*form->PageControl, tab)) << tab.toStdString();
             }
         }
     }
@@ -180,7 +211,8 @@ TEST_F(PrimaryLinerFormTest, EachLeakageBranchReadsBackOnlyItsOwnFields) {
         Landfill.Geomembrane[0] = TestGeomembrane();
         auto form = OpenKind(4);
         Choose(*form, "LeakageMethod", c.Method);
-        form->PageControl->setCurrentWidget(&Control<QWidget>(*form, SheetOf(c.Method, "", "GeomembraneTab")));
+        form->PageControl->setCurrentWidget(
+            &Control<QWidget>(*form, SheetOf(c.Method, "", "GeomembraneTab")));
         if (!c.Switch.isEmpty()) Choose(*form, c.Switch, c.SwitchItem);
         for (const auto& [name, text] : c.Typed) Type(*form, name, text);
         // The other branches' edits changed too; they must not reach the record.
@@ -337,7 +369,8 @@ TEST_F(PrimaryLinerFormTest, TheSymbolPickerChangesOneRecordAndKeepsWhatWasTyped
         EXPECT_EQ(picker.SymbolNumber, 2);
         EXPECT_EQ(picker.LibraryName, "SG");
         picker.ForegroundColorRect->SetBrushColor(MakeColor(200, 0, 0));
-        QTest::mouseClick(picker.SymbolGrid, Qt::LeftButton, {}, picker.SymbolGrid->CellRect({0, 2}).center());
+        QTest::mouseClick(picker.SymbolGrid, Qt::LeftButton, {},
+                          picker.SymbolGrid->CellRect({0, 2}).center());
         ClickButton(dialog, "OKBtn");
     });
     ClickButton(*form, "LinerSymbolBtn");

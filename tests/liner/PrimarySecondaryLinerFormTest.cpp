@@ -46,15 +46,17 @@ class PrimarySecondaryLinerFormTest : public LinerFormTest {
 TEST_F(PrimarySecondaryLinerFormTest, FifteenTabsAndTheUnitListsThatDiffer) {
     auto form = OpenForm();
     EXPECT_EQ(form->windowTitle(), "Primary and Secondary Liner");
-    const QStringList tabs = {"General",       "Source",        "Heads",        "P.Geomembrane", "P. Leakage",
-                              "P. Leakage",    "P. Clay Liner", "S.Collection", "S.Geomembrane", "S. Leakage",
-                              "S. Leakage",    "S.Clay Liner",  "Aquitard",     "Aquifer",       "O.Velocity"};
+    const QStringList tabs = {"General",    "Source",        "Heads",        "P.Geomembrane", "P. Leakage",
+                              "P. Leakage", "P. Clay Liner", "S.Collection", "S.Geomembrane", "S. Leakage",
+                              "S. Leakage", "S.Clay Liner",  "Aquitard",     "Aquifer",       "O.Velocity"};
     ASSERT_EQ(form->PageControl->count(), tabs.size());
     for (int i = 0; i < tabs.size(); ++i) EXPECT_EQ(form->PageControl->tabText(i), tabs[i]) << i;
     EXPECT_EQ(Items(Control<TUnitCombo>(*form, "uInfiltration")), QStringList({"ft/a", "in/day", "m/a"}));
-    EXPECT_EQ(Items(Control<TUnitCombo>(*form, "uCollectionDensity")), QStringList({"kg/m3", "g/cm3", "slug/ft3"}));
+    EXPECT_EQ(Items(Control<TUnitCombo>(*form, "uCollectionDensity")),
+              QStringList({"kg/m3", "g/cm3", "slug/ft3"}));
     for (const char* name : {"puRadius", "upLeakWrinkleRadius", "suRadius", "usLeakWrinkleRadius"})
-        EXPECT_EQ(Items(Control<TUnitCombo>(*form, name)), QStringList({"m", "cm", "mm", "ft", "in"})) << name;
+        EXPECT_EQ(Items(Control<TUnitCombo>(*form, name)), QStringList({"m", "cm", "mm", "ft", "in"}))
+            << name;
     EXPECT_EQ(form->Source->LandfillLengthL->text(), "Landfill Length");
     Script.ExpectHelp(234);
     ClickButton(*form, "HelpBtn");
@@ -81,9 +83,11 @@ TEST_F(PrimarySecondaryLinerFormTest, EachPresenceSwitchShowsAndHidesItsTabsAndP
         SCOPED_TRACE(c.Group.toStdString());
         for (int item : {0, 1}) {
             Choose(*form, c.Group, item);
-            for (const QString& tab : c.Tabs) EXPECT_EQ(Tab(*form->PageControl, tab), item == 1) << tab.toStdString();
+            for (const QString& tab : c.Tabs)
+                EXPECT_EQ(Tab(*form->PageControl, tab), item == 1) << tab.toStdString();
             for (const QString& panel : c.Panels) {
-                QWidget& page = c.Group == "SourceTypeGroup" ? *form->SourceTab : *form->PrimarySecondaryLinerTab;
+                QWidget& page =
+                    c.Group == "SourceTypeGroup" ? *form->SourceTab : *form->PrimarySecondaryLinerTab;
                 EXPECT_EQ(Shows(*form, panel, page), item == 1) << panel.toStdString();
             }
         }
@@ -134,7 +138,8 @@ TEST_F(PrimarySecondaryLinerFormTest, EachBranchOfEitherGeomembraneReadsBackWith
             Landfill.Geomembrane = {TestGeomembrane(), TestGeomembrane()};
             auto form = OpenForm();
             Choose(*form, side.Sheet + "LeakageMethod", c.Method);
-            form->PageControl->setCurrentWidget(&Control<QWidget>(*form, SheetOf(c.Method, side.Sheet, side.TabName)));
+            form->PageControl->setCurrentWidget(
+                &Control<QWidget>(*form, SheetOf(c.Method, side.Sheet, side.TabName)));
             if (!c.Switch.isEmpty()) Choose(*form, c.Switch, c.SwitchItem);
             for (const auto& [name, text] : c.Typed) Type(*form, name, text);
             if (c.Method != 1) Type(*form, side.Sheet + "HoleAreaE", "77");
@@ -201,8 +206,8 @@ TEST_F(PrimarySecondaryLinerFormTest, TheRecordsRoundTripAndTheAquiferIsReadWhat
 TEST_F(PrimarySecondaryLinerFormTest, SevenSymbolPicturesDrawnInOrderUntilTheFirstMissingBitmap) {
     Landfill.Liner[1].SymbolLibrary = "XX";
     auto form = OpenForm();
-    const QStringList order = {"GeomembraneSymbol", "sGeomembraneSymbol", "LinerSymbol", "sLinerSymbol",
-                               "CollectionSymbol", "AquitardSymbol", "AquiferSymbol"};
+    const QStringList order = {"GeomembraneSymbol", "sGeomembraneSymbol", "LinerSymbol",  "sLinerSymbol",
+                               "CollectionSymbol",  "AquitardSymbol",     "AquiferSymbol"};
     for (int i = 0; i < order.size(); ++i)
         EXPECT_EQ(Control<QLabel>(*form, order[i]).pixmap().isNull(), i >= 3) << order[i].toStdString();
 }
@@ -213,7 +218,8 @@ TEST_F(PrimarySecondaryLinerFormTest, ImagesOfTheGeneralTabAndASecondaryLeakageS
     fs::create_directories(folder);
     const auto save = [&](QWidget* page, const std::string& name) {
         form->PageControl->setCurrentWidget(page);
-        EXPECT_TRUE(form->grab().toImage().save(QString::fromStdString((folder / (name + ".png")).string()), "PNG"));
+        EXPECT_TRUE(
+            form->grab().toImage().save(QString::fromStdString((folder / (name + ".png")).string()), "PNG"));
     };
     save(form->PrimarySecondaryLinerTab, "double-general");
     Choose(*form, "sLeakageMethod", 1);

@@ -123,8 +123,9 @@ TEST_F(LandfillCommandsTest, ABuildMessageKeepsTheEditorOpenUntilCancelled) {
         EXPECT_TRUE(dialog.isVisible()) << "kept open to be corrected";
         ClickButton(dialog, "CancelBtn");
     });
-    Script.ExpectMessage("Error", "No layers have been selected for this landfill, at least one layer must be selected",
-                         MessageAnswer::Ok);
+    Script.ExpectMessage(
+        "Error", "No layers have been selected for this landfill, at least one layer must be selected",
+        MessageAnswer::Ok);
     Window->PrimaryLinerMenuClick();
     Script.Verify();
     EXPECT_EQ(Window->Model, before);
@@ -146,7 +147,8 @@ TEST_F(LandfillCommandsTest, ASinkTakesInFlowByModelTypeAndItsCheckMarks) {
         EXPECT_TRUE(m.PassiveSink);
         EXPECT_TRUE(m.PhaseChange);
         EXPECT_EQ(m.InFlow, type == 1);
-        for (int menu = 0; menu < 4; ++menu) EXPECT_TRUE(Window->FeatureChecked(SpecialFeature::PassiveSink, menu));
+        for (int menu = 0; menu < 4; ++menu)
+            EXPECT_TRUE(Window->FeatureChecked(SpecialFeature::PassiveSink, menu));
     }
 }
 
@@ -164,9 +166,9 @@ TEST_F(LandfillCommandsTest, ASinkNoLongerNeededIsRemovedOnlyWhenTheUserSaysSo) 
 
         // The phase set back to 1.0: the build needs no sink.
         ExpectEditor([](TPrimaryLinerLandfillForm& form) { Type(form, "GeomembranePhase", "1"); });
-        Script.ExpectMessage("Passive Sink",
-                             "The landfill description no longer needs the passive sink of this model. Remove it?",
-                             answer);
+        Script.ExpectMessage(
+            "Passive Sink",
+            "The landfill description no longer needs the passive sink of this model. Remove it?", answer);
         Window->PrimaryLinerMenuClick();
         Script.Verify();
         const bool removed = answer == MessageAnswer::Yes;
@@ -204,7 +206,8 @@ TEST_F(LandfillCommandsTest, ModelParametersOpensTheEditorOfTheModelTypeOnly) {
 
 TEST_F(LandfillCommandsTest, ConversionToARegularModelAsksAndIsForGood) {
     const QString question =
-        "Are you sure you want to convert the quick model to a regular model? You will not be able to convert it "
+        "Are you sure you want to convert the quick model to a regular model? You will not be able to "
+        "convert it "
         "back to a quick model afterwards.";
     Window->Model.LandfillType = 4;
     Window->Model.DataSaved = true;

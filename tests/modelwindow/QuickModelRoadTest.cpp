@@ -155,11 +155,10 @@ TEST_F(QuickModelRoadTest, APrimaryLandfillIsDescribedCalculatedRunSavedAndReope
     Script.Verify();
     ASSERT_EQ(window->Model.OutputData.nTimes, 2);
     const QString report = Report(*window);
-    for (const QString& text :
-         {QString("Geomembrane"), QString("Clay Liner"), QString("Aquitard"),
-          QString("THE DARCY VELOCITY (Flux) THROUGH THE LAYERS  Va = 0.00275 m/a"),
-          QString("Finite Mass Top Boundary"), QString("Fixed Outflow Bottom Boundary"),
-          QString("Base Outflow Velocity = 2.75 m/a")})
+    for (const QString& text : {QString("Geomembrane"), QString("Clay Liner"), QString("Aquitard"),
+                                QString("THE DARCY VELOCITY (Flux) THROUGH THE LAYERS  Va = 0.00275 m/a"),
+                                QString("Finite Mass Top Boundary"), QString("Fixed Outflow Bottom Boundary"),
+                                QString("Base Outflow Velocity = 2.75 m/a")})
         EXPECT_TRUE(report.contains(text)) << text.toStdString();
 
     const ModelDocument saved = window->Model;
