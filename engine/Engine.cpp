@@ -14,7 +14,7 @@ namespace quellix {
 bool Engine::Run(ModelDocument& model, RunUi& ui) {
     Engine engine(model, ui);
     engine.RunModel();
-    return !engine.InputError;
+    return !engine.InputError && !engine.RunStopped;
 }
 
 Engine::Engine(ModelDocument& model, RunUi& ui) : Model(model), Ui(ui) {}
@@ -179,12 +179,24 @@ void Engine::RunModel() {
 
     SetProgress(6);
 
+    // A run that is stopped leaves the model the results it had before.
+    const SOutput previousOutput = Model.OutputData;
+    const SMonteResult previousMonte = Model.MonteResultData;
+    const std::vector<int> previousIterations = Model.SorptionIterations;
+    const std::vector<float> previousChanges = Model.SorptionMaxChange;
     for (MonteWork.CurrentSim = 1; MonteWork.CurrentSim <= MonteWork.NSim; ++MonteWork.CurrentSim) {
         if (MonteCarloRun) SampleVariables();
         if (PeakSearch && !TimeVarying) {
             SearchPeakTime();
         } else {
             SolveOutputTimes();
+        }
+        if (RunStopped) {
+            Model.OutputData = previousOutput;
+            Model.MonteResultData = previousMonte;
+            Model.SorptionIterations = previousIterations;
+            Model.SorptionMaxChange = previousChanges;
+            return;
         }
         if (MonteCarloRun) ResetForSimulation();
     }

@@ -339,6 +339,7 @@ bool TMainForm::CloseChildWindows() {
 }
 
 void TMainForm::FormClose() {
+    StopBackupTimers();
     ProjectsDataBase.Close();
     DataDB.Close();
 }

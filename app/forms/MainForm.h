@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/AutoBackup.h"
 #include "app/CommandStates.h"
+#include "app/DayClock.h"
 #include "model/Preferences.h"
 #include "app/forms/MainMenus.h"
 #include "controls/SymbolLibrary.h"
@@ -19,10 +21,13 @@ class QMdiArea;
 class QMdiSubWindow;
 class QPrinter;
 class QTableWidget;
+class QTimer;
 
 namespace quellix {
 
 class TDataForm;
+class VersionSource;
+enum class UpdateCommand;
 
 // The program's main window: the frame of every model window and symbol library window, which live in
 // its MDI area, with the menus, the two toolbars, the project panel and the status bar.
@@ -170,6 +175,29 @@ class TMainForm : public QMainWindow {
     void VesksWebSiteMenuItemClick();
     void AboutMenuItemClick();
 
+    // Automatic backups and their restore. The two timers copy the open project's database and the
+    // master database into the Backup folder of Preferences.DatabaseDir; SetBackupTimers arms them
+    // from the preferences (when the window is first shown, and after the Preferences dialog's OK).
+    TAutoBackUpClass AutoBackUp;
+    QTimer* BackUpProjectTimer = nullptr;
+    QTimer* BackUpMainTimer = nullptr;
+    void SetBackupTimers();
+    void BackUpProjectTimerTimer();
+    void BackUpMainDBTimer();
+    // The moment a backup is named by and the date of the update check; tests set a fixed one.
+    std::shared_ptr<const DayClock> Clock = std::make_shared<SystemDayClock>();
+
+    // The update check. UpdateSource makes the source of Version.ini; by default anonymous FTP to the
+    // preferences' Update Server. UpdateProgramFolder holds the update check's files and Upgrade.exe;
+    // empty for the program's own folder. StartProgram starts Upgrade.exe in that folder and says
+    // whether it started; by default a detached process.
+    std::function<std::unique_ptr<VersionSource>()> UpdateSource;
+    std::filesystem::path UpdateProgramFolder;
+    std::function<bool(const std::filesystem::path& program, const std::filesystem::path& folder)> StartProgram;
+    // Closes the window as Exit does and, when an update is pending and the window did close, starts
+    // Upgrade.exe.
+    void LaunchUpgrader();
+
   protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -186,8 +214,12 @@ class TMainForm : public QMainWindow {
     void LoadToolbarSettings();
     void SaveToolbarSettings();
     void FormShow();
-    void SetBackupTimers();
     void CheckForUpdateOnStart();
+    void RunUpdateCommand(UpdateCommand command);
+    // Puts a chosen backup of folder/<name>.mdb in its place (File > Restore Backup).
+    void RestoreBackup(const std::string& name, const std::filesystem::path& folder,
+                       const std::string& description);
+    void StopBackupTimers();
     bool CloseChildWindows();
     void FormClose();
 
@@ -200,6 +232,8 @@ class TMainForm : public QMainWindow {
     QMdiArea* ClientArea = nullptr;
     std::unique_ptr<QPrinter> PrinterObject;  // kept, so that Print Setup applies to the next Print
     bool FirstShowDone = false;
+    bool BackupRunning = false;       // a backup or a restore; a tick in between skips its copy
+    bool UpdateCheckRunning = false;  // no check starts inside another
 };
 
 // The one main window while the program runs; main owns it.

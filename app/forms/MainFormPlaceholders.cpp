@@ -1,22 +1,12 @@
 // Commands of the main window whose work comes with their own dialogs and services: the symbol library
-// window, the backups and the update check. The menus, buttons and their enabling are in place; until
-// its work is added, each of these does nothing.
+// window. The menus, buttons and their enabling are in place; until its work is added, each of these
+// does nothing.
 #include "app/forms/MainForm.h"
 
 namespace quellix {
 
-// Backups.
-void TMainForm::BackupMenuItemClick() {}
-void TMainForm::RestoreProjectDatabaseMenuItemClick() {}
-void TMainForm::RestoreMainDatabaseMenuItemClick() {}
-void TMainForm::SetBackupTimers() {}
-
 // File > Symbol Libraries: Save and Close act on a symbol library window.
 void TMainForm::SaveLibBtnClick() {}
 void TMainForm::CloseLibBtnClick() {}
-
-// Help > Check for Update, and the automatic check when the window is first shown.
-void TMainForm::CheckforUpdateMenuItemClick() {}
-void TMainForm::CheckForUpdateOnStart() {}
 
 }  // namespace quellix

@@ -349,6 +349,7 @@ void TDataForm::BuildMenus() {
             &TDataForm::FluxGraphBtnClick);
     OutputPopupMenu->addSeparator();
     Item(*OutputPopupMenu, "Export4", "Export");
+    ConnectOutputCommands();
 }
 
 void TDataForm::SetCaption() {
@@ -521,6 +522,8 @@ void TDataForm::FormActivate() {
     const QColor background = ToQColor(Owner.Preferences.ModelBackground);
     SetBackground(*ModelPanel, background);
     SetBackground(*OutputPanel, background);
+    const SPref& prefs = Owner.Preferences;
+    Graph->Restyle(prefs.StartColor, prefs.Graph3D, prefs.TitleFont, prefs.AxisFont);
 }
 
 void TDataForm::contextMenuEvent(QContextMenuEvent* event) {

@@ -382,8 +382,22 @@ void TLayerDataForm::ShowMovedTo(int index) {
 }
 
 void TLayerDataForm::OKBtnClick() {
-    // The dialog closes with OK whatever the answer to the sublayer question.
+    // The dialog closes with OK whatever the answer to the sublayer question, unless a layer holds a
+    // porosity above 1: that layer is shown, with the focus on its porosity.
     ReadLayerControls();
+    for (int i = 0; i < NavigableCount(); ++i) {
+        const SLayer& layer = Layers[static_cast<std::size_t>(i)];
+        if (!(layer.Porosity > 1.0)) continue;
+        const QString name = layer.Name.empty() ? QString() : " (" + QString::fromStdString(layer.Name) + ")";
+        UiInteraction().Message("Error in Input Data",
+                                "Layer " + QString::number(i + 1) + name +
+                                    ": the porosity must not be greater than 1.",
+                                MessageIcon::Error, MessageButtons::Ok);
+        ShowMovedTo(i);
+        Navigator->SetIndex(LayerIndex);
+        PorosityEdit->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     accept();
 }
 
