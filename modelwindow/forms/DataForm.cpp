@@ -457,12 +457,6 @@ void TDataForm::ListOutput() {
     ShowReportView();
 }
 
-// The editors of the later option dialogs and of quick models: opened here once they are present.
-void TDataForm::ModalParametersMenuItemClick() {}
-void TDataForm::PrimaryLinerMenuClick() {}
-void TDataForm::PrimarySecondaryLinerMenuClick() {}
-void TDataForm::ConverttoRegularModel1Click() {}
-
 void TDataForm::Run1Click() {
     DataForm = this;
     Owner.RunModelWindow(*this);

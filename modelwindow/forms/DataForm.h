@@ -23,6 +23,7 @@ namespace quellix {
 
 class ChartPanel;
 class ReportView;
+class TLandfillEditor;
 
 // The options that the Special Features menus show with a check mark, in menu order (a separator
 // comes before MonteCarloSimulation).
@@ -109,10 +110,14 @@ class TDataForm : public QWidget {
     // Refused with a message while the other analysis is on.
     void MonteCarloSimulation2Click();
     void SensitivityAnalysis2Click();
-    // The editors of quick models: present as commands, they do nothing yet.
+    // The quick-model commands. Model Parameters opens the editor of the model type (1, 2 and 4 the
+    // single-liner editor, 3 the double-liner one; other types nothing). The editors get copies of the
+    // landfill data, general data, layers, boundaries, sinks and units; on OK the window takes them back
+    // with the model built from them, marks it unsaved and repaints it.
     void ModalParametersMenuItemClick();
     void PrimaryLinerMenuClick();
     void PrimarySecondaryLinerMenuClick();
+    // Asks, then makes the quick model a regular one for good (type 0, the regular menus).
     void ConverttoRegularModel1Click();
     // The window's own Run and Close: they act on this window.
     void Run1Click();
@@ -178,6 +183,9 @@ class TDataForm : public QWidget {
   private:
     // After an accepted input dialog: the model is unsaved and its results out of date.
     void MarkEdited();
+    // Shows a liner editor on copies of the model and takes its build back on OK; landfillType is the
+    // editor's LandfillType (4 single-liner, 3 double-liner). A null editor does nothing.
+    void EditLandfill(std::unique_ptr<TLandfillEditor> editor, int landfillType);
     // The Monte Carlo dialog in Monte Carlo (true) or sensitivity mode on the model's variables; true on OK.
     bool EditMonteCarloVariables(bool monteCarlo);
     void BuildPanels();

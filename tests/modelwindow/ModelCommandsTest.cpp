@@ -76,7 +76,10 @@ TEST_F(ModelCommandsTest, NewModelOfEachTypeIsStoredWithItsMenusAndCaption) {
     for (const Case& c : cases) {
         ++number;
         Script.ExpectDialog("NewModelForm", ChoosePicture(c.Picture));
-        // A new quick model asks for its run parameters after its editor.
+        // A new quick model opens its editor, then asks for its run parameters.
+        if (c.Quick)
+            Script.ExpectDialog(c.StoredType == 3 ? "PrimarySecondaryLinerForm" : "PrimaryLinerLandfillForm",
+                                ScriptedInteraction::Rejecting());
         if (c.Quick) Script.ExpectDialog("RunForm", ScriptedInteraction::Rejecting());
         // A wizard model is walked through the wizard, here cancelled at once.
         if (c.Picture == 0) Script.ExpectDialog("WizardForm", ScriptedInteraction::Rejecting());
