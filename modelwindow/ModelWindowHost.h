@@ -13,6 +13,7 @@ class QMenuBar;
 
 namespace quellix {
 
+class Database;
 class TDataForm;
 
 // What a model window asks of the window that holds it: the main window implements it, a test may
@@ -27,6 +28,8 @@ class ModelWindowHost {
     // stand before (the Window menu; null puts them at the end).
     virtual QMenuBar* ModelMenuBar() = 0;
     virtual QAction* ModelMenusBefore() const = 0;
+    // The open project's database, where the output data set commands exchange their tables.
+    virtual Database& ProjectDatabase() = 0;
     // The preference record; the colour pickers of the input dialogs keep their custom colours in it.
     virtual SPref& ModelPreferences() = 0;
     // The symbol libraries of the master database.

@@ -1,5 +1,6 @@
 #include "controls/forms/InputDialog.h"
 
+#include "controls/forms/NumericEdit.h"
 #include "platform/forms/Interaction.h"
 
 #include <QHBoxLayout>
@@ -23,6 +24,10 @@ void TInputDialog::showEvent(QShowEvent* event) {
     IsActivated = true;
 }
 
+bool TInputDialog::NumbersValid() {
+    return TNumericEdit::CheckNumbers(*this);
+}
+
 void TInputDialog::ShowHelp() const {
     UiInteraction().Help(HelpFile, HelpTopic);
 }
@@ -39,8 +44,12 @@ TInputDialog::Buttons TInputDialog::NewButtons(const ButtonNames& names, std::fu
     buttons.Ok = NewButton(names.Ok, names.OkText);
     buttons.Ok->setDefault(true);
     buttons.Cancel = NewButton(names.Cancel, names.CancelText);
+    TNumericEdit::MarkDiscardsInput(*buttons.Cancel);
     buttons.Help = NewButton(names.Help, names.HelpText);
-    connect(buttons.Ok, &QPushButton::clicked, this, std::move(ok));
+    // A text that is not a number stops OK before the dialog reads a single value.
+    connect(buttons.Ok, &QPushButton::clicked, this, [this, ok = std::move(ok)] {
+        if (NumbersValid()) ok();
+    });
     connect(buttons.Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(buttons.Help, &QPushButton::clicked, this, &TInputDialog::ShowHelp);
     return buttons;

@@ -86,8 +86,8 @@ TFortranConvForm::TFortranConvForm(QWidget* parent)
     }
 }
 
-void TFortranConvForm::RunClick(ModelDocument& model) {
-    Engine::Run(model, *this);
+bool TFortranConvForm::RunClick(ModelDocument& model) {
+    return Engine::Run(model, *this);
 }
 
 int TFortranConvForm::ProgressPosition() const {

@@ -348,6 +348,7 @@ void TDataForm::BuildMenus() {
             &TDataForm::FluxGraphBtnClick);
     OutputPopupMenu->addSeparator();
     Item(*OutputPopupMenu, "Export4", "Export");
+    ConnectOutputCommands();
 }
 
 void TDataForm::SetCaption() {
@@ -524,6 +525,8 @@ void TDataForm::FormActivate() {
     const QColor background = ToQColor(Owner.ModelPreferences().ModelBackground);
     SetBackground(*ModelPanel, background);
     SetBackground(*OutputPanel, background);
+    const SPref& prefs = Owner.ModelPreferences();
+    Graph->Restyle(prefs.StartColor, prefs.Graph3D, prefs.TitleFont, prefs.AxisFont);
 }
 
 void TDataForm::contextMenuEvent(QContextMenuEvent* event) {

@@ -2,6 +2,7 @@
 
 #include "app/forms/MainForm.h"
 #include "modelwindow/ModelWindowHost.h"
+#include "platform/Database.h"
 #include "tests/support/MainFormFixture.h"
 
 #include <QAction>
@@ -29,6 +30,7 @@ class RecordingHost : public ModelWindowHost {
     QMdiArea* MdiArea() const override { return Area; }
     QMenuBar* ModelMenuBar() override { return Frame.menuBar(); }
     QAction* ModelMenusBefore() const override { return WindowMenu->menuAction(); }
+    Database& ProjectDatabase() override { return Project; }
     SPref& ModelPreferences() override { return Preferences; }
     const std::vector<TLibrary>& SymbolLibraries() const override { return Libraries; }
     const std::filesystem::path& HelpFile() const override { return Help; }
@@ -39,6 +41,7 @@ class RecordingHost : public ModelWindowHost {
     QMainWindow Frame;
     QMdiArea* Area = new QMdiArea;
     QMenu* WindowMenu = nullptr;
+    Database Project;
     SPref Preferences;
     std::vector<TLibrary> Libraries;
     std::filesystem::path Help = "help.chm";

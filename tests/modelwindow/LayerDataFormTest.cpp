@@ -446,5 +446,24 @@ TEST_F(LayerDataFormTest, MovingTheMouseOverTheGridDescribesTheSymbolUnderIt) {
     EXPECT_EQ(moveTo({1, 0}), "Silty clay\n");
 }
 
+// A porosity above 1 is refused at OK, naming the layer, which is then shown with the focus on its
+// porosity; 1 itself passes.
+TEST_F(LayerDataFormTest, OkRefusesAPorosityAboveOne) {
+    for (const double porosity : {1.0, 1.5}) {
+        SCOPED_TRACE(porosity);
+        std::vector<SLayer> layers = TestLayers();
+        layers[2].Porosity = porosity;
+        auto form = Open(layers, 0);
+        if (porosity > 1.0) {
+            Script.ExpectMessage("Error in Input Data", "Layer 3 (Layer 2): the porosity must not be greater than 1.",
+                                 MessageAnswer::Ok);
+        }
+        ClickButton(*form, "OKBtn");
+        Script.Verify();
+        EXPECT_EQ(form->result() == QDialog::Accepted, porosity <= 1.0);
+        if (porosity > 1.0) EXPECT_EQ(form->LayerIndex, 2);
+    }
+}
+
 }  // namespace
 }  // namespace quellix
