@@ -28,10 +28,10 @@ class ModelWindowHost {
     // stand before (the Window menu; null puts them at the end).
     virtual QMenuBar* ModelMenuBar() = 0;
     virtual QAction* ModelMenusBefore() const = 0;
+    // The open project's database, where the output data set commands exchange their tables.
+    virtual Database& ProjectDatabase() = 0;
     // The preference record; the colour pickers of the input dialogs keep their custom colours in it.
     virtual SPref& ModelPreferences() = 0;
-    // The open project's database, which the comparison-data commands read other models from.
-    virtual Database& ProjectDatabase() = 0;
     // The symbol libraries of the master database.
     virtual const std::vector<TLibrary>& SymbolLibraries() const = 0;
     // The help file that the input dialogs open.

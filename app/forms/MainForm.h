@@ -51,8 +51,8 @@ class TMainForm : public QMainWindow, public ModelWindowHost {
     // The model windows' view of this window.
     QMenuBar* ModelMenuBar() override;
     QAction* ModelMenusBefore() const override;
-    SPref& ModelPreferences() override { return Preferences; }
     Database& ProjectDatabase() override { return DataDB; }
+    SPref& ModelPreferences() override { return Preferences; }
     const std::vector<TLibrary>& SymbolLibraries() const override { return Libraries; }
     const std::filesystem::path& HelpFile() const override;
     // Makes the window the active child and closes it as Close does.

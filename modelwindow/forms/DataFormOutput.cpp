@@ -3,9 +3,8 @@
 // a file, typed into a grid, edited, deleted or copied from another model's stored results.
 #include "modelwindow/forms/DataForm.h"
 
-#include "platform/Database.h"
-
 #include "modelwindow/forms/ModelChooserForms.h"
+#include "platform/Database.h"
 #include "platform/DefaultFolders.h"
 #include "platform/NumberText.h"
 #include "platform/forms/Interaction.h"

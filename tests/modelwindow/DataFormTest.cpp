@@ -30,8 +30,8 @@ class RecordingHost : public ModelWindowHost {
     QMdiArea* MdiArea() const override { return Area; }
     QMenuBar* ModelMenuBar() override { return Frame.menuBar(); }
     QAction* ModelMenusBefore() const override { return WindowMenu->menuAction(); }
-    SPref& ModelPreferences() override { return Preferences; }
     Database& ProjectDatabase() override { return Project; }
+    SPref& ModelPreferences() override { return Preferences; }
     const std::vector<TLibrary>& SymbolLibraries() const override { return Libraries; }
     const std::filesystem::path& HelpFile() const override { return Help; }
     void RunModelWindow(TDataForm& window) override { Runs.push_back(&window); }
@@ -41,8 +41,8 @@ class RecordingHost : public ModelWindowHost {
     QMainWindow Frame;
     QMdiArea* Area = new QMdiArea;
     QMenu* WindowMenu = nullptr;
-    SPref Preferences;
     Database Project;
+    SPref Preferences;
     std::vector<TLibrary> Libraries;
     std::filesystem::path Help = "help.chm";
     std::vector<TDataForm*> Runs;
