@@ -14,6 +14,7 @@
 #include "modelwindow/forms/NewModelForm.h"
 #include "tests/support/MainFormFixture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UserActions.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -31,34 +32,10 @@ namespace quellix {
 namespace {
 
 namespace fs = std::filesystem;
-
-template <class T>
-T& Control(QWidget& root, const char* name) {
-    T* control = root.findChild<T*>(name);
-    if (control == nullptr) throw std::runtime_error(std::string("no control ") + name);
-    return *control;
-}
-
-// Types into an edit as the user does: select what is there, type over it, leave the edit by Tab.
-void Type(QWidget& root, const char* name, const QString& text) {
-    auto& edit = Control<QLineEdit>(root, name);
-    edit.setFocus();
-    edit.selectAll();
-    QTest::keyClicks(&edit, text);
-}
-
-void Choose(QWidget& root, const char* group, int item) {
-    // The radio items sit in a group box named as the control.
-    const QList<QAbstractButton*> items = Control<QWidget>(root, group).findChildren<QAbstractButton*>();
-    ASSERT_LT(item, items.size()) << group;
-    items[item]->click();
-}
-
-void TriggerMenuItem(QWidget& window, const char* name) {
-    auto* item = window.findChild<QAction*>(name);
-    ASSERT_NE(item, nullptr) << name;
-    item->trigger();
-}
+using test::Choose;
+using test::Control;
+using test::TriggerMenuItem;
+using test::Type;
 
 class MainRoadTest : public MainFormTest {};
 

@@ -13,6 +13,7 @@
 #include "results/forms/ReportView.h"
 #include "tests/support/MainFormFixture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UserActions.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -30,26 +31,9 @@ namespace quellix {
 namespace {
 
 namespace fs = std::filesystem;
-
-template <class T>
-T& Control(QWidget& root, const char* name) {
-    T* control = root.findChild<T*>(name);
-    if (control == nullptr) throw std::runtime_error(std::string("no control ") + name);
-    return *control;
-}
-
-void Type(QWidget& root, const char* name, const QString& text) {
-    auto& edit = Control<QLineEdit>(root, name);
-    edit.setFocus();
-    edit.selectAll();
-    QTest::keyClicks(&edit, text);
-}
-
-void Choose(QWidget& root, const char* group, int item) {
-    const QList<QAbstractButton*> items = Control<QWidget>(root, group).findChildren<QAbstractButton*>();
-    ASSERT_LT(item, items.size()) << group;
-    items[item]->click();
-}
+using test::Choose;
+using test::Control;
+using test::Type;
 
 QString Report(TDataForm& window) {
     window.ListOutput();
