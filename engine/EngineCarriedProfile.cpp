@@ -95,15 +95,14 @@ void ParticularSums(const std::vector<double>& f, const std::vector<double>* dep
     const auto at = [&](std::size_t k) {
         return depth ? static_cast<long double>((*depth)[k]) : static_cast<long double>(k) * delta;
     };
-    // e^(−a z) at the pieces' tops: by steps of e^(a L) between equal pieces.
-    const long double grow = w.growHalf * w.growHalf;
-    long double scale = depth || P == 0 ? 1.0L : std::exp(-a * at(K - 2)) / grow;
+    // e^(−a z) at the pieces' tops, by steps of e^(a L) from e^(−a z_K).
+    long double scale = std::exp(-a * at(K));
     down.assign(K + 1, ExtComplex());
     for (std::size_t p = P; p-- > 0;) {
         const std::size_t i = 2 * p;
         const long double L = at(i + 2) - at(i);
         if (depth) SetWeights(w, a, Q, L, both, all);
-        scale = depth ? std::exp(-a * at(i)) : scale * grow;
+        scale *= w.growHalf * w.growHalf;
         if (all) {
             down[i + 1] = scale / w.growHalf * (0.5L * L) * Weighted(w.downHalf, f[i], f[i + 1], f[i + 2]) +
                           w.decayHalf * down[i + 2];
@@ -117,7 +116,7 @@ void ParticularSums(const std::vector<double>& f, const std::vector<double>* dep
         const std::size_t i = 2 * p;
         const long double L = at(i + 2) - at(i);
         if (depth) SetWeights(w, a, Q, L, true, all);
-        scale = depth ? std::exp(-a * at(i + 2)) : scale / grow;
+        scale /= w.growHalf * w.growHalf;
         if (all) {
             (*up)[i + 1] = scale * w.growHalf * (0.5L * L) * Weighted(w.upHalf, f[i + 2], f[i + 1], f[i]) +
                            w.decayHalf * (*up)[i];
