@@ -1,6 +1,8 @@
 #include "app/forms/MainForm.h"
 
 #include "app/PreferencesStore.h"
+#include "app/forms/LibraryCommands.h"
+#include "app/forms/MainLibrariesForm.h"
 #include "modelwindow/forms/DataForm.h"
 #include "platform/DefaultFolders.h"
 #include "platform/IniFile.h"
@@ -47,7 +49,6 @@ const int kProjectPanelWidth = 472;
 const int kModelNumberColumnWidth = 45;
 const int kTitleColumnWidth = 400;
 const int kModelWindowTag = 1;
-const int kLibraryWindowTag = 3;
 
 int TagOf(const QMdiSubWindow* child) {
     return child && child->widget() ? child->widget()->property("Tag").toInt() : 0;
@@ -313,14 +314,22 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-// Asks about each unsaved model window, the active one first, then saves those answered Yes and frees
-// every child window. Cancel at any question stops there: no window is saved or closed, and false
-// comes back. Symbol library windows get their own question once they exist.
+// Asks about each unsaved model or library window, the active one first, then saves those answered Yes
+// and frees every child window. Cancel at any question stops there: no window is saved or closed, and
+// false comes back.
 bool TMainForm::CloseChildWindows() {
     QList<QMdiSubWindow*> children = ClientArea->subWindowList(QMdiArea::ActivationHistoryOrder);
     std::reverse(children.begin(), children.end());  // the active (most recently active) one first
     std::vector<TDataForm*> toSave;
+    std::vector<TMainLibrariesForm*> librariesToSave;
     for (QMdiSubWindow* child : children) {
+        auto* library = qobject_cast<TMainLibrariesForm*>(child->widget());
+        if (library && TagOf(child) == kLibraryWindowTag && !library->LibrarySaved) {
+            const MessageAnswer answer = AskSaveLibrary(library->Library.Name);
+            if (answer == MessageAnswer::Cancel) return false;
+            if (answer == MessageAnswer::Yes) librariesToSave.push_back(library);
+            continue;
+        }
         auto* model = qobject_cast<TDataForm*>(child->widget());
         if (!model || TagOf(child) != kModelWindowTag || model->Model.DataSaved) continue;
         const QString title = QString::fromStdString(model->Model.GeneralData.Title);
@@ -334,6 +343,7 @@ bool TMainForm::CloseChildWindows() {
         if (!SaveModel) throw std::logic_error("Saving models is not available.");
         SaveModel(*model);
     }
+    for (TMainLibrariesForm* library : librariesToSave) library->SaveLibrary();
     for (QMdiSubWindow* child : children) delete child;
     return true;
 }

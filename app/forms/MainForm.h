@@ -26,6 +26,7 @@ class QTimer;
 namespace quellix {
 
 class TDataForm;
+class TMainLibrariesForm;
 class VersionSource;
 enum class UpdateCommand;
 
@@ -78,9 +79,11 @@ class TMainForm : public QMainWindow {
     // Print with a model window active throws.
     std::function<void(TDataForm&, QPrinter&)> PrintModel;
 
-    // The symbol libraries of the master database, read once at start; libraries made or deleted later
-    // reach the dialogs and the diagram after the next start.
+    // The symbol libraries of the master database, read at start and again whenever a library is
+    // created, saved or deleted, for the dialogs and the symbol picker.
     std::vector<TLibrary> Libraries;
+    // Reads Libraries from the master database; an error is shown and leaves the list empty.
+    void LoadLibraryList();
 
     MainMenus Menus;
 
@@ -208,7 +211,6 @@ class TMainForm : public QMainWindow {
     void ConnectCommands();
     void FormCreate();
     void LoadPreferences();
-    void LoadLibraryList();
     // Points the PrintModel hook at the diagram printer.
     void InstallDiagramPrinting();
     void LoadToolbarSettings();
@@ -225,6 +227,9 @@ class TMainForm : public QMainWindow {
 
     QMdiSubWindow* ActiveChild() const;
     TDataForm* ActiveModelWindow() const;
+    // A new symbol library window with that caption, maximized and active.
+    TMainLibrariesForm* OpenLibraryWindow(const QString& caption);
+    TMainLibrariesForm* ActiveLibraryWindow() const;
     void ChildActivated(QMdiSubWindow* child);
     void UpdateWindowMenu();
     QPrinter& Printer();

@@ -308,6 +308,35 @@ TEST_F(LayerDataFormTest, SublayerThicknessAboveTheMaximumIsQuestioned) {
     }
 }
 
+// A layer too thick for the sublayers a column holds is not offered an adjustment: the message names the
+// limit and the typed count stays. The other three layers take 3 + 4 + 5 + ... sublayers of the 999.
+TEST_F(LayerDataFormTest, TheSublayerAdjustmentNeverOffersMoreThanTheColumnHolds) {
+    const struct {
+        double Thickness;
+        bool Offered;
+    } cases[] = {{1e308, false}, {6000.0, false}, {4000.0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Thickness);
+        auto form = Open(TestLayers());
+        int others = 0;
+        for (std::size_t i = 1; i < form->Layers.size(); ++i) others += form->Layers[i].NSubLayer;
+        form->Thickness.Value->WriteValue(c.Thickness);
+        form->Thickness.Unit->SetText("m");
+        form->NSubLayers->WriteValue(2);
+        if (c.Offered) {
+            Script.ExpectMessage(kQuestionCaption, kQuestionText, MessageAnswer::Yes);
+        } else {
+            Script.ExpectMessage(kQuestionCaption,
+                                 "A column holds at most 999 sublayers in all, which leaves at most " +
+                                     QString::number(999 - others) + " for this layer.",
+                                 MessageAnswer::Ok, TextMatch::Contains);
+        }
+        ClickButton(*form, "OKBtn");
+        Script.Verify();
+        EXPECT_EQ(form->Layers[0].NSubLayer, c.Offered ? 800 : 2) << "4000 m by 5 m: trunc(800.9)";
+    }
+}
+
 // Each button reads the shown layer back, then moves; at the ends it does nothing at all. The shown
 // layer's name is edited before the click, so a read-back shows in the dialog's list.
 TEST_F(LayerDataFormTest, NavigationReadsBackBeforeEveryMoveAndDoesNothingAtTheEnds) {
@@ -461,7 +490,9 @@ TEST_F(LayerDataFormTest, OkRefusesAPorosityAboveOne) {
         ClickButton(*form, "OKBtn");
         Script.Verify();
         EXPECT_EQ(form->result() == QDialog::Accepted, porosity <= 1.0);
-        if (porosity > 1.0) EXPECT_EQ(form->LayerIndex, 2);
+        if (porosity > 1.0) {
+            EXPECT_EQ(form->LayerIndex, 2);
+        }
     }
 }
 
