@@ -119,5 +119,24 @@ void BM_StorageOpenMonteCarlo(benchmark::State& state) {
 }
 BENCHMARK(BM_StorageOpenMonteCarlo)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// A damaged project: the stored number of simulations (20,000,000) is far beyond the rows. Opening
+// must take as long as the rows do, not the count: the raw results are dropped and the rest is read.
+void BM_StorageOpenDamagedSimulationCount(benchmark::State& state) {
+    Project project;
+    ModelDocument model = MonteCarloModel();
+    SaveModel(project.db, kModelId, model);
+    project.db.Execute("UPDATE \"Monte\" SET \"NSim\" = 20000000");
+    project.db.Execute("UPDATE \"Output\" SET \"nTimes\" = 0");
+    for (auto _ : state) {
+        ModelDocument read;
+        if (!ReadModel(project.db, kModelId, read).ResultsDropped) {
+            state.SkipWithError("the damaged results were kept");
+            break;
+        }
+        benchmark::DoNotOptimize(read);
+    }
+}
+BENCHMARK(BM_StorageOpenDamagedSimulationCount)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 }  // namespace
 }  // namespace quellix

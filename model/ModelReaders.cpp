@@ -6,9 +6,11 @@
 #include "model/ModelTables.h"
 #include "model/SchemaUpgrade.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,13 +43,57 @@ std::ptrdiff_t ParentOf(const Dataset& rows, std::string_view column, std::size_
     return static_cast<std::ptrdiff_t>(value);
 }
 
-// Whether a table of rows holding a × b × c entries has at least that many rows; false for a negative
-// count. Computed in long double: the product of three ints may exceed 64 bits, and it is exact
-// wherever it is compared with a row count that fits an int.
-bool HasRowsFor(long double a, long double b, long double c, int recordCount) {
-    if (a < 0 || b < 0 || c < 0) return false;
-    return a * b * c <= static_cast<long double>(recordCount);
+// The value of a row-number column as an index from 0: nullopt for NULL, a negative or fractional value
+// or one beyond the 32-bit column.
+std::optional<std::size_t> RowIndex(const Dataset& rows, std::string_view column) {
+    if (rows.IsNull(column)) return std::nullopt;
+    const double value = rows.GetDouble(column);
+    if (!(value >= 0.0) || value > 2147483647.0 || value != std::floor(value)) return std::nullopt;
+    return static_cast<std::size_t>(value);
 }
+
+// Follows the rows of a table written in nested order, the first index outermost and each index from
+// 0 (the raw Monte Carlo results: simulation, output time, depth). The extent of each inner index is
+// learnt from its first pass and every later row must be the next position of that box, so that the
+// rows fill whole, equally long lists; a row out of place, a gap or a repetition ends the walk.
+class NestedRows {
+  public:
+    explicit NestedRows(std::size_t dimensions) : Previous(dimensions), Extent(dimensions) {}
+
+    // Whether `index` is the position after the previous row's (the first row must be all zeros).
+    bool Next(const std::vector<std::size_t>& index) {
+        if (!Started) {
+            Started = true;
+            Previous = index;
+            return std::all_of(index.begin(), index.end(), [](std::size_t i) { return i == 0; });
+        }
+        for (std::size_t j = index.size(); j-- > 0;) {
+            const bool atEnd = Extent[j] && Previous[j] + 1 == *Extent[j];
+            if (!atEnd && index[j] == Previous[j] + 1 &&
+                std::equal(index.begin(), index.begin() + static_cast<std::ptrdiff_t>(j), Previous.begin())) {
+                Previous = index;
+                return true;
+            }
+            // Index j starts again from 0, and the one outside it moves on.
+            if (j == 0 || index[j] != 0 || (Extent[j] && !atEnd)) return false;
+            if (!Extent[j]) Extent[j] = Previous[j] + 1;
+        }
+        return false;
+    }
+
+    // The number of outermost positions held whole so far (0 before the first row).
+    std::size_t Outer() const {
+        if (!Started) return 0;
+        for (std::size_t j = 1; j < Previous.size(); ++j)
+            if (Extent[j] && Previous[j] + 1 != *Extent[j]) return Previous[0];
+        return Previous[0] + 1;
+    }
+
+  private:
+    bool Started = false;
+    std::vector<std::size_t> Previous;
+    std::vector<std::optional<std::size_t>> Extent;  // of each inner index, once known
+};
 
 // One output data set under its key: the run's own results (every column) or a comparison set (its
 // name, counts, times and depth-concentration pairs only).
@@ -196,7 +242,7 @@ void ReadExecute(Database& db, int modelId, ModelDocument& doc) {
     doc.ExecuteTimesList = ReadList<SExecuteTimes>(db, "ExecuteTimes", modelId, kExecuteTimeColumns);
 }
 
-void ReadMonte(Database& db, int modelId, ModelDocument& doc) {
+bool ReadMonte(Database& db, int modelId, ModelDocument& doc) {
     {
         ModelRows monte(db, "Monte", modelId);
         ReadColumns(monte, kMonteColumns, doc);
@@ -212,60 +258,87 @@ void ReadMonte(Database& db, int modelId, ModelDocument& doc) {
         }
     }
     doc.MonteVarList = std::move(variables);
-    ReadMonteResults(db, modelId, doc);
+    return ReadMonteResults(db, modelId, doc);
 }
 
-void ReadMonteResults(Database& db, int modelId, ModelDocument& doc) {
+namespace {
+
+// The raw results of a Monte Carlo analysis as their rows hold them: concentrations by SimNum, TimeNum
+// and DepthNum, sampled values by SimNum and VarNum, in the order written. The lists take their sizes
+// from the rows themselves, never from a stored count: simulations up to NSim, variables up to NVar;
+// rows beyond are not read. False, with `raw` unfinished, when the rows are out of order or hold fewer
+// simulations than NSim says (a count that nothing backs is a damaged model).
+bool ReadRawMonteResults(Database& db, int modelId, const ModelDocument& doc, SMonteResult& raw) {
+    const std::size_t simulations = static_cast<std::size_t>(std::max(doc.NSim, 0));
+    const std::size_t variables = static_cast<std::size_t>(std::max(doc.NVar, 0));
+    // A table without rows backs any count: a run with no output depths or no variables writes none.
+    bool concRows = false, valueRows = false;
+    std::size_t concSimulations = 0, valueSimulations = 0;
+    {
+        ModelRows rows(db, "MonteResults", modelId);
+        concRows = !rows.Eof();
+        // Every simulation needs a row at least: a count beyond the rows is found without reading them.
+        if (concRows && simulations > static_cast<std::size_t>(rows.RecordCount())) return false;
+        NestedRows order(3);
+        for (; !rows.Eof(); rows.Next()) {
+            const auto s = RowIndex(rows, "SimNum"), t = RowIndex(rows, "TimeNum"),
+                       d = RowIndex(rows, "DepthNum");
+            if (!s || !t || !d) return false;
+            if (*s >= simulations) break;
+            if (!order.Next({*s, *t, *d})) return false;
+            if (raw.Conc.size() <= *s) raw.Conc.emplace_back();
+            if (raw.Conc[*s].size() <= *t) raw.Conc[*s].emplace_back();
+            raw.Conc[*s][*t].push_back(rows.GetDouble("Conc"));
+        }
+        concSimulations = order.Outer();
+        if (concSimulations != raw.Conc.size()) return false;  // the last simulation is not whole
+    }
+    {
+        ModelRows rows(db, "MonteVarResults", modelId);
+        valueRows = !rows.Eof();
+        if (valueRows && simulations > static_cast<std::size_t>(rows.RecordCount())) return false;
+        NestedRows order(2);
+        for (; !rows.Eof(); rows.Next()) {
+            const auto s = RowIndex(rows, "SimNum"), v = RowIndex(rows, "VarNum");
+            if (!s || !v) return false;
+            if (*s >= simulations) break;
+            if (!order.Next({*s, *v})) return false;
+            if (raw.Value.size() <= *s) raw.Value.emplace_back();
+            if (*v < variables) raw.Value[*s].push_back(rows.GetDouble("Value"));
+        }
+        valueSimulations = order.Outer();
+        if (valueSimulations != raw.Value.size()) return false;
+    }
+    if ((concRows && concSimulations < simulations) || (valueRows && valueSimulations < simulations))
+        return false;
+
+    // Neither the depths nor the times of the raw results are stored. The depths are those of the first
+    // output time of the run's own results. The times are rebuilt as simulations × output times (the
+    // shape the engine fills), every simulation getting the output times of the run's own results: in a
+    // run at the requested times those are the times of every simulation; the peak times of a peak
+    // search per simulation are lost. A missing entry reads as 0.
+    const std::vector<SOutputTime>& times = doc.OutputData.Times;
+    const std::size_t depthCount = raw.Conc.empty() || raw.Conc[0].empty() ? 0 : raw.Conc[0][0].size();
+    const std::size_t timeCount = raw.Conc.empty() ? 0 : raw.Conc[0].size();
+    raw.Depth.assign(depthCount, 0.0);
+    if (!times.empty())
+        for (std::size_t d = 0; d < depthCount && d < times[0].Depths.size(); ++d)
+            raw.Depth[d] = times[0].Depths[d].depth;
+    std::vector<double> outputTimes(timeCount, 0.0);
+    for (std::size_t t = 0; t < timeCount && t < times.size(); ++t) outputTimes[t] = times[t].Time;
+    raw.Time.assign(raw.Conc.size(), outputTimes);
+    return true;
+}
+
+}  // namespace
+
+bool ReadMonteResults(Database& db, int modelId, ModelDocument& doc) {
+    bool whole = true;
     if (doc.All) {
-        // The raw results: S simulations × T output times × D output depths concentrations, and S × V
-        // sampled values, read only when the table holds at least that many rows.
-        const int S = doc.NSim;
-        const int T = doc.OutputData.nTimes;
-        const int D = doc.OutputData.nDepths;
-        const int V = doc.NVar;
-        const std::vector<SOutputTime>& times = doc.OutputData.Times;
-        SMonteResult& raw = doc.MonteResultData;
-        {
-            ModelRows rows(db, "MonteResults", modelId);
-            if (HasRowsFor(S, T, D, rows.RecordCount())) {
-                raw.Conc.assign(
-                    static_cast<std::size_t>(S),
-                    std::vector<std::vector<double>>(static_cast<std::size_t>(T),
-                                                     std::vector<double>(static_cast<std::size_t>(D))));
-                for (auto& simulation : raw.Conc)
-                    for (auto& time : simulation)
-                        for (double& conc : time) {
-                            conc = rows.GetDouble("Conc");
-                            rows.Next();
-                        }
-                // Neither the depths nor the times of the raw results are stored. The depths are those
-                // of the first output time of the run's own results. The times are rebuilt as
-                // simulations × output times (the shape the engine fills), every simulation getting the
-                // output times of the run's own results: in a run at the requested times those are the
-                // times of every simulation; the peak times of a peak search per simulation are lost.
-                // A missing entry reads as 0.
-                raw.Depth.assign(static_cast<std::size_t>(D), 0.0);
-                if (!times.empty())
-                    for (std::size_t d = 0; d < raw.Depth.size() && d < times[0].Depths.size(); ++d)
-                        raw.Depth[d] = times[0].Depths[d].depth;
-                std::vector<double> outputTimes(static_cast<std::size_t>(T), 0.0);
-                for (std::size_t t = 0; t < outputTimes.size() && t < times.size(); ++t)
-                    outputTimes[t] = times[t].Time;
-                raw.Time.assign(static_cast<std::size_t>(S), outputTimes);
-            }
-        }
-        {
-            ModelRows rows(db, "MonteVarResults", modelId);
-            if (HasRowsFor(S, V, 1, rows.RecordCount())) {
-                raw.Value.assign(static_cast<std::size_t>(S),
-                                 std::vector<double>(static_cast<std::size_t>(V)));
-                for (auto& simulation : raw.Value)
-                    for (double& value : simulation) {
-                        value = rows.GetDouble("Value");
-                        rows.Next();
-                    }
-            }
-        }
+        SMonteResult raw;
+        whole = ReadRawMonteResults(db, modelId, doc, raw);
+        // Damaged raw results are dropped whole: the document keeps what it held.
+        if (whole) doc.MonteResultData = std::move(raw);
     }
 
     std::vector<SMonteDepthResult> depths =
@@ -301,6 +374,7 @@ void ReadMonteResults(Database& db, int modelId, ModelDocument& doc) {
     }
     doc.MonteDepthResultList = std::move(depths);
     doc.MonteVarResultList = std::move(variables);
+    return whole;
 }
 
 void ReadLandfill(Database& db, int modelId, ModelDocument& doc) {

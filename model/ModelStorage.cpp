@@ -41,7 +41,7 @@ void DeleteRows(Database& db, int modelId) {
 
 }  // namespace storage
 
-void ReadModel(Database& db, int modelId, ModelDocument& doc) {
+ModelReadNotes ReadModel(Database& db, int modelId, ModelDocument& doc) {
     using namespace storage;
     CheckModelNumber(modelId);
     ModelDocument read = doc;
@@ -60,9 +60,11 @@ void ReadModel(Database& db, int modelId, ModelDocument& doc) {
     ReadOutput(db, modelId, read);
     ReadExecute(db, modelId, read);
     // The Monte Carlo tables are written once for either analysis; reading them once is the same.
-    if (read.MonteCarlo || read.SensitivityAnalysis) ReadMonte(db, modelId, read);
+    ModelReadNotes notes;
+    if (read.MonteCarlo || read.SensitivityAnalysis) notes.ResultsDropped = !ReadMonte(db, modelId, read);
     if (read.GeneralData.ModelType != 0) ReadLandfill(db, modelId, read);
     doc = std::move(read);
+    return notes;
 }
 
 void SaveModel(Database& db, int modelId, ModelDocument& doc) {

@@ -26,7 +26,12 @@ class Database;
 // An older file whose LandfillSGM or LandfillLayer lacks the column Sublayers gets it on the way.
 // A model number without rows is no error: it reads as an empty model. When a read fails doc is left
 // as it was (the rows are read into a copy first). DataSaved is not touched.
-void ReadModel(Database& db, int modelId, ModelDocument& doc);
+// Stored results that do not back their counts (raw Monte Carlo results with fewer simulations than
+// NSim, or rows out of order) are not read; the rest of the model is, and the notes say so.
+struct ModelReadNotes {
+    bool ResultsDropped = false;
+};
+ModelReadNotes ReadModel(Database& db, int modelId, ModelDocument& doc);
 
 // Stores doc under modelId (the callers pass doc.ModelID; Save As gives the document its new number
 // first). In one transaction: every row of modelId is deleted (DeleteModelRows) and every table is

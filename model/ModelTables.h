@@ -89,8 +89,10 @@ void ReadVariable(Database& db, int modelId, ModelDocument& doc);
 void ReadSink(Database& db, int modelId, ModelDocument& doc);
 void ReadOutput(Database& db, int modelId, ModelDocument& doc);
 void ReadExecute(Database& db, int modelId, ModelDocument& doc);
-void ReadMonte(Database& db, int modelId, ModelDocument& doc);  // ends with ReadMonteResults
-void ReadMonteResults(Database& db, int modelId, ModelDocument& doc);
+// ReadMonte ends with ReadMonteResults. Both return false when the stored raw results do not back the
+// number of simulations (or their rows are out of order): those results are then not read.
+bool ReadMonte(Database& db, int modelId, ModelDocument& doc);
+bool ReadMonteResults(Database& db, int modelId, ModelDocument& doc);
 void ReadLandfill(Database& db, int modelId, ModelDocument& doc);
 
 // The writers: each appends the rows of its tables for modelId, which must have none yet.

@@ -299,6 +299,13 @@ double ConvertLength(double value, std::string_view unitName, const WorkingUnits
     return Convert(kLengthTable, value, unitName, units.LengthUnit, true);
 }
 
+double ConvertLengthInto(double value, std::string_view from, std::string_view into) {
+    // The table's factors are rounded (1 / 0.3048 as 3.2808399), so a round trip through the metre would
+    // not give a length in its own unit back exactly.
+    if (from == into) return value;
+    return Convert(kLengthTable, value, from, into, true);
+}
+
 double ConvertTime(double value, std::string_view unitName, const WorkingUnits& units) {
     return Convert(kTimeTable, value, unitName, units.TimeUnit, true);
 }

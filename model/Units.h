@@ -29,6 +29,10 @@ WorkingUnits SetWorkingUnits(std::string_view uDepth, std::string_view uTime, st
 
 // Length, depth; base metre. Working unit LengthUnit.
 double ConvertLength(double value, std::string_view unitName, const WorkingUnits& units);
+// A length in unit `from` expressed in unit `into`, which takes the place of the working unit of
+// ConvertLength (so an empty `into` is the metre, and "none" keeps the value); the same unit on both
+// sides keeps the value exactly.
+double ConvertLengthInto(double value, std::string_view from, std::string_view into);
 // Time; base year of 365 days. Working unit TimeUnit.
 double ConvertTime(double value, std::string_view unitName, const WorkingUnits& units);
 // Concentration; base mg/L. "mol/m3" is in neither column, so it is neither converted from nor into.

@@ -1,5 +1,7 @@
 #include "modelwindow/ConcProfileRules.h"
 
+#include "model/Units.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
@@ -25,12 +27,12 @@ int FillSublayerTable(std::vector<SProfileGroup>& list, const std::vector<SLayer
     const int layerCount = std::clamp(nLayers, 0, static_cast<int>(layers.size()));
     int count = 1;
     std::size_t entry = 1;  // the entry of the next sublayer's top
-    double depth = 0.0;     // the running depth, in the layers' thickness units
+    double depth = 0.0;     // the running depth, in uDepth
     for (int i = 0; i < layerCount; ++i) {
         const SLayer& layer = layers[static_cast<std::size_t>(i)];
         const int sublayers = std::min(layer.NSubLayer, kMaxLayerCount - (count - 1));
         if (sublayers <= 0) continue;
-        const double t = layer.Thickness / layer.NSubLayer;
+        const double t = ConvertLengthInto(layer.Thickness, layer.uThickness, uDepth) / layer.NSubLayer;
         count += sublayers;
         list[entry - 1].BottomDepth = list[entry - 1].TopDepth + t;
         for (int s = 0; s < sublayers; ++s) {

@@ -15,7 +15,8 @@ namespace quellix {
 // Makes the profile list the sublayer table of the first nLayers layers (never more than the list of
 // layers holds) and returns its count: 1 + the number of sublayers. Entry j (from 0) spans sublayer j + 1
 // of the column; the final entry starts at the base of the last layer and is as thick as that layer's
-// sublayers. A sublayer is the layer's Thickness (as typed, not converted) divided by its NSubLayer. Only
+// sublayers. A sublayer is the layer's Thickness, converted from its uThickness into uDepth (an empty
+// unit is the metre), divided by its NSubLayer; every depth of the table is in uDepth. Only
 // the depths of entries that exist are rewritten; their concentrations and units stay, and so do entries
 // beyond the count. Entries added have Conc 0 and the units uDepth, uDepth, uConc.
 // A layer without sublayers (NSubLayer 0 or less) adds nothing, as it adds no depth to the column in a

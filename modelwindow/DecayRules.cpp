@@ -4,15 +4,21 @@
 
 namespace quellix {
 
-void SetDecayRangeCount(CountedList<SDecayGrp>& ranges, int count) {
+void SetDecayRangeCount(CountedList<SDecayGrp>& ranges, int count, const std::string& uDepth) {
     count = std::max(count, 0);
     if (count == 0) {
         ranges.SetCount(0);
         return;
     }
     // Range 1 first: a hidden range 1 comes back as it was; only a list that never held one gets an
-    // empty one. New ranges beyond take its units.
-    if (ranges.Count() == 0) ranges.SetCount(1);
+    // empty one in the model's units. New ranges beyond take its units.
+    if (ranges.Count() == 0) {
+        SDecayGrp first;
+        first.uTopDepth = uDepth;
+        first.uBottomDepth = uDepth;
+        first.uHalfLife = "yr";
+        ranges.SetCount(1, first);
+    }
     SDecayGrp added;
     added.uTopDepth = ranges[0].uTopDepth;
     added.uBottomDepth = ranges[0].uBottomDepth;

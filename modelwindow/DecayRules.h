@@ -4,15 +4,16 @@
 #include "model/DecayRecords.h"
 
 #include <optional>
+#include <string>
 
 // The list rules of the "Radioactive/Biological Decay" dialog's depth ranges.
 namespace quellix {
 
 // Applies a typed number of depth ranges (clamped at 0) to the ranges of a dialog session. Ranges that
 // a smaller count cut are only hidden and come back when the count grows again; a range the session
-// never held is new: depths and half-life 0 and the three unit texts of range 1 (empty when there is
-// no range 1 at all).
-void SetDecayRangeCount(CountedList<SDecayGrp>& ranges, int count);
+// never held is new: depths and half-life 0 and the three unit texts of range 1 (the model's depth unit
+// uDepth for both depths and "yr" when there is no range 1 at all).
+void SetDecayRangeCount(CountedList<SDecayGrp>& ranges, int count, const std::string& uDepth);
 
 // The ranges the navigator moves over: the number of ranges in use, but never more than the list
 // holds (a model read from a file may count more ranges than it has rows).

@@ -332,11 +332,24 @@ void SetPrintScales(DiagramState& state, const PrinterMetrics& printer, double s
     state.DiagramScaleY = printer.PixelsPerInchY / screenPixelsPerInch;
 }
 
-int PrintFontHeight(int storedHeight, const DiagramState& state) {
-    const long long dotsPerInch = static_cast<long long>(state.DiagramScaleY * state.DiagramResolution);
-    const long long size = std::llabs(static_cast<long long>(storedHeight));
+namespace {
+
+// A size in points as a negative character height in dots, at dotsPerInch (truncated) dots to the inch.
+int PointsAsDots(int points, double dotsPerInch) {
+    const long long dots = static_cast<long long>(dotsPerInch);
+    const long long size = std::llabs(static_cast<long long>(points));
     // Rounded to nearest, halves away from zero.
-    return -static_cast<int>((size * dotsPerInch + 36) / 72);
+    return -static_cast<int>((size * dots + 36) / 72);
+}
+
+}  // namespace
+
+int PrintFontHeight(int storedHeight, const DiagramState& state) {
+    return PointsAsDots(storedHeight, state.DiagramScaleY * state.DiagramResolution);
+}
+
+int ScreenFontHeight(int storedHeight, double screenPixelsPerInch) {
+    return storedHeight < 0 ? PointsAsDots(storedHeight, screenPixelsPerInch) : storedHeight;
 }
 
 }  // namespace quellix

@@ -131,4 +131,10 @@ void SetPrintScales(DiagramState& state, const PrinterMetrics& printer, double s
 // printer dots, -(|height| x trunc(ScaleY x Resolution) / 72, rounded), negative as a character height.
 int PrintFontHeight(int storedHeight, const DiagramState& state);
 
+// The height a diagram font gets on the screen: a negative stored height is a size in points (what the
+// Preferences dialog stores, and what the charts read it as), converted to screen pixels,
+// -(|height| x trunc(screenPixelsPerInch) / 72, rounded); a positive one is a cell height in pixels and
+// stays, as does 0 (the default size).
+int ScreenFontHeight(int storedHeight, double screenPixelsPerInch);
+
 }  // namespace quellix

@@ -2,6 +2,7 @@
 
 #include "model/Preferences.h"
 #include "model/ModelDefaults.h"
+#include "model/Units.h"
 
 #include <algorithm>
 #include <iterator>
@@ -33,10 +34,10 @@ SSinkGroup FirstSinkInterval(const std::string& defaultTimeUnit) {
     return g;
 }
 
-SSinkGroup NextSinkInterval(const SSinkGroup& above, double maxDepth) {
+SSinkGroup NextSinkInterval(const SSinkGroup& above, double maxDepth, const std::string& uMaxDepth) {
     SSinkGroup g = above;
     g.MinDepth = above.MaxDepth;
-    g.MaxDepth = maxDepth;
+    g.MaxDepth = ConvertLengthInto(maxDepth, uMaxDepth, above.uMaxDepth);
     return g;
 }
 
@@ -62,8 +63,9 @@ void SetSinkIntervalCount(std::vector<SSinkGroup>& groups, std::vector<SSinkGrou
                   std::make_move_iterator(cut.begin() + static_cast<std::ptrdiff_t>(restored)));
     cut.erase(cut.begin(), cut.begin() + static_cast<std::ptrdiff_t>(restored));
     while (groups.size() < wanted) {
-        groups.push_back(groups.empty() ? FirstSinkInterval(defaults.DefaultTimeUnit)
-                                        : NextSinkInterval(groups.back(), defaults.MaxDepth));
+        groups.push_back(groups.empty()
+                             ? FirstSinkInterval(defaults.DefaultTimeUnit)
+                             : NextSinkInterval(groups.back(), defaults.MaxDepth, defaults.uMaxDepth));
     }
 }
 

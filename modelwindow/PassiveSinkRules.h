@@ -14,17 +14,18 @@ struct SPref;
 // half-life is in the user's default time unit.
 SSinkGroup FirstSinkInterval(const std::string& defaultTimeUnit);
 
-// An interval added below `above`: a copy of it that starts at its bottom depth and reaches down to
-// maxDepth, the model's maximum depth (a number only; the unit stays the one of `above`).
-SSinkGroup NextSinkInterval(const SSinkGroup& above, double maxDepth);
+// An interval added below `above`: a copy of it (units too) that starts at its bottom depth and reaches
+// down to the model's maximum depth maxDepth in uMaxDepth, converted into the bottom-depth unit of `above`.
+SSinkGroup NextSinkInterval(const SSinkGroup& above, double maxDepth, const std::string& uMaxDepth);
 
 // A sink for a time period the list does not hold yet: no intervals, no decay.
 SSink NewSink(const SPref& prefs);
 
 // What a new sink's intervals are made of.
 struct SinkIntervalDefaults {
-    double MaxDepth = 0.0;        // the model's maximum depth
+    double MaxDepth = 0.0;        // the model's maximum depth, in uMaxDepth
     std::string DefaultTimeUnit;  // the user's default time unit
+    std::string uMaxDepth;        // the unit of MaxDepth (empty: metres)
 };
 
 // Gives a sink's interval list `count` entries (a negative count counts as 0). The count of a dialog

@@ -59,6 +59,25 @@ int PeriodBaseIndex(const SVariable& variable, int period) {
     return static_cast<int>(std::min<long long>(sum, kMaxSinkCount));
 }
 
+void ResizePeriodSinks(std::vector<SSink>& sinks, int base, int oldCount, int newCount, const SPref& prefs) {
+    // In long long: a stored number of increments may be near INT_MAX.
+    const long long size = static_cast<long long>(sinks.size());
+    const long long start = std::max(base, 0);
+    const long long oldEnd = start + std::max(oldCount, 0);
+    const long long newEnd = start + std::max(newCount, 0);
+    if (newEnd < oldEnd) {
+        if (newEnd >= size) return;
+        sinks.erase(sinks.begin() + static_cast<std::ptrdiff_t>(newEnd),
+                    sinks.begin() + static_cast<std::ptrdiff_t>(std::min(oldEnd, size)));
+        return;
+    }
+    if (newEnd == oldEnd || oldEnd > size) return;
+    const long long added = std::min(newEnd - oldEnd, kMaxSinkCount - size);
+    if (added <= 0) return;
+    const SSink copy = oldEnd > 0 ? sinks[static_cast<std::size_t>(oldEnd - 1)] : NewFirstSink(prefs);
+    sinks.insert(sinks.begin() + static_cast<std::ptrdiff_t>(oldEnd), static_cast<std::size_t>(added), copy);
+}
+
 void AddPeriods(SVariable& variable, std::vector<SSink>& sinks, int count, const SPref& prefs) {
     while (static_cast<int>(variable.Groups.size()) < count) {
         if (variable.Groups.empty()) {

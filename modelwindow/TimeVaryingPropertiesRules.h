@@ -34,6 +34,14 @@ SSink NewFirstSink(const SPref& prefs);
 // 0, and the sum stops at kMaxSinkCount, so the index is never negative and never overflows.
 int PeriodBaseIndex(const SVariable& variable, int period);
 
+// Follows a change of the number of increments of the period whose sinks start at `base` (its
+// PeriodBaseIndex) from `oldCount` to `newCount` (a negative number counts as 0): the sinks beyond the
+// new number are removed, or copies of the period's last sink (of the sink before it when it has none,
+// NewFirstSink when the list is empty) are inserted after its sinks, so that every later period keeps
+// its own sinks. A list that ends within the period holds no later period's sinks and gets no copies;
+// the list never grows beyond kMaxSinkCount.
+void ResizePeriodSinks(std::vector<SSink>& sinks, int base, int oldCount, int newCount, const SPref& prefs);
+
 // Gives the period list `count` entries when it holds fewer (it is never cut). Each period added, in
 // index order, is NewFirstPeriod at index 0 and otherwise a copy of the period before it with one
 // increment, and one sink is appended for it: NewFirstSink when the sink list is empty, else a copy of

@@ -21,6 +21,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPrinter>
 #include <QScreen>
 #include <QStatusBar>
@@ -380,6 +381,18 @@ TDataForm* TMainForm::ActiveModelWindow() const {
     QMdiSubWindow* child = ActiveChild();
     if (TagOf(child) != kModelWindowTag) return nullptr;
     return qobject_cast<TDataForm*>(child->widget());
+}
+
+QMenuBar* TMainForm::ModelMenuBar() {
+    return menuBar();
+}
+
+QAction* TMainForm::ModelMenusBefore() const {
+    return Menus.WindowMenu ? Menus.WindowMenu->menuAction() : nullptr;
+}
+
+const fs::path& TMainForm::HelpFile() const {
+    return HelpFilePath;
 }
 
 QPrinter& TMainForm::Printer() {

@@ -6,6 +6,7 @@
 #include "model/Preferences.h"
 #include "app/forms/MainMenus.h"
 #include "controls/SymbolLibrary.h"
+#include "modelwindow/ModelWindowHost.h"
 #include "platform/Database.h"
 
 #include <QMainWindow>
@@ -38,14 +39,25 @@ enum class UpdateCommand;
 // is missing or cannot be opened it says so, leaves the project commands off and opens the Preferences
 // command. Closing the window, by Exit or by its close box, asks about every unsaved model window,
 // stores the toolbar layout and the custom colours, and closes both database connections.
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public ModelWindowHost {
     Q_OBJECT
 
   public:
     explicit TMainForm(QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    QMdiArea* MdiArea() const { return ClientArea; }
+    QMdiArea* MdiArea() const override { return ClientArea; }
+
+    // The model windows' view of this window.
+    QMenuBar* ModelMenuBar() override;
+    QAction* ModelMenusBefore() const override;
+    Database& ProjectDatabase() override { return DataDB; }
+    SPref& ModelPreferences() override { return Preferences; }
+    const std::vector<TLibrary>& SymbolLibraries() const override { return Libraries; }
+    const std::filesystem::path& HelpFile() const override;
+    // Makes the window the active child and closes it as Close does.
+    void CloseModelWindow(TDataForm& window) override;
+    std::weak_ptr<bool> HostAlive() const override { return ModelWindowsAlive; }
 
     // Sets every command that the event switches; the others keep their state.
     void SetCommandStates(CommandEvent event);
@@ -141,7 +153,7 @@ class TMainForm : public QMainWindow {
     // Stores the model of the window under its ModelID and refreshes the model list.
     void SaveModelWindow(TDataForm& window);
     // The Run command on one model window: the checks, the "Run Model" window, the run and the view.
-    void RunModelWindow(TDataForm& window);
+    void RunModelWindow(TDataForm& window) override;
     // Fills ModelListGrid from the open project's table General.
     void RefreshModelListGrid();
     // A project database is open (ProjectNumber set and DataDB connected).

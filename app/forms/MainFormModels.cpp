@@ -112,6 +112,7 @@ TDataForm* TMainForm::OpenModel(int mode, int id, const std::filesystem::path& i
 
     auto* window = new TDataForm(*this);
     DataForm = window;
+    bool resultsDropped = false;
     auto* child = qobject_cast<QMdiSubWindow*>(window->parentWidget());
     window->HideResults();
 
@@ -122,7 +123,7 @@ TDataForm* TMainForm::OpenModel(int mode, int id, const std::filesystem::path& i
         window->Model.GeneralData.ModelType = id == kWizardModel ? 0 : id;
         SaveModelWindow(*window);
     } else if (mode == kOpenModel) {
-        ReadModel(DataDB, modelId, window->Model);
+        resultsDropped = ReadModel(DataDB, modelId, window->Model).ResultsDropped;
         window->Model.DataSaved = true;
     } else {
         window->Model = imported.Model;
@@ -159,6 +160,9 @@ TDataForm* TMainForm::OpenModel(int mode, int id, const std::filesystem::path& i
         }
     }
     if (mode == kOpenModel && window->Model.OutputData.nTimes > 0) window->ShowView(Preferences.InitialChart);
+    if (resultsDropped)
+        Say("Damaged Model", "The model's stored results are incomplete; they have been dropped.",
+            MessageIcon::Warning);
     if (mode == kImportModel && imported.Status == Version6Status::ImportedPartly) {
         QString text = "The model was imported only in part.";
         if (imported.Stop) text += "\n" + StopText(*imported.Stop);
@@ -213,6 +217,12 @@ void TMainForm::SaveAsClick() {
     SaveModelWindow(*window);
     window->SetCaption();
     window->RepaintModel();
+}
+
+void TMainForm::CloseModelWindow(TDataForm& window) {
+    if (auto* child = qobject_cast<QMdiSubWindow*>(window.parentWidget()))
+        MdiArea()->setActiveSubWindow(child);
+    CloseMenuItemClick();
 }
 
 void TMainForm::CloseMenuItemClick() {

@@ -1,6 +1,5 @@
 #include "modelwindow/forms/DataForm.h"
 
-#include "app/forms/MainForm.h"
 #include "modelwindow/DiagramClick.h"
 #include "modelwindow/forms/ModelPainter.h"
 #include "results/forms/ChartPanel.h"
@@ -86,7 +85,7 @@ const std::array<const char*, 5> kViewButtonTexts = {"Depth", "Time", "Depth-Tim
 
 QPointer<TDataForm> DataForm;
 
-TDataForm::TDataForm(TMainForm& owner) : Owner(owner), OwnerAlive(owner.ModelWindowsAlive) {
+TDataForm::TDataForm(ModelWindowHost& owner) : Owner(owner), OwnerAlive(owner.HostAlive()) {
     setObjectName("DataForm");
     setProperty("Tag", kModelWindowTag);
     // The model opener fills Model with the new-model defaults before it reads or imports a model.
@@ -424,7 +423,7 @@ void TDataForm::RepaintModel() {
     const QSize area = ScrollBox1->viewport()->size();
     Image = QImage(std::max(area.width(), kDiagramMinimumWidth),
                    std::max(area.height(), kDiagramMinimumHeight), QImage::Format_RGB32);
-    PaintModel(Image, Model, Owner.Preferences, Diagram, Tag() == kModelWindowTag);
+    PaintModel(Image, Model, Owner.ModelPreferences(), Diagram, Tag() == kModelWindowTag);
     PaintImage->setPixmap(QPixmap::fromImage(Image));
 }
 
@@ -445,7 +444,7 @@ void TDataForm::ShowReportView() {
 
 void TDataForm::ShowView(int view) {
     if (view < 0 || view > 4) return;
-    if (view < 4 && ShowResultView(view, Model, Owner.Preferences, *Graph)) {
+    if (view < 4 && ShowResultView(view, Model, Owner.ModelPreferences(), *Graph)) {
         ShowChart();
         return;
     }
@@ -458,21 +457,13 @@ void TDataForm::ListOutput() {
     ShowReportView();
 }
 
-// The editors of the later option dialogs and of quick models: opened here once they are present.
-void TDataForm::ModalParametersMenuItemClick() {}
-void TDataForm::PrimaryLinerMenuClick() {}
-void TDataForm::PrimarySecondaryLinerMenuClick() {}
-void TDataForm::ConverttoRegularModel1Click() {}
-
 void TDataForm::Run1Click() {
     DataForm = this;
     Owner.RunModelWindow(*this);
 }
 
 void TDataForm::ClosePopupMenuItemClick() {
-    if (auto* child = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        Owner.MdiArea()->setActiveSubWindow(child);
-    Owner.CloseMenuItemClick();
+    Owner.CloseModelWindow(*this);
 }
 
 void TDataForm::DepthGraphBtnClick() {
@@ -525,10 +516,10 @@ void TDataForm::PaintImageClick(QPoint at) {
 }
 
 void TDataForm::FormActivate() {
-    const QColor background = ToQColor(Owner.Preferences.ModelBackground);
+    const QColor background = ToQColor(Owner.ModelPreferences().ModelBackground);
     SetBackground(*ModelPanel, background);
     SetBackground(*OutputPanel, background);
-    const SPref& prefs = Owner.Preferences;
+    const SPref& prefs = Owner.ModelPreferences();
     Graph->Restyle(prefs.StartColor, prefs.Graph3D, prefs.TitleFont, prefs.AxisFont);
 }
 
@@ -562,10 +553,10 @@ void TDataForm::ChildActivated() {
 // Puts this window's main menus into the main window's menu bar before Window, or takes them out.
 void TDataForm::MergeMenus(bool active) {
     if (active == MenusMerged || OwnerAlive.expired()) return;
-    QMenuBar* bar = Owner.menuBar();
+    QMenuBar* bar = Owner.ModelMenuBar();
     const std::vector<QMenu*>& menus = QuickMenus ? ModelMenu : EditMenu;
     if (active) {
-        QAction* before = Owner.Menus.WindowMenu ? Owner.Menus.WindowMenu->menuAction() : nullptr;
+        QAction* before = Owner.ModelMenusBefore();
         for (QMenu* menu : menus) bar->insertAction(before, menu->menuAction());
     } else {
         for (QMenu* menu : menus) bar->removeAction(menu->menuAction());

@@ -2,6 +2,7 @@
 
 #include "model/ModelDocument.h"
 #include "modelwindow/DiagramState.h"
+#include "modelwindow/ModelWindowHost.h"
 
 #include <QImage>
 #include <QPointer>
@@ -22,7 +23,7 @@ namespace quellix {
 
 class ChartPanel;
 class ReportView;
-class TMainForm;
+class TLandfillEditor;
 
 // The options that the Special Features menus show with a check mark, in menu order (a separator
 // comes before MonteCarloSimulation).
@@ -39,16 +40,16 @@ enum class SpecialFeature {
 };
 inline constexpr std::size_t kSpecialFeatureCount = 9;
 
-// A model window: a child window in the main window's MDI area, one per open model. On the left the
-// model diagram, on the right the results area (the chart panel or the report, under the results
+// A model window: a child window in its host's MDI area (the main window's), one per open model. On the
+// left the model diagram, on the right the results area (the chart panel or the report, under the results
 // state line). While it is the active child, its main menus (Data Entry, Special Features, Execute,
-// Output: the regular set, or the quick-model set) stand in the main window's menu bar before Window.
+// Output: the regular set, or the quick-model set) stand in the host's menu bar before Window.
 // The caller shows it; closing it deletes it.
 class TDataForm : public QWidget {
     Q_OBJECT
 
   public:
-    explicit TDataForm(TMainForm& owner);
+    explicit TDataForm(ModelWindowHost& owner);
     ~TDataForm() override;
 
     // The kind of an MDI child: 1 a model window, 3 a symbol library window.
@@ -109,10 +110,14 @@ class TDataForm : public QWidget {
     // Refused with a message while the other analysis is on.
     void MonteCarloSimulation2Click();
     void SensitivityAnalysis2Click();
-    // The editors of quick models: present as commands, they do nothing yet.
+    // The quick-model commands. Model Parameters opens the editor of the model type (1, 2 and 4 the
+    // single-liner editor, 3 the double-liner one; other types nothing). The editors get copies of the
+    // landfill data, general data, layers, boundaries, sinks and units; on OK the window takes them back
+    // with the model built from them, marks it unsaved and repaints it.
     void ModalParametersMenuItemClick();
     void PrimaryLinerMenuClick();
     void PrimarySecondaryLinerMenuClick();
+    // Asks, then makes the quick model a regular one for good (type 0, the regular menus).
     void ConverttoRegularModel1Click();
     // The window's own Run and Close: they act on this window.
     void Run1Click();
@@ -178,6 +183,9 @@ class TDataForm : public QWidget {
   private:
     // After an accepted input dialog: the model is unsaved and its results out of date.
     void MarkEdited();
+    // Shows a liner editor on copies of the model and takes its build back on OK; landfillType is the
+    // editor's LandfillType (4 single-liner, 3 double-liner). A null editor does nothing.
+    void EditLandfill(std::unique_ptr<TLandfillEditor> editor, int landfillType);
     // The Monte Carlo dialog in Monte Carlo (true) or sensitivity mode on the model's variables; true on OK.
     bool EditMonteCarloVariables(bool monteCarlo);
     void BuildPanels();
@@ -195,7 +203,7 @@ class TDataForm : public QWidget {
     void ShowChart();
     void ShowReportView();
 
-    TMainForm& Owner;
+    ModelWindowHost& Owner;
     std::weak_ptr<bool> OwnerAlive;
     bool QuickMenus = false;
     bool MenusMerged = false;

@@ -3,7 +3,6 @@
 // recalculated.
 #include "modelwindow/forms/DataForm.h"
 
-#include "app/forms/MainForm.h"
 #include "model/Units.h"
 #include "modelwindow/InputCommands.h"
 #include "modelwindow/forms/BoundaryConditionForm.h"
@@ -42,7 +41,7 @@ void TDataForm::MarkEdited() {
 }
 
 void TDataForm::GeneralDataMenuItemClick() {
-    TGeneralDataForm dialog(this, HelpFilePath);
+    TGeneralDataForm dialog(this, Owner.HelpFile());
     dialog.GeneralData = Model.GeneralData;
     dialog.PassiveSink = Model.PassiveSink;
     dialog.VariableProperties = Model.VariableProperties;
@@ -62,8 +61,8 @@ void TDataForm::LayerDataMenuItemClick() {
 }
 
 void TDataForm::EditLayerData(int layer) {
-    TLayerDataForm dialog(this, Model, Owner.Libraries, Owner.Preferences.BitmapDir,
-                          &Owner.Preferences.CustomColors, HelpFilePath);
+    TLayerDataForm dialog(this, Model, Owner.SymbolLibraries(), Owner.ModelPreferences().BitmapDir,
+                          &Owner.ModelPreferences().CustomColors, Owner.HelpFile());
     dialog.LayerIndex = layer;
     dialog.LayerCount = Model.GeneralData.nLayers;
     dialog.Layers = Model.LayerList;
@@ -75,8 +74,8 @@ void TDataForm::EditLayerData(int layer) {
 }
 
 void TDataForm::BoundaryDataMenuItemClick() {
-    TBoundaryConditionForm dialog(this, Owner.Libraries, Owner.Preferences.BitmapDir,
-                                  &Owner.Preferences.CustomColors, HelpFilePath);
+    TBoundaryConditionForm dialog(this, Owner.SymbolLibraries(), Owner.ModelPreferences().BitmapDir,
+                                  &Owner.ModelPreferences().CustomColors, Owner.HelpFile());
     dialog.BoundaryData = Model.BoundaryData;
     dialog.VariableProperties = Model.VariableProperties;
     if (!ShowInputDialog(BoundaryConditionForm, dialog)) return;
@@ -87,7 +86,7 @@ void TDataForm::BoundaryDataMenuItemClick() {
 }
 
 void TDataForm::Printmassinthebase2Click() {
-    TPrintMassForm dialog(this, HelpFilePath);
+    TPrintMassForm dialog(this, Owner.HelpFile());
     dialog.PrintMassInBase = Model.PrintMassInBase;
     if (!ShowInputDialog(PrintMassForm, dialog)) return;
     MarkEdited();
@@ -97,7 +96,7 @@ void TDataForm::Printmassinthebase2Click() {
 }
 
 void TDataForm::MaximumSublayerThickness2Click() {
-    TMaxLayerThicknessForm dialog(this, HelpFilePath);
+    TMaxLayerThicknessForm dialog(this, Owner.HelpFile());
     dialog.MaxThickness = Model.MaxThickness;
     if (!ShowInputDialog(MaxLayerThicknessForm, dialog)) return;
     MarkEdited();
@@ -108,7 +107,7 @@ void TDataForm::MaximumSublayerThickness2Click() {
 }
 
 void TDataForm::InitialConcentrationProfile2Click() {
-    TConcProfileForm dialog(this, HelpFilePath);
+    TConcProfileForm dialog(this, Owner.HelpFile());
     dialog.ProfileData = Model.ProfileData;
     dialog.ProfileGroupList = Model.ProfileGroupList;
     dialog.GeneralData = Model.GeneralData;
@@ -125,7 +124,7 @@ void TDataForm::InitialConcentrationProfile2Click() {
     RepaintModel();
 }
 void TDataForm::NonLinearSorption2Click() {
-    TNonLinearForm dialog(this, HelpFilePath);
+    TNonLinearForm dialog(this, Owner.HelpFile());
     dialog.FreundlichData = Model.FreundlichData;
     dialog.LangmuirData = Model.LangmuirData;
     dialog.NumLayers = Model.GeneralData.nLayers;
@@ -143,13 +142,14 @@ void TDataForm::PassiveSink2Click() {
         TimeVaryingProperties2Click();
         return;
     }
-    TPassiveSinkForm dialog(this, HelpFilePath, Owner.Preferences);
+    TPassiveSinkForm dialog(this, Owner.HelpFile(), Owner.ModelPreferences());
     dialog.SinkList = Model.SinkList;
     dialog.VariableProperties = Model.VariableProperties;
     dialog.PhaseChange = Model.PhaseChange;
     dialog.InFlow = Model.InFlow;
     dialog.NumPeriods = Model.VariableData.NGroups;
     dialog.MaxDepth = Model.GeneralData.MaxDepth;
+    dialog.uMaxDepth = Model.GeneralData.uMaxDepth;
     // Under a fixed-outflow bottom the boundary dialog edits the landfill size.
     SBoundaryBottom3& landfill = Model.BoundaryData.Bottom3;
     const bool landfillSize = Model.BoundaryData.Bottom != 3;
@@ -176,7 +176,7 @@ void TDataForm::PassiveSink2Click() {
     RepaintModel();
 }
 void TDataForm::TimeVaryingProperties2Click() {
-    TTimeVaryingPropertiesForm dialog(this, HelpFilePath, Owner.Preferences);
+    TTimeVaryingPropertiesForm dialog(this, Owner.HelpFile(), Owner.ModelPreferences());
     dialog.VariableData = Model.VariableData;
     dialog.SinkList = Model.SinkList;
     dialog.PassiveSink = Model.PassiveSink;
@@ -197,14 +197,16 @@ void TDataForm::TimeVaryingProperties2Click() {
         // Without periods the sink switches keep their values.
         Model.VariableProperties = false;
     }
-    SetFeatureCheck(SpecialFeature::TimeVarying, Model.VariableProperties);
+    // The dialog may have switched the passive sinks too.
+    SetFeatureChecks();
     RepaintModel();
 }
 
 void TDataForm::RadioactiveBiologicalDecay2Click() {
-    TDecayForm dialog(this, HelpFilePath);
+    TDecayForm dialog(this, Owner.HelpFile());
     dialog.DecayData = Model.DecayData;
     dialog.DecayGrpList = Model.DecayGrpList;
+    dialog.uDepth = Model.uDepth;
     if (!ShowInputDialog(DecayForm, dialog)) return;
     MarkEdited();
     Model.DecayData = dialog.DecayData;
@@ -247,7 +249,7 @@ void TDataForm::SensitivityAnalysis2Click() {
 }
 
 bool TDataForm::EditMonteCarloVariables(bool monteCarlo) {
-    TMonteCarloSimulationForm dialog(this, HelpFilePath);
+    TMonteCarloSimulationForm dialog(this, Owner.HelpFile());
     dialog.MonteCarloMode = monteCarlo;
     dialog.NSim = Model.NSim;
     dialog.NVar = Model.NVar;
@@ -267,7 +269,7 @@ bool TDataForm::EditMonteCarloVariables(bool monteCarlo) {
 }
 
 void TDataForm::RunParametersMenuItemClick() {
-    TRunForm dialog(this, HelpFilePath);
+    TRunForm dialog(this, Owner.HelpFile());
     dialog.uTime = Model.uTime;
     dialog.uDepth = Model.uDepth;
     dialog.uConc = Model.uConc;

@@ -3,8 +3,8 @@
 // a file, typed into a grid, edited, deleted or copied from another model's stored results.
 #include "modelwindow/forms/DataForm.h"
 
-#include "app/forms/MainForm.h"
 #include "modelwindow/forms/ModelChooserForms.h"
+#include "platform/Database.h"
 #include "platform/DefaultFolders.h"
 #include "platform/NumberText.h"
 #include "platform/forms/Interaction.h"
@@ -100,7 +100,7 @@ bool TDataForm::HasResultsToExport() {
 
 void TDataForm::ExportMenuItemClick() {
     if (!HasResultsToExport()) return;
-    Database& db = Owner.DataDB;
+    Database& db = Owner.ProjectDatabase();
     FillDepthExchange(db, Model.OutputData);
     ExportTable(this, ReadExchange(db, kDepthExchangeTable), kDepthLayout, ExchangeFolder(db));
 }
@@ -111,7 +111,7 @@ void TDataForm::TimevsConcentrationMenuItem1Click() {
         StopMessage("Export Output", "There are too many output depths to export in this layout.");
         return;
     }
-    Database& db = Owner.DataDB;
+    Database& db = Owner.ProjectDatabase();
     // The table exists only inside this scope, whichever way the command ends.
     const TimeExchangeScope table(db, TimeExportTableSql(Model.OutputData.nDepths));
     FillTimeExchange(db, Model.OutputData);
@@ -119,7 +119,7 @@ void TDataForm::TimevsConcentrationMenuItem1Click() {
 }
 
 void TDataForm::Import1Click() {
-    Database& db = Owner.DataDB;
+    Database& db = Owner.ProjectDatabase();
     const std::optional<ImportFileChoice> choice = ChooseImportFile(this, kDepthLayout, ExchangeFolder(db));
     if (!choice) return;
     const std::optional<std::vector<std::vector<double>>> rows = ImportRows(*choice, ParseDepthImport);
@@ -139,7 +139,7 @@ void TDataForm::TimevsConcentration1Click() {
         StopMessage("Number of Depths", "The number of depths must be a whole number greater than zero.");
         return;
     }
-    Database& db = Owner.DataDB;
+    Database& db = Owner.ProjectDatabase();
     const TimeExchangeScope table(db, TimeImportTableSql(*depths));
     const std::optional<ImportFileChoice> choice = ChooseImportFile(this, kTimeLayout, ExchangeFolder(db));
     if (!choice) return;
@@ -156,7 +156,7 @@ void TDataForm::TimevsConcentration1Click() {
 }
 
 void TDataForm::Create1Click() {
-    TCreateOutputDataForm dialog(this, "Create Output Data", HelpFilePath);
+    TCreateOutputDataForm dialog(this, "Create Output Data", Owner.HelpFile());
     if (UiInteraction().Exec(dialog) != QDialog::Accepted) return;
     SOutput& set = Model.ImportedOutputList.emplace_back();
     ReadGridIntoSet(dialog.Rows(), dialog.Name->text().toStdString(), set);
@@ -168,11 +168,11 @@ void TDataForm::Edit1Click() {
         StopMessage("No Imported Output Data", "There is no imported output data to delete.");
         return;
     }
-    TSelectOutputDataForm list(this, "Select Imported Output Data", SetNames(Model.ImportedOutputList), HelpFilePath);
+    TSelectOutputDataForm list(this, "Select Imported Output Data", SetNames(Model.ImportedOutputList), Owner.HelpFile());
     if (UiInteraction().Exec(list) != QDialog::Accepted) return;
     const int chosen = list.Chosen();
     if (chosen < 0) return;
-    TCreateOutputDataForm dialog(this, "Edit Imported Output Data", HelpFilePath);
+    TCreateOutputDataForm dialog(this, "Edit Imported Output Data", Owner.HelpFile());
     const SOutput& shown = Model.ImportedOutputList[static_cast<std::size_t>(chosen)];
     dialog.Name->setText(QString::fromStdString(shown.uTime));
     dialog.SetRows(GridRowsOfSet(shown));
@@ -188,7 +188,7 @@ void TDataForm::Delete1Click() {
         StopMessage("No Imported Output Data", "There is no imported output data to delete.");
         return;
     }
-    TSelectOutputDataForm list(this, "Delete Imported Output Data", SetNames(sets), HelpFilePath);
+    TSelectOutputDataForm list(this, "Delete Imported Output Data", SetNames(sets), Owner.HelpFile());
     if (UiInteraction().Exec(list) != QDialog::Accepted) return;
     // The last set takes the place of the one deleted.
     if (const int chosen = list.Chosen(); chosen >= 0) {
@@ -200,8 +200,8 @@ void TDataForm::Delete1Click() {
 }
 
 void TDataForm::ImportfromModel1Click() {
-    Database& db = Owner.DataDB;
-    TOpenModelForm chooser(db, HelpFilePath, this);
+    Database& db = Owner.ProjectDatabase();
+    TOpenModelForm chooser(db, Owner.HelpFile(), this);
     chooser.setWindowTitle("Select Model");
     if (UiInteraction().Exec(chooser) != QDialog::Accepted || chooser.SelectedModelID <= 0) return;
     const int model = chooser.SelectedModelID;
@@ -213,7 +213,7 @@ void TDataForm::ImportfromModel1Click() {
     QStringList entries;
     for (const StoredTime& time : stored.Times)
         entries << QString::fromStdString(FormatNumber(time.Time) + " " + stored.ListUnit);
-    TSelectOutputDataForm list(this, "Select Output Data Set", entries, HelpFilePath);
+    TSelectOutputDataForm list(this, "Select Output Data Set", entries, Owner.HelpFile());
     if (UiInteraction().Exec(list) != QDialog::Accepted) return;
     if (const int chosen = list.Chosen(); chosen >= 0) {
         const std::optional<std::string> name = AskDatasetName(entries[chosen]);

@@ -224,7 +224,7 @@ void TDecayForm::NDepthRangesChange(int count) {
     // keeps its edits for when the count grows again.
     ReadRangeControls();
     NumRanges = count;
-    SetDecayRangeCount(Ranges, NumRanges);
+    SetDecayRangeCount(Ranges, NumRanges, uDepth);
     PageControl->setTabVisible(PageControl->indexOf(RangeSheet), NumRanges != 0);
     // Back to the first range, which is shown afresh also when it was shown already: the controls must
     // never hold a range other than CurrentRange, or OK would store them into it.

@@ -27,8 +27,8 @@ class TUnitCombo;
 
 // The "Radioactive/Biological Decay" dialog: whether the contaminant decays in the source and in the
 // base (each with a half-life), and a list of depth ranges, each with its own half-life, shown one at a
-// time. The model window's command fills DecayData and DecayGrpList, shows the dialog and copies both
-// back only when it closes with OK.
+// time. The model window's command fills DecayData, DecayGrpList and uDepth, shows the dialog and copies
+// DecayData and DecayGrpList back only when it closes with OK.
 //
 // The number of ranges applies as it is typed: ranges cut by a smaller count stay in the session and
 // come back when it grows again; OK drops them. When the count is never changed, OK hands the list back
@@ -43,6 +43,7 @@ class TDecayForm : public TInputDialog {
     std::vector<SDecayGrp> DecayGrpList;
     int CurrentRange = 0;  // index (from 0) of the range shown
     int NumRanges = 0;     // number of ranges in use: the applied value of NDepthRanges
+    std::string uDepth;    // the model's depth unit, given to the ranges of a list that had none
 
     // Range CurrentRange into the controls, and back. Both do nothing when CurrentRange is not below
     // the number of ranges in use or names no range of the list.

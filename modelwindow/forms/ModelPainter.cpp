@@ -142,8 +142,13 @@ void PaintModel(QImage& image, const ModelDocument& model, const SPref& preferen
     state.SetScreenScales();
     image.fill(ToQColor(preferences.ModelBackground));
     if (!windowSetUp || !(model.GeneralData.MaxDepth > 0.0)) return;
+    // Sizes in points become screen pixels, so that the diagram's text is as large as the charts'.
+    SPref shown = preferences;
+    const double pixelsPerInch = ScreenPixelsPerInch();
+    shown.ModelTitleFont.lfHeight = ScreenFontHeight(preferences.ModelTitleFont.lfHeight, pixelsPerInch);
+    shown.ModelTextFont.lfHeight = ScreenFontHeight(preferences.ModelTextFont.lfHeight, pixelsPerInch);
     QPainter painter(&image);
-    DrawModel(painter, model, preferences, DiagramImage{0, image.width(), image.height()}, state);
+    DrawModel(painter, model, shown, DiagramImage{0, image.width(), image.height()}, state);
 }
 
 PrinterMetrics MetricsOf(QPrinter& printer) {

@@ -39,7 +39,8 @@ void DrawModel(QPainter& painter, const ModelDocument& model, const SPref& prefe
                const DiagramImage& image, DiagramState& state);
 
 // Repaints the diagram on the image: the screen's scales, the whole image in SPref::ModelBackground, and,
-// when the window is set up (a model window's tag 1) and the maximum depth is above 0, the diagram.
+// when the window is set up (a model window's tag 1) and the maximum depth is above 0, the diagram, its
+// fonts' sizes in points (negative heights) drawn at the screen's pixels per inch.
 void PaintModel(QImage& image, const ModelDocument& model, const SPref& preferences, DiagramState& state,
                 bool windowSetUp = true);
 

@@ -307,7 +307,8 @@ void TPassiveSinkForm::nIntervalsEChange(int count) {
         while (SinkList.size() <= sink) SinkList.push_back(NewSink(Prefs));
         SSink& shown = SinkList[sink];
         shown.NGroups = count;
-        SetSinkIntervalCount(shown.Groups, CutIntervals[sink], count, {MaxDepth, Prefs.DefaultTime});
+        SetSinkIntervalCount(shown.Groups, CutIntervals[sink], count,
+                             {MaxDepth, Prefs.DefaultTime, uMaxDepth});
         // The shown interval stays, unless the count cut it off.
         SetCurrentInterval(std::min(CurrentInterval, count - 1));
         ShowInterval();
@@ -316,7 +317,8 @@ void TPassiveSinkForm::nIntervalsEChange(int count) {
         if (sink < SinkList.size()) {
             SSink& shown = SinkList[sink];
             shown.NGroups = 0;
-            SetSinkIntervalCount(shown.Groups, CutIntervals[sink], 0, {MaxDepth, Prefs.DefaultTime});
+            SetSinkIntervalCount(shown.Groups, CutIntervals[sink], 0,
+                                 {MaxDepth, Prefs.DefaultTime, uMaxDepth});
         }
         SetCurrentInterval(0);
         SetIntervalsVisible(false);

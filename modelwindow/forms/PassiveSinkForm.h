@@ -35,6 +35,7 @@ class TUnitCombo;
 //   TPassiveSinkForm form(this, HelpFilePath, Prefs);
 //   form.SinkList = SinkList; form.VariableProperties = ...; form.PhaseChange = ...; form.InFlow = ...;
 //   form.NumPeriods = VariableData.NGroups; form.MaxDepth = GeneralData.MaxDepth;
+//   form.uMaxDepth = GeneralData.uMaxDepth;
 //   form.Width = ...; form.uWidth = ...; form.Length = ...; form.uLength = ...;
 //   form.SetLandfillSheetVisible(true);
 //
@@ -60,7 +61,8 @@ class TPassiveSinkForm : public TInputDialog {
     bool PhaseChange = false;
     bool InFlow = false;
     bool VariableProperties = false;  // shows the time-period navigator
-    double MaxDepth = 0.0;            // the model's maximum depth: where a new lower interval ends
+    double MaxDepth = 0.0;  // the model's maximum depth, in uMaxDepth: where a new lower interval ends
+    std::string uMaxDepth;
 
     // The interval CurrentInterval of sink CurrentSink into the controls, and back (with the sink's
     // number of intervals). Neither touches an interval or sink the list does not hold.

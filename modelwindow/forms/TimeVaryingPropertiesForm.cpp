@@ -463,7 +463,6 @@ void TTimeVaryingPropertiesForm::ReadPeriodControls() {
     SVariableGroup& period = VariableData.Groups[static_cast<std::size_t>(CurrentPeriod)];
     period.EndTime = EndTimeE->Value();
     period.uEndTime = PeriodUnit(*EndTimeC);
-    period.Increments = nIncrementE->Count();
     period.Conc = SourceConcE->Value();
     period.uConc = PeriodUnit(*SourceConcC);
     period.ConcIncr = SourceConcIncE->Value();
@@ -490,7 +489,19 @@ void TTimeVaryingPropertiesForm::ReadPeriodControls() {
     period.WaterContent = WaterContE->Value();
     period.GRate = ConvRHalfLifeE->Value();
     period.uGRate = PeriodUnit(*ConvRHalfLifeC);
+    // The shown sink is read back where it lies before the period's sinks follow a new count.
     if (AnyOptionOn()) ReadIncrementControls();
+    ApplyIncrementCount();
+}
+
+void TTimeVaryingPropertiesForm::ApplyIncrementCount() {
+    if (CurrentPeriod < 0 || CurrentPeriod >= static_cast<int>(VariableData.Groups.size())) return;
+    SVariableGroup& period = VariableData.Groups[static_cast<std::size_t>(CurrentPeriod)];
+    const int count = nIncrementE->Count();
+    if (count == period.Increments) return;
+    ResizePeriodSinks(SinkList, PeriodBaseIndex(VariableData, CurrentPeriod), period.Increments, count,
+                      Prefs);
+    period.Increments = count;
 }
 
 void TTimeVaryingPropertiesForm::nTimePeriodEChange(int count) {
@@ -604,6 +615,8 @@ void TTimeVaryingPropertiesForm::IncrementMove(ListMove move) {
     const std::optional<int> target = ListMoveTarget(move, CurrentIncrement - 1, nIncrementE->Count());
     if (!target) return;
     ReadIncrementControls();
+    // The increments beyond the stored number get sinks of this period before one of them is shown.
+    ApplyIncrementCount();
     CurrentIncrement = *target + 1;
     IncrementNavigator->SetIndex(*target);
     CurrentSink = PeriodBaseIndex(VariableData, CurrentPeriod) + *target;

@@ -220,6 +220,9 @@ class TTimeVaryingPropertiesForm : public TInputDialog {
     void ApplyIntervalCount(int count);
     void PeriodMove(ListMove move);
     void IncrementMove(ListMove move);
+    // Takes the number of increments in nIncrementE into the shown period; the period's sinks follow it
+    // (ResizePeriodSinks), so the later periods keep theirs.
+    void ApplyIncrementCount();
     // The decay selections and half-lives of the shown sink.
     void ShowSinkDecay();
     // Increment 1 of the shown period becomes the shown sink (no read back).

@@ -3,8 +3,13 @@
 #include "engine/Engine.h"
 
 #include "engine/RandomSource.h"
+#include "model/ModelDefaults.h"
+#include "model/ModelStorage.h"
+#include "model/Preferences.h"
+#include "platform/Database.h"
 #include "tests/engine/EngineModels.h"
 #include "tests/engine/ScriptedRunUi.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -394,6 +399,36 @@ TEST(MonteCarloPeakSearch, EachSimulationFindsThePeakOfItsSourceWithoutRestartin
     double earliest = 1e300;
     for (int s = 0; s < 6; ++s) earliest = std::min(earliest, monte.Time[s][0]);
     EXPECT_DOUBLE_EQ(doc.MonteDepthResultList[0].TimePeakConcDistr[0].minValue, earliest);
+}
+
+TEST(MonteCarloPeakSearch, RawResultsComeBackFromTheProjectDatabase) {
+    // A peak search keeps one time per simulation and, outside the raw results, no depths at all: the
+    // stored rows themselves say how many times and depths there are.
+    ModelDocument doc = PeakModel(1000.0);
+    SetMonteCarlo(doc, 4, 3, {MonteVariable(0, 1, 5000.0, 8000.0)});
+    doc.All = true;
+    RandomSource random(7u);
+    CountingLabelUi ui;
+    Engine engine(doc, ui);
+    engine.UseRandomSource(random);
+    engine.RunModel();
+    ASSERT_EQ(doc.OutputData.nDepths, 0);
+    ASSERT_EQ(doc.MonteResultData.Conc.size(), 4u);
+    ASSERT_EQ(doc.MonteResultData.Conc[0].size(), 1u);
+    ASSERT_EQ(doc.MonteResultData.Conc[0][0].size(), 2u);
+
+    test::TempDir dir;
+    Database db;
+    db.Open(test::CopyBuiltDatabase("blankQuellix.mdb", dir.Path(), "peak.mdb"));
+    SaveModel(db, 3, doc);
+    ModelDocument read;
+    SetModelDefaults(read, SPref{}, 3);
+    EXPECT_FALSE(ReadModel(db, 3, read).ResultsDropped);
+    EXPECT_EQ(read.MonteResultData.Conc, doc.MonteResultData.Conc);
+    EXPECT_EQ(read.MonteResultData.Value, doc.MonteResultData.Value);
+    EXPECT_EQ(read.MonteResultData.Depth.size(), 2u) << "the depths are not stored; their places are";
+    ASSERT_EQ(read.MonteResultData.Time.size(), 4u);
+    EXPECT_EQ(read.MonteResultData.Time[0].size(), 1u);
 }
 
 // --- Statistics of hand-computed samples ----------------------------------------------------------------

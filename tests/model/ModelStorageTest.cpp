@@ -1,6 +1,8 @@
 #include "model/ModelStorage.h"
 
+#include "model/ModelDefaults.h"
 #include "model/ModelNumbers.h"
+#include "model/Preferences.h"
 #include "platform/Database.h"
 #include "platform/DatabaseError.h"
 #include "platform/Dataset.h"
@@ -1054,6 +1056,76 @@ TEST_F(ModelStorage, ReadersSizeListsByTheRowsFound) {
     EXPECT_TRUE(empty.LayerList.empty());
     EXPECT_TRUE(empty.ImportedOutputList.empty());
     EXPECT_EQ(empty.ModelID, 9);
+}
+
+TEST_F(ModelStorage, RawMonteCarloResultsFollowTheirRowsAndDamagedOnesAreDropped) {
+    // The saved model holds raw results of 4 simulations × 3 output times × 4 depths and 4 × 3 sampled
+    // values. Each case damages the stored counts or rows; a count no row backs must neither size a list
+    // nor end the opening.
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Statements;
+        bool Dropped;
+        std::size_t Simulations;  // of the raw results read
+    };
+    const std::vector<Case> cases = {
+        {"as saved", {}, false, 4},
+        {"20,000,000 simulations and no output times",
+         {"UPDATE \"Monte\" SET \"NSim\" = 20000000", "UPDATE \"Output\" SET \"nTimes\" = 0"},
+         true,
+         0},
+        {"2^31 - 1 simulations", {"UPDATE \"Monte\" SET \"NSim\" = 2147483647"}, true, 0},
+        {"2^31 - 1 depths without simulations",
+         {"UPDATE \"Monte\" SET \"NSim\" = 0", "UPDATE \"Output\" SET \"nDepths\" = 2147483647"},
+         false,
+         0},
+        {"2^31 - 1 output times without simulations",
+         {"UPDATE \"Monte\" SET \"NSim\" = 0", "UPDATE \"Output\" SET \"nTimes\" = 2147483647"},
+         false,
+         0},
+        {"fewer simulations than stored: the first ones", {"UPDATE \"Monte\" SET \"NSim\" = 3"}, false, 3},
+        {"a row missing",
+         {"DELETE FROM \"MonteResults\" WHERE \"SimNum\" = 1 AND \"TimeNum\" = 2 AND \"DepthNum\" = 0"},
+         true,
+         0},
+        {"a row out of place",
+         {"UPDATE \"MonteResults\" SET \"DepthNum\" = 7 WHERE \"SimNum\" = 2 AND \"TimeNum\" = 0 AND "
+          "\"DepthNum\" = 3"},
+         true,
+         0},
+        {"a fractional row number",
+         {"UPDATE \"MonteVarResults\" SET \"VarNum\" = 0.5 WHERE \"SimNum\" = 0 AND \"VarNum\" = 0"},
+         true,
+         0},
+        {"the last simulation cut short",
+         {"DELETE FROM \"MonteResults\" WHERE \"SimNum\" = 3 AND \"TimeNum\" = 2"},
+         true,
+         0},
+    };
+    const ModelDocument model = MakeModel(kShapeA, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ModelDocument saved = model;
+        SaveModel(db_, 7, saved);
+        for (const std::string& statement : c.Statements) db_.Execute(statement);
+        ModelDocument read;
+        SetModelDefaults(read, SPref{}, 7);
+        const ModelReadNotes notes = ReadModel(db_, 7, read);
+        EXPECT_EQ(notes.ResultsDropped, c.Dropped);
+        const SMonteResult& raw = read.MonteResultData;
+        ASSERT_EQ(raw.Conc.size(), c.Simulations);
+        ASSERT_EQ(raw.Value.size(), c.Simulations);
+        for (std::size_t s = 0; s < c.Simulations; ++s) {
+            EXPECT_EQ(raw.Conc[s], model.MonteResultData.Conc[s]) << s;
+            EXPECT_EQ(raw.Value[s], model.MonteResultData.Value[s]) << s;
+        }
+        // The input and the other results are read whatever the raw results are.
+        EXPECT_EQ(read.GeneralData, model.GeneralData);
+        EXPECT_EQ(read.LayerList, model.LayerList);
+        EXPECT_EQ(read.MonteVarList, model.MonteVarList);
+        EXPECT_EQ(read.MonteDepthResultList, model.MonteDepthResultList);
+        EXPECT_EQ(read.OutputData.Times, model.OutputData.Times);
+    }
 }
 
 TEST_F(ModelStorage, WritersStopAtTheEndOfShortLists) {

@@ -11,11 +11,11 @@
 namespace quellix {
 namespace {
 
-SLayer Layer(double thickness, int sublayers) {
+SLayer Layer(double thickness, int sublayers, const std::string& unit = "m") {
     SLayer layer;
     layer.Thickness = thickness;
     layer.NSubLayer = sublayers;
-    layer.uThickness = "m";
+    layer.uThickness = unit;
     return layer;
 }
 
@@ -42,7 +42,7 @@ const std::vector<Span> kTwoLayerSpans = {{0, 1}, {1, 2}, {2, 4}, {4, 6}, {6, 8}
 
 TEST(ConcProfileSublayerTable, EmptyProfileGetsOneEntryPerSublayerAndOneAtTheBase) {
     std::vector<SProfileGroup> list;
-    EXPECT_EQ(FillSublayerTable(list, kTwoLayers, 2, "ft", "mg/L"), 6);
+    EXPECT_EQ(FillSublayerTable(list, {Layer(2.0, 2, "ft"), Layer(6.0, 3, "ft")}, 2, "ft", "mg/L"), 6);
     ASSERT_EQ(list.size(), 6U);
     ExpectSpans(list, kTwoLayerSpans);
     for (const SProfileGroup& entry : list) {
@@ -59,7 +59,7 @@ TEST(ConcProfileSublayerTable, RebuildRecomputesDepthsAndKeepsWhatWasTyped) {
     std::vector<SProfileGroup> list;
     for (int j = 0; j < 7; ++j) list.push_back(Entry(j, j + 1, 10.0 + j, j % 2 ? "m" : "cm"));
     const std::vector<SProfileGroup> before = list;
-    const std::vector<SLayer> layers = {Layer(2.0, 2), Layer(9.0, 3)};
+    const std::vector<SLayer> layers = {Layer(2.0, 2, "ft"), Layer(9.0, 3, "ft")};
     EXPECT_EQ(FillSublayerTable(list, layers, 2, "ft", "mg/L"), 6);
     ASSERT_EQ(list.size(), 7U);
     ExpectSpans(list, {{0, 1}, {1, 2}, {2, 5}, {5, 8}, {8, 11}, {11, 14}});
@@ -69,6 +69,36 @@ TEST(ConcProfileSublayerTable, RebuildRecomputesDepthsAndKeepsWhatWasTyped) {
         EXPECT_EQ(list[j].uConc, before[j].uConc) << j;
     }
     EXPECT_EQ(list[6], before[6]) << "an entry beyond the table stays as it was";
+}
+
+TEST(ConcProfileSublayerTable, DepthsAreInTheModelsDepthUnitWhateverTheLayersUnits) {
+    struct Case {
+        const char* Name;
+        std::vector<SLayer> Layers;
+        std::string uDepth;
+        std::vector<Span> Spans;
+    };
+    const std::vector<Case> cases = {
+        {"50 cm in 2 in a metre model", {Layer(50.0, 2, "cm")}, "m", {{0, 0.25}, {0.25, 0.5}, {0.5, 0.75}}},
+        {"feet and centimetres in a metre model",
+         {Layer(1.0, 1, "ft"), Layer(50.0, 2, "cm")},
+         "m",
+         {{0, 0.3048}, {0.3048, 0.5548}, {0.5548, 0.8048}, {0.8048, 1.0548}}},
+        {"metres in a centimetre model", {Layer(1.0, 2, "m")}, "cm", {{0, 50}, {50, 100}, {100, 150}}},
+        {"an empty model unit is the metre",
+         {Layer(50.0, 2, "cm")},
+         "",
+         {{0, 0.25}, {0.25, 0.5}, {0.5, 0.75}}},
+        {"an empty layer unit is the metre", {Layer(0.5, 1, "")}, "cm", {{0, 50}, {50, 100}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<SProfileGroup> list;
+        const int count =
+            FillSublayerTable(list, c.Layers, static_cast<int>(c.Layers.size()), c.uDepth, "mg/L");
+        EXPECT_EQ(count, static_cast<int>(c.Spans.size()));
+        ExpectSpans(list, c.Spans);
+    }
 }
 
 TEST(ConcProfileSublayerTable, LayersThatAddNoSublayers) {

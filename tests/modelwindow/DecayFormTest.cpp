@@ -233,6 +233,7 @@ TEST_F(DecayFormTest, ANoRangeModelKeepsTheRangesTabUntilTheCountChanges) {
     input.Data.NRanges = 0;
     input.Ranges.clear();
     TDecayForm form(nullptr, "help.chm");
+    form.uDepth = "cm";
     Open(form, input);
     EXPECT_TRUE(RangesTabShown(form)) << "activation leaves the tab as designed";
     Type(*form.NDepthRanges, "2");
@@ -241,7 +242,8 @@ TEST_F(DecayFormTest, ANoRangeModelKeepsTheRangesTabUntilTheCountChanges) {
     EXPECT_EQ(form.RangeNumText->text(), "2");
     ClickButton(form, "OKBtn");
     EXPECT_EQ(form.DecayData.NRanges, 2);
-    EXPECT_EQ(form.DecayGrpList, std::vector<SDecayGrp>(2)) << "no range 1 to take units from";
+    const SDecayGrp fresh{0.0, 0.0, 0.0, "cm", "cm", "yr"};
+    EXPECT_EQ(form.DecayGrpList, std::vector<SDecayGrp>(2, fresh)) << "no range 1: the model's units";
 }
 
 TEST_F(DecayFormTest, RaisingTheCountAddsRangesWithTheUnitsOfRange1) {

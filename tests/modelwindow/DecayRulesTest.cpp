@@ -45,11 +45,14 @@ TEST(DecayRules, CountsCutHideRangesAndGrowingBringsThemBack) {
          {b, a, NewRange(b)}},
         {"a cut is dropped when taken", {a, b, c}, {2}, {a, b}},
         {"a negative count counts as zero", {a, b}, {-4}, {}},
-        {"an empty list gets an empty range 1", {}, {2}, {SDecayGrp{}, SDecayGrp{}}},
+        {"an empty list gets range 1 in the model's depth unit and years",
+         {},
+         {2},
+         {{0.0, 0.0, 0.0, "ft", "ft", "yr"}, {0.0, 0.0, 0.0, "ft", "ft", "yr"}}},
     };
     for (const Case& test : cases) {
         CountedList<SDecayGrp> ranges(test.Before);
-        for (int count : test.Counts) SetDecayRangeCount(ranges, count);
+        for (int count : test.Counts) SetDecayRangeCount(ranges, count, "ft");
         EXPECT_EQ(ranges.Taken(), test.Taken) << test.Name;
     }
 }

@@ -281,6 +281,28 @@ TEST(DiagramLayoutTest, BoundaryCaptionsAndMissingSymbols) {
     EXPECT_EQ(fills[3].Foreground, model.BoundaryData.Bottom3.FGColor);
 }
 
+TEST(DiagramLayoutTest, ScreenFontsTakeANegativeHeightAsPoints) {
+    struct Case {
+        int Stored;
+        double PixelsPerInch;
+        int Expected;
+    };
+    const std::vector<Case> cases = {
+        {-12, 96, -16},    // 12 points at 96 ppi
+        {-12, 120, -20},   //
+        {-10, 96, -13},    // 13.3 pixels
+        {-9, 96, -12},     //
+        {-12, 96.9, -16},  // the screen's pixels per inch are truncated, as the printer's dots
+        {-3, 108, -5},     // 4.5 pixels: halves round away from zero
+        {14, 96, 14},      // a cell height in pixels stays
+        {0, 96, 0},        // the default size
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ScreenFontHeight(c.Stored, c.PixelsPerInch), c.Expected)
+            << c.Stored << " at " << c.PixelsPerInch;
+    }
+}
+
 TEST(DiagramLayoutTest, PrintingScalesEveryCoordinate) {
     // A 600 dpi printer whose printable area starts 50 dots in and 60 down, 4900 dots wide; a 96 ppi screen.
     DiagramState state;

@@ -29,6 +29,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -289,6 +290,23 @@ TEST_F(InputCommandsTest, OptionsSetTheirSwitchFromWhatTheDialogHandsBack) {
     Script.Verify();
 }
 
+TEST_F(InputCommandsTest, DecayRangesGrownFromNoneTakeTheModelsDepthUnit) {
+    ModelDocument& model = Window->Model;
+    model.uDepth = "ft";
+    model.DecayData.NRanges = 0;
+    model.DecayGrpList.clear();
+    Script.ExpectDialog(
+        "DecayForm", Editing<TDecayForm>("OKBtn", [](TDecayForm& form) { form.NDepthRanges->setText("2"); }));
+    Window->RadioactiveBiologicalDecay2Click();
+    Script.Verify();
+    ASSERT_EQ(model.DecayGrpList.size(), 2u);
+    for (const SDecayGrp& range : model.DecayGrpList) {
+        EXPECT_EQ(range.uTopDepth, "ft");
+        EXPECT_EQ(range.uBottomDepth, "ft");
+        EXPECT_EQ(range.uHalfLife, "yr");
+    }
+}
+
 TEST_F(InputCommandsTest, PassiveSinkCarriesTheLandfillSizeUnlessTheBaseHasIt) {
     ModelDocument& model = Window->Model;
     model.BoundaryData.Bottom = 4;
@@ -319,6 +337,22 @@ TEST_F(InputCommandsTest, PassiveSinkCarriesTheLandfillSizeUnlessTheBaseHasIt) {
     EXPECT_DOUBLE_EQ(model.BoundaryData.Bottom3.Width, 80.0);
 }
 
+TEST_F(InputCommandsTest, PassiveSinkEndsANewLowerIntervalAtTheMaximumDepthInTheIntervalsUnit) {
+    ModelDocument& model = Window->Model;
+    model.GeneralData.MaxDepth = 10.0;
+    model.GeneralData.uMaxDepth = "ft";
+    Script.ExpectDialog("PassiveSinkForm", Editing<TPassiveSinkForm>("OKBtn", [](TPassiveSinkForm& form) {
+                            form.nIntervalsE->setText("2");
+                        }));
+    Window->PassiveSink2Click();
+    Script.Verify();
+    ASSERT_EQ(model.SinkList.size(), 1u);
+    ASSERT_EQ(model.SinkList[0].Groups.size(), 2u);
+    const SSinkGroup& second = model.SinkList[0].Groups[1];
+    EXPECT_EQ(second.uMaxDepth, "m");
+    EXPECT_NEAR(second.MaxDepth, 3.048, 1e-12) << "10 ft";
+}
+
 TEST_F(InputCommandsTest, TimeVaryingPropertiesTakeOverThePassiveSinks) {
     ModelDocument& model = Window->Model;
     model.PassiveSink = true;
@@ -334,8 +368,21 @@ TEST_F(InputCommandsTest, TimeVaryingPropertiesTakeOverThePassiveSinks) {
     EXPECT_EQ(model.VariableData.NGroups, 1);
     for (int menu = 0; menu < 4; ++menu) {
         EXPECT_TRUE(Window->FeatureChecked(SpecialFeature::TimeVarying, menu)) << menu;
-        EXPECT_TRUE(Window->FeatureChecked(SpecialFeature::PassiveSink, menu)) << "left as it was";
+        EXPECT_TRUE(Window->FeatureChecked(SpecialFeature::PassiveSink, menu)) << menu;
     }
+
+    // Passive sinks switched off in the dialog clear their four check marks.
+    Script.ExpectDialog("TimeVaryingPropertiesForm",
+                        Editing<TTimeVaryingPropertiesForm>(
+                            "OKBtn", [](TTimeVaryingPropertiesForm& form) { form.NoPassiveSink->click(); }));
+    Window->TimeVaryingProperties2Click();
+    Script.Verify();
+    EXPECT_FALSE(model.PassiveSink);
+    for (int menu = 0; menu < 4; ++menu) {
+        EXPECT_FALSE(Window->FeatureChecked(SpecialFeature::PassiveSink, menu)) << menu;
+        EXPECT_TRUE(Window->FeatureChecked(SpecialFeature::TimeVarying, menu)) << menu;
+    }
+    model.PassiveSink = true;
 
     // With periods the sinks are edited per period: Passive Sink opens the time-varying dialog.
     Script.ExpectDialog("TimeVaryingPropertiesForm", ScriptedInteraction::Rejecting());

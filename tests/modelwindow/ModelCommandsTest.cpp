@@ -76,7 +76,10 @@ TEST_F(ModelCommandsTest, NewModelOfEachTypeIsStoredWithItsMenusAndCaption) {
     for (const Case& c : cases) {
         ++number;
         Script.ExpectDialog("NewModelForm", ChoosePicture(c.Picture));
-        // A new quick model asks for its run parameters after its editor.
+        // A new quick model opens its editor, then asks for its run parameters.
+        if (c.Quick)
+            Script.ExpectDialog(c.StoredType == 3 ? "PrimarySecondaryLinerForm" : "PrimaryLinerLandfillForm",
+                                ScriptedInteraction::Rejecting());
         if (c.Quick) Script.ExpectDialog("RunForm", ScriptedInteraction::Rejecting());
         // A wizard model is walked through the wizard, here cancelled at once.
         if (c.Picture == 0) Script.ExpectDialog("WizardForm", ScriptedInteraction::Rejecting());
@@ -148,6 +151,30 @@ TEST_F(ModelCommandsTest, StoredMonteCarloModelReopensWithDistributionViewsAndCh
     EXPECT_TRUE(window->Model.DataSaved);
     EXPECT_TRUE(window->WPRichText->isVisibleTo(window)) << "Initial Chart 4 shows the report for results";
     EXPECT_EQ(window->Model.OutputView, 4);
+}
+
+TEST_F(ModelCommandsTest, AModelWhoseStoredResultsDoNotBackTheirCountsOpensWithoutThem) {
+    std::unique_ptr<TMainForm> main = StartWithProject();
+    ModelDocument stored;
+    SetModelDefaults(stored, main->Preferences, 4);
+    stored.GeneralData.Title = "Damaged";
+    stored.MonteCarlo = true;
+    stored.All = true;
+    stored.NSim = 2;
+    stored.MonteResultData.Conc = {{{1.0, 2.0}}, {{3.0, 4.0}}};
+    SaveModel(main->DataDB, 4, stored);
+    main->DataDB.Execute("UPDATE \"Monte\" SET \"NSim\" = 20000000");
+
+    Script.ExpectMessage("Damaged Model",
+                         "The model's stored results are incomplete; they have been dropped.",
+                         MessageAnswer::Ok);
+    TDataForm* window = main->OpenModel(1, 4);
+    Script.Verify();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Model.GeneralData.Title, "Damaged");
+    EXPECT_EQ(window->Model.NSim, 20000000) << "the input as stored";
+    EXPECT_TRUE(window->Model.MonteResultData.Conc.empty());
+    EXPECT_TRUE(window->Model.DataSaved);
 }
 
 TEST_F(ModelCommandsTest, ImportingEachVersion6FixtureStoresAModel) {

@@ -5,12 +5,18 @@
 #include "model/Preferences.h"
 #include "controls/forms/QtPen.h"
 #include "modelwindow/DiagramClick.h"
+#include "results/ChartData.h"
+#include "results/forms/ChartPanel.h"
 #include "tests/modelwindow/DiagramTestModels.h"
 #include "tests/modelwindow/SymbolBitmaps.h"
 #include "tests/support/TempDir.h"
 
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
 #include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 #include <QPrinter>
 
 #include <gtest/gtest.h>
@@ -99,6 +105,43 @@ TEST_F(ModelPainterTest, WindowNotSetUpOrNoDepthShowsOnlyTheBackground) {
     model.GeneralData.MaxDepth = 0.0;
     PaintModel(image, model, Prefs, state);
     EXPECT_EQ(image, background) << "no positive maximum depth";
+}
+
+TEST_F(ModelPainterTest, APointSizeDrawsTheDiagramsTitleAsLargeAsAChartsTitle) {
+    // The Preferences dialog stores 12 points as -12, for the diagram and the charts alike.
+    const SPrefFont twelvePoints{-12, 700, 0, 0, "Arial", 0};
+    Prefs.ModelTitleFont = twelvePoints;
+    ModelDocument model = test::ThreeLayerModel();
+    model.GeneralData.Title = "Hg Title";
+    QImage diagram(233, 607, QImage::Format_RGB32);
+    DiagramState state;
+    PaintModel(diagram, model, Prefs, state);
+    // The title box is three title lines high.
+    const double diagramHeight = (state.TitleRect.Bottom - state.TitleRect.Top) / 3.0;
+
+    ChartPanel chart;
+    chart.resize(400, 300);
+    chart.show();
+    ChartData data;
+    data.TitleLines = {"Hg Title"};
+    data.TitleFont = twelvePoints;
+    data.StartColor = MakeColor(255, 255, 255);
+    data.AxisFont = Prefs.AxisFont;
+    chart.Draw(data);
+    QApplication::processEvents();
+    const int chartHeight = QFontMetrics(chart.Chart().titleFont(), &chart.View()).height();
+    EXPECT_NEAR(diagramHeight, chartHeight, 1.0) << "a line of the title in pixels";
+
+    // Both side by side, to be looked at.
+    const QImage chartImage = chart.Image();
+    QImage both(diagram.width() + chartImage.width(), std::max(diagram.height(), chartImage.height()),
+                QImage::Format_RGB32);
+    both.fill(Qt::white);
+    QPainter painter(&both);
+    painter.drawImage(0, 0, diagram);
+    painter.drawImage(diagram.width(), 0, chartImage);
+    painter.end();
+    EXPECT_TRUE(both.save(QString::fromStdString(Artifact("diagram-and-chart-12-points.png").string())));
 }
 
 TEST(ModelPainterFontTest, PreferenceFontsTakeTheirHeightAsWindowsDoes) {

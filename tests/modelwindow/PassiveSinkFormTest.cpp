@@ -7,6 +7,7 @@
 #include "controls/forms/ListNavigator.h"
 #include "controls/forms/RadioGroup.h"
 #include "controls/forms/UnitCombo.h"
+#include "model/Units.h"
 #include "modelwindow/PassiveSinkRules.h"
 #include "tests/support/ScriptedInteraction.h"
 
@@ -73,6 +74,7 @@ struct SinkModel {
     bool PhaseChange = true;
     bool InFlow = true;
     double MaxDepth = 12.5;
+    std::string uMaxDepth = "m";
     bool LandfillShown = true;  // the bottom boundary is not of fixed outflow
     double Width = 150.0, Length = 275.5;
     std::string uWidth = "m", uLength = "ft";
@@ -101,6 +103,7 @@ class PassiveSinkFormTest : public ScriptedTest {
         form->PhaseChange = model.PhaseChange;
         form->InFlow = model.InFlow;
         form->MaxDepth = model.MaxDepth;
+        form->uMaxDepth = model.uMaxDepth;
         if (model.LandfillShown) {
             form->Width = model.Width;
             form->uWidth = model.uWidth;
@@ -285,7 +288,7 @@ TEST_F(PassiveSinkFormTest, TypedNumberOfIntervalsMakesNewIntervals) {
     });
     SSinkGroup third = two.SinkList[0].Groups[1];
     third.MinDepth = 5.0;
-    third.MaxDepth = 12.5;
+    third.MaxDepth = ConvertLengthInto(12.5, "m", "ft");  // interval 2 is in "ft"
     ASSERT_EQ(after.SinkList.size(), 1u);
     EXPECT_EQ(after.SinkList[0].NGroups, 3);
     ASSERT_EQ(after.SinkList[0].Groups.size(), 3u);

@@ -2,6 +2,7 @@
 #include "modelwindow/PassiveSinkRules.h"
 
 #include "model/Preferences.h"
+#include "model/Units.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,7 @@ TEST(PassiveSinkRulesTest, NewSinkHasNoIntervalsAndNoDecay) {
 }
 
 TEST(PassiveSinkRulesTest, NewIntervalsRunDownToTheMaximumDepth) {
-    const SinkIntervalDefaults defaults{12.5, "day"};
+    const SinkIntervalDefaults defaults{12.5, "day", "m"};
     // From none: the first at the surface, the second from its bottom (0) down to 12.5.
     std::vector<SSinkGroup> groups, cut;
     SetSinkIntervalCount(groups, cut, 2, defaults);
@@ -70,16 +71,40 @@ TEST(PassiveSinkRulesTest, NewIntervalsRunDownToTheMaximumDepth) {
     second.MaxDepth = 12.5;
     EXPECT_EQ(groups[1], second);
 
-    // 0-2 and 2-5 raised to 3: a copy of interval 2 from 5 down to 12.5.
+    // 0-2 and 2-5 raised to 3: a copy of interval 2 from 5 down to 12.5 m, in interval 2's "ft".
     groups = {Interval(0, 2, 1.0), Interval(2, 5, 7.0)};
     groups[1].uMaxDepth = "ft";
     SetSinkIntervalCount(groups, cut, 3, defaults);
     ASSERT_EQ(groups.size(), 3u);
     SSinkGroup third = groups[1];
     third.MinDepth = 5.0;
-    third.MaxDepth = 12.5;
+    third.MaxDepth = ConvertLengthInto(12.5, "m", "ft");
     EXPECT_EQ(groups[2], third);
     EXPECT_TRUE(cut.empty());
+}
+
+TEST(PassiveSinkRulesTest, ANewLowerIntervalEndsAtTheMaximumDepthInItsOwnUnit) {
+    struct Case {
+        double MaxDepth;
+        const char* uMaxDepth;  // the model's
+        const char* uInterval;  // the bottom-depth unit of the interval above
+        double Expected;
+    };
+    const std::vector<Case> cases = {
+        {10.0, "ft", "m", 3.048}, {10.0, "ft", "ft", 10.0},
+        {3.0, "m", "cm", 300.0},  {5.0, "", "cm", 500.0},  // an empty model unit is the metre
+        {5.0, "m", "", 5.0},                               // so is an empty interval unit
+        {2.0, "m", "none", 2.0},
+    };
+    for (const Case& c : cases) {
+        SSinkGroup above = Interval(0, 1, 1.0);
+        above.uMaxDepth = c.uInterval;
+        const SSinkGroup next = NextSinkInterval(above, c.MaxDepth, c.uMaxDepth);
+        EXPECT_NEAR(next.MaxDepth, c.Expected, 1e-12)
+            << c.MaxDepth << " " << c.uMaxDepth << " into " << c.uInterval;
+        EXPECT_EQ(next.uMaxDepth, c.uInterval);
+        EXPECT_EQ(next.MinDepth, 1.0);
+    }
 }
 
 TEST(PassiveSinkRulesTest, CutIntervalsComeBackWithinTheSession) {

@@ -530,6 +530,47 @@ TEST_F(TimeVaryingPropertiesFormTest, SinksOutOfTheListAreAppendedOnlyWithinReac
     EXPECT_EQ(far.SinkList, absurd.SinkList);
 }
 
+// The sinks' source half-lives, which tell the sinks of TvInput apart (Sink(n) has n).
+std::vector<double> SinkTags(const std::vector<SSink>& sinks) {
+    std::vector<double> tags;
+    for (const SSink& sink : sinks) tags.push_back(sink.TopHalfLife);
+    return tags;
+}
+
+TEST_F(TimeVaryingPropertiesFormTest, APeriodsSinksFollowItsNumberOfIncrements) {
+    // Period 1 holds sinks 1 to 3, period 2 sinks 4 and 5; period 1 is lowered to one increment.
+    const TvInput input;
+    TTimeVaryingPropertiesForm lowered(nullptr, "help.chm", Prefs());
+    Open(lowered, input);
+    lowered.nIncrementE->setText("1");
+    ClickButton(lowered, "NextBtn");
+    EXPECT_EQ(lowered.CurrentSink, 1);
+    EXPECT_EQ(lowered.SHalfLifeE->text(), "4") << "period 2 shows its own first sink";
+    ClickButton(lowered, "LastIncrementBtn");
+    EXPECT_EQ(lowered.SHalfLifeE->text(), "5") << "and its own second sink";
+    ClickButton(lowered, "OKBtn");
+    EXPECT_EQ(SinkTags(lowered.SinkList), (std::vector<double>{1, 4, 5}));
+    EXPECT_EQ(lowered.VariableData.Groups[0].Increments, 1);
+
+    // Raised back to 3: increments 2 and 3 get copies of period 1's last sink as soon as they are shown.
+    TvInput back = input;
+    back.VariableData = lowered.VariableData;
+    back.SinkList = lowered.SinkList;
+    TTimeVaryingPropertiesForm raised(nullptr, "help.chm", Prefs());
+    Open(raised, back);
+    raised.nIncrementE->setText("3");
+    ClickButton(raised, "NextIncrementBtn");
+    EXPECT_EQ(raised.CurrentSink, 1);
+    EXPECT_EQ(raised.SHalfLifeE->text(), "1");
+    raised.SHalfLifeE->setText("1.25");
+    ClickButton(raised, "NextBtn");
+    EXPECT_EQ(raised.CurrentSink, 3);
+    EXPECT_EQ(raised.SHalfLifeE->text(), "4");
+    ClickButton(raised, "OKBtn");
+    EXPECT_EQ(SinkTags(raised.SinkList), (std::vector<double>{1, 1.25, 1, 4, 5}));
+    EXPECT_EQ(raised.SinkList[2], input.SinkList[0]);
+}
+
 TEST_F(TimeVaryingPropertiesFormTest, SwitchingTheOptionsOffAndOnKeepsTheSink) {
     const TvInput input;
     TTimeVaryingPropertiesForm form(nullptr, "help.chm", Prefs());

@@ -149,6 +149,58 @@ TEST(TimeVaryingPropertiesRulesTest, SinkListsGrowOnlyWithinTheLimit) {
     EXPECT_EQ(sinks.size(), 6u);
 }
 
+// Sinks told apart by their source half-life.
+std::vector<SSink> TaggedSinks(const std::vector<double>& tags) {
+    std::vector<SSink> sinks;
+    for (const double tag : tags) {
+        SSink sink;
+        sink.TopHalfLife = tag;
+        sinks.push_back(sink);
+    }
+    return sinks;
+}
+
+std::vector<double> Tags(const std::vector<SSink>& sinks) {
+    std::vector<double> tags;
+    for (const SSink& sink : sinks) tags.push_back(sink.TopHalfLife);
+    return tags;
+}
+
+TEST(TimeVaryingPropertiesRulesTest, APeriodsSinksFollowItsNumberOfIncrements) {
+    // Sinks 11, 12, 13 belong to period 1 (base 0), 21 and 22 to period 2 (base 3).
+    struct Case {
+        const char* Name;
+        int Base, OldCount, NewCount;
+        std::vector<double> Sinks, Expected;
+    };
+    const std::vector<double> twoPeriods = {11, 12, 13, 21, 22};
+    const std::vector<Case> cases = {
+        {"period 1 lowered", 0, 3, 1, twoPeriods, {11, 21, 22}},
+        {"period 1 raised", 0, 3, 5, twoPeriods, {11, 12, 13, 13, 13, 21, 22}},
+        {"period 2 lowered", 3, 2, 1, twoPeriods, {11, 12, 13, 21}},
+        {"period 2 raised", 3, 2, 3, twoPeriods, {11, 12, 13, 21, 22, 22}},
+        {"unchanged", 0, 3, 3, twoPeriods, twoPeriods},
+        {"to none", 0, 3, 0, twoPeriods, {21, 22}},
+        {"from none: a copy of the sink before", 3, 0, 1, twoPeriods, {11, 12, 13, 13, 21, 22}},
+        {"negative counts count as 0", 0, -2, 1, {21}, {NewFirstSink(Prefs()).TopHalfLife, 21}},
+        {"a list ending within the period gets no copies", 3, 3, 5, twoPeriods, twoPeriods},
+        {"a list ending within the period is cut", 3, 3, 1, twoPeriods, {11, 12, 13, 21}},
+        {"a cut beyond the list", 0, 10, 8, twoPeriods, twoPeriods},
+        {"a stored count near INT_MAX", 3, INT_MAX, 1, twoPeriods, {11, 12, 13, 21}},
+    };
+    for (const Case& c : cases) {
+        std::vector<SSink> sinks = TaggedSinks(c.Sinks);
+        ResizePeriodSinks(sinks, c.Base, c.OldCount, c.NewCount, Prefs());
+        EXPECT_EQ(Tags(sinks), c.Expected) << c.Name;
+    }
+
+    std::vector<SSink> full = TaggedSinks({1, 2});
+    full.resize(kMaxSinkCount - 1, full.back());
+    ResizePeriodSinks(full, 0, 2, 5, Prefs());
+    EXPECT_EQ(full.size(), static_cast<std::size_t>(kMaxSinkCount)) << "the list stops at its limit";
+    EXPECT_EQ(full[2].TopHalfLife, 2);
+}
+
 TEST(TimeVaryingPropertiesRulesTest, AddedIntervalsCopyTheIntervalBefore) {
     const SPref prefs = Prefs();
     SSink sink;
