@@ -92,7 +92,13 @@ class Engine {
     // The Laplace-domain solution at s = sReal + i sImag: fills Solution[1 … NSolution].
     void SolveTransform(double sReal, double sImag);
     void SublayerCoefficients(int j, int halfSpace);
+    void SublayerRoots(int j);
     void SublayerProfileTerms(int j, int halfSpace);
+    // The initial-profile terms of sublayer j, or of the infinitely deep layer below the base
+    // (halfSpace 1), for a profile carried over from the previous period; the concentrations at the
+    // carried points from the solution just found.
+    void CarriedProfileTerms(int j, int halfSpace);
+    void CarriedPointValues();
     void SolveTridiagonal();
     // Matrix-block terms of fractured sublayers.
     void FractureTransferSeries(int j);
@@ -254,6 +260,7 @@ class Engine {
     ExtComplex TransformS;
     long double SublayerND = 0.0L;  // porosity × dispersion; for a fractured sublayer −EffectiveDispersion
     ExtComplex RootPlus, RootMinus;
+    ExtComplex RootHalfGap;  // Q = (RootPlus − RootMinus) / 2
     ExtComplex ExpoPlus, ExpoMinus;
     // The block and its initial-profile terms as they enter the scaled rows (see SublayerCoefficients).
     ExtComplex BlockA11, BlockA12, BlockA21, BlockA22;
@@ -308,6 +315,40 @@ class Engine {
     // The sink set (0-based) of period p (1-based, after the division into increments): one set per
     // increment, so p − 1 when the periods are divided, else the increments of the periods before p.
     long long PeriodSinkSet(int period) const;
+
+    // The profile that a period hands over to the next, in more points than the interfaces. Ordinary
+    // sublayer j (1 … NSublayers) holds CarriedSteps[j] + 1 equally spaced points from its top to its
+    // bottom (an even number of steps, 0 for a fractured sublayer); CarriedProfile[j] holds the
+    // concentrations there, a parabola through the values at the ends and the middle of each pair of
+    // steps (empty: the exponential profile of InitialConc and InitialLogGradient). Below an infinitely
+    // deep base, BaseProfileConc holds the concentrations at BaseProfileDepth (below the base, 0 first,
+    // pairs of steps ever longer with depth), parabolas in the same way and 0 beyond the last point; in
+    // force when BaseProfileCarried.
+    std::vector<int> CarriedSteps;
+    std::vector<std::vector<double>> CarriedProfile;
+    std::vector<double> BaseProfileDepth, BaseProfileConc;
+    bool BaseProfileCarried = false;
+    // While InvertCarriedPoints, SolveTransform also gives the concentrations at the points within the
+    // sublayers (slots from CarriedOffset[j], CarriedSteps[j] − 1 of them, top to bottom) and below the
+    // base (from CarriedOffset[NSublayers + 1]), and the inversion sums them into CarriedSum.
+    bool InvertCarriedPoints = false;
+    bool CarriedPointsInverted = false;
+    std::vector<int> CarriedOffset;
+    std::vector<ExtComplex> CarriedSolution;
+    std::vector<long double> CarriedSum;
+    // The pieces, the points below the base and the slots for the hand-over at the end of period p.
+    void PrepareCarriedPoints(int period);
+    // The particular solution of the carried profile: scratch sums at its points, and the weights of a
+    // sublayer's pieces (those of sublayer CarriedWeightsSublayer, which the next one shares when it has
+    // the same inputs).
+    std::vector<ExtComplex> CarriedDown, CarriedUp;
+    struct PieceWeights {
+        ExtComplex downFull[3], downHalf[3], upFull[3], upHalf[3];
+        ExtComplex decay, decayHalf;  // e^(−Q L), e^(−Q L / 2)
+        long double growHalf = 1.0L;  // e^(a L / 2)
+    };
+    PieceWeights CarriedWeights;
+    int CarriedWeightsSublayer = 0;
 
     // --- Peak search, Monte Carlo and sensitivity analysis -------------------------------------------
     // Run with the Monte Carlo samples drawn from `random` (a test fixes its seed).

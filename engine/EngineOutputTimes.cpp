@@ -29,6 +29,12 @@ void Engine::SolveOutputTimes() {
     }
 
     PeriodStart = ProfileStartTime;
+    // Each simulation starts from the initial profile as set up, exponential within the sublayers.
+    CarriedSteps.clear();
+    CarriedProfile.clear();
+    BaseProfileDepth.clear();
+    BaseProfileConc.clear();
+    BaseProfileCarried = false;
     output.nTimes = 0;
     output.nDepths = 0;
     output.Times.clear();
@@ -79,8 +85,12 @@ void Engine::SolveOutputTimes() {
             Model.SorptionMaxChange.resize(size, 0.0f);
         }
 
+        CarriedPointsInverted = false;
         for (int i = 1; i <= NTimeList; ++i) {
             ParamsAdapted = false;
+            // The last time of a period that hands over also gives the profile between the interfaces.
+            const bool handOver = TimeVarying && p < NPeriods && i == NTimeList;
+            if (handOver) PrepareCarriedPoints(p);
             CurrentTime = TimeVarying ? TimeList[i] : TimeList[i] - ProfileStartTime;
             if (TimeVarying && i == NTimeList && Fractured) MatrixProfileOn = true;
             if (CurrentTime < 0.0) break;
@@ -107,8 +117,12 @@ void Engine::SolveOutputTimes() {
                     }
                     if (CurrentTime == 0.0) {
                         StoreInitialState();
+                        CarriedPointsInverted = false;
                     } else {
+                        InvertCarriedPoints = handOver;
                         converged = InvertWithCheck(CurrentTime);
+                        CarriedPointsInverted = handOver;
+                        InvertCarriedPoints = false;
                     }
                     if (NonLinear && SorptionConverged(it)) break;
                 }

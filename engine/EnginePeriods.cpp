@@ -458,6 +458,35 @@ void Engine::CarryPeriodState(int period) {
         InitialLogGradient[j] = std::log(InitialConc[j + 1] / InitialConc[j]) / SublayerThickness[j];
     }
     ProfileOn = 1.0;
+
+    // The concentrations between the interfaces and below an infinitely deep base, as the period's last
+    // inversion gave them, replace the exponential profile where they are all finite numbers (small
+    // values cleaned as the interfaces' are).
+    const auto clean = [](long double c) {
+        const double x = static_cast<double>(c);
+        return std::abs(x) < 1e-50 || (x > -1e-6 && x < 0.0) ? 0.0 : x;
+    };
+    CarriedProfile.assign(static_cast<std::size_t>(NSublayers) + 1, std::vector<double>());
+    BaseProfileCarried = false;
+    if (!CarriedPointsInverted) return;
+    for (int j = 1; j <= NSublayers; ++j) {
+        const int steps = CarriedSteps[j];
+        if (steps == 0) continue;
+        std::vector<double> f(static_cast<std::size_t>(steps) + 1);
+        f[0] = NodeConc[j];
+        f[steps] = NodeConc[j + 1];
+        for (int k = 1; k < steps; ++k) f[k] = clean(CarriedSum[CarriedOffset[j] + k - 1]);
+        if (std::all_of(f.begin(), f.end(), [](double c) { return std::isfinite(c); })) CarriedProfile[j] = f;
+    }
+    const std::size_t points = BaseProfileDepth.size();
+    if (BottomBoundary != 4 || CarriedSteps[NSublayers] == 0 || points < 2) return;
+    std::vector<double> g(points);
+    g[0] = NodeConc[NInterfaces];
+    for (std::size_t k = 1; k < points; ++k) g[k] = clean(CarriedSum[CarriedOffset[NSublayers + 1] + k - 1]);
+    if (std::all_of(g.begin(), g.end(), [](double c) { return std::isfinite(c); })) {
+        BaseProfileConc = g;
+        BaseProfileCarried = true;
+    }
 }
 
 }  // namespace quellix

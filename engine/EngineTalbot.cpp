@@ -28,6 +28,7 @@ void Engine::InvertContour(double t, bool check) {
     if (NodeConc.size() < static_cast<std::size_t>(NSolution) + 1) NodeConc.resize(NSolution + 1);
     for (int j = 1; j <= NSolution; ++j) NodeConc[j] = 0.0;
     if (check) CheckConc.assign(static_cast<std::size_t>(NSolution) + 1, 0.0);
+    if (InvertCarriedPoints) CarriedSum.assign(CarriedSolution.size(), 0.0L);
     if (MatrixProfileOn) {
         for (int r = 1; r <= NMatrixRows; ++r) {
             for (int i = 1; i <= NMatrixTerms; ++i) MatrixConc[r][i] = 0.0L;
@@ -61,12 +62,16 @@ void Engine::InvertContour(double t, bool check) {
         SolveTransform(sReal, sImag);
         if (MatrixProfileOn && term > 0) MatrixBlockProfile(term);
 
+        // The term of a slot's value at this point; a transform of a smaller modulus counts as zero.
+        const auto termOf = [&](ExtComplex& f) {
+            if (ComplexModulus(f) < 1e-100L) f = ExtComplex();
+            const long double a = f.real();
+            const long double b = f.imag();
+            return TalbotWeightExp *
+                   (TalbotCos * (a * RunRNU - b * TalbotBeta) - TalbotSin * (a * TalbotBeta + b * RunRNU));
+        };
         for (int j = 1; j <= NSolution; ++j) {
-            if (ComplexModulus(Solution[j]) < 1e-100L) Solution[j] = ExtComplex();
-            const long double a = Solution[j].real();
-            const long double b = Solution[j].imag();
-            const long double value = TalbotWeightExp * (TalbotCos * (a * RunRNU - b * TalbotBeta) -
-                                                         TalbotSin * (a * TalbotBeta + b * RunRNU));
+            const long double value = termOf(Solution[j]);
             if (term > 0) {
                 NodeConc[j] = static_cast<double>(NodeConc[j] + value);
                 if (term == 1) NodeConc[j] *= 0.5;
@@ -76,10 +81,19 @@ void Engine::InvertContour(double t, bool check) {
                 if (k == 1) CheckConc[j] *= 0.5;
             }
         }
+        if (InvertCarriedPoints && term > 0) {
+            for (std::size_t j = 0; j < CarriedSolution.size(); ++j) {
+                CarriedSum[j] += termOf(CarriedSolution[j]);
+                if (term == 1) CarriedSum[j] *= 0.5L;
+            }
+        }
         AdvanceProgress();
     }
 
     for (int j = 1; j <= NSolution; ++j) NodeConc[j] = static_cast<double>(NodeConc[j] * TalbotScale);
+    if (InvertCarriedPoints) {
+        for (long double& c : CarriedSum) c *= TalbotScale;
+    }
     if (check) {
         for (int j = 1; j <= NSolution; ++j) CheckConc[j] = static_cast<double>(CheckConc[j] * TalbotScale / 2);
     }

@@ -97,6 +97,7 @@ void Engine::SolveTransform(double sReal, double sImag) {
 
     // The rows are the flux balances of the interfaces, row i divided by S_i, in the unknowns c_i / S_i.
     NFracturedSublayers = 0;
+    CarriedWeightsSublayer = 0;
     for (int j = 1; j <= NSublayers; ++j) {
         if (j > 1 && SameSublayerInputs(j)) {
             // The roots and the block of the sublayer above; only the initial-profile terms differ.
@@ -184,6 +185,7 @@ void Engine::SolveTransform(double sReal, double sImag) {
     if (BottomBoundary == 3) {
         Solution[n + 3] = Solution[n] * BaseVelocity * BasePorosity * BaseWidth * BaseThickness / sBase;
     }
+    if (InvertCarriedPoints) CarriedPointValues();
 }
 
 // The two roots of sublayer j and its block in the scaled unknowns: top flux = A11 c(top) + A12 c(bottom),
@@ -193,37 +195,10 @@ void Engine::SolveTransform(double sReal, double sImag) {
 // every a h and Q h. The constant terms of the initial profile follow. halfSpace 1 describes an
 // infinitely thick layer with the properties of sublayer j below the base and leaves the block as it is.
 void Engine::SublayerCoefficients(int j, int halfSpace) {
-    const long double E = EffectiveDispersion[j];
-    const long double a = AdvectionTerm[j];
-    const long double a2 = AdvectionTermSq[j];
-    const long double removal = SinkRemoval[j];
-    const ExtComplex sl = TransformS + DecayRate[j];
-
-    // w = Q² − a², so that the smaller root follows without cancellation.
-    ExtComplex w;
-    if (E > 0.0L) {
-        SublayerND = static_cast<long double>(LayerDispersion[j]) * LayerPorosity[j];
-        w = sl / E + removal / SublayerND;
-        ProfileDivisor = E;
-    } else {
-        SublayerND = -E;
-        const long double capacity =
-            (static_cast<long double>(LayerInvCapacity[j]) + 1.0L) * LayerPorosity[j];
-        FractureTransferSeries(j);
-        w = (sl * (MatrixTransfer + capacity) + removal) / SublayerND;
-    }
-    const ExtComplex Q = std::sqrt(a2 + w);
-    if (a >= 0.0L) {
-        RootPlus = a + Q;
-        RootMinus = -w / RootPlus;
-    } else {
-        RootMinus = a - Q;
-        RootPlus = -w / RootMinus;
-    }
-    HalfSpaceCoeff = RootPlus * SublayerND;
-
+    SublayerRoots(j);
     if (halfSpace == 0) {
         const long double h = SublayerThickness[j];
+        const ExtComplex Q = RootHalfGap;
         ExpoPlus = RootPlus * h;
         ExpoMinus = RootMinus * h;
         // With r = exp(−2x), |r| ≤ 1: coth x − 1 = 2 r / (1 − r) and 1 / sinh x = 2 exp(−x) / (1 − r), and
@@ -249,6 +224,39 @@ void Engine::SublayerCoefficients(int j, int halfSpace) {
     SublayerProfileTerms(j, halfSpace);
 }
 
+// The two roots of sublayer j, Q and the coefficient of an infinitely thick layer of its properties.
+void Engine::SublayerRoots(int j) {
+    const long double E = EffectiveDispersion[j];
+    const long double a = AdvectionTerm[j];
+    const long double a2 = AdvectionTermSq[j];
+    const long double removal = SinkRemoval[j];
+    const ExtComplex sl = TransformS + DecayRate[j];
+
+    // w = Q² − a², so that the smaller root follows without cancellation.
+    ExtComplex w;
+    if (E > 0.0L) {
+        SublayerND = static_cast<long double>(LayerDispersion[j]) * LayerPorosity[j];
+        w = sl / E + removal / SublayerND;
+        ProfileDivisor = E;
+    } else {
+        SublayerND = -E;
+        const long double capacity =
+            (static_cast<long double>(LayerInvCapacity[j]) + 1.0L) * LayerPorosity[j];
+        FractureTransferSeries(j);
+        w = (sl * (MatrixTransfer + capacity) + removal) / SublayerND;
+    }
+    const ExtComplex Q = std::sqrt(a2 + w);
+    RootHalfGap = Q;
+    if (a >= 0.0L) {
+        RootPlus = a + Q;
+        RootMinus = -w / RootPlus;
+    } else {
+        RootMinus = a - Q;
+        RootPlus = -w / RootMinus;
+    }
+    HalfSpaceCoeff = RootPlus * SublayerND;
+}
+
 // The initial-profile terms of sublayer j (whose roots and block are in the working values), scaled as
 // the rows they enter: BlockRhsTop of row j (or of the base row for halfSpace 1), BlockRhsBottom of row
 // j + 1.
@@ -257,6 +265,11 @@ void Engine::SublayerProfileTerms(int j, int halfSpace) {
     if (std::abs(ProfileOn - 1.0) > 1e-6) return;
     if (EffectiveDispersion[j] <= 0.0) {
         FractureInitialTerms(j, halfSpace);
+        return;
+    }
+    if (halfSpace == 1 ? BaseProfileCarried
+                       : j < static_cast<int>(CarriedProfile.size()) && !CarriedProfile[j].empty()) {
+        CarriedProfileTerms(j, halfSpace);
         return;
     }
     // The initial profile c0 exp(g z) within the sublayer: the particular solution is −U exp(g z).

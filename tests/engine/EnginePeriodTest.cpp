@@ -1,6 +1,7 @@
 // Time-varying properties and passive sinks. A model of one period is the model without periods; later
 // periods start from the state the earlier reached (interface concentrations, masses, matrix blocks),
-// which the hand-over passes on as an exponential profile within each sublayer. Sinks remove contaminant
+// which the hand-over passes on as parabolas through several points within each ordinary sublayer and
+// below an infinitely deep base (an exponential profile within a fractured one). Sinks remove contaminant
 // from the column: the closed forms below say how much.
 #include "engine/Engine.h"
 
@@ -348,12 +349,11 @@ void PrintTo(const HalvesCase& c, std::ostream* os) {
 class TwoHalves : public ::testing::TestWithParam<HalvesCase> {};
 
 // Two identical periods of two output times each against one period of four: the first half is the
-// same; in the second the hand-over passes the state on as an exponential profile within each sublayer
-// (with the matrix blocks' modes at the interfaces), which costs the figure given per case (the
-// largest difference of a concentration or a cumulative flux, relative to the source). Below an
-// infinitely deep base the profile is continued with the gradient of the last sublayer, whatever the
-// sublayers: 3.5e-3 there. At a base held at 0 the last sublayer's exponential costs 6.7e-4 with 5 cm
-// sublayers and 3.3e-5 with 1 cm ones; the fractured layer 4.7e-4.
+// same; in the second the hand-over passes the state on, which costs the figure given per case (the
+// largest difference of a concentration or a cumulative flux, relative to the source). The profile
+// carried at several points within the sublayers and below an infinitely deep base costs 1.3e-6 over
+// the deep base, 2.8e-8 at a base held at 0 with 5 cm sublayers and 2e-10 with 1 cm ones; the fractured
+// layer, whose sublayers pass an exponential profile and the matrix blocks' modes on, 4.7e-4.
 TEST_P(TwoHalves, AgreeWithOnePeriod) {
     const HalvesCase& c = GetParam();
     const ModelDocument base = c.Build();
@@ -383,7 +383,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      doc.BoundaryData.Bottom = 4;
                                      return doc;
                                  },
-                                 20.0, 4e-3},
+                                 20.0, 1e-5},
                       HalvesCase{"ZeroBase",
                                  [] {
                                      ModelDocument doc = ColumnModel({{1.0, 20, 0.3, 0.02, 1900, 0.0}}, 0.01);
@@ -391,7 +391,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      BottomConstant(doc, 0.0);
                                      return doc;
                                  },
-                                 20.0, 1e-3},
+                                 20.0, 1e-6},
                       HalvesCase{
                           "ZeroBaseFine",
                           [] {
@@ -400,7 +400,7 @@ INSTANTIATE_TEST_SUITE_P(
                               BottomConstant(doc, 0.0);
                               return doc;
                           },
-                          20.0, 1e-4},
+                          20.0, 1e-8},
                       HalvesCase{"FracturedLayer",
                                  [] {
                                      // Blocks 0.5 m wide (their time scale a² Rm / Dm is about 3 years) in 4
@@ -414,9 +414,71 @@ INSTANTIATE_TEST_SUITE_P(
                                  4.0, 1e-3}),
     CaseName<HalvesCase>);
 
+// Many short identical periods against one long one: 500 periods of 0.1 yr and one of 50 yr over a 1 m
+// clay layer (porosity 0.3, D 0.02 m2/a, Darcy velocity 0.01 m/a, constant top 1000 mg/L), with the base
+// held at 0 or infinitely deep, in 10 and in 50 sublayers. The single period gives its state every 5
+// years; the short periods give the same at every depth to 1e-3 of the source after 499 hand-overs
+// (3.6e-7 and 2.8e-6 with 50 and 10 sublayers at the base held at 0, 6.3e-5 and 7.2e-5 over the deep
+// base; with one exponential per sublayer and the deep base continued from the last sublayer's gradient
+// they were 9.7e-3, 0.21, 4.9e-2 and 6.1e-2).
+struct ShortPeriodsCase {
+    const char* Name;
+    int Sublayers;
+    int Bottom;  // 2: held at 0; 4: infinitely deep
+};
+
+void PrintTo(const ShortPeriodsCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class ShortPeriods : public ::testing::TestWithParam<ShortPeriodsCase> {};
+
+TEST_P(ShortPeriods, EqualOneLongPeriod) {
+    const ShortPeriodsCase& c = GetParam();
+    ModelDocument base = ColumnModel({{1.0, c.Sublayers, 0.3, 0.02, 1900, 0.0}}, 0.01);
+    TopConstant(base, 1000.0);
+    if (c.Bottom == 2) {
+        BottomConstant(base, 0.0);
+    } else {
+        base.BoundaryData.Bottom = 4;
+    }
+    ModelDocument whole = base;
+    SetPeriods(whole, {Period(50.0, 10, 1000.0, 0.01)});
+    ModelDocument shortPeriods = base;
+    // One period divided into its 500 increments: 500 periods of 0.1 yr to the engine (more than a model
+    // may enter as periods of its own).
+    SetPeriods(shortPeriods, {Period(50.0, 500, 1000.0, 0.01)}, true);
+    RunQuietly(whole);
+    RunQuietly(shortPeriods);
+
+    ASSERT_EQ(whole.OutputData.nTimes, 10);
+    ASSERT_EQ(shortPeriods.OutputData.nTimes, 500);
+    double largest = 0.0;
+    for (int i = 0; i < 10; ++i) {
+        const SOutputTime& x = shortPeriods.OutputData.Times[50 * i + 49];
+        const SOutputTime& y = whole.OutputData.Times[i];
+        ASSERT_NEAR(x.Time, y.Time, 1e-9);
+        ASSERT_EQ(x.Depths.size(), y.Depths.size());
+        for (std::size_t k = 0; k < x.Depths.size(); ++k) {
+            const double difference = std::abs(x.Depths[k].conc - y.Depths[k].conc) / 1000.0;
+            largest = std::max(largest, difference);
+            EXPECT_LT(difference, 1e-3) << At(y, y.Depths[k].depth) << ": " << x.Depths[k].conc << " against "
+                                        << y.Depths[k].conc;
+        }
+    }
+    RecordProperty("LargestRelativeDifference", std::to_string(largest));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShortPeriods,
+                         ::testing::Values(ShortPeriodsCase{"TenSublayersBaseAtZero", 10, 2},
+                                           ShortPeriodsCase{"FiftySublayersBaseAtZero", 50, 2},
+                                           ShortPeriodsCase{"TenSublayersDeepBase", 10, 4},
+                                           ShortPeriodsCase{"FiftySublayersDeepBase", 50, 4}),
+                         CaseName<ShortPeriodsCase>);
+
 // A finite-mass source whose second period continues (a negative concentration) goes on from the
 // leachate concentration the first period reached, with the first period's reference height when it
-// derives its height from the waste: the same as one period, to what the hand-over allows (1.1e-4 of
+// derives its height from the waste: the same as one period, to what the hand-over allows (2.4e-8 of
 // the source with 5 cm sublayers over a closed base).
 TEST(ContinuingSource, GoesOnFromTheLeachateReached) {
     const auto period = [](double end, int increments, double conc) {
@@ -444,7 +506,7 @@ TEST(ContinuingSource, GoesOnFromTheLeachateReached) {
     ASSERT_EQ(halves.nTimes, 4);
     EXPECT_LT(ConcAt(whole.Times[3], 0.0), 900.0) << "the leachate is depleting";
     EXPECT_LT(LargestDifference(halves, whole, 1000.0, 0, 2), 1e-12) << "first period";
-    EXPECT_LT(LargestDifference(halves, whole, 1000.0, 2, 4), 2e-4) << "second period";
+    EXPECT_LT(LargestDifference(halves, whole, 1000.0, 2, 4), 1e-6) << "second period";
 }
 
 // A period divided into four increments whose source steps by 10 mg/L from 100 mg/L: over a deep layer
@@ -469,16 +531,16 @@ TEST(DividedPeriod, StepsOfTheSourceSuperpose) {
                 const Real jump = step == 0 ? 100.0L : 10.0L;
                 exact += closed::DiffusionConc(jump, layer.Dispersion, 1.0L, d.depth, time.Time - 2.5 * step);
             }
-            // The first increment is exact; the three hand-overs cost up to 1.8e-3 of the source.
-            EXPECT_NEAR(d.conc, static_cast<double>(exact), i == 0 ? 1e-6 : 0.2)
+            // The first increment is exact; after the three hand-overs the profile is within 2.8e-6 of the
+            // source.
+            EXPECT_NEAR(d.conc, static_cast<double>(exact), i == 0 ? 1e-6 : 1e-3)
                 << At(time, d.depth) << ": difference " << d.conc - static_cast<double>(exact);
         }
     }
 }
 
 // More increments than the 400 model periods: every one is an output time, and the last agrees with
-// the model without periods to what 499 hand-overs allow (2.7e-3 of the source with 2 cm sublayers; the
-// error of each hand-over adds up).
+// the model without periods to what 499 hand-overs allow (1.4e-7 of the source with 2 cm sublayers).
 TEST(DividedPeriod, FiveHundredIncrements) {
     ModelDocument constant = ColumnModel({{1.0, 50, 0.3, 0.02, 1900, 0.0}});
     TopConstant(constant, 1000.0);
@@ -494,7 +556,7 @@ TEST(DividedPeriod, FiveHundredIncrements) {
     EXPECT_NEAR(doc.OutputData.Times.back().Time, 50.0, 1e-9);
     const SOutputTime& last = doc.OutputData.Times.back();
     for (const SOutputDepth& d : last.Depths) {
-        EXPECT_NEAR(d.conc, ConcAt(constant.OutputData.Times[0], d.depth), 5e-3 * 1000.0)
+        EXPECT_NEAR(d.conc, ConcAt(constant.OutputData.Times[0], d.depth), 1e-6 * 1000.0)
             << "z = " << d.depth;
     }
 }
