@@ -1,5 +1,6 @@
 #include "controls/forms/InputDialog.h"
 
+#include "controls/forms/UnitCombo.h"
 #include "platform/forms/Interaction.h"
 
 #include <QHBoxLayout>
@@ -40,7 +41,10 @@ TInputDialog::Buttons TInputDialog::NewButtons(const ButtonNames& names, std::fu
     buttons.Ok->setDefault(true);
     buttons.Cancel = NewButton(names.Cancel, names.CancelText);
     buttons.Help = NewButton(names.Help, names.HelpText);
-    connect(buttons.Ok, &QPushButton::clicked, this, std::move(ok));
+    // A typed unit that names no unit is refused before the dialog's own OK handler stores anything.
+    connect(buttons.Ok, &QPushButton::clicked, this, [this, ok = std::move(ok)] {
+        if (CheckTypedUnits(*this)) ok();
+    });
     connect(buttons.Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(buttons.Help, &QPushButton::clicked, this, &TInputDialog::ShowHelp);
     return buttons;
