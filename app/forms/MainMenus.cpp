@@ -57,7 +57,8 @@ MainMenus::MainMenus(QMainWindow& window) {
     BuildWindowAndHelpMenus(window);
     BuildPopupMenus(window);
     BuildToolbars(window);
-    for (QMenu* menu : {FileMenu, WindowMenu, HelpMenu, PopupMenu1, ModelListPopupMenu}) AssignMnemonics(*menu);
+    for (QMenu* menu : {FileMenu, WindowMenu, HelpMenu, PopupMenu1, ModelListPopupMenu})
+        AssignMnemonics(*menu);
 }
 
 void MainMenus::BuildFileMenu(QMainWindow& window) {

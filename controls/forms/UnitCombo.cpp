@@ -57,8 +57,9 @@ void TUnitCombo::SetText(const std::string& unit) {
 bool CheckTypedUnits(QWidget& root) {
     for (TUnitCombo* combo : root.findChildren<TUnitCombo*>()) {
         if (combo->Known()) continue;
-        UiInteraction().Message("Error in Input Data", combo->currentText().trimmed() + " is not a known unit.",
-                                MessageIcon::Error, MessageButtons::Ok);
+        UiInteraction().Message("Error in Input Data",
+                                combo->currentText().trimmed() + " is not a known unit.", MessageIcon::Error,
+                                MessageButtons::Ok);
         combo->setFocus();
         return false;
     }

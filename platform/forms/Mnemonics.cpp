@@ -52,7 +52,8 @@ void AssignMnemonics(QMenu& menu) {
     // First pass: the mnemonics the captions already carry keep their letters, the first holder of each.
     for (QAction* action : menu.actions()) {
         if (action->isSeparator()) continue;
-        if (const std::optional<QChar> letter = MnemonicOf(action->text()); letter && used.insert(*letter).second)
+        if (const std::optional<QChar> letter = MnemonicOf(action->text());
+            letter && used.insert(*letter).second)
             continue;
         action->setText(WithoutMnemonic(action->text()));
         unassigned.push_back(action);
