@@ -26,7 +26,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cmath>
 #include <fstream>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -343,6 +345,23 @@ TEST_F(ChartPanelTest, EachViewShowsOnlyItsOwnItems) {
         Settle();
         EXPECT_EQ(fresh.Image(), image) << name << " drawn after the colour grid differs from a fresh one";
     }
+}
+
+// A time chart of 15 depths with the default preferences, kept to be looked at: 15 curves, 15 colours.
+TEST_F(ChartPanelTest, FifteenDepthsDrawFifteenColours) {
+    std::vector<double> depths;
+    std::vector<std::vector<double>> conc(3);
+    for (int j = 0; j < 15; ++j) {
+        depths.push_back(0.2 * j);
+        for (int i = 0; i < 3; ++i) conc[i].push_back((i + 1) * std::exp(-0.25 * j));
+    }
+    ModelDocument model = test::ThreeTimesFourDepths();
+    model.OutputData = test::MakeOutput({10, 20, 40}, depths, conc);
+    ASSERT_TRUE(ShowTimeGraph(model, Prefs, Panel));
+    Keep("time-15-depths");
+    std::set<QRgb> colours;
+    for (QLineSeries* curve : Curves()) colours.insert(curve->pen().color().rgb());
+    EXPECT_EQ(colours.size(), 15u);
 }
 
 TEST_F(ChartPanelTest, ModelTitleIsShownAsTextNotMarkup) {
