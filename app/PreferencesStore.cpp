@@ -74,6 +74,8 @@ const Field kFields[] = {
     {kOutput, "Color Grid Interpolations", &SPref::ColorGridInterpolations},
     {kAutoUpdates, "AutoUpdatesOn", &SPref::AutoUpdatesOn},
     {kAutoUpdates, "UpdateInterval", &SPref::UpdateInterval},
+    {kAutoUpdates, "Update Server", &SPref::UpdateServer},
+    {kAutoUpdates, "Update Password", &SPref::UpdatePassword},
     {kAutoBackUps, "BackUpProjDB", &SPref::BackUpProjDB},
     {kAutoBackUps, "ProjBackUpInterval", &SPref::ProjBackUpInterval},
     {kAutoBackUps, "BackUpMainDB", &SPref::BackUpMainDB},

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include <unistd.h>
+
 namespace quellix {
 
 namespace fs = std::filesystem;
@@ -52,7 +54,18 @@ long long NextProjectNumber(Database& master) {
 }
 
 bool ValidProjectName(std::string_view name) {
-    return name.find_first_of("\\/:*?#<>;|\"'") == std::string_view::npos;
+    return name.find_first_of(kRefusedProjectNameCharacters) == std::string_view::npos;
+}
+
+std::size_t LongestProjectName(const fs::path& folder, std::string_view number) {
+    // Most file systems allow 255 bytes; pathconf tells the real limit where it can.
+    long limit = 255;
+    std::error_code error;
+    fs::path existing = folder.empty() ? fs::path(".") : folder;
+    while (!fs::exists(existing, error) && existing.has_relative_path()) existing = existing.parent_path();
+    if (const long found = ::pathconf(existing.c_str(), _PC_NAME_MAX); found > 0) limit = found;
+    const std::size_t taken = number.size() + 1 + std::string_view(kProjectFileSuffix).size();
+    return static_cast<std::size_t>(limit) > taken ? static_cast<std::size_t>(limit) - taken : 0;
 }
 
 std::optional<std::string> ProjectNameProblem(std::string_view name) {
@@ -136,9 +149,15 @@ CreateOutcome CreateProject(Database& master, const fs::path& databaseDir, const
         outcome.Result = CreateResult::BlankMissing;
         return outcome;
     }
-    if (fs::exists(target, error) || !fs::copy_file(blank, target, fs::copy_options::none, error)) {
+    if (fs::exists(target, error)) {
         RemoveProjectNumber(master, outcome.Project.ProjectNumber);
         outcome.Result = CreateResult::TargetExists;
+        return outcome;
+    }
+    if (!fs::copy_file(blank, target, fs::copy_options::none, error) || error) {
+        RemoveProjectNumber(master, outcome.Project.ProjectNumber);
+        outcome.Result = CreateResult::CopyFailed;
+        outcome.Reason = error.message();
         return outcome;
     }
     return outcome;

@@ -35,8 +35,17 @@ std::vector<SProjectList> ReadProjects(Database& master);
 // One more than the highest ProjectNumber; 1 when the table has no row.
 long long NextProjectNumber(Database& master);
 
-// False when the name contains one of \ / : * ? # < > ; | " '.
+// The characters a project name may not contain, in the order the message lists them.
+inline constexpr std::string_view kRefusedProjectNameCharacters = "\\/:*?#<>;|\"'";
+
+// False when the name contains one of kRefusedProjectNameCharacters.
 bool ValidProjectName(std::string_view name);
+
+// The longest name, in bytes of UTF-8 (characters, for a name of plain letters), that a project numbered
+// `number` can have in folder: the file system's limit on a file name less the number, the point and
+// ".quellix.mdb". The limit is the one of folder, or of its nearest existing parent when folder does not
+// exist yet.
+std::size_t LongestProjectName(const std::filesystem::path& folder, std::string_view number);
 
 // Why the name cannot become part of a project file name (a path separator, "..", a control character,
 // nothing but blanks, ...), or nothing when it can. ValidProjectName is checked separately, as its
@@ -65,11 +74,13 @@ enum class CreateResult {
     Created,
     BlankMissing,  // blankQuellix.mdb not in the database folder: no row is kept, no file written
     TargetExists,  // the project file exists already: no row is kept, the file is not touched
+    CopyFailed,    // the blank database could not be copied to the project file: no row is kept
 };
 
 struct CreateOutcome {
     CreateResult Result = CreateResult::Created;
     SProjectList Project;  // the new project (its number even when the creation failed)
+    std::string Reason;    // with CopyFailed: what the file system said
 };
 
 // New Project after the dialog's checks (name checked with ProjectNameProblem and ValidProjectName,

@@ -39,6 +39,24 @@ std::vector<TLibrary> LoadLibraryList(Database& master) {
     return list;
 }
 
+TLibrary LoadLibrary(Database& master, std::string_view pref) {
+    TLibrary library;
+    library.Pref = std::string(pref);
+    Dataset row(master, "Libraries", R"(SELECT * FROM "Libraries" WHERE "Pref" = :Pref)");
+    row.SetParamText("Pref", library.Pref);
+    row.Open();
+    if (!row.Eof()) library.Name = row.GetText("Name");
+    row.Close();
+    Dataset descriptions(master, "LibraryDescriptions", kDescriptionsSql);
+    descriptions.SetParamText("Pref", library.Pref);
+    descriptions.Open();
+    for (descriptions.First(); !descriptions.Eof(); descriptions.Next()) {
+        library.Descriptions.push_back(descriptions.GetText("Description"));
+    }
+    descriptions.Close();
+    return library;
+}
+
 std::vector<std::string> LibraryIds(Database& master) {
     Dataset libraries(master, "Libraries", kLibrariesSql);
     libraries.Open();

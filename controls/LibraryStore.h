@@ -17,6 +17,11 @@ class Database;
 // Database errors propagate.
 std::vector<TLibrary> LoadLibraryList(Database& master);
 
+// One library as the library window edits it: the name of its Libraries row (empty when there is
+// none) and the descriptions of its slots as they are stored (rich text stays rich text), in ascending
+// slot number. Database errors propagate.
+TLibrary LoadLibrary(Database& master, std::string_view pref);
+
 // The IDs of every library, in the order of LoadLibraryList: what the library dialogs list.
 std::vector<std::string> LibraryIds(Database& master);
 

@@ -45,6 +45,43 @@ bool ValidFloatChar(std::string_view text, std::size_t position) {
     }
 }
 
+namespace {
+
+// Skips the digits from i on; returns where they end.
+std::size_t SkipDigits(std::string_view text, std::size_t i) {
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    return i;
+}
+
+std::size_t SkipSign(std::string_view text, std::size_t i) {
+    return i < text.size() && (text[i] == '-' || text[i] == '+') ? i + 1 : i;
+}
+
+}  // namespace
+
+bool CanContinueInteger(std::string_view text) {
+    return SkipDigits(text, SkipSign(text, 0)) == text.size();
+}
+
+bool CanContinueFloat(std::string_view text) {
+    // [sign] digits [. digits] [e [sign] digits], each part possibly cut short; the exponent needs a
+    // digit before it.
+    std::size_t i = SkipSign(text, 0);
+    const std::size_t integerStart = i;
+    i = SkipDigits(text, i);
+    bool mantissaDigit = i > integerStart;
+    if (i < text.size() && text[i] == '.') {
+        const std::size_t fractionStart = ++i;
+        i = SkipDigits(text, i);
+        mantissaDigit = mantissaDigit || i > fractionStart;
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        if (!mantissaDigit) return false;
+        i = SkipDigits(text, SkipSign(text, i + 1));
+    }
+    return i == text.size();
+}
+
 std::optional<int> IntegerEditValue(std::string_view text) {
     if (text.empty()) return 0;
     if (HasBlanksAround(text)) return std::nullopt;
@@ -94,6 +131,14 @@ bool TNumericText<Number>::ValidChar(std::string_view text, std::size_t position
         return ValidFloatChar(text, position);
     else
         return ValidIntegerChar(text, position);
+}
+
+template <typename Number>
+bool TNumericText<Number>::CanContinue(std::string_view text) {
+    if constexpr (std::is_same_v<Number, double>)
+        return CanContinueFloat(text);
+    else
+        return CanContinueInteger(text);
 }
 
 template <typename Number>

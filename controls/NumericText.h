@@ -22,6 +22,12 @@ bool ValidIntegerChar(std::string_view text, std::size_t position);
 // Every other character is refused.
 bool ValidFloatChar(std::string_view text, std::size_t position);
 
+// Whether typing more at the end of text can still give a number: text is a number or the start of
+// one ("", "-", "1.", "1e", "1e-", ".5e+"). A keystroke whose result cannot continue a number ("1,",
+// "1.2.", "1e5e", "x") is refused before it reaches the text.
+bool CanContinueInteger(std::string_view text);
+bool CanContinueFloat(std::string_view text);
+
 // The number an edit's text holds: an empty text holds 0. Otherwise the whole text must be a number in
 // the C locale (ParseInt, ParseDouble), without blanks around it, so that a typed space is refused like
 // any other unusable keystroke. A whole number beyond the 32-bit range does not convert.
@@ -68,6 +74,7 @@ class TNumericText {
 
     static std::optional<Number> Convert(std::string_view text);
     static bool ValidChar(std::string_view text, std::size_t position);
+    static bool CanContinue(std::string_view text);
     static std::string Format(Number value);
 };
 

@@ -11,9 +11,10 @@
 
 namespace quellix {
 
-void Engine::Run(ModelDocument& model, RunUi& ui) {
+bool Engine::Run(ModelDocument& model, RunUi& ui) {
     Engine engine(model, ui);
     engine.RunModel();
+    return !engine.InputError && !engine.RunStopped;
 }
 
 Engine::Engine(ModelDocument& model, RunUi& ui) : Model(model), Ui(ui) {}
@@ -178,12 +179,24 @@ void Engine::RunModel() {
 
     SetProgress(6);
 
+    // A run that is stopped leaves the model the results it had before.
+    const SOutput previousOutput = Model.OutputData;
+    const SMonteResult previousMonte = Model.MonteResultData;
+    const std::vector<int> previousIterations = Model.SorptionIterations;
+    const std::vector<float> previousChanges = Model.SorptionMaxChange;
     for (MonteWork.CurrentSim = 1; MonteWork.CurrentSim <= MonteWork.NSim; ++MonteWork.CurrentSim) {
         if (MonteCarloRun) SampleVariables();
         if (PeakSearch && !TimeVarying) {
             SearchPeakTime();
         } else {
             SolveOutputTimes();
+        }
+        if (RunStopped) {
+            Model.OutputData = previousOutput;
+            Model.MonteResultData = previousMonte;
+            Model.SorptionIterations = previousIterations;
+            Model.SorptionMaxChange = previousChanges;
+            return;
         }
         if (MonteCarloRun) ResetForSimulation();
     }

@@ -35,10 +35,22 @@ class Engine {
     static constexpr int MaxNodeCount = 1003;
     static constexpr int MaxSublayerCount = MaxNodeCount - 4;
     static constexpr int MaxPeriodCount = 400;
+    // The interface unknowns are solved for scaled by exp(−φ), φ(z) = ∫ a dz (a = v / (2 n D)), so that
+    // the sublayer blocks hold bounded hyperbolic forms only. The scales exp(φ − φmid) then span at most
+    // e^±10000, inside the extended range (about e^±11356) with room for the values themselves: the
+    // largest column Péclet number v L / (n D) is twice this span.
+    static constexpr long double MaxAdvectionSpan = 20000.0L;
+    // The coupling of the two interfaces of a sublayer is about exp(−|a| h) in the scaled unknowns: a
+    // sublayer Péclet number v h / (n D) = 2 |a| h above twice this bound would underflow it.
+    static constexpr long double MaxSublayerAdvection = 5000.0L;
+    // Bounds of the inversion parameters that a run raises by itself after a failed accuracy check.
+    static constexpr double MaxAutoRNU = 400.0;
+    static constexpr int MaxAutoN = 4000;
 
     // Runs the model with a fresh engine: derives the model's working units (model.Units), computes the
     // output times (or the later stages' searches and samples) and writes the results into the model.
-    static void Run(ModelDocument& model, RunUi& ui);
+    // False when the run stopped at an error; the model's results are then those it had before.
+    static bool Run(ModelDocument& model, RunUi& ui);
 
     Engine(ModelDocument& model, RunUi& ui);
     Engine(const Engine&) = delete;
@@ -66,10 +78,21 @@ class Engine {
     // The inversion at time t (> 0, measured from the start of the period or of the initial profile):
     // fills NodeConc[1 … NSolution].
     void InvertTalbot(double t);
+    // The same with its accuracy check: NodeConc from N contour points and CheckConc[1 … NSolution] from
+    // 2N points (the N points among them).
+    void InvertTalbotChecked(double t);
+    // The checked inversion at time t, raising RunN and RunRNU by themselves (up to MaxAutoN and
+    // MaxAutoRNU) until the two sums agree; false when they never did. NodeConc holds the N-point values
+    // of the last parameters tried.
+    bool InvertWithCheck(double t);
+    bool InversionAgrees() const;
+    bool RaiseInversionParameters();
+    // The Peclet number of the column with the porosity: depth × the largest |v| / (n D) of a sublayer.
+    double ColumnPeclet() const;
     // The Laplace-domain solution at s = sReal + i sImag: fills Solution[1 … NSolution].
     void SolveTransform(double sReal, double sImag);
     void SublayerCoefficients(int j, int halfSpace);
-    void LargeExponentCoefficients();
+    void SublayerProfileTerms(int j, int halfSpace);
     void SolveTridiagonal();
     // Matrix-block terms of fractured sublayers.
     void FractureTransferSeries(int j);
@@ -79,8 +102,14 @@ class Engine {
     // Modulus of z: sqrt(re² + im²) in extended precision, without scaling.
     static long double ComplexModulus(const ExtComplex& z);
 
+    // The bounds of the parameters that the inversion raises by itself (a test lowers them).
+    double AutoRNULimit = MaxAutoRNU;
+    int AutoNLimit = MaxAutoN;
+
     // True once an input problem has been reported; the run stops.
     bool InputError = false;
+    // True when a run has been stopped (results not finite): the model keeps its earlier results.
+    bool RunStopped = false;
 
     // --- Scalars ------------------------------------------------------------------------------------
     double Velocity = 0.0;  // Darcy velocity in force
@@ -203,7 +232,8 @@ class Engine {
     std::vector<long double> InitialConc;  // interface; NInterfaces + 1 and NUnknowns initial fluxes
     std::vector<long double> PhaseFactor;
     std::vector<long double> InitialLogGradient;
-    std::vector<double> NodeConc;  // slot
+    std::vector<double> NodeConc;   // slot
+    std::vector<double> CheckConc;  // slot: the 2N-point values of the checked inversion
     std::vector<double> InterfaceDepth;
     std::vector<double> RequestedDepth;
     std::vector<double> Dispersion, LayerDispersion;
@@ -225,6 +255,7 @@ class Engine {
     long double SublayerND = 0.0L;  // porosity × dispersion; for a fractured sublayer −EffectiveDispersion
     ExtComplex RootPlus, RootMinus;
     ExtComplex ExpoPlus, ExpoMinus;
+    // The block and its initial-profile terms as they enter the scaled rows (see SublayerCoefficients).
     ExtComplex BlockA11, BlockA12, BlockA21, BlockA22;
     ExtComplex BlockRhsTop, BlockRhsBottom;
     ExtComplex HalfSpaceCoeff;
@@ -237,6 +268,12 @@ class Engine {
     long double EigenCoeff = 0.0L;
     long double EigenRate = 0.0L;
     ExtComplex FractureInitTop, FractureInitBottom, FractureInitGradient;
+
+    // Interface scales of the solution: φ_i = Σ a_j h_j over the sublayers above interface i, S_i =
+    // exp(φ_i − φmid) (index 1 … NInterfaces), and the span max φ − min φ of the column.
+    std::vector<long double> InterfaceExponent, InterfaceScale;
+    long double AdvectionSpan = 0.0L;
+    long double SublayerAdvection = 0.0L;  // the largest |a| h of a sublayer
 
     // --- Working values of the contour point in progress -----------------------------------------------
     long double TalbotLambda = 0.0L;
@@ -274,7 +311,7 @@ class Engine {
 
     // --- Peak search, Monte Carlo and sensitivity analysis -------------------------------------------
     // Run with the Monte Carlo samples drawn from `random` (a test fixes its seed).
-    static void Run(ModelDocument& model, RunUi& ui, RandomSource& random);
+    static bool Run(ModelDocument& model, RunUi& ui, RandomSource& random);
     // The engine draws from `random` instead of its own clock-seeded source.
     void UseRandomSource(RandomSource& random) { Random = &random; }
     // The standard normal quantile z with P(Z ≤ z) = p, for p in [0, 1): the rational approximation of
@@ -291,6 +328,11 @@ class Engine {
     double RunBaseConcLimit = 0.0;
 
   private:
+    void InvertContour(double t, bool check);
+    void PrepareInterfaceScales();
+    bool SameSublayerInputs(int j) const;
+    void ScaledBlockRhs(int j, const ExtComplex& K);
+
     // Shows an input problem and stops the run.
     void ReportInputError(const std::string& text);
     void ChooseOutputNodes();
@@ -305,7 +347,10 @@ class Engine {
     void StoreInitialState();
     void CleanResults();
     void StoreOutputTime(int index, double massTop, double massBase);
-    bool AskToRecompute();
+    bool AskToRecompute(bool converged, int reachedN, double reachedRNU);
+    bool ResultsFinite() const;
+    bool ColumnInRange() const;
+    void StopRun(double time);
 
     ModelDocument& Model;
     RunUi& Ui;

@@ -272,13 +272,12 @@ void Engine::FractureInitialTerms(int j, int halfSpace) {
     const ExtComplex K = (RootPlus + RootMinus - g) * SublayerND;
     if (halfSpace == 1) {
         ParticularTop = FractureInitBottom / d;
-        BlockRhsTop = (K - HalfSpaceCoeff) * ParticularTop * phase;
+        BlockRhsTop = (K - HalfSpaceCoeff) * ParticularTop * phase / InterfaceScale[NInterfaces];
         return;
     }
     ParticularTop = FractureInitTop / d;
     ParticularBottom = FractureInitBottom / d;
-    BlockRhsTop = K * ParticularTop * phase - BlockA11 * ParticularTop - BlockA12 * ParticularBottom;
-    BlockRhsBottom = -K * ParticularBottom * phase - BlockA21 * ParticularTop - BlockA22 * ParticularBottom;
+    ScaledBlockRhs(j, K * phase);
 }
 
 // Contour term k's contribution to the matrix tables: the deviation of every mode at the top and the

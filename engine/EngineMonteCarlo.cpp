@@ -210,10 +210,11 @@ std::vector<SMonteDistribution> Classes(const std::vector<double>& counts, doubl
 
 }  // namespace
 
-void Engine::Run(ModelDocument& model, RunUi& ui, RandomSource& random) {
+bool Engine::Run(ModelDocument& model, RunUi& ui, RandomSource& random) {
     Engine engine(model, ui);
     engine.UseRandomSource(random);
     engine.RunModel();
+    return !engine.InputError && !engine.RunStopped;
 }
 
 // Algorithm AS 70 (Odeh and Evans, Applied Statistics 23, 1974) with its published coefficients.

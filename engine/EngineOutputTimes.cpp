@@ -67,7 +67,8 @@ void Engine::SolveOutputTimes() {
         if (TimeVarying) PreparePeriodValues(p);
 
         MatrixProfileOn = false;
-        double terms = static_cast<double>(NPeriods) * NTimeList * RunN;
+        // The checked inversion walks 2N contour points.
+        double terms = static_cast<double>(NPeriods) * NTimeList * 2.0 * RunN;
         if (MonteCarloRun) terms *= MonteWork.NSim;
         ProgressStep = terms > 0.0 ? 10000000.0 / terms : 1.0;
         if (!(ProgressStep >= 1.0)) ProgressStep = 1.0;
@@ -86,6 +87,7 @@ void Engine::SolveOutputTimes() {
 
             for (;;) {
                 Suspicious = false;
+                bool converged = true;
                 SorptionIteration = 0;
                 const int iterations = std::max(1, MaxSorptionIterations);
                 for (int it = 1; it <= iterations; ++it) {
@@ -106,9 +108,16 @@ void Engine::SolveOutputTimes() {
                     if (CurrentTime == 0.0) {
                         StoreInitialState();
                     } else {
-                        InvertTalbot(CurrentTime);
+                        converged = InvertWithCheck(CurrentTime);
                     }
                     if (NonLinear && SorptionConverged(it)) break;
+                }
+                // The parameters the inversion reached for this time.
+                const int reachedN = RunN;
+                const double reachedRNU = RunRNU;
+                if (!ResultsFinite() || !ColumnInRange()) {
+                    StopRun(TimeList[i] + (TimeVarying ? PeriodStart : 0.0));
+                    return;
                 }
 
                 CleanResults();
@@ -131,9 +140,7 @@ void Engine::SolveOutputTimes() {
                     if (!Plausible(NodeConc[k], ExpectedMaxConc)) Suspicious = true;
                 }
                 if (!Plausible(NodeConc[NInterfaces], BaseConcLimit)) Suspicious = true;
-                for (int k = NInterfaces + 1; k <= NSolution; ++k) {
-                    if (!std::isfinite(NodeConc[k])) Suspicious = true;
-                }
+                if (!converged) Suspicious = true;
 
                 massTop = massBase = 0.0;
                 if (BottomBoundary == 3) {
@@ -148,6 +155,7 @@ void Engine::SolveOutputTimes() {
                 }
 
                 StoreOutputTime(i, massTop, massBase);
+                if (!output.Times.empty()) output.Times.back().NotConverged = !converged;
 
                 if (NonLinear) {
                     Model.SorptionIterations[i - 1] = SorptionIteration;
@@ -159,7 +167,7 @@ void Engine::SolveOutputTimes() {
                 output.nDepths =
                     output.Times.empty() ? 0 : static_cast<int>(output.Times.front().Depths.size());
 
-                if (!Suspicious || !AskToRecompute()) break;
+                if (!Suspicious || !AskToRecompute(converged, reachedN, reachedRNU)) break;
                 // Computed again with the accepted parameters: the entry of this pass goes.
                 output.Times.pop_back();
                 output.nTimes -= 1;
@@ -217,6 +225,41 @@ void Engine::StoreInitialState() {
     }
 }
 
+// True when every slot of the inverted time is a finite number.
+bool Engine::ResultsFinite() const {
+    for (int k = 1; k <= NSolution; ++k) {
+        if (!std::isfinite(NodeConc[k])) return false;
+    }
+    return true;
+}
+
+// True while the column's Peclet numbers are within the range of the scaled solution.
+bool Engine::ColumnInRange() const {
+    return AdvectionSpan <= MaxAdvectionSpan && SublayerAdvection <= MaxSublayerAdvection;
+}
+
+// Ends a run whose results at time (in the model's time unit) are not finite numbers, or whose column
+// lies beyond the range of the solution: the model keeps the results it had before the run.
+void Engine::StopRun(double time) {
+    RunStopped = true;
+    std::string text;
+    const std::string when = FormatNumber(time) + " " + Model.Units.TimeUnit;
+    if (SublayerAdvection > MaxSublayerAdvection) {
+        text = "At time " + when + " the Peclet number v h / (n D) of a sublayer is " +
+               FormatNumber(2.0 * static_cast<double>(SublayerAdvection)) + "; the engine solves sublayers up to " +
+               FormatNumber(2.0 * static_cast<double>(MaxSublayerAdvection)) +
+               ". Divide the layers into more sublayers. The run has been stopped.";
+    } else if (AdvectionSpan > MaxAdvectionSpan) {
+        text = "At time " + when + " the Peclet number v L / (n D) of the column is " +
+               FormatNumber(2.0 * static_cast<double>(AdvectionSpan)) + "; the engine solves columns up to " +
+               FormatNumber(2.0 * static_cast<double>(MaxAdvectionSpan)) + ". The run has been stopped.";
+    } else {
+        text = "The results at time " + FormatNumber(time) + " " + Model.Units.TimeUnit +
+               " are not finite numbers; the run has been stopped.";
+    }
+    Ui.ShowError(RunErrorCaption, text);
+}
+
 // Values below 1e-50 in modulus, and small negative values above -1e-6, are zero.
 void Engine::CleanResults() {
     for (int k = 1; k <= NSolution; ++k) {
@@ -268,20 +311,26 @@ void Engine::StoreOutputTime(int index, double massTop, double massBase) {
     }
 }
 
-// The question after a suspicious result; true when the time is to be computed again with the
-// parameters that the answer wrote into the model.
-bool Engine::AskToRecompute() {
+// The question after a suspicious result (outside the range of plausible values, or an inversion that
+// did not converge with the parameters reached, reachedN and reachedRNU); true when the time is to be
+// computed again with the parameters that the answer wrote into the model.
+bool Engine::AskToRecompute(bool converged, int reachedN, double reachedRNU) {
     if (MonteCarloRun) return false;
     SGeneralData& general = Model.GeneralData;
     if (!ParamsAdapted) {
         ParamsAdapted = true;
-        RunRNU = 0.1 * MaxPeclet;
-        if (RunRNU < UserRNU) RunRNU = 2.0 * UserRNU;
-        if (RunRNU > 400.0) {
-            RunRNU = 2.0 * UserRNU;
-            if (RunRNU < 400.0) RunRNU = 400.0;
+        if (!converged) {
+            RunRNU = reachedRNU;
+            RunN = reachedN;
+        } else {
+            RunRNU = 0.1 * ColumnPeclet();
+            if (RunRNU < UserRNU) RunRNU = 2.0 * UserRNU;
+            if (RunRNU > 400.0) {
+                RunRNU = 2.0 * UserRNU;
+                if (RunRNU < 400.0) RunRNU = 400.0;
+            }
+            RunN = static_cast<int>(std::lround(10.0 * RunRNU));
         }
-        RunN = static_cast<int>(10.0 * RunRNU);
         if (PromptCount > 5) return false;
         const std::string text =
             "The results just calculated look suspicious. Some values are either negative or much larger "

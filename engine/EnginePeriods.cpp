@@ -38,13 +38,24 @@ void Engine::SetupTimeVaryingPeriods() {
     const SVariable& variable = Model.VariableData;
     MaxPeriods = MaxPeriodCount;
     RegularPeriods = variable.Regular == 0;
-    NPeriods = std::clamp(variable.NGroups, 1, MaxPeriods);
     NTimeList = 0;
     if (variable.Groups.empty()) {
         ReportInputError("The time-varying properties have no period.");
         return;
     }
-    NPeriods = std::min(NPeriods, static_cast<int>(variable.Groups.size()));
+    // A model with more periods than a run takes is refused whole rather than run in part.
+    if (variable.NGroups > MaxPeriods) {
+        ReportInputError("The time-varying properties have " + std::to_string(variable.NGroups) +
+                         " periods; a run takes at most " + std::to_string(MaxPeriods) +
+                         " periods. Reduce the number of periods.");
+        return;
+    }
+    if (variable.NGroups > static_cast<int>(variable.Groups.size())) {
+        ReportInputError("The time-varying properties count " + std::to_string(variable.NGroups) +
+                         " periods and hold " + std::to_string(variable.Groups.size()) + ".");
+        return;
+    }
+    NPeriods = std::max(variable.NGroups, 1);
 
     // The number of periods after the division into increments sizes the period arrays (never fewer
     // than MaxPeriods + 1 elements); the increments are the output times in either case.

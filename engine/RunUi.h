@@ -34,5 +34,6 @@ inline constexpr int RunProgressMax = 9000000;
 
 inline constexpr const char* RunInputErrorCaption = "Error in Input Data";
 inline constexpr const char* RunWarningCaption = "Warning";
+inline constexpr const char* RunErrorCaption = "Error in Run";
 
 }  // namespace quellix

@@ -278,7 +278,7 @@ double ThicknessFactor(double h, double denominator) {
 }  // namespace
 
 double GiroudLeakage(double Ks, double h, double ts, double n, std::string_view unit, int type, int contact,
-                     int permeation, double a, double L, double B) {
+                     int permeation, double a, double L, double B, double tGM) {
     double q = 0.0;  // flow through one hole, m3/s
     // No hole, no head or an impermeable clay: no flow (the powers below need positive values).
     if (n != 0.0 && h > 0.0 && Ks > 0.0) {
@@ -306,9 +306,9 @@ double GiroudLeakage(double Ks, double h, double ts, double n, std::string_view 
     double rate = q * n * (unit == "hectare" ? 1e-4 : 0.0002471053828);
     if (permeation == 0) {
         const double pressure = h * 1000.0 * 9.81;  // Pa
-        // Permeation through the intact geomembrane, taken as a rate in m/s.
+        // Permeation through the intact geomembrane: kp (m2/s) over its thickness gives m/s.
         const double kp = pressure > 55000.0 ? 3e-13 : 1e-22 * pressure * pressure;
-        rate += kp;
+        if (tGM > 0.0) rate += kp / tGM;
     }
     return rate * 60.0 * 60.0 * 24.0 * 365.0;
 }

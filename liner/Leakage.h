@@ -63,8 +63,9 @@ double LeakageVelocity(double metresPerYear, const WorkingUnits& units);
 // Giroud and Bonaparte: leakage in m/a, not rounded. Ks (m/s), h head (m), ts clay thickness (m),
 // n holes per `unit` ("hectare" exactly, any other text acres), type 0 circular (area a, m2) else long
 // (length L, width B, m), contact 0 good else poor, permeation 0 adds the permeation through the
-// intact geomembrane, any other value not.
+// intact geomembrane of thickness tGM (m), kp / tGM in m/s, any other value not. A tGM not above 0
+// adds no permeation.
 double GiroudLeakage(double Ks, double h, double ts, double n, std::string_view unit, int type, int contact,
-                     int permeation, double a, double L, double B);
+                     int permeation, double a, double L, double B, double tGM);
 
 }  // namespace quellix

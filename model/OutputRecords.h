@@ -21,6 +21,9 @@ struct SOutputTime {
     double TopFlux = 0.0;
     double BaseFlux = 0.0;
     std::vector<SOutputDepth> Depths;  // top down, nDepths entries
+    // Set by a run when the accuracy check of the inversion failed at this time with the largest
+    // parameters tried; not stored.
+    bool NotConverged = false;
 
     bool operator==(const SOutputTime&) const = default;
 };

@@ -79,6 +79,10 @@ struct SPref {
     // "30 minutes", "1 hour", "2 hours".
     bool AutoUpdatesOn = false;
     int UpdateInterval = 7;  // days
+    // The update server ("host" or "host:port"; none until it is set) and the password of its anonymous
+    // login, an e-mail address by custom. Set in the preferences file only.
+    std::string UpdateServer;
+    std::string UpdatePassword = "anonymous@localhost";
     bool BackUpProjDB = true;
     int ProjBackUpInterval = 1;
     bool BackUpMainDB = true;

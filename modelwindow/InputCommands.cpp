@@ -44,11 +44,14 @@ void ResizeLayerList(std::vector<SLayer>& layers, int count) {
 }
 
 double ColumnDepth(const ModelDocument& model) {
+    return ColumnDepth(model, model.Units);
+}
+
+double ColumnDepth(const ModelDocument& model, const WorkingUnits& units) {
     double total = 0.0;
-    for (const SLayer& layer : model.LayerList)
-        total += ConvertLength(layer.Thickness, layer.uThickness, model.Units);
+    for (const SLayer& layer : model.LayerList) total += ConvertLength(layer.Thickness, layer.uThickness, units);
     const SBoundaryBottom3& base = model.BoundaryData.Bottom3;
-    if (model.BoundaryData.Bottom == 3) total += ConvertLength(base.Thickness, base.uThickness, model.Units);
+    if (model.BoundaryData.Bottom == 3) total += ConvertLength(base.Thickness, base.uThickness, units);
     return total;
 }
 

@@ -16,6 +16,8 @@ void ResizeLayerList(std::vector<SLayer>& layers, int count);
 // The depth of the column in the working length unit (model.Units): the sum of the layer thicknesses
 // and, under a fixed-outflow bottom (type 3), the base thickness.
 double ColumnDepth(const ModelDocument& model);
+// The same in the length unit of units.
+double ColumnDepth(const ModelDocument& model, const WorkingUnits& units);
 
 // After Layer Data: the fracture switch (some layer has a fracture type above 0), the working units
 // derived again, and the maximum depth raised to the column depth (at least 10 when the column has no

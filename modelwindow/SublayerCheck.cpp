@@ -9,7 +9,7 @@ double EffectiveMaxThickness(double maxThickness) {
     return maxThickness == 0.0 ? kDefaultMaxThickness : maxThickness;
 }
 
-SublayerVerdict CheckSublayers(double thickness, int nSubLayers, double maximum) {
+SublayerVerdict CheckSublayers(double thickness, int nSubLayers, double maximum, int mostSublayers) {
     SublayerVerdict verdict;
     if (!(maximum > 0.0)) return verdict;
     const double sublayer = thickness / static_cast<double>(nSubLayers < 1 ? 1 : nSubLayers);
@@ -20,6 +20,7 @@ SublayerVerdict CheckSublayers(double thickness, int nSubLayers, double maximum)
     const double count = std::trunc(thickness / maximum + 0.9);
     constexpr double kLargest = static_cast<double>(std::numeric_limits<int>::max());
     verdict.AdjustedCount = count >= kLargest ? std::numeric_limits<int>::max() : static_cast<int>(count);
+    verdict.BeyondLimit = verdict.AdjustedCount > mostSublayers;
     return verdict;
 }
 

@@ -329,4 +329,69 @@ void Transaction::Rollback() {
     if (db_.IsOpen() && db_.TransactionDepth() == level_) db_.Rollback();
 }
 
+namespace {
+
+// Closes a connection that CopyDatabaseFile opened with sqlite3_open_v2.
+struct ConnectionCloser {
+    void operator()(sqlite3* handle) const noexcept { sqlite3_close_v2(handle); }
+};
+using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
+
+Connection OpenForCopy(const std::filesystem::path& file, int flags, const std::string& role) {
+    sqlite3* handle = nullptr;
+    const int rc = sqlite3_open_v2(file.c_str(), &handle, flags, nullptr);
+    Connection connection(handle);
+    if (rc != SQLITE_OK) {
+        const std::string message = handle != nullptr ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
+        throw DatabaseError("Cannot open the " + role + " " + Quoted(file) + ": " + message, {}, rc);
+    }
+    return connection;
+}
+
+}  // namespace
+
+void CopyDatabaseFile(const std::filesystem::path& source, const std::filesystem::path& target,
+                      int lockWaitMs) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (!fs::is_regular_file(source, error))
+        throw DatabaseError("Database file does not exist: " + Quoted(source));
+    const Connection from = OpenForCopy(source, SQLITE_OPEN_READONLY, "database file");
+    sqlite3_busy_timeout(from.get(), lockWaitMs);
+
+    fs::path partial = target;
+    partial += ".partial";
+    fs::remove(partial, error);
+    bool copied = false;
+    std::string failure;
+    int code = 0;
+    {
+        const Connection to = OpenForCopy(partial, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "copy");
+        sqlite3_backup* backup = sqlite3_backup_init(to.get(), "main", from.get(), "main");
+        if (backup == nullptr) {
+            failure = sqlite3_errmsg(to.get());
+            code = sqlite3_errcode(to.get());
+        } else {
+            // All pages in one step: the source stays read-locked for the whole copy, so no write can
+            // come in between.
+            const int rc = sqlite3_backup_step(backup, -1);
+            sqlite3_backup_finish(backup);
+            copied = rc == SQLITE_DONE;
+            if (!copied) {
+                failure = sqlite3_errstr(rc);
+                code = rc;
+            }
+        }
+    }
+    if (copied) {
+        fs::rename(partial, target, error);
+        if (!error) return;
+        failure = error.message();
+    }
+    fs::remove(partial, error);
+    throw DatabaseError("Cannot copy the database file " + Quoted(source) + " to " + Quoted(target) + ": " +
+                            failure,
+                        {}, code);
+}
+
 }  // namespace quellix

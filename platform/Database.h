@@ -144,4 +144,13 @@ class Transaction {
     bool done_ = false;
 };
 
+// Copies the SQLite database file `source` to `target` through SQLite's online backup, read on a
+// read-only connection of its own. The copy holds exactly the transactions committed when it was taken,
+// also while other connections have the file open (it is never torn by a write in between). It is
+// written beside target first and then replaces it in one step, so a failure (a missing source, a file
+// that is no database, a lock held for longer than lockWaitMs, a full disk: it throws DatabaseError)
+// leaves target as it was.
+void CopyDatabaseFile(const std::filesystem::path& source, const std::filesystem::path& target,
+                      int lockWaitMs = 2000);
+
 }  // namespace quellix

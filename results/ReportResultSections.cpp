@@ -68,6 +68,21 @@ void ReportBuilder::ListConcentrations() {
         }
     }
     table.End(200, 200);
+
+    // Times at which the run's check of the inversion did not converge.
+    std::string uncertain;
+    for (std::size_t i = 0; i < times; ++i) {
+        if (!output.Times[i].NotConverged) continue;
+        uncertain += (uncertain.empty() ? "" : ", ") + ReportG(output.Times[i].Time);
+    }
+    if (!uncertain.empty()) {
+        Writer.NewParagraph();
+        Writer.ResetAttribute();
+        Writer.SetAttribute(ReportAttribute::Normal);
+        Writer.SetAlignment(ReportAlignment::Left);
+        Write("   The inversion did not converge at the times " + uncertain + " " + Model.uTime +
+              ": their concentrations are uncertain.\n");
+    }
 }
 
 void ReportBuilder::ListMaximumBaseConcentration() {

@@ -44,11 +44,11 @@ bool DeleteLibraryCommand(Database& master, bool childWindowOpen, const std::fil
     return true;
 }
 
-bool AskSaveLibrary(const std::string& libraryName) {
+MessageAnswer AskSaveLibrary(const std::string& libraryName) {
     const QString text =
         "Symbol Library : " + QString::fromStdString(libraryName) + " has not been saved. Save Library now?";
     return UiInteraction().Message("Symbol Library Not Saved", text, MessageIcon::Error,
-                                   MessageButtons::YesNo) == MessageAnswer::Yes;
+                                   MessageButtons::YesNoCancel);
 }
 
 }  // namespace quellix

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/SymbolLibrary.h"
+#include "platform/forms/Interaction.h"
 
 #include <filesystem>
 #include <optional>
@@ -10,8 +11,8 @@ class QWidget;
 
 // The commands of File > Symbol Libraries as the main window runs them. Each shows its dialog and
 // messages through the interaction service and works on the master database; database errors
-// propagate to the caller's exception box. The main window keeps its Libraries as read at start: a
-// library created or deleted here reaches the picker and the layer dialogs after the next start.
+// propagate to the caller's exception box. The main window reads its Libraries again after a library
+// is created or deleted here.
 namespace quellix {
 
 class Database;
@@ -37,7 +38,7 @@ bool DeleteLibraryCommand(Database& master, bool childWindowOpen, const std::fil
 
 // The question of Close Library and Exit about a library window whose library is not saved:
 // "Symbol Library : <name> has not been saved. Save Library now?" (caption "Symbol Library Not Saved").
-// True when the user answers Yes.
-bool AskSaveLibrary(const std::string& libraryName);
+// Yes, No, or Cancel, which keeps the window (and stops Exit), as at the model windows' questions.
+MessageAnswer AskSaveLibrary(const std::string& libraryName);
 
 }  // namespace quellix

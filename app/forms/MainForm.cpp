@@ -1,6 +1,8 @@
 #include "app/forms/MainForm.h"
 
 #include "app/PreferencesStore.h"
+#include "app/forms/LibraryCommands.h"
+#include "app/forms/MainLibrariesForm.h"
 #include "modelwindow/forms/DataForm.h"
 #include "platform/DefaultFolders.h"
 #include "platform/IniFile.h"
@@ -26,6 +28,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 #include <system_error>
@@ -46,7 +49,6 @@ const int kProjectPanelWidth = 472;
 const int kModelNumberColumnWidth = 45;
 const int kTitleColumnWidth = 400;
 const int kModelWindowTag = 1;
-const int kLibraryWindowTag = 3;
 
 int TagOf(const QMdiSubWindow* child) {
     return child && child->widget() ? child->widget()->property("Tag").toInt() : 0;
@@ -298,7 +300,7 @@ void TMainForm::ExitMenuItenClick() {
 // windows not yet asked about, open.
 void TMainForm::closeEvent(QCloseEvent* event) {
     event->ignore();
-    CloseChildWindows();
+    if (!CloseChildWindows()) return;
     try {
         SaveToolbarSettings();
     } catch (const std::exception& failure) {
@@ -312,26 +314,42 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-// Asks about each unsaved model window, the active one first, saves those answered Yes and frees
-// every child window. Symbol library windows get their own question once they exist.
-void TMainForm::CloseChildWindows() {
-    while (QMdiSubWindow* child = ActiveChild()) {
-        auto* model = qobject_cast<TDataForm*>(child->widget());
-        if (model && TagOf(child) == kModelWindowTag && !model->Model.DataSaved) {
-            const QString title = QString::fromStdString(model->Model.GeneralData.Title);
-            const MessageAnswer answer =
-                UiInteraction().Message("Data Not Saved", title + " has not been saved. Save Data now?",
-                                        MessageIcon::Error, MessageButtons::YesNo);
-            if (answer == MessageAnswer::Yes) {
-                if (!SaveModel) throw std::logic_error("Saving models is not available.");
-                SaveModel(*model);
-            }
+// Asks about each unsaved model or library window, the active one first, then saves those answered Yes
+// and frees every child window. Cancel at any question stops there: no window is saved or closed, and
+// false comes back.
+bool TMainForm::CloseChildWindows() {
+    QList<QMdiSubWindow*> children = ClientArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+    std::reverse(children.begin(), children.end());  // the active (most recently active) one first
+    std::vector<TDataForm*> toSave;
+    std::vector<TMainLibrariesForm*> librariesToSave;
+    for (QMdiSubWindow* child : children) {
+        auto* library = qobject_cast<TMainLibrariesForm*>(child->widget());
+        if (library && TagOf(child) == kLibraryWindowTag && !library->LibrarySaved) {
+            const MessageAnswer answer = AskSaveLibrary(library->Library.Name);
+            if (answer == MessageAnswer::Cancel) return false;
+            if (answer == MessageAnswer::Yes) librariesToSave.push_back(library);
+            continue;
         }
-        delete child;
+        auto* model = qobject_cast<TDataForm*>(child->widget());
+        if (!model || TagOf(child) != kModelWindowTag || model->Model.DataSaved) continue;
+        const QString title = QString::fromStdString(model->Model.GeneralData.Title);
+        const MessageAnswer answer =
+            UiInteraction().Message("Data Not Saved", title + " has not been saved. Save Data now?",
+                                    MessageIcon::Error, MessageButtons::YesNoCancel);
+        if (answer == MessageAnswer::Cancel) return false;
+        if (answer == MessageAnswer::Yes) toSave.push_back(model);
     }
+    for (TDataForm* model : toSave) {
+        if (!SaveModel) throw std::logic_error("Saving models is not available.");
+        SaveModel(*model);
+    }
+    for (TMainLibrariesForm* library : librariesToSave) library->SaveLibrary();
+    for (QMdiSubWindow* child : children) delete child;
+    return true;
 }
 
 void TMainForm::FormClose() {
+    StopBackupTimers();
     ProjectsDataBase.Close();
     DataDB.Close();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/AutoBackup.h"
 #include "app/CommandStates.h"
+#include "app/DayClock.h"
 #include "model/Preferences.h"
 #include "app/forms/MainMenus.h"
 #include "controls/SymbolLibrary.h"
@@ -19,10 +21,14 @@ class QMdiArea;
 class QMdiSubWindow;
 class QPrinter;
 class QTableWidget;
+class QTimer;
 
 namespace quellix {
 
 class TDataForm;
+class TMainLibrariesForm;
+class VersionSource;
+enum class UpdateCommand;
 
 // The program's main window: the frame of every model window and symbol library window, which live in
 // its MDI area, with the menus, the two toolbars, the project panel and the status bar.
@@ -73,9 +79,11 @@ class TMainForm : public QMainWindow {
     // Print with a model window active throws.
     std::function<void(TDataForm&, QPrinter&)> PrintModel;
 
-    // The symbol libraries of the master database, read once at start; libraries made or deleted later
-    // reach the dialogs and the diagram after the next start.
+    // The symbol libraries of the master database, read at start and again whenever a library is
+    // created, saved or deleted, for the dialogs and the symbol picker.
     std::vector<TLibrary> Libraries;
+    // Reads Libraries from the master database; an error is shown and leaves the list empty.
+    void LoadLibraryList();
 
     MainMenus Menus;
 
@@ -107,8 +115,9 @@ class TMainForm : public QMainWindow {
     void CloseProject();
     void MarkProjectSaved();
     // Before the open project is left or replaced: asks about every unsaved child window as Exit does and
-    // frees them all, so that no window saves into another project's database.
-    void CloseProjectWindows();
+    // frees them all, so that no window saves into another project's database. False when the user
+    // cancelled a question: every window is still open and the project must stay.
+    bool CloseProjectWindows();
 
     // File > Models, the model toolbar and the model list.
     void NewModelBtnClick();
@@ -169,6 +178,29 @@ class TMainForm : public QMainWindow {
     void VesksWebSiteMenuItemClick();
     void AboutMenuItemClick();
 
+    // Automatic backups and their restore. The two timers copy the open project's database and the
+    // master database into the Backup folder of Preferences.DatabaseDir; SetBackupTimers arms them
+    // from the preferences (when the window is first shown, and after the Preferences dialog's OK).
+    TAutoBackUpClass AutoBackUp;
+    QTimer* BackUpProjectTimer = nullptr;
+    QTimer* BackUpMainTimer = nullptr;
+    void SetBackupTimers();
+    void BackUpProjectTimerTimer();
+    void BackUpMainDBTimer();
+    // The moment a backup is named by and the date of the update check; tests set a fixed one.
+    std::shared_ptr<const DayClock> Clock = std::make_shared<SystemDayClock>();
+
+    // The update check. UpdateSource makes the source of Version.ini; by default anonymous FTP to the
+    // preferences' Update Server. UpdateProgramFolder holds the update check's files and Upgrade.exe;
+    // empty for the program's own folder. StartProgram starts Upgrade.exe in that folder and says
+    // whether it started; by default a detached process.
+    std::function<std::unique_ptr<VersionSource>()> UpdateSource;
+    std::filesystem::path UpdateProgramFolder;
+    std::function<bool(const std::filesystem::path& program, const std::filesystem::path& folder)> StartProgram;
+    // Closes the window as Exit does and, when an update is pending and the window did close, starts
+    // Upgrade.exe.
+    void LaunchUpgrader();
+
   protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -179,19 +211,25 @@ class TMainForm : public QMainWindow {
     void ConnectCommands();
     void FormCreate();
     void LoadPreferences();
-    void LoadLibraryList();
     // Points the PrintModel hook at the diagram printer.
     void InstallDiagramPrinting();
     void LoadToolbarSettings();
     void SaveToolbarSettings();
     void FormShow();
-    void SetBackupTimers();
     void CheckForUpdateOnStart();
-    void CloseChildWindows();
+    void RunUpdateCommand(UpdateCommand command);
+    // Puts a chosen backup of folder/<name>.mdb in its place (File > Restore Backup).
+    void RestoreBackup(const std::string& name, const std::filesystem::path& folder,
+                       const std::string& description);
+    void StopBackupTimers();
+    bool CloseChildWindows();
     void FormClose();
 
     QMdiSubWindow* ActiveChild() const;
     TDataForm* ActiveModelWindow() const;
+    // A new symbol library window with that caption, maximized and active.
+    TMainLibrariesForm* OpenLibraryWindow(const QString& caption);
+    TMainLibrariesForm* ActiveLibraryWindow() const;
     void ChildActivated(QMdiSubWindow* child);
     void UpdateWindowMenu();
     QPrinter& Printer();
@@ -199,6 +237,8 @@ class TMainForm : public QMainWindow {
     QMdiArea* ClientArea = nullptr;
     std::unique_ptr<QPrinter> PrinterObject;  // kept, so that Print Setup applies to the next Print
     bool FirstShowDone = false;
+    bool BackupRunning = false;       // a backup or a restore; a tick in between skips its copy
+    bool UpdateCheckRunning = false;  // no check starts inside another
 };
 
 // The one main window while the program runs; main owns it.

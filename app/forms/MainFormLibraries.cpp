@@ -1,13 +1,15 @@
-// File > Symbol Libraries: the library list read at start, and New, Open and Delete Library.
+// File > Symbol Libraries: the library list, and New, Open and Delete Library.
 #include "app/forms/MainForm.h"
 
 #include "app/forms/LibraryCommands.h"
+#include "app/forms/MainLibrariesForm.h"
 #include "controls/LibraryStore.h"
 #include "modelwindow/forms/DataForm.h"
 #include "modelwindow/forms/ModelPainter.h"
 #include "platform/DatabaseError.h"
 #include "platform/forms/Interaction.h"
 
+#include <QAction>
 #include <QMdiArea>
 
 namespace quellix {
@@ -23,16 +25,21 @@ void TMainForm::LoadLibraryList() {
 }
 
 void TMainForm::NewLibBtnClick() {
-    NewLibraryCommand(ProjectsDataBase, HelpFilePath, this);
+    const std::optional<TLibrary> created = NewLibraryCommand(ProjectsDataBase, HelpFilePath, this);
+    if (!created) return;
+    OpenLibraryWindow(QString::fromStdString(created->Pref))->NewLibrary(created->Pref, created->Name);
 }
 
 void TMainForm::OpenLibBtnClick() {
-    // The library window that shows the chosen library comes with its own dialog.
-    OpenLibraryCommand(ProjectsDataBase, HelpFilePath, this);
+    const std::optional<std::string> id = OpenLibraryCommand(ProjectsDataBase, HelpFilePath, this);
+    if (!id) return;
+    Menus.CloseLibraryMenuItem->setEnabled(true);
+    OpenLibraryWindow("Library: " + QString::fromStdString(*id))->OpenLibrary(*id);
 }
 
 void TMainForm::DeleteLibBtnClick() {
-    DeleteLibraryCommand(ProjectsDataBase, !MdiArea()->subWindowList().isEmpty(), HelpFilePath, this);
+    if (DeleteLibraryCommand(ProjectsDataBase, !MdiArea()->subWindowList().isEmpty(), HelpFilePath, this))
+        LoadLibraryList();
 }
 
 void TMainForm::InstallDiagramPrinting() {

@@ -222,7 +222,8 @@ void TMainForm::CloseMenuItemClick() {
     if (window && window->Tag() == 1 && !window->Model.DataSaved) {
         const MessageAnswer answer = UiInteraction().Message(
             "Data Not Saved", Q(window->Model.GeneralData.Title) + " has not been saved. Save data now?",
-            MessageIcon::Error, MessageButtons::YesNo);
+            MessageIcon::Error, MessageButtons::YesNoCancel);
+        if (answer == MessageAnswer::Cancel) return;
         if (answer == MessageAnswer::Yes) SaveModelWindow(*window);
     }
     delete child;
@@ -325,14 +326,21 @@ void TMainForm::RunModelWindow(TDataForm& window) {
 
     if (!FortranConvForm) FortranConvForm = new TFortranConvForm(this);
     QPointer<TDataForm> running = &window;
+    // What the window showed before, put back whole when the run stops at an error part of the way
+    // through (a failed Monte Carlo simulation, results that are not finite numbers).
+    const ModelDocument before = model;
     FortranConvForm->show();
+    bool completed = false;
     try {
-        FortranConvForm->RunClick(model);
+        completed = FortranConvForm->RunClick(model);
     } catch (...) {
         FortranConvForm->hide();
         throw;
     }
-    if (running) {
+    // A run stopped by an error has told the user why and left the last results as they were: the
+    // window keeps showing them, with the results line as it was.
+    if (running && !completed) model = before;
+    if (running && completed) {
         window.SetResultsState(true);
         model.DataSaved = false;
         window.ShowView(Preferences.InitialChart);

@@ -73,18 +73,20 @@ void TMainForm::MarkProjectSaved() {
     ProjectSaved = true;
 }
 
-void TMainForm::CloseProjectWindows() {
-    if (ClientArea->subWindowList().isEmpty()) return;
-    CloseChildWindows();
+bool TMainForm::CloseProjectWindows() {
+    if (ClientArea->subWindowList().isEmpty()) return true;
+    if (!CloseChildWindows()) return false;
     SetCommandStates(CommandEvent::LastChildClosed);
+    return true;
 }
 
 void TMainForm::NewProjectBtnClick() {
     TNewProjectForm dialog(ProjectsDataBase, fs::path(Preferences.DatabaseDir), Preferences.DefaultDir,
                            HelpFilePath, this);
     if (UiInteraction().Exec(dialog) != QDialog::Accepted || !dialog.Created) return;
-    // The new project replaces the open one only once its windows are closed.
-    CloseProjectWindows();
+    // The new project replaces the open one only once its windows are closed; Cancel at a save question
+    // keeps the open project (the new one stays in the list of projects).
+    if (!CloseProjectWindows()) return;
     ProjectNumber = dialog.Created->ProjectNumber;
     ProjectName = dialog.Created->ProjectName;
     ProjectDirectory = dialog.Created->Directory;
@@ -98,7 +100,7 @@ void TMainForm::OpenProjectBtnClick() {
     if (UiInteraction().Exec(dialog) != QDialog::Accepted) return;
     const std::optional<SProjectList> project = dialog.SelectedProject();
     if (!project) return;
-    CloseProjectWindows();
+    if (!CloseProjectWindows()) return;
     ProjectNumber = project->ProjectNumber;
     ProjectName = project->ProjectName;
     ProjectDirectory = project->Directory;
@@ -111,7 +113,7 @@ void TMainForm::SaveProjectBtnClick() {
 }
 
 void TMainForm::CloseProjectBtnClick() {
-    CloseProjectWindows();
+    if (!CloseProjectWindows()) return;
     ProjectNameLabel->clear();
     CloseProject();
 }
@@ -120,7 +122,11 @@ void TMainForm::DeleteProjectMenuItemClick() {
     TDeleteProjectForm dialog(ProjectsDataBase, fs::path(Preferences.DatabaseDir) / kMasterDatabaseFile,
                               HelpFilePath, this);
     dialog.DeleteProject = [this](const SProjectList& project) {
-        if (project.ProjectNumber == ProjectNumber) CloseProjectBtnClick();
+        if (project.ProjectNumber == ProjectNumber) {
+            // The open project goes only once its windows are closed.
+            if (!CloseProjectWindows()) return;
+            CloseProjectBtnClick();
+        }
         const MessageAnswer answer =
             UiInteraction().Message("Delete Project?", "Project Name: " + Q(project.ProjectName),
                                     MessageIcon::Warning, MessageButtons::YesNo);

@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 namespace quellix {
 
@@ -361,6 +362,11 @@ void TPreferencesForm::BuildAutoBackupPage() {
     updates->addWidget(UpdatesComboBox);
     grid->addWidget(AutoUpdates, 2, 0, 1, 2);
     grid->setRowStretch(3, 1);
+
+    // Each interval list is usable only while its box is ticked.
+    for (auto [box, list] : {std::pair{BackUpProjectDB, BackUpProjectsCBox}, std::pair{BackUpMainDB, BackUpMainCBox},
+                             std::pair{AutoCheckBox, UpdatesComboBox}})
+        connect(box, &QCheckBox::toggled, list, &QWidget::setEnabled);
 }
 
 int TPreferencesForm::SeriesIndex() const {
@@ -428,7 +434,8 @@ void TPreferencesForm::FormActivate() {
     }
     UpdatesComboBox->setCurrentIndex(update);
 
-    // The check boxes have no handler: a list follows its box only when the dialog is filled.
+    // A box's handler runs only when its state changes; a box filled with its earlier state sets its
+    // list here.
     BackUpProjectsCBox->setEnabled(BackUpProjectDB->isChecked());
     BackUpMainCBox->setEnabled(BackUpMainDB->isChecked());
     UpdatesComboBox->setEnabled(AutoCheckBox->isChecked());

@@ -272,7 +272,8 @@ bool TProjectEntryForm::CheckNameAndFolder(const QString& couldNot) {
         return false;
     }
     if (!ValidProjectName(name)) {
-        Warn("Error - Project Name", "Project Name cannot contain the characters  \\/:*?#<>;|.",
+        Warn("Error - Project Name",
+             "Project Name cannot contain the characters  " + Q(std::string(kRefusedProjectNameCharacters)) + ".",
              MessageIcon::Error);
         return false;
     }
@@ -283,6 +284,15 @@ bool TProjectEntryForm::CheckNameAndFolder(const QString& couldNot) {
         return false;
     }
     const QString folder = Directory->text();
+    if (const std::size_t longest =
+            LongestProjectName(fs::path(folder.toStdString()), std::to_string(NextProjectNumber(Master)));
+        name.size() > longest) {
+        Warn("Error - Project Name",
+             "The project name is too long (at most " + QString::number(longest) + " characters).",
+             MessageIcon::Error);
+        ProjectName->setFocus();
+        return false;
+    }
     if (folder.isEmpty()) {
         Warn("Warning", "Invalid Project Directory.  Directory cannot be blank.");
         Directory->setFocus();
@@ -335,6 +345,10 @@ void TNewProjectForm::OKBtnClick() {
                  "Database file already exists in project directory. Use import project or delete project "
                  "instead.",
                  MessageIcon::None);
+            break;
+        case CreateResult::CopyFailed:
+            Warn("Error", "The project database could not be created in the project directory: " +
+                              Q(outcome.Reason), MessageIcon::Error);
             break;
     }
     accept();

@@ -1,5 +1,6 @@
 #include "controls/forms/InputDialog.h"
 
+#include "controls/forms/NumericEdit.h"
 #include "controls/forms/UnitCombo.h"
 #include "platform/forms/Interaction.h"
 
@@ -24,6 +25,10 @@ void TInputDialog::showEvent(QShowEvent* event) {
     IsActivated = true;
 }
 
+bool TInputDialog::NumbersValid() {
+    return TNumericEdit::CheckNumbers(*this);
+}
+
 void TInputDialog::ShowHelp() const {
     UiInteraction().Help(HelpFile, HelpTopic);
 }
@@ -40,10 +45,12 @@ TInputDialog::Buttons TInputDialog::NewButtons(const ButtonNames& names, std::fu
     buttons.Ok = NewButton(names.Ok, names.OkText);
     buttons.Ok->setDefault(true);
     buttons.Cancel = NewButton(names.Cancel, names.CancelText);
+    TNumericEdit::MarkDiscardsInput(*buttons.Cancel);
     buttons.Help = NewButton(names.Help, names.HelpText);
-    // A typed unit that names no unit is refused before the dialog's own OK handler stores anything.
+    // A text that is not a number, or a typed unit that names no unit, stops OK before the dialog reads
+    // a single value.
     connect(buttons.Ok, &QPushButton::clicked, this, [this, ok = std::move(ok)] {
-        if (CheckTypedUnits(*this)) ok();
+        if (NumbersValid() && CheckTypedUnits(*this)) ok();
     });
     connect(buttons.Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(buttons.Help, &QPushButton::clicked, this, &TInputDialog::ShowHelp);

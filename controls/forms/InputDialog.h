@@ -27,6 +27,10 @@ class TInputDialog : public QDialog {
     virtual void FormActivate() = 0;
     void showEvent(QShowEvent* event) override;
 
+    // Whether every numeric edit of the dialog holds a number; the first that does not gets its message
+    // and the focus. The OK button of NewButtons asks this before its handler runs; a dialog with an OK
+    // button of its own asks it first thing.
+    bool NumbersValid();
     // Opens the help file at the dialog's topic; the dialog stays open.
     void ShowHelp() const;
     // A push button of the dialog that is not the default unless made so.

@@ -23,7 +23,8 @@ class TIntegerEdit : public TNumericEdit {
     TextVerdict ChangeText(std::string_view text) override { return Rules.Change(text); }
     bool ExitText(std::string_view text) override { return Rules.Exit(text); }
     const std::string& LastText() const override { return Rules.LastValidText; }
-    void WriteZero() override { WriteValue(0); }
+    bool Converts(std::string_view text) const override { return TIntegerText::Convert(text).has_value(); }
+    bool CanContinue(std::string_view text) const override { return TIntegerText::CanContinue(text); }
 
   private:
     TIntegerText Rules;

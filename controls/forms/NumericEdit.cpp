@@ -1,7 +1,15 @@
 #include "controls/forms/NumericEdit.h"
 
+#include "platform/forms/Interaction.h"
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -13,8 +21,85 @@ TNumericEdit::TNumericEdit(QWidget* parent) : QLineEdit(parent) {
     connect(this, &QLineEdit::textChanged, this, &TNumericEdit::InternalChange);
 }
 
+namespace {
+
+constexpr const char* kDiscardsInput = "quellixDiscardsInput";
+
+// The edit whose message is being shown, or whose focus is coming back: other edits losing the focus
+// meanwhile ask nothing, so two edits never take the focus from each other.
+QPointer<TNumericEdit> Reporting;
+
+}  // namespace
+
 QString TNumericEdit::LastValidText() const {
     return QString::fromStdString(LastText());
+}
+
+bool TNumericEdit::HoldsNumber() const {
+    const std::string shown = text().toStdString();
+    return !shown.empty() && Converts(shown);
+}
+
+void TNumericEdit::MarkDiscardsInput(QWidget& control) {
+    control.setProperty(kDiscardsInput, true);
+}
+
+bool TNumericEdit::CheckNumbers(QWidget& container) {
+    for (TNumericEdit* edit : container.findChildren<TNumericEdit*>()) {
+        if (!edit->isEnabled() || edit->HoldsNumber()) continue;
+        // Hidden by the dialog (an option not chosen) rather than by standing on another page: skipped.
+        bool shown = true;
+        for (QWidget* w = edit; w && w != &container; w = w->parentWidget()) {
+            if (w->isHidden() && !qobject_cast<QStackedWidget*>(w->parentWidget())) shown = false;
+        }
+        if (!shown) continue;
+        for (QWidget* w = edit; w && w != &container; w = w->parentWidget()) {
+            auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
+            if (!stack) continue;
+            if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
+                tabs->setCurrentWidget(w);
+            else
+                stack->setCurrentWidget(w);
+        }
+        edit->ReportNotANumber();
+        return false;
+    }
+    return true;
+}
+
+void TNumericEdit::Refuse() {
+    if (Beep) QApplication::beep();
+    emit OnInvalidData();
+}
+
+void TNumericEdit::ReportNotANumber() {
+    Reporting = this;
+    UiInteraction().Message(window()->windowTitle(), "'" + text() + "' is not a valid number.",
+                            MessageIcon::Error, MessageButtons::Ok);
+    QTimer::singleShot(0, this, [this] {
+        setFocus(Qt::OtherFocusReason);
+        selectAll();
+        if (Reporting == this) Reporting = nullptr;
+    });
+}
+
+void TNumericEdit::keyPressEvent(QKeyEvent* event) {
+    const QString typed = event->text();
+    const bool character = !typed.isEmpty() && typed.at(0).isPrint() &&
+                           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (character && !isReadOnly()) {
+        QString result = text();
+        if (hasSelectedText())
+            result.replace(selectionStart(), static_cast<int>(selectedText().size()), typed);
+        else
+            result.insert(cursorPosition(), typed);
+        if (!CanContinue(result.toStdString())) {
+            event->accept();
+            Refuse();
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 void TNumericEdit::ShowText(const std::string& text) {
@@ -40,26 +125,30 @@ void TNumericEdit::InternalChange() {
     // is empty), so UserOnChange runs for it too.
     ShowText(LastText());
     setCursorPosition(std::clamp(caret, 0, static_cast<int>(this->text().size())));
-    if (Beep) QApplication::beep();
-    emit OnInvalidData();
+    Refuse();
 }
 
-void TNumericEdit::InternalExit() {
-    if (ExitText(text().toStdString())) {
+// ask: whether a text that is not a number gets its message (not when the focus goes to a control that
+// throws the input away).
+void TNumericEdit::InternalExit(bool ask) {
+    if (HoldsNumber()) {
+        ExitText(text().toStdString());
         emit UserOnChange();
-    } else {
-        WriteZero();
-        if (Beep) QApplication::beep();
-        emit OnInvalidData();
+        emit UserOnExit();
+        return;
     }
-    emit UserOnExit();
+    // The text stays as typed and Value keeps the last number accepted: nothing is stored in its place.
+    Refuse();
+    if (ask) ReportNotANumber();
 }
 
 void TNumericEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     // Only focus moving to another control of the window leaves the edit.
     if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) return;
-    InternalExit();
+    const QWidget* next = QApplication::focusWidget();
+    const bool discarding = next && next->property(kDiscardsInput).toBool();
+    InternalExit(!discarding && (Reporting.isNull() || Reporting == this));
 }
 
 }  // namespace quellix

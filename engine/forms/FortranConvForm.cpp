@@ -88,9 +88,9 @@ TFortranConvForm::TFortranConvForm(QWidget* parent)
     }
 }
 
-void TFortranConvForm::RunClick(ModelDocument& model) {
+bool TFortranConvForm::RunClick(ModelDocument& model) {
     ShowPercent();
-    Engine::Run(model, *this);
+    return Engine::Run(model, *this);
 }
 
 // The bar's position as a whole percent beside "Please Wait......".

@@ -25,9 +25,10 @@ class TFortranConvForm : public QDialog, public RunUi {
   public:
     explicit TFortranConvForm(QWidget* parent = nullptr);
 
-    // Runs the model with the engine; returns when the engine has finished. An exception of the engine
-    // leaves the model as the engine left it and is passed on.
-    void RunClick(ModelDocument& model);
+    // Runs the model with the engine; returns when the engine has finished: false when the run stopped at
+    // an error (the model's results are those it had before). An exception of the engine leaves the model
+    // as the engine left it and is passed on.
+    bool RunClick(ModelDocument& model);
 
     int ProgressPosition() const override;
     void SetProgressPosition(int position) override;

@@ -350,6 +350,7 @@ void TDataForm::BuildMenus() {
             &TDataForm::FluxGraphBtnClick);
     OutputPopupMenu->addSeparator();
     Item(*OutputPopupMenu, "Export4", "Export");
+    ConnectOutputCommands();
     for (const std::vector<QMenu*>* menus : {&EditMenu, &ModelMenu})
         for (QMenu* menu : *menus) AssignMnemonics(*menu);
     for (QMenu* menu : {PopupMenu1, PopupModelMenu, OutputPopupMenu}) AssignMnemonics(*menu);
@@ -531,6 +532,8 @@ void TDataForm::FormActivate() {
     const QColor background = ToQColor(Owner.Preferences.ModelBackground);
     SetBackground(*ModelPanel, background);
     SetBackground(*OutputPanel, background);
+    const SPref& prefs = Owner.Preferences;
+    Graph->Restyle(prefs.StartColor, prefs.Graph3D, prefs.TitleFont, prefs.AxisFont);
 }
 
 void TDataForm::contextMenuEvent(QContextMenuEvent* event) {

@@ -123,6 +123,18 @@ class TDataForm : public QWidget {
     void FluxGraphBtnClick();
     void ListBtnClick();
     void CloseOutputBtnClick();
+    // The output data set commands of the two Output menus and the results popup: the export of the
+    // results by depth and by time, the import of a comparison set from a file by depth and by time,
+    // and the comparison sets typed in, edited, deleted and copied from another model of the project.
+    // Every change of the comparison sets marks the model unsaved and redraws the current result view.
+    void ExportMenuItemClick();
+    void TimevsConcentrationMenuItem1Click();
+    void Import1Click();
+    void TimevsConcentration1Click();
+    void Create1Click();
+    void Edit1Click();
+    void Delete1Click();
+    void ImportfromModel1Click();
     // A click on the diagram at a point of PaintImage.
     void PaintImageClick(QPoint at);
     void FormActivate();
@@ -169,6 +181,12 @@ class TDataForm : public QWidget {
     // The Monte Carlo dialog in Monte Carlo (true) or sensitivity mode on the model's variables; true on OK.
     bool EditMonteCarloVariables(bool monteCarlo);
     void BuildPanels();
+    // Connects the items of the output data set commands, which BuildOutputMenu and BuildMenus made.
+    void ConnectOutputCommands();
+    // After a change of ImportedOutputList: the model is unsaved and the current view drawn again.
+    void ImportedSetsChanged();
+    // False, after the message, when there are no results to export.
+    bool HasResultsToExport();
     void BuildMenus();
     QMenu* BuildSpecialFeatures(const QString& name, const QString& caption, int menu);
     QMenu* BuildOutputMenu(const QString& name, int menu);

@@ -4,6 +4,7 @@
 #include "modelwindow/forms/DataForm.h"
 
 #include "app/forms/MainForm.h"
+#include "model/Units.h"
 #include "modelwindow/InputCommands.h"
 #include "modelwindow/forms/BoundaryConditionForm.h"
 #include "modelwindow/forms/ConcProfileForm.h"
@@ -18,6 +19,8 @@
 #include "modelwindow/forms/RunForm.h"
 #include "modelwindow/forms/TimeVaryingPropertiesForm.h"
 #include "platform/forms/Interaction.h"
+
+#include <cmath>
 
 namespace quellix {
 
@@ -272,6 +275,10 @@ void TDataForm::RunParametersMenuItemClick() {
     dialog.ExecuteTimesList = Model.ExecuteTimesList;
     dialog.ExecuteDepthsList = Model.ExecuteDepthsList;
     dialog.VariableProperties = Model.VariableProperties;
+    // Output depths are checked against the column only when it has a depth to check against.
+    if (const double bottom = ColumnDepth(Model, SetWorkingUnits("m", "year", "mg/L")); bottom > 0.0 &&
+                                                                                         std::isfinite(bottom))
+        dialog.ColumnBottom = bottom;
     if (!ShowInputDialog(RunForm, dialog)) return;
     Model.uTime = dialog.uTime;
     Model.uDepth = dialog.uDepth;

@@ -7,6 +7,7 @@
 #include "controls/forms/SymbolChooser.h"
 #include "controls/forms/SymbolGrid.h"
 #include "controls/forms/UnitCombo.h"
+#include "engine/Engine.h"
 #include "model/Units.h"
 #include "modelwindow/SublayerCheck.h"
 #include "platform/forms/Interaction.h"
@@ -303,8 +304,25 @@ void TLayerDataForm::ReadLayerControls() {
     // The sublayer check, in the model's working length unit.
     const double thickness = ConvertLength(Thickness.Value->Value(), Thickness.Unit->Text(), Model.Units);
     Model.MaxThickness = EffectiveMaxThickness(Model.MaxThickness);
-    const SublayerVerdict verdict = CheckSublayers(thickness, NSubLayers->Value(), Model.MaxThickness);
-    if (verdict.TooThick &&
+    // What the column holds, less the sublayers of the other layers.
+    int mostSublayers = Engine::MaxSublayerCount;
+    for (int i = 0; i < NavigableCount(); ++i) {
+        if (i != LayerIndex) mostSublayers -= std::max(Layers[static_cast<std::size_t>(i)].NSubLayer, 0);
+    }
+    mostSublayers = std::max(mostSublayers, 0);
+    const SublayerVerdict verdict =
+        CheckSublayers(thickness, NSubLayers->Value(), Model.MaxThickness, mostSublayers);
+    if (verdict.TooThick && verdict.BeyondLimit) {
+        UiInteraction().Message("Sublayer Thickness Too Large",
+                                "Sublayer thickness is greater than the maximum permitted, and this layer would "
+                                "need " + QString::number(verdict.AdjustedCount) +
+                                    " sublayers to keep below it. A column holds at most " +
+                                    QString::number(Engine::MaxSublayerCount) +
+                                    " sublayers in all, which leaves at most " + QString::number(mostSublayers) +
+                                    " for this layer. Reduce the thickness or raise the maximum sublayer "
+                                    "thickness.",
+                                MessageIcon::Error, MessageButtons::Ok);
+    } else if (verdict.TooThick &&
         UiInteraction().Message("Sublayer Thickness Too Large",
                                 "Sublayer thickness is greater than the maximum permitted. Would you like "
                                 "to adjust the number of sublayers automatically?",
@@ -364,8 +382,22 @@ void TLayerDataForm::ShowMovedTo(int index) {
 }
 
 void TLayerDataForm::OKBtnClick() {
-    // The dialog closes with OK whatever the answer to the sublayer question.
+    // The dialog closes with OK whatever the answer to the sublayer question, unless a layer holds a
+    // porosity above 1: that layer is shown, with the focus on its porosity.
     ReadLayerControls();
+    for (int i = 0; i < NavigableCount(); ++i) {
+        const SLayer& layer = Layers[static_cast<std::size_t>(i)];
+        if (!(layer.Porosity > 1.0)) continue;
+        const QString name = layer.Name.empty() ? QString() : " (" + QString::fromStdString(layer.Name) + ")";
+        UiInteraction().Message("Error in Input Data",
+                                "Layer " + QString::number(i + 1) + name +
+                                    ": the porosity must not be greater than 1.",
+                                MessageIcon::Error, MessageButtons::Ok);
+        ShowMovedTo(i);
+        Navigator->SetIndex(LayerIndex);
+        PorosityEdit->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     accept();
 }
 

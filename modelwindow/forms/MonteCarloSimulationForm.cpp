@@ -58,6 +58,7 @@ TMonteCarloSimulationForm::TMonteCarloSimulationForm(QWidget* owner, std::filesy
     buttons.Cancel = NewButton("CancelBtn", "Cancel");
     buttons.Help = NewButton("HelpBtn", "Help");
     connect(buttons.Ok, &QPushButton::clicked, this, &TMonteCarloSimulationForm::OKBtnClick);
+    TNumericEdit::MarkDiscardsInput(*buttons.Cancel);
     connect(buttons.Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(buttons.Help, &QPushButton::clicked, this, &TMonteCarloSimulationForm::HelpBtnClick);
     OKBtn = buttons.Ok;
@@ -478,6 +479,7 @@ void TMonteCarloSimulationForm::HelpBtnClick() const {
 }
 
 void TMonteCarloSimulationForm::OKBtnClick() {
+    if (!NumbersValid()) return;
     // A variable is shown only while the Variable Entry sheet is offered.
     NSim = NumberofSimulationE->Value();
     if (NSim > 0 && PageControl->isTabVisible(PageControl->indexOf(VariableSheet))) ReadVariableControls();

@@ -7,6 +7,8 @@
 #include "controls/forms/ListNavigator.h"
 #include "controls/forms/RadioGroup.h"
 #include "controls/forms/UnitCombo.h"
+#include "model/Units.h"
+#include "platform/NumberText.h"
 #include "platform/forms/Interaction.h"
 
 #include <QButtonGroup>
@@ -360,7 +362,35 @@ void TRunForm::OkBtnClick() {
         ExecuteData.AllDepths = ConcDepthItems->checkedId() != 0 ? 0 : 1;
         if (ExecuteData.AllDepths == 0) ConcDepthNavigator->ReadShown();
     }
+    if (!DepthsWithinColumn()) return;
     accept();
+}
+
+// The listed output depths of the sheet in use lie within the column: the results have no value below
+// its bottom.
+bool TRunForm::DepthsWithinColumn() {
+    if (!ColumnBottom || ExecuteData.AllDepths != 0) return true;
+    const WorkingUnits metres = SetWorkingUnits("m", "year", "mg/L");
+    const std::size_t n =
+        std::min<std::size_t>(std::max(ExecuteData.NDepths, 0), ExecuteDepthsList.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const SExecuteDepths& depth = ExecuteDepthsList[i];
+        const std::string& unit = depth.uDepth.empty() ? uDepth : depth.uDepth;
+        const double inMetres = ConvertLength(depth.Depth, unit, metres);
+        // A depth written in another unit than the layers may differ from the bottom by rounding.
+        if (!(inMetres > *ColumnBottom * (1.0 + 1e-12) + 1e-12)) continue;
+        const double metresPerUnit = ConvertLength(1.0, unit, metres);
+        const double bottom = metresPerUnit > 0.0 ? *ColumnBottom / metresPerUnit : *ColumnBottom;
+        const QString u = QString::fromStdString(unit);
+        UiInteraction().Message("Error in Input Data",
+                                "Output depth " + QString::number(i + 1) + " (" +
+                                    QString::fromStdString(FormatG(depth.Depth, 15)) + " " + u +
+                                    ") lies below the bottom of the column (" +
+                                    QString::fromStdString(FormatG(bottom, 6)) + " " + u + ").",
+                                MessageIcon::Error, MessageButtons::Ok);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace quellix

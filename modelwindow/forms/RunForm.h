@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,10 @@ class TRunForm : public TInputDialog {
 
   public:
     TRunForm(QWidget* owner, std::filesystem::path helpFile);
+
+    // The depth of the bottom of the column in metres (the layers' thicknesses added up); an output depth
+    // below it is refused at OK. Not set: no depth is checked.
+    std::optional<double> ColumnBottom;
 
     // Index (from 0) of the times entry shown in the Times group; follows TimeNavigator.
     int CurrentTime = 0;
@@ -127,6 +132,7 @@ class TRunForm : public TInputDialog {
     void BuildMaxSheet();
     void TypeGroupClick(int item);
     void OkBtnClick();
+    bool DepthsWithinColumn();
 
     TValueUnitField TimeField, ConcDepthField, MaxDepthField;
 };

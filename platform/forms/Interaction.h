@@ -18,9 +18,10 @@ namespace quellix {
 // The icon of a message box, as the program's messages name it ("stop" is Error).
 enum class MessageIcon { None, Information, Warning, Error };
 
-enum class MessageButtons { Ok, YesNo };
+// With YesNoCancel, Escape and the close box answer Cancel.
+enum class MessageButtons { Ok, YesNo, YesNoCancel };
 
-enum class MessageAnswer { Ok, Yes, No };
+enum class MessageAnswer { Ok, Yes, No, Cancel };
 
 // Every message box, question, modal dialog, picker, help call and link the program shows goes through
 // the current Interaction (UiInteraction()). The program installs QtInteraction; tests install a scripted
@@ -30,7 +31,7 @@ class Interaction {
   public:
     virtual ~Interaction() = default;
 
-    // A message box; with YesNo the answer is Yes or No, with Ok it is Ok.
+    // A message box; with YesNo the answer is Yes or No, with YesNoCancel also Cancel, with Ok it is Ok.
     virtual MessageAnswer Message(const QString& caption, const QString& text, MessageIcon icon,
                                   MessageButtons buttons) = 0;
 

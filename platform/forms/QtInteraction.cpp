@@ -51,10 +51,17 @@ MessageAnswer QtInteraction::Message(const QString& caption, const QString& text
         return MessageAnswer::Ok;
     }
     QPushButton* yes = box.addButton(QMessageBox::Yes);
-    box.addButton(QMessageBox::No);
+    QPushButton* no = box.addButton(QMessageBox::No);
+    QPushButton* cancel = nullptr;
+    if (buttons == MessageButtons::YesNoCancel) {
+        cancel = box.addButton(QMessageBox::Cancel);
+        box.setEscapeButton(cancel);
+    }
     box.setDefaultButton(yes);
     box.exec();
-    return box.clickedButton() == yes ? MessageAnswer::Yes : MessageAnswer::No;
+    if (box.clickedButton() == yes) return MessageAnswer::Yes;
+    if (box.clickedButton() == no || !cancel) return MessageAnswer::No;
+    return MessageAnswer::Cancel;
 }
 
 std::optional<QString> QtInteraction::InputText(const QString& caption, const QString& prompt,

@@ -218,7 +218,28 @@ void ChartPanel::Draw(const ChartData& chart) {
     AddAxes(chart);
     AddSeries(chart);
     AddColorGrid(chart);
+    // A curve attached to an axis that is reversed already is drawn the wrong way up, although the
+    // axis labels and mapToPosition are reversed: the direction reaches the curves only as a change.
+    for (QValueAxis* axis : {BottomAxis, LeftAxis}) {
+        const bool reversed = axis->isReverse();
+        axis->setReverse(!reversed);
+        axis->setReverse(reversed);
+    }
     ChartItem->legend()->setVisible(chart.LegendVisible && !chart.Series.empty());
+}
+
+void ChartPanel::Restyle(TColor startColor, bool view3D, const SPrefFont& titleFont, const SPrefFont& axisFont) {
+    ShownChart.StartColor = startColor;
+    ShownChart.View3D = view3D;
+    ShownChart.TitleFont = titleFont;
+    ShownChart.AxisFont = axisFont;
+    ApplyLook(ShownChart);
+    const QFont font = ToQFont(axisFont);
+    const QColor color = ToQColor(axisFont.Color);
+    for (QValueAxis* axis : {BottomAxis, LeftAxis}) {
+        axis->setTitleFont(font);
+        axis->setTitleBrush(color);
+    }
 }
 
 void ChartPanel::ApplyLook(const ChartData& chart) {

@@ -39,6 +39,9 @@ class ChartPanel : public QWidget {
     void Draw(const ChartData& chart);
     // An empty chart.
     void Clear();
+    // A new look for the chart shown, its content and zoom kept: the background's (start) colour, the 3D
+    // switch, and the title and axis-title fonts. Kept in Shown() as well.
+    void Restyle(TColor startColor, bool view3D, const SPrefFont& titleFont, const SPrefFont& axisFont);
     const ChartData& Shown() const { return ShownChart; }
 
     QToolBar& Toolbar() { return *Commands; }

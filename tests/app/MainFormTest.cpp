@@ -8,9 +8,15 @@
 #include "platform/IniFile.h"
 #include "platform/forms/Mnemonics.h"
 #include "tests/app/CommandTable.h"
+#include "tests/engine/EngineModels.h"
+#include "results/forms/ChartPanel.h"
 #include "tests/support/MainFormFixture.h"
+#include "tests/support/TempDir.h"
 
 #include <QAction>
+#include <QChart>
+#include <QChartView>
+#include <QLineSeries>
 #include <QLineEdit>
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -232,7 +238,7 @@ TEST_F(MainFormTest, ExitAsksAboutEachUnsavedModelInActivationOrderAndSavesOnlyT
     EXPECT_EQ(saved, std::vector<std::string>{"Cell A"});
     for (const ShownPrompt& prompt : Script.Shown()) {
         EXPECT_EQ(prompt.Icon, MessageIcon::Error);
-        EXPECT_EQ(prompt.Buttons, MessageButtons::YesNo);
+        EXPECT_EQ(prompt.Buttons, MessageButtons::YesNoCancel);
     }
     EXPECT_TRUE(form->MdiArea()->subWindowList().isEmpty());
     EXPECT_FALSE(form->isVisible());
@@ -261,12 +267,121 @@ TEST_F(MainFormTest, FailedSaveStopsExitWithNothingLost) {
     QPointer<TDataForm> second = OpenModelWindow(*form, "Second", false);
 
     Script.ExpectMessage("Data Not Saved", "Second has not been saved. Save Data now?", MessageAnswer::Yes);
+    Script.ExpectMessage("Data Not Saved", "First has not been saved. Save Data now?", MessageAnswer::No);
     Script.ExpectException("The disk is full.");
     EXPECT_FALSE(form->close());
     EXPECT_TRUE(form->isVisible());
     EXPECT_FALSE(first.isNull());
     EXPECT_FALSE(second.isNull()) << "the window whose save failed stays open";
     EXPECT_TRUE(form->ProjectsDataBase.IsOpen());
+}
+
+// Every question is answered before anything is saved or closed, so Cancel at any of them keeps every
+// window with its changes; a later Exit asks again.
+TEST_F(MainFormTest, CancelAtAnExitQuestionKeepsEveryWindowAndChange) {
+    std::unique_ptr<TMainForm> form = StartWithMasterDatabase();
+    std::vector<std::string> saved;
+    form->SaveModel = [&saved](TDataForm& window) {
+        saved.push_back(window.Model.GeneralData.Title);
+        window.Model.DataSaved = true;
+    };
+    form->show();
+    QPointer<TDataForm> first = OpenModelWindow(*form, "First", false);
+    QPointer<TDataForm> second = OpenModelWindow(*form, "Second", false);
+
+    Script.ExpectMessage("Data Not Saved", "Second has not been saved. Save Data now?", MessageAnswer::Yes);
+    Script.ExpectMessage("Data Not Saved", "First has not been saved. Save Data now?", MessageAnswer::Cancel);
+    form->Menus.ExitMenuIten->trigger();
+    EXPECT_TRUE(form->isVisible());
+    ASSERT_FALSE(first.isNull());
+    ASSERT_FALSE(second.isNull());
+    EXPECT_TRUE(saved.empty());
+    EXPECT_FALSE(first->Model.DataSaved);
+    EXPECT_FALSE(second->Model.DataSaved);
+    EXPECT_TRUE(form->ProjectsDataBase.IsOpen());
+
+    Script.ExpectMessage("Data Not Saved", "Second has not been saved. Save Data now?", MessageAnswer::Yes);
+    Script.ExpectMessage("Data Not Saved", "First has not been saved. Save Data now?", MessageAnswer::Yes);
+    form->Menus.ExitMenuIten->trigger();
+    EXPECT_EQ(saved, (std::vector<std::string>{"Second", "First"}));
+    EXPECT_FALSE(form->isVisible());
+}
+
+// A run that stops at an input check changes nothing the window shows: the results line keeps its
+// state, the last results and their chart stay, and no second message follows. The next good run is
+// drawn with depth downwards.
+TEST_F(MainFormTest, AStoppedRunLeavesTheLastResultsAndTheNextRunDrawsDepthDownwards) {
+    std::unique_ptr<TMainForm> form = StartWithMasterDatabase();
+    form->Preferences.InitialChart = 0;
+    form->show();
+    TDataForm* window = OpenModelWindow(*form, "Column", true);
+    window->Model = test::ColumnModel({{1.0, 4}, {2.0, 4}}, 0.01);
+    window->Model.GeneralData.Title = "Column";
+    test::TopConstant(window->Model, 1000.0);
+    test::SetTimes(window->Model, {5.0, 20.0});
+    form->resize(1400, 1000);
+    window->parentWidget()->resize(1300, 900);
+    form->RunBtnClick();
+    Script.Verify();
+    ASSERT_EQ(window->OutputTitleLabel->text(), "Model Results");
+    const SOutput good = window->Model.OutputData;
+    const std::size_t curves = window->Graph->Shown().Series.size();
+    ASSERT_EQ(curves, 2u);
+
+    const auto stoppedRun = [&](const char* because) {
+        SCOPED_TRACE(because);
+        window->SetResultsState(false);
+        Script.ExpectMessage("Error in Input Data", because, MessageAnswer::Ok, TextMatch::Contains);
+        form->RunBtnClick();
+        Script.Verify();
+        EXPECT_EQ(window->OutputTitleLabel->text(), "Model Results Need to be Recalculated");
+        EXPECT_EQ(window->Model.OutputData, good);
+        EXPECT_EQ(window->Graph->Shown().Series.size(), curves);
+    };
+    window->Model.LayerList[0].Porosity = 0.0;
+    stoppedRun("porosity must be greater than zero");
+    window->Model.LayerList[0].Porosity = 0.3;
+    window->Model.GeneralData.nLayers = 0;
+    stoppedRun("The model has no sublayers");
+    window->Model.GeneralData.nLayers = 2;
+
+    window->Model.GeneralData.Velocity = 0.02;
+    form->RunBtnClick();
+    Script.Verify();
+    EXPECT_EQ(window->OutputTitleLabel->text(), "Model Results");
+    EXPECT_NE(window->Model.OutputData, good);
+    EXPECT_TRUE(window->Graph->Shown().Left.Inverted);
+    QCoreApplication::processEvents();
+    // The surface is drawn above the bottom of the column.
+    auto* curve = qobject_cast<QLineSeries*>(window->Graph->Chart().series().value(0));
+    ASSERT_NE(curve, nullptr);
+    ASSERT_GE(curve->count(), 2);
+    const QPointF surface = window->Graph->Chart().mapToPosition(curve->at(0), curve);
+    const QPointF bottom = window->Graph->Chart().mapToPosition(curve->at(curve->count() - 1), curve);
+    EXPECT_LT(curve->at(0).y(), curve->at(curve->count() - 1).y());
+    EXPECT_LT(surface.y(), bottom.y());
+    // The axis and the mapping can say so while the line itself is drawn the other way up: the pixels
+    // at both ends of the curve hold its colour.
+    auto* view = window->Graph->findChild<QChartView*>("Graph");
+    ASSERT_NE(view, nullptr);
+    const QImage image = view->grab().toImage();
+    const auto drawnAt = [&](const QPointF& position) {
+        const QPoint at = view->mapFromScene(window->Graph->Chart().mapToScene(position));
+        const QColor want = curve->color();
+        for (int dx = -3; dx <= 3; ++dx) {
+            for (int dy = -3; dy <= 3; ++dy) {
+                const QColor got = image.pixelColor(at + QPoint(dx, dy));
+                if (std::abs(got.red() - want.red()) + std::abs(got.green() - want.green()) +
+                        std::abs(got.blue() - want.blue()) < 90)
+                    return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(drawnAt(surface)) << "the curve starts at the surface, at the top";
+    EXPECT_TRUE(drawnAt(bottom)) << "and ends at the bottom of the column";
+    const std::filesystem::path kept = test::BinaryDir() / "tests" / "app" / "depth-after-stopped-runs.png";
+    window->Graph->Image().save(QString::fromStdString(kept.string()));
 }
 
 TEST_F(MainFormTest, ToolbarLayoutAndCustomColorsSurviveExit) {

@@ -24,6 +24,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quellix {
@@ -420,9 +421,22 @@ TEST_F(PreferencesFormTest, BackupSwitchesAndIntervals) {
     EXPECT_TRUE(form->BackUpMainCBox->isEnabled());
     EXPECT_FALSE(form->UpdatesComboBox->isEnabled()) << "a list is on only while its box is ticked";
 
+    // Each list follows its box at once, both ways.
+    const std::pair<QCheckBox*, QComboBox*> pairs[] = {{form->BackUpProjectDB, form->BackUpProjectsCBox},
+                                                       {form->BackUpMainDB, form->BackUpMainCBox},
+                                                       {form->AutoCheckBox, form->UpdatesComboBox}};
+    for (const auto& [box, list] : pairs) {
+        const bool before = box->isChecked();
+        box->click();
+        EXPECT_EQ(list->isEnabled(), !before) << box->objectName().toStdString();
+        box->click();
+        EXPECT_EQ(list->isEnabled(), before) << box->objectName().toStdString();
+    }
+
     form->BackUpMainDB->click();
     form->AutoCheckBox->click();
-    EXPECT_FALSE(form->UpdatesComboBox->isEnabled()) << "ticking a box does not enable its list";
+    EXPECT_FALSE(form->BackUpMainCBox->isEnabled());
+    EXPECT_TRUE(form->UpdatesComboBox->isEnabled());
     form->BackUpProjectsCBox->setCurrentIndex(0);
 
     const SPref p = PressOk(*form);

@@ -177,7 +177,8 @@ TEST(PreferencesStoreTest, ValueNamesAndTextsAreThoseOfTheRegistryKey) {
                       FontValues("Axis Font"),
                       PenValues("Color Grid Pen"),
                       {"Color Grid Start", "Color Grid End", "Color Grid Interpolations"}}));
-    EXPECT_EQ(ini.ValueNames("AutoUpdates"), (std::vector<std::string>{"AutoUpdatesOn", "UpdateInterval"}));
+    EXPECT_EQ(ini.ValueNames("AutoUpdates"), (std::vector<std::string>{"AutoUpdatesOn", "UpdateInterval",
+                                                                         "Update Server", "Update Password"}));
     EXPECT_EQ(ini.ValueNames("AutoBackUps"),
               (std::vector<std::string>{"BackUpProjDB", "ProjBackUpInterval", "BackUpMainDB",
                                         "MainBackUpInterval"}));
@@ -192,6 +193,9 @@ TEST(PreferencesStoreTest, ValueNamesAndTextsAreThoseOfTheRegistryKey) {
     EXPECT_EQ(ini.ReadString("Output", "Title Font Name"), "Arial");
     EXPECT_EQ(ini.ReadString("Output", "Color Grid Pen Style"), "5");
     EXPECT_EQ(ini.ReadString("Other", "Custom Color 0"), "ColorA=FFFFFFFF");
+    // No update server until one is set; the anonymous login's password is an e-mail-shaped text.
+    EXPECT_EQ(ini.ReadString("AutoUpdates", "Update Server", "?"), "");
+    EXPECT_EQ(ini.ReadString("AutoUpdates", "Update Password"), "anonymous@localhost");
 }
 
 // A value whose text is not a number of its type reads as that value's default; the rest of the file

@@ -26,7 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const QString kBadCharacters = "Project Name cannot contain the characters  \\/:*?#<>;|.";
+// Every character the check refuses is named, the quotes too.
+const QString kBadCharacters = "Project Name cannot contain the characters  \\/:*?#<>;|\"'.";
 
 // A started main window with the master and the empty project database in Root/Master.
 class ProjectCommandsTest : public MainFormTest {
@@ -200,6 +201,10 @@ TEST_F(ProjectCommandsTest, NamesThatCannotBeFileNamesAreRefusedBeforeAnythingIs
         {"../x", "Error - Project Name", kBadCharacters},
         {"a/b", "Error - Project Name", kBadCharacters},
         {"a\\b", "Error - Project Name", kBadCharacters},
+        {"Bob's site", "Error - Project Name", kBadCharacters},
+        {"the \"new\" cell", "Error - Project Name", kBadCharacters},
+        // A name whose file name "1.<name>.quellix.mdb" would pass the file system's 255 bytes.
+        {QString(300, 'a'), "Error - Project Name", "The project name is too long (at most 241 characters)."},
         {"", "Warning", "Invalid Project Name.  Project could not be created."},
         {"..", "Error - Project Name", ""},
         {"   ", "Error - Project Name",

@@ -1,10 +1,13 @@
 // The numeric edits as a user drives them: keystrokes through QTest on the focused edit, leaving by Tab
 // to the next control, Enter on a dialog's default button.
 #include "controls/forms/FloatEdit.h"
+#include "controls/forms/InputDialog.h"
 #include "controls/forms/IntegerEdit.h"
+#include "tests/support/ScriptedInteraction.h"
 
 #include <QDialog>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -33,12 +36,17 @@ struct Paste {
 };
 struct ClearAll {};  // select all, then Backspace
 struct Leave {};     // Tab to the next control
-using Action = std::variant<Keys, Press, Caret, Paste, ClearAll, Leave>;
+// Tab with a text that is not a number: the message is shown and the focus comes back.
+struct LeaveRefused {
+    const char* Text;  // the text the message quotes
+};
+using Action = std::variant<Keys, Press, Caret, Paste, ClearAll, Leave, LeaveRefused>;
 
 // A window with the edit under test followed by a button that takes the focus when the edit is left.
 class EditWindow {
   public:
-    explicit EditWindow(TNumericEdit* edit) : Edit(edit) {
+    EditWindow(TNumericEdit* edit, ScriptedInteraction& script) : Edit(edit), Script(script) {
+        Window.setWindowTitle("Layer Data");
         auto* layout = new QVBoxLayout(&Window);
         Edit->setParent(&Window);
         layout->addWidget(Edit);
@@ -62,6 +70,13 @@ class EditWindow {
         } else if (std::holds_alternative<ClearAll>(action)) {
             Edit->selectAll();
             QTest::keyClick(Edit, Qt::Key_Backspace);
+        } else if (const auto* refused = std::get_if<LeaveRefused>(&action)) {
+            Script.ExpectMessage("Layer Data", QString("'") + refused->Text + "' is not a valid number.",
+                                 MessageAnswer::Ok);
+            QTest::keyClick(Edit, Qt::Key_Tab);
+            Script.Verify();
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(Edit->hasFocus()) << "the focus comes back to the edit";
         } else {
             QTest::keyClick(Edit, Qt::Key_Tab);
             EXPECT_FALSE(Edit->hasFocus()) << "Tab moves the focus to the next control";
@@ -70,6 +85,7 @@ class EditWindow {
 
     QWidget Window;
     TNumericEdit* Edit;
+    ScriptedInteraction& Script;
 };
 
 struct EditCase {
@@ -87,51 +103,56 @@ double ValueOf(const TNumericEdit& edit) {
     return qobject_cast<const TFloatEdit*>(&edit)->Value();
 }
 
-TEST(NumericEditTest, KeystrokesAndLeavingGiveValue) {
+class NumericEditTest : public ScriptedTest {};
+
+TEST_F(NumericEditTest, KeystrokesAndLeavingGiveValue) {
     const EditCase cases[] = {
         {"new integer edit", true, {}, "0", 0, 0},
         {"new float edit", false, {Leave{}}, "0", 0, 0},
-        {"letter after 12 is undone", true, {ClearAll{}, Keys{"12a"}}, "12", 12, 1, 2},
+        {"letter after 12 is refused", true, {ClearAll{}, Keys{"12a"}}, "12", 12, 1, 2},
         {"lone minus kept", true, {ClearAll{}, Keys{"-"}}, "-", 0, 0},
-        // Only the last character is judged: "3-" is refused and the last accepted text (empty) returns.
-        {"digit before a lone minus", true, {ClearAll{}, Keys{"-"}, Caret{0}, Keys{"3"}}, "", 0, 1, 0},
-        {"lone minus left", true, {Keys{"5"}, ClearAll{}, Keys{"-"}, Leave{}}, "0", 0, 1},
+        {"digit before a lone minus is refused", true, {ClearAll{}, Keys{"-"}, Caret{0}, Keys{"3"}}, "-", 0, 1, 0},
+        {"lone minus left", true, {Keys{"5"}, ClearAll{}, Keys{"-"}, LeaveRefused{"-"}}, "-", 0, 1},
         {"minus then digits", true, {ClearAll{}, Keys{"-42"}, Leave{}}, "-42", -42, 0},
-        {"all deleted gives 0 and stays empty", true, {Keys{"7"}, ClearAll{}, Leave{}}, "", 0, 0},
+        {"all deleted gives 0 while typing", true, {Keys{"7"}, ClearAll{}}, "", 0, 0},
+        {"all deleted left", true, {Keys{"7"}, ClearAll{}, LeaveRefused{""}}, "", 0, 1},
         {"above 32 bits keeps the digits",
          true,
          {ClearAll{}, Keys{"2147483648"}},
          "2147483648",
          214748364,
          0},
-        {"above 32 bits left", true, {ClearAll{}, Keys{"2147483648"}, Leave{}}, "0", 0, 1},
+        {"above 32 bits left", true, {ClearAll{}, Keys{"2147483648"}, LeaveRefused{"2147483648"}}, "2147483648",
+         214748364, 1},
         {"backspace over a digit", true, {ClearAll{}, Keys{"125"}, Press{Qt::Key_Backspace}}, "12", 12, 0},
         {"1e keeps the old value", false, {ClearAll{}, Keys{"1e"}}, "1e", 1, 0},
         {"1e- keeps the old value", false, {ClearAll{}, Keys{"1e-"}}, "1e-", 1, 0},
         {"1e-5", false, {ClearAll{}, Keys{"1e-5"}, Leave{}}, "1e-5", 0.00001, 0},
+        {"1e3", false, {ClearAll{}, Keys{"1e3"}, Leave{}}, "1e3", 1000, 0},
+        {"-2", false, {ClearAll{}, Keys{"-2"}, Leave{}}, "-2", -2, 0},
+        {"1.5", false, {ClearAll{}, Keys{"1.5"}, Leave{}}, "1.5", 1.5, 0},
         {"second point after a point", false, {ClearAll{}, Keys{"1.."}}, "1.", 1, 1, 2},
-        // The caret goes back one place from where it stood, not to the end.
-        {"point typed before a last point",
-         false,
-         {ClearAll{}, Keys{"1."}, Caret{1}, Keys{"."}},
-         "1.",
-         1,
-         1,
-         1},
-        {"point after 1.5 kept", false, {ClearAll{}, Keys{"1.5."}}, "1.5.", 1.5, 0},
-        {"point after 1.5 left", false, {ClearAll{}, Keys{"1.5."}, Leave{}}, "0", 0, 1},
-        {"comma is undone", false, {ClearAll{}, Keys{"2,5"}}, "25", 25, 1},
-        {"space is undone", false, {ClearAll{}, Keys{"3 "}}, "3", 3, 1},
-        {"letter inside 123 kept", false, {ClearAll{}, Keys{"123"}, Caret{1}, Keys{"x"}}, "1x23", 123, 0},
-        {"letter inside 123 left", false, {ClearAll{}, Keys{"123"}, Caret{1}, Keys{"x"}, Leave{}}, "0", 0, 1},
+        {"point typed before a last point", false, {ClearAll{}, Keys{"1."}, Caret{1}, Keys{"."}}, "1.", 1, 1, 1},
+        {"second point after 1.2 is refused", false, {ClearAll{}, Keys{"1.2.3"}, Leave{}}, "1.23", 1.23, 1},
+        {"point after 1.5 left", false, {ClearAll{}, Keys{"1.5"}, Paste{"."}, LeaveRefused{"1.5."}}, "1.5.", 1.5, 1},
+        {"comma is refused", false, {ClearAll{}, Keys{"2,"}}, "2", 2, 1},
+        {"space is refused", false, {ClearAll{}, Keys{"3 "}}, "3", 3, 1},
+        {"letter inside 123 refused", false, {ClearAll{}, Keys{"123"}, Caret{1}, Keys{"x"}}, "123", 123, 1},
+        {"exponent after an exponent", false, {ClearAll{}, Keys{"1e5e"}}, "1e5", 100000, 1},
+        {"letters typed into an empty edit", false, {ClearAll{}, Keys{"abc"}}, "", 0, 3},
         {"pasted letters undone at once", false, {ClearAll{}, Keys{"12"}, Paste{"abc"}}, "12", 12, 1},
-        {"letter after an incomplete number", false, {ClearAll{}, Keys{"4e"}, Keys{"x"}}, "4", 4, 1, 1},
+        // A pasted text is not filtered key by key: one that is not a number is kept as typed and never
+        // turned into another number.
+        {"pasted 1,5", false, {ClearAll{}, Paste{"1,5"}}, "1,5", 0, 0},
+        {"pasted 1,5 left", false, {ClearAll{}, Paste{"1,5"}, LeaveRefused{"1,5"}}, "1,5", 0, 1},
+        {"pasted 1.2.3 left", false, {ClearAll{}, Paste{"1.2.3"}, LeaveRefused{"1.2.3"}}, "1.2.3", 0, 1},
+        {"letter after an incomplete number", false, {ClearAll{}, Keys{"4e"}, Keys{"x"}}, "4e", 4, 1},
     };
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TNumericEdit* edit = c.Integer ? static_cast<TNumericEdit*>(new TIntegerEdit)
                                        : static_cast<TNumericEdit*>(new TFloatEdit);
-        EditWindow window(edit);
+        EditWindow window(edit, Script);
         QSignalSpy refusals(edit, &TNumericEdit::OnInvalidData);
         for (const Action& action : c.Actions) window.Do(action);
         EXPECT_EQ(edit->text(), c.Text);
@@ -143,36 +164,38 @@ TEST(NumericEditTest, KeystrokesAndLeavingGiveValue) {
     }
 }
 
-TEST(NumericEditTest, SignalsOfChangeRefusalAndExit) {
+TEST_F(NumericEditTest, SignalsOfChangeRefusalAndExit) {
     auto* edit = new TIntegerEdit;
-    EditWindow window(edit);
+    EditWindow window(edit, Script);
     QSignalSpy changes(edit, &TNumericEdit::UserOnChange);
     QSignalSpy refusals(edit, &TNumericEdit::OnInvalidData);
     QSignalSpy exits(edit, &TNumericEdit::UserOnExit);
 
     QTest::keyClicks(edit, "3");  // "03"
     EXPECT_EQ(changes.count(), 1);
-    QTest::keyClicks(edit, "x");  // refused; the restored text is accepted once more
+    QTest::keyClicks(edit, "x");  // refused before it reaches the text
     EXPECT_EQ(refusals.count(), 1);
-    EXPECT_EQ(changes.count(), 2);
+    EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(edit->Value(), 3);
     EXPECT_EQ(exits.count(), 0);
 
-    // Leaving with a good text accepts it again, then exits; leaving with a bad one refuses it first.
+    // Leaving with a good text accepts it again, then exits; leaving with a bad one refuses it, keeps
+    // the focus and raises no exit.
     window.Do(Leave{});
-    EXPECT_EQ(changes.count(), 3);
+    EXPECT_EQ(changes.count(), 2);
     EXPECT_EQ(exits.count(), 1);
     edit->setFocus(Qt::OtherFocusReason);
-    QTest::keyClicks(edit, "-");  // "03-": its last character is refused
+    QTest::keyClicks(edit, "-");  // "03-" cannot continue a number
     window.Do(Caret{0});
     QTest::keyClicks(edit, "+");  // "+03" converts
     EXPECT_EQ(edit->Value(), 3);
     edit->setText("+");
-    window.Do(Leave{});
+    window.Do(LeaveRefused{"+"});
     EXPECT_EQ(refusals.count(), 3);
-    EXPECT_EQ(exits.count(), 2);
-    EXPECT_EQ(edit->text(), "0");
-    EXPECT_EQ(edit->LastValidText(), "0");
+    EXPECT_EQ(exits.count(), 1);
+    EXPECT_EQ(edit->text(), "+");
+    EXPECT_EQ(edit->Value(), 3) << "the last accepted number stays";
+    EXPECT_EQ(edit->LastValidText(), "+03");
 
     // Losing the focus to another window is not leaving.
     edit->setFocus(Qt::OtherFocusReason);
@@ -181,11 +204,11 @@ TEST(NumericEditTest, SignalsOfChangeRefusalAndExit) {
     other.show();
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    EXPECT_EQ(exits.count(), 2);
+    EXPECT_EQ(exits.count(), 1);
     EXPECT_EQ(edit->text(), "-");
 }
 
-TEST(NumericEditTest, WriteValueShowsRoundedTextAndKeepsExactValueWhenUnchanged) {
+TEST_F(NumericEditTest, WriteValueShowsRoundedTextAndKeepsExactValueWhenUnchanged) {
     TFloatEdit edit;
     QSignalSpy changes(&edit, &TNumericEdit::UserOnChange);
     const double sum = 0.1 + 0.2;
@@ -214,7 +237,74 @@ TEST(NumericEditTest, WriteValueShowsRoundedTextAndKeepsExactValueWhenUnchanged)
     EXPECT_EQ(whole.Value(), -2147483647 - 1);
 }
 
-TEST(NumericEditTest, EnterOnDefaultButtonReadsLastAcceptedValue) {
+// A dialog's OK checks every edit before it takes a number: the first that is not one gets the message
+// with the dialog's caption and the focus, brought to the front of its tab; Cancel asks nothing.
+class NumbersDialog : public TInputDialog {
+  public:
+    NumbersDialog() : TInputDialog(nullptr, "NumbersDialog", "General Data", {}, 0) {
+        auto* tabs = new QTabWidget(this);
+        First = new TFloatEdit;
+        Second = new TFloatEdit;
+        tabs->addTab(First, "One");
+        tabs->addTab(Second, "Two");
+        Tabs = tabs;
+        Hidden = new TFloatEdit(this);
+        Hidden->hide();  // an option that is not chosen
+        const Buttons buttons = NewButtons({"OKBtn", "OK", "CancelBtn", "Cancel", "HelpBtn", "Help"}, [this] {
+            ++Oks;
+            accept();
+        });
+        Cancel = buttons.Cancel;
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(tabs);
+        layout->addLayout(ButtonRow(buttons));
+    }
+    void FormActivate() override {}
+    TFloatEdit* First = nullptr;
+    TFloatEdit* Second = nullptr;
+    TFloatEdit* Hidden = nullptr;
+    QTabWidget* Tabs = nullptr;
+    QPushButton* Cancel = nullptr;
+    int Oks = 0;
+};
+
+TEST_F(NumericEditTest, OkRefusesATextThatIsNotANumberAndCancelAsksNothing) {
+    const struct {
+        const char* Text;
+        bool Refused;
+        double Stored;
+    } cases[] = {
+        // "abc" cannot even start a number: the edit puts back the number it showed.
+        {"1,5", true, 0}, {"1.5", false, 1.5}, {"abc", false, 7},  {"", true, 0},
+        {"1e3", false, 1000}, {"-2", false, -2}, {"1.2.3", true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        NumbersDialog dialog;
+        dialog.show();
+        dialog.Second->WriteValue(7);
+        dialog.Hidden->setText("not used");
+        dialog.Second->setText(c.Text);  // typed on the second page, then the first page shown
+        dialog.Tabs->setCurrentIndex(0);
+        if (c.Refused) {
+            Script.ExpectMessage("General Data", QString("'") + c.Text + "' is not a valid number.",
+                                 MessageAnswer::Ok);
+        }
+        dialog.findChild<QPushButton*>("OKBtn")->click();
+        Script.Verify();
+        EXPECT_EQ(dialog.Oks, c.Refused ? 0 : 1);
+        if (c.Refused) {
+            EXPECT_EQ(dialog.Tabs->currentIndex(), 1) << "the page of the edit comes to the front";
+            QCoreApplication::processEvents();
+            dialog.Cancel->click();
+            EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        } else {
+            EXPECT_EQ(dialog.Second->Value(), c.Stored);
+        }
+    }
+}
+
+TEST_F(NumericEditTest, EnterOnDefaultButtonReadsLastAcceptedValue) {
     QDialog dialog;
     auto* edit = new TFloatEdit(&dialog);
     auto* ok = new QPushButton("OK", &dialog);
@@ -230,7 +320,7 @@ TEST(NumericEditTest, EnterOnDefaultButtonReadsLastAcceptedValue) {
     edit->setFocus(Qt::OtherFocusReason);
 
     edit->selectAll();
-    QTest::keyClicks(edit, "2.5.");
+    QTest::keyClicks(edit, "2.5");
     QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_FALSE(dialog.isVisible());

@@ -35,6 +35,27 @@ TEST(NumericTextTest, CharacterRulesByPositionAndPredecessor) {
     }
 }
 
+// The keystroke filter: a key is refused when the text it would leave cannot go on to a number.
+TEST(NumericTextTest, OnlyTextsThatCanStillBecomeANumberPassTheKeystrokeFilter) {
+    const struct {
+        const char* Text;
+        bool Float;
+        bool Integer;
+    } cases[] = {
+        {"", true, true},        {"-", true, true},       {"+12", true, true},    {"12", true, true},
+        {".", true, false},      {"-.", true, false},     {"1.", true, false},    {".5", true, false},
+        {"1e", true, false},     {"1e-", true, false},    {"1.5E+3", true, false}, {".5e2", true, false},
+        {"1,", false, false},    {"1,5", false, false},   {"1.2.", false, false}, {"1..", false, false},
+        {"e", false, false},     {".e", false, false},    {"1e5e", false, false}, {"1e5.", false, false},
+        {"--1", false, false},   {"1-", false, false},    {"x", false, false},    {"1x23", false, false},
+        {" 1", false, false},    {"3 ", false, false},    {"1e+-2", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CanContinueFloat(c.Text), c.Float) << "float \"" << c.Text << "\"";
+        EXPECT_EQ(CanContinueInteger(c.Text), c.Integer) << "integer \"" << c.Text << "\"";
+    }
+}
+
 TEST(NumericTextTest, TextsConvertInCLocaleAndEmptyIsZero) {
     struct Case {
         const char* Text;

@@ -23,13 +23,28 @@ inline Real DiffusionMass(Real c0, Real n, Real D, Real R, Real t) {
     return 2.0L * n * c0 * std::sqrt(D * R * t / kPi);
 }
 
+// exp(A) erfc(x) without overflow where both are extreme: beyond x = 8 by the asymptotic series
+// erfc(x) = exp(−x²) / (x sqrt π) Σ (−1)^k (2k − 1)!! / (2 x²)^k, whose terms fall below 1e-22 long
+// before they would grow again.
+inline Real ExpErfc(Real A, Real x) {
+    if (x < 8.0L) return std::exp(A) * std::erfc(x);
+    const Real x2 = x * x;
+    Real term = 1.0L;
+    Real sum = 1.0L;
+    for (int k = 1; k < 60; ++k) {
+        term *= -(2.0L * k - 1.0L) / (2.0L * x2);
+        if (std::abs(term) < 1e-22L) break;
+        sum += term;
+    }
+    return std::exp(A - x2) * sum / (x * std::sqrt(kPi));
+}
+
 // Constant concentration c0 at the surface of a half-space with advection and dispersion (the
 // classical first-type solution):
 //     c0 / 2 [erfc((R z − V t) / (2 sqrt(D R t))) + exp(V z / D) erfc((R z + V t) / (2 sqrt(D R t)))].
 inline Real AdvectionDispersionConc(Real c0, Real V, Real D, Real R, Real z, Real t) {
     const Real root = 2.0L * std::sqrt(D * R * t);
-    return 0.5L * c0 *
-           (std::erfc((R * z - V * t) / root) + std::exp(V * z / D) * std::erfc((R * z + V * t) / root));
+    return 0.5L * c0 * (std::erfc((R * z - V * t) / root) + ExpErfc(V * z / D, (R * z + V * t) / root));
 }
 
 // A source of leachate of height Hf and initial concentration ci over a half-space, no flow, no

@@ -15,8 +15,8 @@
 namespace quellix::test {
 namespace {
 
-// A sharp front (grid Peclet number H |v| / D = 5 × 0.5 / 0.02 = 125) that the default inversion
-// parameters (N 20, RNU 2) cannot follow: the first result at 1 year is suspicious.
+// A sharp front (Peclet number v H / (n D) = 0.5 × 5 / (0.3 × 0.02) ≈ 417) that the default inversion
+// parameters (N 20, RNU 2) cannot follow.
 ModelDocument SharpFrontModel() {
     ModelDocument doc = ColumnModel({{5.0, 10, 0.3, 0.02, 1900, 0.0}}, 0.5);
     TopConstant(doc, 1000.0);
@@ -29,43 +29,61 @@ double SharpFrontExact(double z) {
     return static_cast<double>(closed::AdvectionDispersionConc(1000.0L, 0.5L / 0.3L, 0.02L, 1.0L, z, 1.0L));
 }
 
-TEST(SuspiciousResult, YesWritesTheAdaptedParametersAndComputesAgain) {
+// The accuracy check raises N and RNU by itself: the values are right, nothing is asked and the model
+// keeps its parameters.
+TEST(InversionCheck, RaisesTheParametersByItself) {
     ModelDocument doc = SharpFrontModel();
     ScriptedRunUi ui;
-    // RNU = 0.1 × grid Peclet number, N = 10 × RNU.
-    ui.ExpectQuestion("   TAU = 7   N = 125   SIG = 0   RNU = 12.5\n\n Continue?", true);
     Engine::Run(doc, ui);
 
-    EXPECT_EQ(doc.GeneralData.TAU, 7.0);
-    EXPECT_EQ(doc.GeneralData.N, 125);
-    EXPECT_EQ(doc.GeneralData.SIG, 0.0);
-    EXPECT_EQ(doc.GeneralData.RNU, 12.5);
-    EXPECT_FALSE(doc.DataSaved);
-    ASSERT_EQ(doc.OutputData.nTimes, 1);
-    ASSERT_EQ(doc.OutputData.Times.size(), 1u) << "one entry per output time";
+    EXPECT_EQ(doc.GeneralData.N, 20);
+    EXPECT_EQ(doc.GeneralData.RNU, 2.0);
+    EXPECT_TRUE(doc.DataSaved);
+    ASSERT_EQ(doc.OutputData.Times.size(), 1u);
+    EXPECT_FALSE(doc.OutputData.Times[0].NotConverged);
     for (const SOutputDepth& d : doc.OutputData.Times[0].Depths) {
-        EXPECT_NEAR(d.conc, SharpFrontExact(d.depth), 1e-6 * 1000.0) << "z = " << d.depth;
+        EXPECT_NEAR(d.conc, SharpFrontExact(d.depth), 1e-6 * std::abs(SharpFrontExact(d.depth)) + 1e-9 * 1000.0)
+            << "z = " << d.depth;
     }
 }
 
-TEST(SuspiciousResult, NoLeavesTheModelsParameters) {
+// Bounds that leave the check nothing to raise (as N 4000 and RNU 400 would for a steeper front): the
+// time is flagged and the question shows the parameters reached.
+void RunWithinBounds(ModelDocument& doc, ScriptedRunUi& ui) {
+    Engine engine(doc, ui);
+    engine.AutoNLimit = 20;
+    engine.AutoRNULimit = 2.0;
+    engine.RunModel();
+}
+
+TEST(InversionCheck, NotConvergedAsksWithTheParametersReached) {
     ModelDocument doc = SharpFrontModel();
     ScriptedRunUi ui;
-    ui.ExpectQuestion("RNU = 12.5", false);
-    Engine::Run(doc, ui);
+    ui.ExpectQuestion("   TAU = 7   N = 20   SIG = 0   RNU = 2\n\n Continue?", false);
+    RunWithinBounds(doc, ui);
 
-    EXPECT_EQ(doc.GeneralData.TAU, 7.0);
     EXPECT_EQ(doc.GeneralData.N, 20);
-    EXPECT_EQ(doc.GeneralData.SIG, 0.0);
     EXPECT_EQ(doc.GeneralData.RNU, 2.0);
     EXPECT_TRUE(doc.DataSaved);
-    ASSERT_EQ(doc.OutputData.nTimes, 1);
-    // The suspicious result stands.
-    bool implausible = false;
-    for (const SOutputDepth& d : doc.OutputData.Times[0].Depths) {
-        implausible = implausible || d.conc < -1e-6 || d.conc > 1100.0;
-    }
-    EXPECT_TRUE(implausible);
+    ASSERT_EQ(doc.OutputData.Times.size(), 1u);
+    EXPECT_TRUE(doc.OutputData.Times[0].NotConverged);
+}
+
+// Yes writes the parameters reached into the model and computes the time again; still not converged,
+// the next question offers twice the RNU; No leaves the time flagged, with one entry.
+TEST(InversionCheck, YesComputesAgainWithTheParametersWritten) {
+    ModelDocument doc = SharpFrontModel();
+    ScriptedRunUi ui;
+    ui.ExpectQuestion("   TAU = 7   N = 20   SIG = 0   RNU = 2\n\n Continue?", true);
+    ui.ExpectQuestion("integration parameter RNU. A value of 4, and a value of N = 10 * RNU.", false);
+    RunWithinBounds(doc, ui);
+
+    EXPECT_FALSE(doc.DataSaved);
+    EXPECT_EQ(doc.GeneralData.RNU, 2.0);
+    EXPECT_EQ(doc.GeneralData.N, 20);
+    ASSERT_EQ(doc.OutputData.Times.size(), 1u);
+    EXPECT_EQ(doc.OutputData.nTimes, 1);
+    EXPECT_TRUE(doc.OutputData.Times[0].NotConverged);
 }
 
 // A layer over a zero-flux base under downward flow accumulates contaminant above the source
@@ -213,7 +231,30 @@ INSTANTIATE_TEST_SUITE_P(
                        [](ModelDocument& d) { Fracture(d.LayerList[1], 1.0, 0.001, -0.1); },
                        "Dispersion Coefficient cannot be less than zero"},
         InputErrorCase{"NoContourTerms", [](ModelDocument& d) { d.GeneralData.N = 0; },
-                       "The integration parameter N must be at least 1."}),
+                       "The integration parameter N must be at least 1."},
+        InputErrorCase{"FiveHundredPeriods",
+                       [](ModelDocument& d) {
+                           std::vector<SVariableGroup> periods;
+                           for (int p = 1; p <= 500; ++p) periods.push_back(Period(0.1 * p, 1, 1000.0, 0.01));
+                           SetPeriods(d, periods);
+                       },
+                       "The time-varying properties have 500 periods; a run takes at most 400 periods."},
+        InputErrorCase{"FewerPeriodsHeldThanCounted",
+                       [](ModelDocument& d) {
+                           SetPeriods(d, {Period(10.0, 1, 1000.0, 0.01), Period(20.0, 1, 1000.0, 0.01)});
+                           d.VariableData.NGroups = 3;
+                       },
+                       "The time-varying properties count 3 periods and hold 2."},
+        InputErrorCase{"TooManyMatrixTerms",
+                       [](ModelDocument& d) {
+                           Fracture(d.LayerList[1], 1.0, 0.001, 0.1);
+                           d.LayerList[1].FractureType = 3;
+                           d.LayerList[1].Fractures.Number2 = d.LayerList[1].Fractures.Number3 = 200;
+                           d.LayerList[1].Fractures.Number1 = 200;
+                           d.LayerList[1].Fractures.Spacing2 = d.LayerList[1].Fractures.Spacing3 = 1.0;
+                           d.LayerList[1].Fractures.Thickness2 = d.LayerList[1].Fractures.Thickness3 = 0.001;
+                       },
+                       "too many series terms"}),
     CaseName<InputErrorCase>);
 
 // 999 sublayers fit; the slots of a fixed-outflow bottom go up to NInterfaces + 3.
@@ -249,8 +290,8 @@ TEST(OutputDepths, NearestInterfaceOnceAndTheSurface) {
 }
 
 // A new run keeps nothing of the results of an earlier one, and the progress bar moves from where the
-// earlier run left it to 1, 4 and 6 during the set-up and then by 10 000 000 / (times × N) per contour
-// term computed.
+// earlier run left it to 1, 4 and 6 during the set-up and then by 10 000 000 / (times × 2N) per contour
+// term computed (the checked inversion walks 2N points).
 TEST(Run, StartsFromNothingAndFillsTheProgressBar) {
     ModelDocument doc = ColumnModel({{1.0, 10, 0.3, 0.02, 1900, 0.0}});
     TopConstant(doc, 1000.0);
@@ -265,8 +306,9 @@ TEST(Run, StartsFromNothingAndFillsTheProgressBar) {
     EXPECT_EQ(doc.OutputData.nTimes, 4);
     EXPECT_EQ(doc.OutputData.Times.size(), 4u);
     EXPECT_EQ(doc.OutputData.nDepths, 11);
-    // 125 000 per term; of the 20 terms the last (θ = 19π/20, weight e^(7 α) below e^-80) ends the sum.
-    EXPECT_EQ(ui.Position(), 6 + 4 * 19 * 125000);
+    // 62 500 per term; of the 40 terms the four from θ = 37π/40 on (weight e^(7 α) below e^-80) are not
+    // computed.
+    EXPECT_EQ(ui.Position(), 6 + 4 * 37 * 62500);
 
     SetTimes(doc, {});
     ScriptedRunUi again;

@@ -29,6 +29,9 @@ class ScriptedRunUi : public RunUi {
     void ExpectError(const std::string& textPart) {
         script_.push_back({false, RunInputErrorCaption, textPart});
     }
+    void ExpectRunError(const std::string& textPart) {
+        script_.push_back({false, RunErrorCaption, textPart});
+    }
     void ExpectQuestion(const std::string& textPart, bool answer) {
         script_.push_back({true, RunWarningCaption, textPart, answer});
     }

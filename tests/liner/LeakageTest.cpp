@@ -317,6 +317,7 @@ TEST(LeakageWrinkles, RateIsRoundedThenConverted) {
 // ---- Giroud and Bonaparte ------------------------------------------------------------------------
 
 constexpr int kCircular = 0, kLong = 1, kGood = 0, kPoor = 1, kPermeation = 0, kNoPermeation = 1;
+constexpr double kGm = 0.0015;  // geomembrane thickness, m
 
 TEST(LeakageGiroud, HandCalculations) {
     // Circular hole of 1 cm2, good contact, h = 0.3 m, Ks = 1e-9 m/s, ts = 0.6 m, 2.5 per hectare:
@@ -324,10 +325,10 @@ TEST(LeakageGiroud, HandCalculations) {
     // r0 = sqrt(0.31830988148e-4) = 5.6418958e-3 m; F = 1 + 0.3 / (1.2 ln 250.18) = 1.0452720;
     // Q = 0.21 * F * 1e-4^0.1 * 0.3^0.9 * 1e-9^0.74 = 0.21 * 1.0452720 * 0.3981072 * 0.3383855 * 2.1877616e-7
     //   = 6.4693065e-9 m3/s; q = Q * 2.5e-4 m/s = 1.6173266e-12 m/s = 5.1004012e-5 m/a.
-    EXPECT_NEAR(
-        Relative(GiroudLeakage(1e-9, 0.3, 0.6, 2.5, "hectare", kCircular, kGood, kNoPermeation, 1e-4, 0, 0),
-                 5.100401235e-5),
-        0.0, 1e-8);
+    EXPECT_NEAR(Relative(GiroudLeakage(1e-9, 0.3, 0.6, 2.5, "hectare", kCircular, kGood, kNoPermeation, 1e-4,
+                                       0, 0, kGm),
+                         5.100401235e-5),
+                0.0, 1e-8);
     // Long hole 2 m by 1 cm, poor contact, 3 per acre:
     // Rb = 0.61 * 0.01^0.1 * 0.5817091 * 14.791084 = 3.3115735 m; ln(2 Rb / B) = ln 662.31 = 6.4957;
     // F1 = 1 + 0.3 / (0.6 * 6.4957) = 1.0769735, F2 = 1.0384868;
@@ -335,61 +336,79 @@ TEST(LeakageGiroud, HandCalculations) {
     // * 2.1877616e-7
     //   = 1.4194578e-8 + 3.5197185e-8 m3/s; * 3 * 2.471053828e-4 * 31536000 = 1.1546879e-3 m/a.
     EXPECT_NEAR(
-        Relative(GiroudLeakage(1e-9, 0.3, 0.6, 3.0, "acre", kLong, kPoor, kNoPermeation, 0, 2.0, 0.01),
+        Relative(GiroudLeakage(1e-9, 0.3, 0.6, 3.0, "acre", kLong, kPoor, kNoPermeation, 0, 2.0, 0.01, kGm),
                  1.15468785919e-3),
         0.0, 1e-8);
 }
 
 TEST(LeakageGiroud, PermeationAndNoHoles) {
-    EXPECT_EQ(GiroudLeakage(1e-9, 0.3, 0.6, 0.0, "hectare", kCircular, kGood, kNoPermeation, 1e-4, 0, 0),
+    EXPECT_EQ(GiroudLeakage(1e-9, 0.3, 0.6, 0.0, "hectare", kCircular, kGood, kNoPermeation, 1e-4, 0, 0, kGm),
               0.0);
-    // p = 0.3 * 9810 = 2943 Pa: 1e-22 * 2943^2 = 8.661249e-16 m/s = 2.7314115e-8 m/a.
-    EXPECT_NEAR(GiroudLeakage(1e-9, 0.3, 0.6, 0.0, "hectare", kCircular, kGood, kPermeation, 1e-4, 0, 0),
-                2.73141148464e-8, 1e-20);
-    // 6 m of head is 58860 Pa, above 55000 Pa: 3e-13 m/s = 9.4608e-6 m/a, on top of the holes.
+    // p = 0.3 * 9810 = 2943 Pa: kp = 1e-22 * 2943^2 = 8.661249e-16, over 1.5 mm 5.774166e-13 m/s
+    // = 1.8209410e-5 m/a.
+    EXPECT_NEAR(GiroudLeakage(1e-9, 0.3, 0.6, 0.0, "hectare", kCircular, kGood, kPermeation, 1e-4, 0, 0, kGm),
+                2.73141148464e-8 / 0.0015, 1e-17);
+    // Twice as thick, half the permeation.
+    EXPECT_NEAR(
+        GiroudLeakage(1e-9, 0.3, 0.6, 0.0, "hectare", kCircular, kGood, kPermeation, 1e-4, 0, 0, 0.003),
+        2.73141148464e-8 / 0.003, 1e-17);
+    // 6 m of head is 58860 Pa, above 55000 Pa: 3e-13 / 0.0015 = 2e-10 m/s = 6.3072e-3 m/a, on top of
+    // the holes.
     const double holes =
-        GiroudLeakage(1e-9, 6.0, 0.6, 2.5, "hectare", kCircular, kGood, kNoPermeation, 1e-4, 0, 0);
-    EXPECT_NEAR(GiroudLeakage(1e-9, 6.0, 0.6, 2.5, "hectare", kCircular, kGood, kPermeation, 1e-4, 0, 0),
-                holes + 9.4608e-6, 1e-15);
+        GiroudLeakage(1e-9, 6.0, 0.6, 2.5, "hectare", kCircular, kGood, kNoPermeation, 1e-4, 0, 0, kGm);
+    EXPECT_NEAR(GiroudLeakage(1e-9, 6.0, 0.6, 2.5, "hectare", kCircular, kGood, kPermeation, 1e-4, 0, 0, kGm),
+                holes + 6.3072e-3, 1e-15);
+    // The hand calculation's hole and head with permeation: 5.1004012e-5 + 1.8209410e-5 m/a.
+    EXPECT_NEAR(Relative(GiroudLeakage(1e-9, 0.3, 0.6, 2.5, "hectare", kCircular, kGood, kPermeation, 1e-4, 0,
+                                       0, kGm),
+                         6.921342e-5),
+                0.0, 1e-6);
+    // A geomembrane without thickness adds no permeation (and no infinity).
+    EXPECT_EQ(GiroudLeakage(1e-9, 0.3, 0.6, 0.0, "hectare", kCircular, kGood, kPermeation, 1e-4, 0, 0, 0.0),
+              0.0);
+    EXPECT_EQ(GiroudLeakage(1e-9, 0.3, 0.6, 0.0, "hectare", kCircular, kGood, kPermeation, 1e-4, 0, 0, -1.0),
+              0.0);
 }
 
 TEST(LeakageGiroud, ContactUnitsAndShape) {
     // A thick liner makes every thickness factor 1, so only the coefficients differ.
     const double thick = 1e9;
     const double good =
-        GiroudLeakage(1e-9, 0.3, thick, 2.5, "hectare", kCircular, kGood, kNoPermeation, 1e-4, 0, 0);
+        GiroudLeakage(1e-9, 0.3, thick, 2.5, "hectare", kCircular, kGood, kNoPermeation, 1e-4, 0, 0, kGm);
     const double poor =
-        GiroudLeakage(1e-9, 0.3, thick, 2.5, "hectare", kCircular, 7, kNoPermeation, 1e-4, 0, 0);
+        GiroudLeakage(1e-9, 0.3, thick, 2.5, "hectare", kCircular, 7, kNoPermeation, 1e-4, 0, 0, kGm);
     EXPECT_NEAR(poor / good, 1.15 / 0.21, 1e-9) << "any non-zero contact is poor";
     // "Hectare" is not "hectare": taken per acre, 2.471053828 times as much per unit area.
     const double acre =
-        GiroudLeakage(1e-9, 0.3, 0.6, 2.5, "Hectare", kCircular, kGood, kNoPermeation, 1e-4, 0, 0);
+        GiroudLeakage(1e-9, 0.3, 0.6, 2.5, "Hectare", kCircular, kGood, kNoPermeation, 1e-4, 0, 0, kGm);
     const double hectare =
-        GiroudLeakage(1e-9, 0.3, 0.6, 2.5, "hectare", kCircular, kGood, kNoPermeation, 1e-4, 0, 0);
+        GiroudLeakage(1e-9, 0.3, 0.6, 2.5, "hectare", kCircular, kGood, kNoPermeation, 1e-4, 0, 0, kGm);
     EXPECT_NEAR(acre / hectare, 2.471053828, 1e-9);
     // A long hole as long as it is wide is a circular hole of area B^2.
     const double square =
-        GiroudLeakage(1e-9, 0.3, thick, 2.5, "hectare", kLong, kPoor, kNoPermeation, 0, 0.01, 0.01);
+        GiroudLeakage(1e-9, 0.3, thick, 2.5, "hectare", kLong, kPoor, kNoPermeation, 0, 0.01, 0.01, kGm);
     const double round =
-        GiroudLeakage(1e-9, 0.3, thick, 2.5, "hectare", kCircular, kPoor, kNoPermeation, 1e-4, 0, 0);
+        GiroudLeakage(1e-9, 0.3, thick, 2.5, "hectare", kCircular, kPoor, kNoPermeation, 1e-4, 0, 0, kGm);
     EXPECT_NEAR(Relative(square, round), 0.0, 1e-12);
 }
 
 TEST(LeakageGiroud, UndefinedThicknessFactorsAreLeftOut) {
     // No liner thickness: the factor is 1, as for an infinitely thick liner.
     const double none =
-        GiroudLeakage(1e-9, 0.3, 0.0, 2.5, "hectare", kCircular, kGood, kNoPermeation, 1e-4, 0, 0);
+        GiroudLeakage(1e-9, 0.3, 0.0, 2.5, "hectare", kCircular, kGood, kNoPermeation, 1e-4, 0, 0, kGm);
     const double thick =
-        GiroudLeakage(1e-9, 0.3, 1e12, 2.5, "hectare", kCircular, kGood, kNoPermeation, 1e-4, 0, 0);
+        GiroudLeakage(1e-9, 0.3, 1e12, 2.5, "hectare", kCircular, kGood, kNoPermeation, 1e-4, 0, 0, kGm);
     EXPECT_NEAR(Relative(none, thick), 0.0, 1e-12);
     // A 100 m2 hole has a wetted radius below its own radius (ln(R / r0) < 0): finite, factor 1.
     const double huge =
-        GiroudLeakage(1e-9, 0.3, 0.6, 2.5, "hectare", kCircular, kGood, kNoPermeation, 100.0, 0, 0);
+        GiroudLeakage(1e-9, 0.3, 0.6, 2.5, "hectare", kCircular, kGood, kNoPermeation, 100.0, 0, 0, kGm);
     EXPECT_TRUE(std::isfinite(huge) && huge > 0.0) << huge;
     // No hole area, width or head: no hole flow.
-    EXPECT_EQ(GiroudLeakage(1e-9, 0.3, 0.6, 2.5, "hectare", kCircular, kGood, kNoPermeation, 0.0, 0, 0), 0.0);
-    EXPECT_EQ(GiroudLeakage(1e-9, 0.3, 0.6, 2.5, "hectare", kLong, kGood, kNoPermeation, 0, 2.0, 0.0), 0.0);
-    EXPECT_EQ(GiroudLeakage(1e-9, 0.0, 0.6, 2.5, "hectare", kCircular, kGood, kNoPermeation, 1e-4, 0, 0),
+    EXPECT_EQ(GiroudLeakage(1e-9, 0.3, 0.6, 2.5, "hectare", kCircular, kGood, kNoPermeation, 0.0, 0, 0, kGm),
+              0.0);
+    EXPECT_EQ(GiroudLeakage(1e-9, 0.3, 0.6, 2.5, "hectare", kLong, kGood, kNoPermeation, 0, 2.0, 0.0, kGm),
+              0.0);
+    EXPECT_EQ(GiroudLeakage(1e-9, 0.0, 0.6, 2.5, "hectare", kCircular, kGood, kNoPermeation, 1e-4, 0, 0, kGm),
               0.0);
 }
 

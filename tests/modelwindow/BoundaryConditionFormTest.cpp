@@ -367,5 +367,33 @@ TEST_F(BoundaryConditionFormTest, HelpOpensItsTopicAndKeepsTheDialogOpen) {
     EXPECT_EQ(form->result(), 0);
 }
 
+// A source cannot hold a negative concentration: OK refuses it for the top boundary in use; 0 passes,
+// and so does a negative value of the top boundary not chosen.
+TEST_F(BoundaryConditionFormTest, OkRefusesANegativeSourceConcentration) {
+    const struct {
+        int Top;
+        double Constant, Initial;
+        const char* Message;  // empty: accepted
+    } cases[] = {
+        {2, -1.0, 5.0, "The constant top concentration must not be negative."},
+        {2, 0.0, -5.0, ""},
+        {3, -1.0, 0.0, ""},
+        {3, 5.0, -0.5, "The initial source concentration must not be negative."},
+        {1, -1.0, -1.0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Message);
+        SBoundaryData data = DistinctRecord();
+        data.Top = c.Top;
+        data.Top2.Conc = c.Constant;
+        data.Top3.Conc = c.Initial;
+        auto form = Open(data);
+        if (*c.Message) Script.ExpectMessage("Error in Input Data", c.Message, MessageAnswer::Ok);
+        ClickButton(*form, "OKButton");
+        Script.Verify();
+        EXPECT_EQ(form->result() == QDialog::Accepted, *c.Message == 0);
+    }
+}
+
 }  // namespace
 }  // namespace quellix

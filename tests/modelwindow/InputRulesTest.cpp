@@ -36,7 +36,7 @@ TEST(SublayerCheck, AsksWhenASublayerIsThickerThanTheMaximumAndProposesACount) {
         {12.0, 2, kNaN, false, 0},
     };
     for (const Case& c : cases) {
-        const SublayerVerdict verdict = CheckSublayers(c.Thickness, c.SubLayers, c.Maximum);
+        const SublayerVerdict verdict = CheckSublayers(c.Thickness, c.SubLayers, c.Maximum, 999);
         EXPECT_EQ(verdict.TooThick, c.TooThick)
             << c.Thickness << " m in " << c.SubLayers << " sublayers, maximum " << c.Maximum;
         if (c.TooThick) {
@@ -47,9 +47,33 @@ TEST(SublayerCheck, AsksWhenASublayerIsThickerThanTheMaximumAndProposesACount) {
 }
 
 TEST(SublayerCheck, ACountBeyondTheIntRangeIsHeldAtTheLargestInt) {
-    const SublayerVerdict verdict = CheckSublayers(1e300, 1, 5.0);
+    const SublayerVerdict verdict = CheckSublayers(1e300, 1, 5.0, 999);
     EXPECT_TRUE(verdict.TooThick);
     EXPECT_EQ(verdict.AdjustedCount, std::numeric_limits<int>::max());
+    EXPECT_TRUE(verdict.BeyondLimit);
+}
+
+// The count offered may not take the column past what it holds: 999 sublayers less those of the other
+// layers.
+TEST(SublayerCheck, ACountMoreThanTheLayerMayHaveIsNotOffered) {
+    struct Case {
+        double Thickness;
+        int MostSublayers;
+        bool Beyond;
+    };
+    const Case cases[] = {
+        {4995.0, 999, false},  // 999.9 -> 999, just what the column holds
+        {5000.0, 999, true},   // 1000.9 -> 1000
+        {100.0, 20, false},    // 20.9 -> 20
+        {105.0, 20, true},     // 21.9 -> 21
+        {1e308, 999, true},
+        {6.0, 0, true},        // the other layers take every sublayer
+    };
+    for (const Case& c : cases) {
+        const SublayerVerdict verdict = CheckSublayers(c.Thickness, 1, 5.0, c.MostSublayers);
+        EXPECT_TRUE(verdict.TooThick) << c.Thickness;
+        EXPECT_EQ(verdict.BeyondLimit, c.Beyond) << c.Thickness << " m, at most " << c.MostSublayers;
+    }
 }
 
 TEST(SublayerCheck, AMaximumOfZeroStandsForTheDefaultFiveOnly) {

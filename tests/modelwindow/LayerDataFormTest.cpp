@@ -362,6 +362,35 @@ TEST_F(LayerDataFormTest, SublayerThicknessAboveTheMaximumIsQuestioned) {
     }
 }
 
+// A layer too thick for the sublayers a column holds is not offered an adjustment: the message names the
+// limit and the typed count stays. The other three layers take 3 + 4 + 5 + ... sublayers of the 999.
+TEST_F(LayerDataFormTest, TheSublayerAdjustmentNeverOffersMoreThanTheColumnHolds) {
+    const struct {
+        double Thickness;
+        bool Offered;
+    } cases[] = {{1e308, false}, {6000.0, false}, {4000.0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Thickness);
+        auto form = Open(TestLayers());
+        int others = 0;
+        for (std::size_t i = 1; i < form->Layers.size(); ++i) others += form->Layers[i].NSubLayer;
+        form->Thickness.Value->WriteValue(c.Thickness);
+        form->Thickness.Unit->SetText("m");
+        form->NSubLayers->WriteValue(2);
+        if (c.Offered) {
+            Script.ExpectMessage(kQuestionCaption, kQuestionText, MessageAnswer::Yes);
+        } else {
+            Script.ExpectMessage(kQuestionCaption,
+                                 "A column holds at most 999 sublayers in all, which leaves at most " +
+                                     QString::number(999 - others) + " for this layer.",
+                                 MessageAnswer::Ok, TextMatch::Contains);
+        }
+        ClickButton(*form, "OKBtn");
+        Script.Verify();
+        EXPECT_EQ(form->Layers[0].NSubLayer, c.Offered ? 800 : 2) << "4000 m by 5 m: trunc(800.9)";
+    }
+}
+
 // Each button reads the shown layer back, then moves; at the ends it does nothing at all. The shown
 // layer's name is edited before the click, so a read-back shows in the dialog's list.
 TEST_F(LayerDataFormTest, NavigationReadsBackBeforeEveryMoveAndDoesNothingAtTheEnds) {
@@ -498,6 +527,27 @@ TEST_F(LayerDataFormTest, MovingTheMouseOverTheGridDescribesTheSymbolUnderIt) {
     form->Symbol->LibraryCombo->setCurrentIndex(1);
     EXPECT_EQ(moveTo({0, 1}), "Silty clay\n");
     EXPECT_EQ(moveTo({1, 0}), "Silty clay\n");
+}
+
+// A porosity above 1 is refused at OK, naming the layer, which is then shown with the focus on its
+// porosity; 1 itself passes.
+TEST_F(LayerDataFormTest, OkRefusesAPorosityAboveOne) {
+    for (const double porosity : {1.0, 1.5}) {
+        SCOPED_TRACE(porosity);
+        std::vector<SLayer> layers = TestLayers();
+        layers[2].Porosity = porosity;
+        auto form = Open(layers, 0);
+        if (porosity > 1.0) {
+            Script.ExpectMessage("Error in Input Data", "Layer 3 (Layer 2): the porosity must not be greater than 1.",
+                                 MessageAnswer::Ok);
+        }
+        ClickButton(*form, "OKBtn");
+        Script.Verify();
+        EXPECT_EQ(form->result() == QDialog::Accepted, porosity <= 1.0);
+        if (porosity > 1.0) {
+            EXPECT_EQ(form->LayerIndex, 2);
+        }
+    }
 }
 
 }  // namespace

@@ -152,11 +152,12 @@ TEST_F(LibraryCommandsTest, DeleteLibrary) {
 
 TEST_F(LibraryCommandsTest, QuestionAboutAnUnsavedLibrary) {
     const QString text = "Symbol Library : Sand and Gravel has not been saved. Save Library now?";
-    Script.ExpectMessage("Symbol Library Not Saved", text, MessageAnswer::Yes);
-    EXPECT_TRUE(AskSaveLibrary("Sand and Gravel"));
-    Script.ExpectMessage("Symbol Library Not Saved", text, MessageAnswer::No);
-    EXPECT_FALSE(AskSaveLibrary("Sand and Gravel"));
+    for (const MessageAnswer answer : {MessageAnswer::Yes, MessageAnswer::No, MessageAnswer::Cancel}) {
+        Script.ExpectMessage("Symbol Library Not Saved", text, answer);
+        EXPECT_EQ(AskSaveLibrary("Sand and Gravel"), answer);
+    }
     EXPECT_EQ(Script.Shown().back().Icon, MessageIcon::Error);
+    EXPECT_EQ(Script.Shown().back().Buttons, MessageButtons::YesNoCancel);
 }
 
 }  // namespace

@@ -239,6 +239,24 @@ TEST_F(ModelCommandsTest, CloseAsksAboutAnUnsavedModelAndSavesOnYes) {
     EXPECT_EQ(main->ModelListGrid->item(0, 1)->text(), "Edited");
 }
 
+TEST_F(ModelCommandsTest, CancelAtTheCloseQuestionKeepsTheWindowAndItsChange) {
+    std::unique_ptr<TMainForm> main = StartWithProject();
+    Script.ExpectDialog("NewModelForm", ChoosePicture(2));
+    main->NewModelBtnClick();
+    ASSERT_FALSE(DataForm.isNull());
+    DataForm->Model.GeneralData.Title = "Edited";
+    DataForm->Model.DataSaved = false;
+    Script.ExpectMessage("Data Not Saved", "Edited has not been saved. Save data now?", MessageAnswer::Cancel);
+    main->CloseMenuItemClick();
+    Script.Verify();
+    DeleteLater();
+    ASSERT_FALSE(DataForm.isNull());
+    EXPECT_FALSE(DataForm->Model.DataSaved);
+    EXPECT_EQ(DataForm->Model.GeneralData.Title, "Edited");
+    EXPECT_EQ(main->MdiArea()->subWindowList().size(), 1);
+    EXPECT_NE(ReadModelList(main->DataDB).at(0).Title, "Edited") << "nothing was saved";
+}
+
 TEST_F(ModelCommandsTest, DeleteModelRefusesWithOpenWindowsAndDeletesAfterItsQuestion) {
     std::unique_ptr<TMainForm> main = StartWithProject();
     Script.ExpectDialog("NewModelForm", ChoosePicture(2));

@@ -503,5 +503,40 @@ TEST_F(RunFormTest, DepthPanelsKeepTheirOwnEntries) {
     }
 }
 
+// An output depth below the bottom of the column has no result: OK refuses it, naming the depth. The
+// column here is 1.2 m (the bottom itself passes, in any unit).
+TEST_F(RunFormTest, OkRefusesAnOutputDepthBelowTheColumn) {
+    const struct {
+        SExecuteDepths Depth;
+        const char* Message;  // empty: accepted
+    } cases[] = {
+        {{1.2, "m"}, ""},
+        {{120.0, "cm"}, ""},
+        {{1.2000001, "m"}, "Output depth 2 (1.2000001 m) lies below the bottom of the column (1.2 m)."},
+        {{4.0, "ft"}, "Output depth 2 (4 ft) lies below the bottom of the column (3.93701 ft)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Message);
+        RunInput input;
+        input.Depths[1] = c.Depth;
+        TRunForm form(nullptr, "/help/Quellix.chm");
+        form.ColumnBottom = 1.2;
+        Open(form, input);
+        if (*c.Message) Script.ExpectMessage("Error in Input Data", c.Message, MessageAnswer::Ok);
+        ClickButton(form, "OkBtn");
+        Script.Verify();
+        EXPECT_EQ(form.result() == QDialog::Accepted, *c.Message == 0);
+    }
+    // With every depth asked for, the list is not looked at.
+    RunInput all;
+    all.ExecuteData.AllDepths = 1;
+    all.Depths[1] = {50.0, "m"};
+    TRunForm form(nullptr, "/help/Quellix.chm");
+    form.ColumnBottom = 1.2;
+    Open(form, all);
+    ClickButton(form, "OkBtn");
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+}
+
 }  // namespace
 }  // namespace quellix

@@ -198,6 +198,17 @@ TEST(ReportSectionsTest, NoSorptionDiagnosticsWithoutTheRun) {
     EXPECT_TRUE(Has(text, "   3 Iterations. Maximum Change: 0.5%\\n"));
 }
 
+// Times whose inversion did not converge are named after the table; a run without such times adds
+// nothing.
+TEST(ReportSectionsTest, TimesWhoseInversionDidNotConverge) {
+    ModelDocument model = OneLayerModel();
+    EXPECT_FALSE(Has(Section(model, &ReportBuilder::ListConcentrations), "did not converge"));
+    model.OutputData.Times[1].NotConverged = true;
+    const std::string text = Section(model, &ReportBuilder::ListConcentrations);
+    EXPECT_TRUE(Has(text, "The inversion did not converge at the times 50 " + model.uTime +
+                              ": their concentrations are uncertain.")) << text;
+}
+
 // Counts above what the lists hold read nothing past their ends; each output time shows its own
 // depths.
 TEST(ReportSectionsTest, CountsAreTrustedOnlyAsFarAsTheListsGo) {

@@ -66,6 +66,7 @@ QString PathText(const std::filesystem::path& path) {
 
 bool Offers(MessageButtons buttons, MessageAnswer answer) {
     if (buttons == MessageButtons::Ok) return answer == MessageAnswer::Ok;
+    if (buttons == MessageButtons::YesNoCancel && answer == MessageAnswer::Cancel) return true;
     return answer == MessageAnswer::Yes || answer == MessageAnswer::No;
 }
 
@@ -227,7 +228,10 @@ std::optional<ScriptedInteraction::Expectation> ScriptedInteraction::Take(const 
 
 MessageAnswer ScriptedInteraction::Message(const QString& caption, const QString& text, MessageIcon icon,
                                            MessageButtons buttons) {
-    const MessageAnswer safe = buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
+    // What an unexpected prompt is answered with: the answer that changes least.
+    const MessageAnswer safe = buttons == MessageButtons::YesNoCancel ? MessageAnswer::Cancel
+                               : buttons == MessageButtons::YesNo     ? MessageAnswer::No
+                                                                      : MessageAnswer::Ok;
     std::optional<Expectation> e = Take({PromptKind::Message, caption, text, icon, buttons, 0});
     if (!e) return safe;
     if (e->WhileShown) e->WhileShown();

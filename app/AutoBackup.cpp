@@ -1,0 +1,209 @@
+#include "app/AutoBackup.h"
+
+#include "app/DayClock.h"
+#include "app/ProjectService.h"
+#include "platform/Database.h"
+#include "platform/NumberText.h"
+
+#include <algorithm>
+#include <array>
+#include <exception>
+#include <map>
+#include <stdexcept>
+#include <system_error>
+#include <tuple>
+
+namespace quellix {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kBackupExtension = ".bak";
+constexpr std::string_view kSetAsideExtension = ".tbk";
+// Copies of each database that pruning keeps.
+constexpr std::size_t kKeptBackups = 11;
+
+// Index 0 ("5 minutes") is five minutes; the list once fired every ten seconds there, which left
+// less than two minutes of history in the 11 copies kept.
+constexpr std::array<int, 6> kIntervalsMs = {300000, 600000, 1200000, 1800000, 3600000, 7200000};
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Digits, optionally followed by "." and digits.
+bool IsStampText(std::string_view text) {
+    const std::size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    if (whole.empty() || (point != std::string_view::npos && fraction.empty())) return false;
+    return std::all_of(whole.begin(), whole.end(), IsDigit) &&
+           std::all_of(fraction.begin(), fraction.end(), IsDigit);
+}
+
+bool Older(const SBackFile& a, const SBackFile& b) {
+    return std::tie(a.Stamp, a.FileName) < std::tie(b.Stamp, b.FileName);
+}
+
+void CopyReplacing(const fs::path& from, const fs::path& to) {
+    fs::path partial = to;
+    partial += ".partial";
+    try {
+        fs::copy_file(from, partial, fs::copy_options::overwrite_existing);
+        fs::rename(partial, to);
+    } catch (...) {
+        std::error_code ignored;
+        fs::remove(partial, ignored);
+        throw;
+    }
+}
+
+}  // namespace
+
+std::optional<int> BackupIntervalMs(int index) {
+    if (index < 0 || index >= static_cast<int>(kIntervalsMs.size())) return std::nullopt;
+    return kIntervalsMs[static_cast<std::size_t>(index)];
+}
+
+std::string ProjectDatabaseName(std::string_view number, std::string_view name) {
+    // The same checks as the project's file name; its file name less ".mdb".
+    const std::string file = ProjectFilePath(fs::path(), number, name).filename().string();
+    return file.substr(0, file.size() - std::string_view(kDatabaseExtension).size());
+}
+
+fs::path BackupFolder(const fs::path& databaseDir) {
+    if (databaseDir.empty()) return {};
+    return databaseDir / "Backup";
+}
+
+std::optional<BackupName> ReadBackupName(std::string_view fileName) {
+    const std::size_t separator = fileName.find('_');
+    if (separator == std::string_view::npos || !fileName.ends_with(kBackupExtension)) return std::nullopt;
+    // Something between the "_" and ".bak".
+    if (separator + 1 + kBackupExtension.size() >= fileName.size()) return std::nullopt;
+    const std::string_view stamp = fileName.substr(0, separator);
+    const std::string_view database =
+        fileName.substr(separator + 1, fileName.size() - kBackupExtension.size() - separator - 1);
+    if (!IsStampText(stamp)) return std::nullopt;
+    const std::optional<double> value = ParseDouble(stamp);
+    if (!value) return std::nullopt;
+    return BackupName{*value, std::string(database)};
+}
+
+TAutoBackUpClass::TAutoBackUpClass() : CopyFile(CopyReplacing) {}
+
+std::optional<fs::path> TAutoBackUpClass::BackupDatabase(const std::string& name,
+                                                         const std::string& extension,
+                                                         const fs::path& sourceFolder,
+                                                         const fs::path& backupFolder, double now) const {
+    if (name.empty() || extension.empty() || sourceFolder.empty() || backupFolder.empty())
+        return std::nullopt;
+    const fs::path source = sourceFolder / (name + extension);
+    std::error_code error;
+    if (!fs::is_regular_file(source, error)) return std::nullopt;
+    if (!fs::is_directory(backupFolder, error)) {
+        fs::create_directory(backupFolder, error);
+        if (error) return std::nullopt;
+    }
+    const fs::path target = backupFolder / (FormatNumber(now) + "_" + name + std::string(kBackupExtension));
+    try {
+        CopyDatabaseFile(source, target);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    return target;
+}
+
+void TAutoBackUpClass::PruneBackups(const fs::path& backupFolder) const {
+    std::map<std::string, std::vector<SBackFile>> groups;
+    for (const std::string& fileName : FolderFiles(backupFolder)) {
+        const std::optional<BackupName> backup = ReadBackupName(fileName);
+        if (!backup) continue;
+        groups[backup->Database].push_back({backup->Stamp, {}, {}, fileName});
+    }
+    for (auto& [database, files] : groups) {
+        if (files.size() <= kKeptBackups) continue;
+        std::sort(files.begin(), files.end(), Older);
+        for (std::size_t i = 0; i + kKeptBackups < files.size(); ++i) {
+            std::error_code ignored;
+            fs::remove(backupFolder / files[i].FileName, ignored);
+        }
+    }
+}
+
+SBackUp TAutoBackUpClass::ListBackups(const std::string& name, const std::vector<std::string>& fileNames) {
+    SBackUp list;
+    for (const std::string& fileName : fileNames) {
+        const std::optional<BackupName> backup = ReadBackupName(fileName);
+        if (!backup || backup->Database != name) continue;
+        list.Files.push_back(
+            {backup->Stamp, fileName.substr(fileName.find('_') + 1), DayNumberText(backup->Stamp), fileName});
+    }
+    std::sort(list.Files.begin(), list.Files.end(), Older);
+    return list;
+}
+
+std::vector<std::string> TAutoBackUpClass::FolderFiles(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code ignored;
+        if (it->is_regular_file(ignored)) names.push_back(it->path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+RestoreResult TAutoBackUpClass::RestoreDatabase(const std::string& name, const std::string& extension,
+                                                const fs::path& sourceFolder, const fs::path& backupFolder,
+                                                RestoreConnection* connection, const std::string& description,
+                                                BackupPrompts& prompts) const {
+    if (!prompts.Confirm("Are you sure you want to restore a backup copy of the " + description))
+        return RestoreResult::NotConfirmed;
+    const fs::path target = sourceFolder / (name + extension);
+    const SBackUp backups = ListBackups(name, FolderFiles(backupFolder));
+    const std::optional<int> row = prompts.ChooseBackup(backups);
+    if (!row || *row < 1 || *row > static_cast<int>(backups.Files.size())) return RestoreResult::NotChosen;
+    const fs::path backup = backupFolder / backups.Files[static_cast<std::size_t>(*row - 1)].FileName;
+    std::error_code error;
+    if (!fs::is_regular_file(backup, error)) return RestoreResult::NotChosen;
+    if (sourceFolder.empty() || !fs::is_regular_file(target, error)) {
+        prompts.Inform("The " + description + " does not exist!");
+        return RestoreResult::TargetMissing;
+    }
+
+    if (connection && !connection->Close()) return RestoreResult::NotClosed;
+    const fs::path setAside = backupFolder / (name + std::string(kSetAsideExtension));
+    RestoreResult result = RestoreResult::Restored;
+    std::string failure;
+    try {
+        CopyFile(target, setAside);
+    } catch (const std::exception& e) {
+        result = RestoreResult::SetAsideFailed;
+        failure = e.what();
+    }
+    if (result == RestoreResult::Restored) {
+        try {
+            CopyFile(backup, target);
+        } catch (const std::exception& e) {
+            result = RestoreResult::CopyFailed;
+            failure = e.what();
+            try {
+                CopyFile(setAside, target);
+            } catch (const std::exception& again) {
+                failure += "\nThe replaced file could not be put back; it is kept as " + setAside.string() +
+                           ": " + again.what();
+            }
+        }
+    }
+    if (connection) connection->Reopen();
+    if (result == RestoreResult::Restored)
+        prompts.Inform("Successfully restored the " + description);
+    else
+        prompts.Fail("An Error occurred while restoring the " + description + "\n" + failure);
+    return result;
+}
+
+}  // namespace quellix

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "app/FtpFetch.h"
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+// The update check: asks the update server for the latest version number (its file Version.ini),
+// compares it with the program's own and, when an update is to be installed, writes Update.ini for the
+// upgrade program. Headless: the server, the clock, the program folder and the prompts are given.
+//
+// Files in the program folder: <product>LastTimeChecked.ini (section "DATE", "DateChecked": the day
+// number after which the next automatic check may run), Version.ini (the server's file, section
+// "<product> Version", "FileVersion") and Update.ini.
+namespace quellix {
+
+class DayClock;
+struct SPref;
+
+// Where the update check gets the server's Version.ini.
+class VersionSource {
+  public:
+    virtual ~VersionSource() = default;
+    virtual FtpResult FetchVersionFile() = 0;
+};
+
+// Version.ini in the folder "pub" of the update server, by anonymous FTP.
+class FtpVersionSource final : public VersionSource {
+  public:
+    explicit FtpVersionSource(FtpRequest request) : Request(std::move(request)) {}
+    FtpResult FetchVersionFile() override { return FetchFtpFile(Request); }
+
+    FtpRequest Request;
+};
+
+// The request of the update check for a server ("host" or "host:port") and the anonymous login's
+// password.
+FtpRequest UpdateRequest(const std::string& server, const std::string& password);
+
+class UpdatePrompts {
+  public:
+    virtual ~UpdatePrompts() = default;
+    // A Yes/No question; true for Yes.
+    virtual bool Ask(const std::string& question) = 0;
+    virtual void Tell(const std::string& text) = 0;
+    virtual void Fail(const std::string& text) = 0;
+};
+
+// The server's version, or why there is none.
+struct LatestVersion {
+    std::optional<int> Version;  // 1 to 99999
+    bool FileMissing = false;    // the server has no Version.ini
+    std::string Error;
+};
+
+// The highest version number a Version.ini may give.
+inline constexpr int kMaxFileVersion = 99999;
+
+class TOnlineSupportClass {
+  public:
+    TOnlineSupportClass(std::string productName, std::filesystem::path programFolder, VersionSource& source,
+                        const DayClock& clock, UpdatePrompts& prompts);
+
+    std::string ProductName;
+    std::filesystem::path ProgramFolder;
+    std::string DefaultDir;
+    int UpdateInterval = 7;  // days
+    std::filesystem::path DateFile;
+    bool UpdateFound = false;
+
+    // The check at start: only after the stored date, and silent unless a newer version exists, when
+    // it stores the next date and asks whether to update now. Returns whether to update.
+    bool AutoCheckForUpdate(int programVersion);
+    // Help > Check for Update: always asks the server and says what it found; a newer version stores the
+    // next date and is to be installed without a question.
+    bool CheckForUpdate(int programVersion);
+    // Fetches Version.ini into the program folder and reads its version.
+    LatestVersion GetLatestVersion();
+    // Writes Update.ini: the four program texts, then each local folder ("Path <n>") with the server
+    // folder it is fed from ("TmpPath <n>"), n from 1.
+    void WriteUpdateIni(const std::array<std::string, 4>& programTexts,
+                        const std::array<std::string, 4>& localFolders,
+                        const std::array<std::string, 4>& serverFolders) const;
+
+  private:
+    int ReadDateChecked() const;
+    void WriteDateChecked(int day) const;
+    int Today() const;
+
+    VersionSource& Source;
+    const DayClock& Clock;
+    UpdatePrompts& Prompts;
+};
+
+enum class UpdateCommand { Automatic, Menu };
+
+// Either command, from the preference record: the check and, when an update is to be installed,
+// Update.ini with the command's server folders. Returns whether the upgrade program is to be started.
+// The automatic check does nothing unless the preferences switch it on.
+bool RunUpdateCheck(UpdateCommand command, const SPref& preferences, int programVersion,
+                    const std::filesystem::path& programFolder, VersionSource& source, const DayClock& clock,
+                    UpdatePrompts& prompts);
+
+}  // namespace quellix

@@ -1,0 +1,229 @@
+// The output data set commands of the model window: the results exported to a file by depth or by
+// time through the exchange tables of the project database, and the comparison data sets imported from
+// a file, typed into a grid, edited, deleted or copied from another model's stored results.
+#include "modelwindow/forms/DataForm.h"
+
+#include "app/forms/MainForm.h"
+#include "modelwindow/forms/ModelChooserForms.h"
+#include "platform/DefaultFolders.h"
+#include "platform/NumberText.h"
+#include "platform/forms/Interaction.h"
+#include "results/ExchangeFiles.h"
+#include "results/OutputDataGrid.h"
+#include "results/OutputExchange.h"
+#include "results/StoredResults.h"
+#include "results/forms/CreateOutputDataForm.h"
+#include "results/forms/ExchangeFileForm.h"
+#include "results/forms/SelectOutputDataForm.h"
+
+#include <QAction>
+#include <QLineEdit>
+
+namespace quellix {
+
+namespace {
+
+const QString kDepthLayout = "Depth vs Concentration";
+const QString kTimeLayout = "Time vs Concentration";
+const QString kDatasetNameCaption = "Dataset Name";
+const QString kDatasetNamePrompt = "Enter the name of the dataset:";
+
+void StopMessage(const QString& caption, const QString& text) {
+    UiInteraction().Message(caption, text, MessageIcon::Error, MessageButtons::Ok);
+}
+
+// The folder the file pickers start in: the open project's.
+std::filesystem::path ExchangeFolder(const Database& project) {
+    return project.IsOpen() ? project.Path().parent_path() : DocumentsFolder();
+}
+
+// The rows of an import file, or nullopt after the message that says why the file holds no data set.
+template <class Parse>
+std::optional<std::vector<std::vector<double>>> ImportRows(const ImportFileChoice& choice, Parse parse) {
+    try {
+        return parse(ReadExchangeFile(choice.File), choice.Separator);
+    } catch (const ExchangeFileError& error) {
+        StopMessage("Import Data", QString::fromStdString(error.what()));
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> AskDatasetName(const QString& defaultName) {
+    std::optional<QString> name = UiInteraction().InputText(kDatasetNameCaption, kDatasetNamePrompt, defaultName);
+    if (!name) return std::nullopt;
+    return name->toStdString();
+}
+
+QStringList SetNames(const std::vector<SOutput>& sets) {
+    QStringList names;
+    for (const SOutput& set : sets) names << QString::fromStdString(set.uTime);
+    return names;
+}
+
+}  // namespace
+
+void TDataForm::ConnectOutputCommands() {
+    const std::vector<std::pair<const char*, void (TDataForm::*)()>> commands = {
+        {"DepthvsConcentrationMenuItem1", &TDataForm::ExportMenuItemClick},
+        {"DepthvsConcentrationMenuItem2", &TDataForm::ExportMenuItemClick},
+        {"Export4", &TDataForm::ExportMenuItemClick},
+        {"TimevsConcentrationMenuItem1", &TDataForm::TimevsConcentrationMenuItem1Click},
+        {"TimevsConcentrationMenuItem2", &TDataForm::TimevsConcentrationMenuItem1Click},
+        {"DepthvsConcentration1", &TDataForm::Import1Click},
+        {"DepthvsConcentration2", &TDataForm::Import1Click},
+        {"TimevsConcentration1", &TDataForm::TimevsConcentration1Click},
+        {"TimevsConventration1", &TDataForm::TimevsConcentration1Click},
+        {"Create1", &TDataForm::Create1Click},
+        {"Create2", &TDataForm::Create1Click},
+        {"Edit1", &TDataForm::Edit1Click},
+        {"Edit2", &TDataForm::Edit1Click},
+        {"Delete1", &TDataForm::Delete1Click},
+        {"Delete2", &TDataForm::Delete1Click},
+        {"ImportfromModel1", &TDataForm::ImportfromModel1Click},
+        {"ImportfromModel2", &TDataForm::ImportfromModel1Click},
+    };
+    for (const auto& [name, command] : commands) {
+        for (QAction* item : findChildren<QAction*>(name)) connect(item, &QAction::triggered, this, command);
+    }
+}
+
+void TDataForm::ImportedSetsChanged() {
+    Model.DataSaved = false;
+    ShowView(Model.OutputView);
+}
+
+bool TDataForm::HasResultsToExport() {
+    if (Model.OutputData.nTimes >= 1 && Model.OutputData.nDepths >= 1) return true;
+    StopMessage("No Output Results", "There are no output results to export.");
+    return false;
+}
+
+void TDataForm::ExportMenuItemClick() {
+    if (!HasResultsToExport()) return;
+    Database& db = Owner.DataDB;
+    FillDepthExchange(db, Model.OutputData);
+    ExportTable(this, ReadExchange(db, kDepthExchangeTable), kDepthLayout, ExchangeFolder(db));
+}
+
+void TDataForm::TimevsConcentrationMenuItem1Click() {
+    if (!HasResultsToExport()) return;
+    if (Model.OutputData.nDepths > kMaxExchangeDepths) {
+        StopMessage("Export Output", "There are too many output depths to export in this layout.");
+        return;
+    }
+    Database& db = Owner.DataDB;
+    // The table exists only inside this scope, whichever way the command ends.
+    const TimeExchangeScope table(db, TimeExportTableSql(Model.OutputData.nDepths));
+    FillTimeExchange(db, Model.OutputData);
+    ExportTable(this, ReadExchange(db, kTimeExchangeTable), kTimeLayout, ExchangeFolder(db));
+}
+
+void TDataForm::Import1Click() {
+    Database& db = Owner.DataDB;
+    const std::optional<ImportFileChoice> choice = ChooseImportFile(this, kDepthLayout, ExchangeFolder(db));
+    if (!choice) return;
+    const std::optional<std::vector<std::vector<double>>> rows = ImportRows(*choice, ParseDepthImport);
+    if (!rows) return;
+    AppendDepthExchange(db, *rows);
+    const std::optional<std::string> name = AskDatasetName({});
+    if (!name) return;
+    Model.ImportedOutputList.push_back(ReadDepthExchangeSet(db, *name));
+    ImportedSetsChanged();
+}
+
+void TDataForm::TimevsConcentration1Click() {
+    const std::optional<QString> typed = UiInteraction().InputText("Number of Depths", "Enter the number of depths:", {});
+    if (!typed) return;
+    const std::optional<int> depths = DepthCountFromText(typed->toStdString());
+    if (!depths) {
+        StopMessage("Number of Depths", "The number of depths must be a whole number greater than zero.");
+        return;
+    }
+    Database& db = Owner.DataDB;
+    const TimeExchangeScope table(db, TimeImportTableSql(*depths));
+    const std::optional<ImportFileChoice> choice = ChooseImportFile(this, kTimeLayout, ExchangeFolder(db));
+    if (!choice) return;
+    const std::optional<std::vector<std::vector<double>>> rows =
+        ImportRows(*choice, [&](std::string_view text, char separator) {
+            return ParseTimeImport(text, separator, *depths);
+        });
+    if (!rows) return;
+    AppendTimeExchange(db, *depths, *rows);
+    const std::optional<std::string> name = AskDatasetName({});
+    if (!name) return;
+    Model.ImportedOutputList.push_back(ReadTimeExchangeSet(db, *depths, *name));
+    ImportedSetsChanged();
+}
+
+void TDataForm::Create1Click() {
+    TCreateOutputDataForm dialog(this, "Create Output Data", HelpFilePath);
+    if (UiInteraction().Exec(dialog) != QDialog::Accepted) return;
+    SOutput& set = Model.ImportedOutputList.emplace_back();
+    ReadGridIntoSet(dialog.Rows(), dialog.Name->text().toStdString(), set);
+    ImportedSetsChanged();
+}
+
+void TDataForm::Edit1Click() {
+    if (Model.ImportedOutputList.empty()) {
+        StopMessage("No Imported Output Data", "There is no imported output data to delete.");
+        return;
+    }
+    TSelectOutputDataForm list(this, "Select Imported Output Data", SetNames(Model.ImportedOutputList), HelpFilePath);
+    if (UiInteraction().Exec(list) != QDialog::Accepted) return;
+    const int chosen = list.Chosen();
+    if (chosen < 0) return;
+    TCreateOutputDataForm dialog(this, "Edit Imported Output Data", HelpFilePath);
+    const SOutput& shown = Model.ImportedOutputList[static_cast<std::size_t>(chosen)];
+    dialog.Name->setText(QString::fromStdString(shown.uTime));
+    dialog.SetRows(GridRowsOfSet(shown));
+    if (UiInteraction().Exec(dialog) != QDialog::Accepted) return;
+    ReadGridIntoSet(dialog.Rows(), dialog.Name->text().toStdString(),
+                    Model.ImportedOutputList[static_cast<std::size_t>(chosen)]);
+    ImportedSetsChanged();
+}
+
+void TDataForm::Delete1Click() {
+    std::vector<SOutput>& sets = Model.ImportedOutputList;
+    if (sets.empty()) {
+        StopMessage("No Imported Output Data", "There is no imported output data to delete.");
+        return;
+    }
+    TSelectOutputDataForm list(this, "Delete Imported Output Data", SetNames(sets), HelpFilePath);
+    if (UiInteraction().Exec(list) != QDialog::Accepted) return;
+    // The last set takes the place of the one deleted.
+    if (const int chosen = list.Chosen(); chosen >= 0) {
+        const auto index = static_cast<std::size_t>(chosen);
+        if (index + 1 < sets.size()) sets[index] = std::move(sets.back());
+        sets.pop_back();
+    }
+    ImportedSetsChanged();
+}
+
+void TDataForm::ImportfromModel1Click() {
+    Database& db = Owner.DataDB;
+    TOpenModelForm chooser(db, HelpFilePath, this);
+    chooser.setWindowTitle("Select Model");
+    if (UiInteraction().Exec(chooser) != QDialog::Accepted || chooser.SelectedModelID <= 0) return;
+    const int model = chooser.SelectedModelID;
+    const StoredResultTimes stored = ReadStoredResultTimes(db, model);
+    if (stored.Times.empty()) {
+        StopMessage("No Output Results", "The selected model has no results.");
+        return;
+    }
+    QStringList entries;
+    for (const StoredTime& time : stored.Times)
+        entries << QString::fromStdString(FormatNumber(time.Time) + " " + stored.ListUnit);
+    TSelectOutputDataForm list(this, "Select Output Data Set", entries, HelpFilePath);
+    if (UiInteraction().Exec(list) != QDialog::Accepted) return;
+    if (const int chosen = list.Chosen(); chosen >= 0) {
+        const std::optional<std::string> name = AskDatasetName(entries[chosen]);
+        if (!name) return;
+        const StoredTime& time = stored.Times[static_cast<std::size_t>(chosen)];
+        Model.ImportedOutputList.push_back(CopiedOutputTime(stored, time,
+                                                            ReadStoredResultDepths(db, model, time.TimeNumber),
+                                                            Model.uDepth, Model.uTime, Model.uConc, *name));
+    }
+    ImportedSetsChanged();
+}
+
+}  // namespace quellix

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "results/OutputExchange.h"
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The files that exported results are written to and comparison data sets are read from. Every file
+// starts with a line of the table's column names; numbers are written by FormatNumber ("." as decimal
+// separator, no grouping, 15 significant digits) and read in the C locale, whatever the user's locale.
+namespace quellix {
+
+// The file formats of an export. XLSX is a workbook with one worksheet, the numbers as numeric cells;
+// CSV separates the cells by ",", tab-separated text by a tab. Text lines end in CR LF.
+enum class ExchangeFormat { Xlsx, Csv, Tsv };
+
+// ".xlsx", ".csv" or ".txt".
+std::string ExchangeExtension(ExchangeFormat format);
+
+// A file that could not be written or read, or an import file that does not hold a data set; what()
+// is the message for the user.
+class ExchangeFileError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The most rows a worksheet holds below its line of column names.
+inline constexpr std::size_t kMaxWorksheetRows = 1048575;
+
+// Writes table to file in the format: the file appears whole, replacing one of that name, or not at all
+// (it is written under a temporary name beside it first). Raises ExchangeFileError naming the file.
+void WriteExchangeFile(const std::filesystem::path& file, const ExchangeTable& table, ExchangeFormat format);
+
+// The whole content of a file; ExchangeFileError naming it when it cannot be read.
+std::string ReadExchangeFile(const std::filesystem::path& file);
+
+// Import files: text whose first line names the columns, separated by the separator (',' or a tab).
+// The named columns are matched without regard to case, their cells may be quoted; other columns (an
+// ID among them) are ignored. Blank lines are skipped. Each result row holds the named columns' values
+// in the order of the names. Raises ExchangeFileError with these messages:
+//   The file has no column "Depth".
+//   Line 3 of the file is not a row of numbers.     (a named cell missing or not a number; lines from 1)
+//   The file holds no data.                          (no row below the names)
+std::vector<std::vector<double>> ParseExchangeText(std::string_view text, char separator,
+                                                   const std::vector<std::string>& columns);
+
+// The rows (Time, Depth, Concentration) of an import file in the depth layout.
+std::vector<std::vector<double>> ParseDepthImport(std::string_view text, char separator);
+// The rows (Times, then the concentrations at depths 1 to nDepths) of an import file in the time
+// layout. It must hold the depth record and at least one time ("The file holds no data." otherwise),
+// and no time twice: "The time 2.5 appears twice in the file."
+std::vector<std::vector<double>> ParseTimeImport(std::string_view text, char separator, int nDepths);
+
+// The number of depths typed for a time import: a whole number from 1 to kMaxExchangeDepths, or nullopt.
+std::optional<int> DepthCountFromText(std::string_view text);
+
+}  // namespace quellix

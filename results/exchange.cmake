@@ -1,0 +1,12 @@
+# Export of results and the comparison data sets: the exchange tables, the files (XLSX through
+# libxlsxwriter), the data grid rule and the copy from stored results are headless (quellix_results);
+# their dialogs are forms (QuellixUi).
+set(QUELLIX_EXCHANGE_SOURCES
+  OutputExchange.cpp
+  ExchangeFiles.cpp
+  OutputDataGrid.cpp
+  StoredResults.cpp)
+set(QUELLIX_EXCHANGE_FORMS
+  forms/ExchangeFileForm.cpp
+  forms/CreateOutputDataForm.cpp
+  forms/SelectOutputDataForm.cpp)

@@ -1,0 +1,112 @@
+#include "results/forms/ExchangeFileForm.h"
+
+#include "controls/forms/RadioGroup.h"
+#include "platform/forms/Interaction.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace quellix {
+
+namespace {
+
+QString FormatName(ExchangeFormat format) {
+    switch (format) {
+        case ExchangeFormat::Xlsx:
+            return "Excel workbook (*.xlsx)";
+        case ExchangeFormat::Csv:
+            return "Comma-separated text (*.csv)";
+        case ExchangeFormat::Tsv:
+            return "Tab-separated text (*.txt)";
+    }
+    return {};
+}
+
+// The picker's filter: the format's own files first, then every file.
+QString FileFilter(ExchangeFormat format) {
+    return FormatName(format) + ";;All Files (*)";
+}
+
+}  // namespace
+
+TExchangeFileForm::TExchangeFileForm(bool exporting, const QString& layout, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setObjectName(exporting ? "ExportOutputForm" : "ImportDataForm");
+    setWindowTitle(exporting ? "Export Output" : "Import Data");
+    if (exporting)
+        Formats = {ExchangeFormat::Xlsx, ExchangeFormat::Csv, ExchangeFormat::Tsv};
+    else
+        Formats = {ExchangeFormat::Csv, ExchangeFormat::Tsv};
+
+    LayoutLabel = new QLabel((exporting ? "Export: " : "Import: ") + layout, this);
+    LayoutLabel->setObjectName("LayoutLabel");
+    QStringList names;
+    for (ExchangeFormat format : Formats) names << FormatName(format);
+    FormatGroup = new TRadioGroup("Format", names, 1, this);
+    FormatGroup->setObjectName("FormatGroup");
+    FormatGroup->SetItemIndex(0);
+    OKBtn = new QPushButton("OK", this);
+    OKBtn->setObjectName("OKBtn");
+    OKBtn->setDefault(true);
+    CancelBtn = new QPushButton("Cancel", this);
+    CancelBtn->setObjectName("CancelBtn");
+    CancelBtn->setAutoDefault(false);
+    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(OKBtn);
+    buttons->addWidget(CancelBtn);
+    auto* layoutBox = new QVBoxLayout(this);
+    layoutBox->addWidget(LayoutLabel);
+    layoutBox->addWidget(FormatGroup);
+    layoutBox->addLayout(buttons);
+}
+
+ExchangeFormat TExchangeFileForm::Format() const {
+    const int index = std::clamp(FormatGroup->ItemIndex(), 0, static_cast<int>(Formats.size()) - 1);
+    return Formats[static_cast<std::size_t>(index)];
+}
+
+void TExchangeFileForm::SetFormat(ExchangeFormat format) {
+    const auto found = std::find(Formats.begin(), Formats.end(), format);
+    FormatGroup->SetItemIndex(found == Formats.end() ? -1 : static_cast<int>(found - Formats.begin()));
+}
+
+bool ExportTable(QWidget* owner, const ExchangeTable& table, const QString& layout,
+                 const std::filesystem::path& folder) {
+    TExchangeFileForm dialog(true, layout, owner);
+    if (UiInteraction().Exec(dialog) != QDialog::Accepted) return false;
+    const ExchangeFormat format = dialog.Format();
+    std::optional<std::filesystem::path> chosen =
+        UiInteraction().SaveFile("Export Output", folder, FileFilter(format));
+    if (!chosen) return false;
+    std::filesystem::path file = *chosen;
+    if (!file.has_extension()) file += ExchangeExtension(format);
+    try {
+        WriteExchangeFile(file, table, format);
+    } catch (const ExchangeFileError& error) {
+        UiInteraction().Message("Export Output", QString::fromStdString(error.what()), MessageIcon::Error,
+                                MessageButtons::Ok);
+        return false;
+    }
+    return true;
+}
+
+std::optional<ImportFileChoice> ChooseImportFile(QWidget* owner, const QString& layout,
+                                                 const std::filesystem::path& folder) {
+    TExchangeFileForm dialog(false, layout, owner);
+    if (UiInteraction().Exec(dialog) != QDialog::Accepted) return std::nullopt;
+    const ExchangeFormat format = dialog.Format();
+    std::optional<std::filesystem::path> chosen = UiInteraction().OpenFile("Import Data", folder, FileFilter(format));
+    if (!chosen) return std::nullopt;
+    return ImportFileChoice{*chosen, format == ExchangeFormat::Tsv ? '\t' : ','};
+}
+
+}  // namespace quellix

@@ -1,0 +1,280 @@
+// The main window's backup timers, File > Backup Database and File > Restore Backup, over a temporary
+// database folder with a fixed clock.
+#include "app/AutoBackup.h"
+#include "app/ProjectService.h"
+#include "app/forms/MainForm.h"
+#include "app/forms/PreferencesForm.h"
+#include "app/forms/ProjectForm.h"
+#include "app/forms/SelectBackupDatabaseForm.h"
+#include "modelwindow/forms/DataForm.h"
+#include "platform/Dataset.h"
+#include "tests/support/MainFormFixture.h"
+#include "tests/support/TempDir.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace quellix {
+namespace {
+
+namespace fs = std::filesystem;
+
+const QString kConfirmMain = "Are you sure you want to restore a backup copy of the Main Database.";
+const QString kConfirmProject = "Are you sure you want to restore a backup copy of the QUELLIX Project.";
+
+class SteppingClock final : public DayClock {
+  public:
+    // 15 March 2024, 09:30, one minute later at every reading.
+    mutable double Moment = 45366.395833333333;
+    double Now() const override { return Moment += 1.0 / 1440; }
+};
+
+int GeneralRows(Database& db) {
+    Dataset general = Dataset::Table(db, "General");
+    general.Open();
+    return general.RecordCount();
+}
+
+// Selects the grid row (from 0) of the chooser and presses OK; -1 presses OK without a selection.
+ScriptedInteraction::DialogDriver ChoosingBackup(int row, std::vector<std::string>* shown = nullptr) {
+    return [=](QDialog& dialog) {
+        auto& form = static_cast<TSelectBackupDatabaseForm&>(dialog);
+        EXPECT_EQ(dialog.windowTitle(), "Select Backup Database");
+        EXPECT_EQ(form.FileList->horizontalHeaderItem(0)->text(), "Date Time Information");
+        EXPECT_EQ(form.FileList->horizontalHeaderItem(1)->text(), "File Name");
+        EXPECT_EQ(form.SelectedRow, 0) << "no row is chosen before the user picks one";
+        if (shown) {
+            for (int r = 0; r < form.FileList->rowCount(); ++r)
+                shown->push_back(
+                    form.FileList->item(r, form.FileList->item(r, 1) ? 1 : 0)->text().toStdString());
+        }
+        if (row >= 0) form.FileList->selectRow(row);
+        ClickButton(dialog, "OKBtn");
+    };
+}
+
+class BackupCommandsTest : public MainFormTest {
+  protected:
+    void SetUp() override {
+        MainFormTest::SetUp();
+        Form = StartWithMasterDatabase();
+        Form->Clock = std::make_shared<SteppingClock>();
+        Form->Preferences.DatabaseDir = MasterDir().string();
+        test::CopyBuiltDatabase(kBlankProjectFile, MasterDir());
+    }
+    void TearDown() override {
+        Form.reset();
+        MainFormTest::TearDown();
+    }
+    fs::path MasterDir() const { return Root / "Master"; }
+    fs::path Backups() const { return BackupFolder(MasterDir()); }
+    std::vector<std::string> Listed(const std::string& database) const {
+        std::vector<std::string> names;
+        for (const SBackFile& file :
+             TAutoBackUpClass::ListBackups(database, TAutoBackUpClass::FolderFiles(Backups())).Files)
+            names.push_back(file.FileName);
+        return names;
+    }
+    // A new project "Site", opened.
+    fs::path OpenNewProject() {
+        fs::create_directories(Root / "Projects");
+        const CreateOutcome created =
+            CreateProject(Form->ProjectsDataBase, MasterDir(), "Site", (Root / "Projects").string());
+        EXPECT_EQ(created.Result, CreateResult::Created);
+        Form->ProjectNumber = created.Project.ProjectNumber;
+        Form->ProjectName = created.Project.ProjectName;
+        Form->ProjectDirectory = created.Project.Directory;
+        Form->ActivateProject();
+        EXPECT_TRUE(Form->HasOpenProject());
+        return ProjectFilePath(created.Project);
+    }
+
+    std::unique_ptr<TMainForm> Form;
+};
+
+TEST_F(BackupCommandsTest, TimersFollowTheSwitchesAndIntervals) {
+    struct Case {
+        bool ProjectOn;
+        int ProjectIndex;
+        bool MainOn;
+        int MainIndex;
+        bool ProjectActive;
+        int ProjectMs;
+        bool MainActive;
+        int MainMs;
+    };
+    const Case cases[] = {
+        {true, 0, true, 3, true, 300000, true, 1800000},
+        {false, 1, true, 4, false, 300000, true, 3600000},  // off keeps its interval
+        {true, 2, false, 5, true, 1200000, false, 3600000},
+        {true, 9, true, 5, true, 1200000, true, 7200000},  // an index off the list keeps the interval
+        {true, 5, true, 1, true, 7200000, true, 600000},
+    };
+    for (const Case& c : cases) {
+        Form->Preferences.BackUpProjDB = c.ProjectOn;
+        Form->Preferences.ProjBackUpInterval = c.ProjectIndex;
+        Form->Preferences.BackUpMainDB = c.MainOn;
+        Form->Preferences.MainBackUpInterval = c.MainIndex;
+        Form->SetBackupTimers();
+        EXPECT_EQ(Form->BackUpProjectTimer->isActive(), c.ProjectActive) << c.ProjectIndex;
+        EXPECT_EQ(Form->BackUpProjectTimer->interval(), c.ProjectMs) << c.ProjectIndex;
+        EXPECT_EQ(Form->BackUpMainTimer->isActive(), c.MainActive) << c.MainIndex;
+        EXPECT_EQ(Form->BackUpMainTimer->interval(), c.MainMs) << c.MainIndex;
+    }
+}
+
+TEST_F(BackupCommandsTest, BackupDatabaseCopiesTheMasterAndTheOpenProject) {
+    Form->BackupMenuItemClick();
+    EXPECT_EQ(Listed("XVProjects").size(), 1u) << "no project open: the master only";
+    EXPECT_EQ(TAutoBackUpClass::FolderFiles(Backups()).size(), 1u);
+
+    OpenNewProject();
+    Form->BackupMenuItemClick();
+    EXPECT_EQ(Listed("XVProjects").size(), 2u);
+    EXPECT_EQ(Listed("1.Site.quellix").size(), 1u);
+
+    // A tick in the middle of a save skips the copy of that database.
+    Form->DataDB.Begin();
+    Form->BackupMenuItemClick();
+    Form->DataDB.Rollback();
+    EXPECT_EQ(Listed("1.Site.quellix").size(), 1u);
+    EXPECT_EQ(Listed("XVProjects").size(), 3u);
+}
+
+TEST_F(BackupCommandsTest, RestoringTheMasterDatabase) {
+    const fs::path master = MasterDir() / kMasterDatabaseFile;
+    Form->BackupMenuItemClick();
+    // A project added after the backup goes with the restore.
+    ASSERT_EQ(CreateProject(Form->ProjectsDataBase, MasterDir(), "Later", Root.string()).Result,
+              CreateResult::Created);
+    ASSERT_EQ(ReadProjects(Form->ProjectsDataBase).size(), 1u);
+
+    // OK without a row, and an empty list's placeholder row, restore nothing.
+    std::vector<std::string> shown;
+    Script.ExpectMessage("Confirm", kConfirmMain, MessageAnswer::Yes);
+    Script.ExpectDialog("SelectBackupDatabaseForm", ChoosingBackup(-1, &shown));
+    Form->RestoreMainDatabaseMenuItemClick();
+    Script.Verify();
+    EXPECT_EQ(shown, Listed("XVProjects"));
+    EXPECT_EQ(ReadProjects(Form->ProjectsDataBase).size(), 1u);
+
+    Script.ExpectMessage("Confirm", kConfirmMain, MessageAnswer::Yes);
+    Script.ExpectDialog("SelectBackupDatabaseForm", ChoosingBackup(0));
+    Script.ExpectMessage("Information", "Successfully restored the Main Database.", MessageAnswer::Ok);
+    Form->RestoreMainDatabaseMenuItemClick();
+    Script.Verify();
+    ASSERT_TRUE(Form->ProjectsDataBase.IsOpen()) << "connected again";
+    EXPECT_TRUE(ReadProjects(Form->ProjectsDataBase).empty()) << "the master as it was backed up";
+    {
+        Database replaced(Backups() / "XVProjects.tbk");
+        EXPECT_EQ(ReadProjects(replaced).size(), 1u) << "the replaced master is kept aside";
+    }
+
+    // The master gone: said so, nothing copied.
+    fs::rename(master, MasterDir() / "elsewhere.mdb");
+    Script.ExpectMessage("Confirm", kConfirmMain, MessageAnswer::Yes);
+    Script.ExpectDialog("SelectBackupDatabaseForm", ChoosingBackup(0));
+    Script.ExpectMessage("Information", "The Main Database. does not exist!", MessageAnswer::Ok);
+    Form->RestoreMainDatabaseMenuItemClick();
+    Script.Verify();
+    EXPECT_FALSE(fs::exists(master));
+
+    // No backup of the database: the placeholder row alone.
+    fs::remove_all(Backups());
+    Script.ExpectMessage("Confirm", kConfirmMain, MessageAnswer::Yes);
+    Script.ExpectDialog("SelectBackupDatabaseForm", [](QDialog& dialog) {
+        auto& form = static_cast<TSelectBackupDatabaseForm&>(dialog);
+        ASSERT_EQ(form.FileList->rowCount(), 1);
+        EXPECT_EQ(form.FileList->item(0, 0)->text(), "NO BAKCKUP PRESENT!!");
+        ChoosingBackup(0)(dialog);
+    });
+    Form->RestoreMainDatabaseMenuItemClick();
+    Script.Verify();
+}
+
+TEST_F(BackupCommandsTest, RestoringTheOpenProjectClosesItsWindowsFirstAndReopensIt) {
+    const fs::path project = OpenNewProject();
+    Form->BackupMenuItemClick();
+    Form->DataDB.Execute("INSERT INTO General (ModelID, Title) VALUES (1, 'After the backup')");
+    ASSERT_EQ(GeneralRows(Form->DataDB), 1);
+    auto* window = new TDataForm(*Form);
+    window->Model.GeneralData.Title = "Liner";
+    window->Model.DataSaved = false;
+    window->show();
+    Form->MdiArea()->setActiveSubWindow(Form->MdiArea()->subWindowList().back());
+    const fs::path masterPath = Form->ProjectsDataBase.Path();
+
+    Script.ExpectDialog("OpenProjectForm", [](QDialog& dialog) {
+        auto& form = static_cast<TOpenProjectForm&>(dialog);
+        EXPECT_EQ(dialog.windowTitle(), "Select Project");
+        EXPECT_TRUE(form.EditDirBtn->isHidden());
+        ASSERT_EQ(form.ProjectList->rowCount(), 1);
+        form.ProjectList->setCurrentCell(0, 0);
+        ClickButton(dialog, "OKBtn");
+    });
+    Script.ExpectMessage("Confirm", kConfirmProject, MessageAnswer::Yes);
+    Script.ExpectDialog("SelectBackupDatabaseForm", ChoosingBackup(0));
+    Script.ExpectMessage("Data Not Saved", "Liner has not been saved. Save Data now?", MessageAnswer::No);
+    Script.ExpectMessage("Information", "Successfully restored the QUELLIX Project.", MessageAnswer::Ok);
+    Form->RestoreProjectDatabaseMenuItemClick();
+    Script.Verify();
+
+    EXPECT_TRUE(Form->MdiArea()->subWindowList().isEmpty());
+    ASSERT_TRUE(Form->DataDB.IsOpen()) << "the project is open again";
+    EXPECT_EQ(Form->DataDB.Path(), project);
+    EXPECT_EQ(GeneralRows(Form->DataDB), 0) << "the state of the backup";
+    EXPECT_EQ(Form->ProjectNumber, "1");
+    EXPECT_EQ(Form->ProjectsDataBase.Path(), masterPath) << "the master's connection is not touched";
+    EXPECT_TRUE(fs::exists(Backups() / "1.Site.quellix.tbk"));
+}
+
+// A master database row whose name cannot be part of a file name names no file to replace.
+TEST_F(BackupCommandsTest, AProjectNameThatIsNoFileNameIsRefused) {
+    Form->ProjectsDataBase.Execute(
+        "INSERT INTO Projects (ProjectNumber, ProjectName, Directory) VALUES (7, '../XVProjects', "
+        ":Directory)",
+        {{"Directory", MasterDir().string()}});
+    Script.ExpectDialog("OpenProjectForm", [](QDialog& dialog) {
+        static_cast<TOpenProjectForm&>(dialog).ProjectList->setCurrentCell(0, 0);
+        ClickButton(dialog, "OKBtn");
+    });
+    Script.ExpectMessage("Error", "cannot be used as part of a file name", MessageAnswer::Ok,
+                         TextMatch::Contains);
+    Form->RestoreProjectDatabaseMenuItemClick();
+    Script.Verify();
+}
+
+TEST_F(BackupCommandsTest, PreferencesOkArmsTheChosenInterval) {
+    Form->SetBackupTimers();
+    ASSERT_EQ(Form->BackUpMainTimer->interval(), 600000);
+    Script.ExpectDialog("PreferencesForm", [](QDialog& dialog) {
+        auto& form = static_cast<TPreferencesForm&>(dialog);
+        form.PageControl1->setCurrentWidget(form.AutoBackupPage);
+        ASSERT_TRUE(form.BackUpMainDB->isChecked());
+        form.BackUpMainDB->click();
+        EXPECT_FALSE(form.BackUpMainCBox->isEnabled());
+        form.BackUpMainDB->click();
+        EXPECT_TRUE(form.BackUpMainCBox->isEnabled());
+        form.BackUpMainCBox->setCurrentIndex(0);
+        form.BackUpProjectDB->click();
+        ClickButton(dialog, "OkBtn");
+    });
+    Form->PreferencesMenuItemClick();
+    Script.Verify();
+    EXPECT_EQ(Form->Preferences.MainBackUpInterval, 0);
+    EXPECT_FALSE(Form->Preferences.BackUpProjDB);
+    EXPECT_TRUE(Form->BackUpMainTimer->isActive());
+    EXPECT_EQ(Form->BackUpMainTimer->interval(), 300000);
+    EXPECT_FALSE(Form->BackUpProjectTimer->isActive());
+}
+
+}  // namespace
+}  // namespace quellix

@@ -1,0 +1,495 @@
+// The output data set commands of the model window as a user walks them: export by depth and by time,
+// import from files, the typed, edited, deleted and copied comparison sets, and the chart restyled when
+// a model window becomes active.
+#include "app/forms/MainForm.h"
+#include "model/ModelStorage.h"
+#include "modelwindow/forms/DataForm.h"
+#include "modelwindow/forms/ModelChooserForms.h"
+#include "modelwindow/forms/NewModelForm.h"
+#include "platform/Database.h"
+#include "results/ExchangeFiles.h"
+#include "results/OutputExchange.h"
+#include "results/forms/ChartPanel.h"
+#include "results/forms/CreateOutputDataForm.h"
+#include "results/forms/ExchangeFileForm.h"
+#include "results/forms/SelectOutputDataForm.h"
+#include "tests/results/ChartModels.h"
+#include "tests/support/MainFormFixture.h"
+#include "tests/support/TempDir.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QChart>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QValueAxis>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+namespace quellix {
+namespace {
+
+namespace fs = std::filesystem;
+
+using test::MakeOutput;
+
+std::string FileText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+std::vector<std::string> SeriesTitles(TDataForm& window) {
+    std::vector<std::string> titles;
+    for (const ChartSeries& series : window.Graph->Shown().Series) titles.push_back(series.Title);
+    return titles;
+}
+
+bool Shows(TDataForm& window, const std::string& title) {
+    const std::vector<std::string> titles = SeriesTitles(window);
+    return std::find(titles.begin(), titles.end(), title) != titles.end();
+}
+
+// Keeps a picture of a window under the build tree, to be looked at.
+void SaveArtefact(QWidget& widget, const std::string& name) {
+    const fs::path artefacts = test::BinaryDir() / "tests/modelwindow/output-artefacts";
+    fs::create_directories(artefacts);
+    EXPECT_TRUE(widget.grab().save(QString::fromStdString((artefacts / name).string()))) << name;
+}
+
+class OutputCommandsTest : public MainFormTest {
+  protected:
+    void SetUp() override {
+        MainFormTest::SetUp();
+        Main = StartWithMasterDatabase();
+        fs::create_directories(Root / "project");
+        Main->DataDB.Open(test::CopyBuiltDatabase("blankQuellix.mdb", Root / "project"));
+        Main->ProjectNumber = "1";
+        Main->Preferences.InitialChart = 4;
+        Main->show();
+    }
+
+    void TearDown() override {
+        Main.reset();
+        MainFormTest::TearDown();
+    }
+
+    // A new blank model in its own window, in years, metres and mg/L.
+    TDataForm& NewWindow() {
+        Script.ExpectDialog("NewModelForm", [](QDialog& dialog) {
+            auto& form = dynamic_cast<TNewModelForm&>(dialog);
+            form.List->item(2)->setSelected(true);
+            form.OkBtn->click();
+        });
+        Main->NewModelBtnClick();
+        Script.Verify();
+        TDataForm& window = *DataForm;
+        window.Model.uTime = "yr";
+        window.Model.uDepth = "m";
+        window.Model.uConc = "mg/L";
+        return window;
+    }
+
+    // A window with the results of a run of 3 times and 2 depths, showing the depth chart.
+    TDataForm& RunWindow() {
+        TDataForm& window = NewWindow();
+        window.Model.OutputData = MakeOutput({10, 20, 40}, {0, 0.5}, {{1.0, 1.0 / 3.0}, {0.9, 2.0 / 3.0}, {0.7, 0.1}});
+        window.ShowView(0);
+        window.Model.DataSaved = true;
+        return window;
+    }
+
+    static ScriptedInteraction::DialogDriver Format(ExchangeFormat format) {
+        return [format](QDialog& dialog) {
+            auto& form = dynamic_cast<TExchangeFileForm&>(dialog);
+            form.SetFormat(format);
+            form.OKBtn->click();
+        };
+    }
+
+    // The import dialog accepted in the format, then the file.
+    void ExpectImportFile(const fs::path& file, ExchangeFormat format = ExchangeFormat::Csv) {
+        Script.ExpectDialog("ImportDataForm", Format(format));
+        Script.ExpectOpenFile(file, QString("Import Data"));
+    }
+
+    static void Trigger(TDataForm& window, const char* item) {
+        QAction* action = window.findChild<QAction*>(item);
+        ASSERT_NE(action, nullptr) << item;
+        action->trigger();
+    }
+
+    bool TimeTableExists() { return Main->DataDB.TableExists(kTimeExchangeTable); }
+
+    std::unique_ptr<TMainForm> Main;
+};
+
+TEST_F(OutputCommandsTest, ExportByDepthAndByTimeWriteEachFormatAndLeaveNoTimeTable) {
+    TDataForm& window = RunWindow();
+
+    Script.ExpectDialog("ExportOutputForm", Format(ExchangeFormat::Csv));
+    Script.ExpectSaveFile(Root / "depth", QString("Export Output"));
+    Trigger(window, "DepthvsConcentrationMenuItem1");
+    Script.Verify();
+    EXPECT_EQ(FileText(Root / "depth.csv"),
+              "Time,Depth,Concentration\r\n10,0,1\r\n10,0.5,0.333333333333333\r\n20,0,0.9\r\n"
+              "20,0.5,0.666666666666667\r\n40,0,0.7\r\n40,0.5,0.1\r\n");
+    EXPECT_EQ(ReadExchange(Main->DataDB, kDepthExchangeTable).Rows.size(), 6u) << "the rows stay in ExportOutput";
+
+    // The results popup's Export is the depth layout; XLSX is the first choice.
+    Script.ExpectDialog("ExportOutputForm", [](QDialog& dialog) {
+        EXPECT_EQ(dynamic_cast<TExchangeFileForm&>(dialog).Format(), ExchangeFormat::Xlsx);
+        SaveArtefact(dialog, "export-output.png");
+        dynamic_cast<TExchangeFileForm&>(dialog).OKBtn->click();
+    });
+    Script.ExpectSaveFile(Root / "depth.xlsx");
+    Trigger(window, "Export4");
+    Script.Verify();
+    EXPECT_GT(fs::file_size(Root / "depth.xlsx"), 0u);
+
+    Script.ExpectDialog("ExportOutputForm", Format(ExchangeFormat::Tsv));
+    Script.ExpectSaveFile(Root / "time.txt");
+    Trigger(window, "TimevsConcentrationMenuItem2");  // the quick-model menu's item runs the same command
+    Script.Verify();
+    EXPECT_EQ(FileText(Root / "time.txt"),
+              "ID\tTimes\tConcentration_at_Depth_1\tConcentration_at_Depth_2\r\n0\t-1\t0\t0.5\r\n"
+              "1\t10\t1\t0.333333333333333\r\n2\t20\t0.9\t0.666666666666667\r\n3\t40\t0.7\t0.1\r\n");
+    EXPECT_FALSE(TimeTableExists());
+
+    // Cancelled in the dialog, cancelled in the picker, failed in the file writer: no table is left.
+    Script.ExpectDialog("ExportOutputForm", ScriptedInteraction::Rejecting());
+    window.TimevsConcentrationMenuItem1Click();
+    EXPECT_FALSE(TimeTableExists());
+    Script.ExpectDialog("ExportOutputForm", Format(ExchangeFormat::Csv));
+    Script.ExpectSaveFile(std::nullopt);
+    window.TimevsConcentrationMenuItem1Click();
+    EXPECT_FALSE(TimeTableExists());
+    Script.ExpectDialog("ExportOutputForm", Format(ExchangeFormat::Xlsx));
+    Script.ExpectSaveFile(Root / "missing folder" / "time.xlsx");
+    Script.ExpectMessage("Export Output", "could not be written", MessageAnswer::Ok, TextMatch::Contains);
+    window.TimevsConcentrationMenuItem1Click();
+    Script.Verify();
+    EXPECT_FALSE(TimeTableExists());
+
+    // A table left over by an earlier failure does not block the next export.
+    Main->DataDB.Execute("CREATE TABLE ExportOutputTime (Stale DOUBLE)");
+    Script.ExpectDialog("ExportOutputForm", Format(ExchangeFormat::Csv));
+    Script.ExpectSaveFile(Root / "again.csv");
+    window.TimevsConcentrationMenuItem1Click();
+    Script.Verify();
+    EXPECT_TRUE(fs::exists(Root / "again.csv"));
+    EXPECT_FALSE(TimeTableExists());
+    EXPECT_TRUE(window.Model.DataSaved) << "an export changes nothing of the model";
+}
+
+TEST_F(OutputCommandsTest, ExportRefusesAModelWithoutResultsAndTooManyDepthsForTheTimeLayout) {
+    TDataForm& window = NewWindow();
+    for (const char* item : {"DepthvsConcentrationMenuItem1", "TimevsConcentrationMenuItem1"}) {
+        Script.ExpectMessage("No Output Results", "There are no output results to export.", MessageAnswer::Ok);
+        Trigger(window, item);
+        Script.Verify();
+    }
+    std::vector<double> depths(kMaxExchangeDepths + 1, 1.0);
+    window.Model.OutputData = MakeOutput({1}, depths, {depths});
+    Script.ExpectMessage("Export Output", "There are too many output depths to export in this layout.",
+                         MessageAnswer::Ok);
+    window.TimevsConcentrationMenuItem1Click();
+    Script.Verify();
+    EXPECT_FALSE(TimeTableExists());
+}
+
+TEST_F(OutputCommandsTest, ImportByDepthAddsTheSetAndTheChartShowsItAtOnce) {
+    TDataForm& window = RunWindow();
+    WriteFile(Root / "field.csv", "Time,Depth,Concentration\n1,0,5\n1,2,3\n2,0,4\n2,2,1\n");
+    ExpectImportFile(Root / "field.csv");
+    Script.ExpectInput("Dataset Name", "Enter the name of the dataset:", QString("Field"));
+    Trigger(window, "DepthvsConcentration1");
+    Script.Verify();
+    ASSERT_EQ(window.Model.ImportedOutputList.size(), 1u);
+    const SOutput& set = window.Model.ImportedOutputList[0];
+    EXPECT_EQ(set.uTime, "Field");
+    EXPECT_EQ(set.nTimes, 2);
+    EXPECT_EQ(set.nDepths, 2);
+    EXPECT_FALSE(window.Model.DataSaved);
+    EXPECT_TRUE(Shows(window, "Field 2 yr")) << "the depth chart is drawn again with the set";
+
+    // A file that holds no data set adds nothing and says why; the name is not asked.
+    struct Bad {
+        std::string Text;
+        QString Message;
+    };
+    for (const Bad& bad : std::vector<Bad>{{"Time,Depth,Concentration\n", "The file holds no data."},
+                                           {"Time,Depth,Concentration\n1,0,5\n1,0,x\n",
+                                            "Line 3 of the file is not a row of numbers."}}) {
+        WriteFile(Root / "bad.csv", bad.Text);
+        ExpectImportFile(Root / "bad.csv");
+        Script.ExpectMessage("Import Data", bad.Message, MessageAnswer::Ok);
+        Trigger(window, "DepthvsConcentration2");
+        Script.Verify();
+    }
+    // Cancelling the dialog or the name adds nothing.
+    Script.ExpectDialog("ImportDataForm", ScriptedInteraction::Rejecting());
+    window.Import1Click();
+    ExpectImportFile(Root / "field.csv");
+    Script.ExpectInput("Dataset Name", "Enter the name of the dataset:", std::nullopt);
+    window.Import1Click();
+    Script.Verify();
+    EXPECT_EQ(window.Model.ImportedOutputList.size(), 1u);
+}
+
+TEST_F(OutputCommandsTest, ATimeExportImportsBackAndEveryGuardOfTheTimeImportLeavesNoTable) {
+    TDataForm& window = RunWindow();
+    Script.ExpectDialog("ExportOutputForm", Format(ExchangeFormat::Csv));
+    Script.ExpectSaveFile(Root / "run.csv");
+    window.TimevsConcentrationMenuItem1Click();
+
+    Script.ExpectInput("Number of Depths", "Enter the number of depths:", QString("2"));
+    ExpectImportFile(Root / "run.csv");
+    Script.ExpectInput("Dataset Name", "Enter the name of the dataset:", QString("Run again"));
+    Trigger(window, "TimevsConcentration1");
+    Script.Verify();
+    EXPECT_FALSE(TimeTableExists());
+    ASSERT_EQ(window.Model.ImportedOutputList.size(), 1u);
+    const SOutput& set = window.Model.ImportedOutputList[0];
+    const SOutput& run = window.Model.OutputData;
+    ASSERT_EQ(set.nTimes, 3);
+    ASSERT_EQ(set.nDepths, 2);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(set.Times[i].Time, run.Times[i].Time);
+        for (std::size_t j = 0; j < 2; ++j) {
+            EXPECT_EQ(set.Times[i].Depths[j].depth, run.Times[i].Depths[j].depth);
+            const double want = run.Times[i].Depths[j].conc;
+            EXPECT_NEAR(set.Times[i].Depths[j].conc, want, 1e-14 * want) << i << ", " << j;
+        }
+    }
+    EXPECT_TRUE(Shows(window, "Run again 40 yr"));
+
+    // The number of depths: not a whole number from 1 to the column limit, or cancelled.
+    for (const QString typed : {"abc", "0", "1.5", "1999"}) {
+        Script.ExpectInput("Number of Depths", "Enter the number of depths:", typed);
+        Script.ExpectMessage("Number of Depths", "The number of depths must be a whole number greater than zero.",
+                             MessageAnswer::Ok);
+        window.TimevsConcentration1Click();
+        Script.Verify();
+    }
+    Script.ExpectInput("Number of Depths", "Enter the number of depths:", std::nullopt);
+    window.TimevsConcentration1Click();
+
+    // A time twice, the dialog cancelled, the name cancelled: no set, no table.
+    WriteFile(Root / "twice.txt", "Times\tConcentration_at_Depth_1\n-1\t0\n2\t1\n2\t3\n");
+    Script.ExpectInput("Number of Depths", "Enter the number of depths:", QString("1"));
+    ExpectImportFile(Root / "twice.txt", ExchangeFormat::Tsv);
+    Script.ExpectMessage("Import Data", "The time 2 appears twice in the file.", MessageAnswer::Ok);
+    window.TimevsConcentration1Click();
+    EXPECT_FALSE(TimeTableExists());
+    Script.ExpectInput("Number of Depths", "Enter the number of depths:", QString("2"));
+    Script.ExpectDialog("ImportDataForm", ScriptedInteraction::Rejecting());
+    window.TimevsConcentration1Click();
+    EXPECT_FALSE(TimeTableExists());
+    Script.ExpectInput("Number of Depths", "Enter the number of depths:", QString("2"));
+    ExpectImportFile(Root / "run.csv");
+    Script.ExpectInput("Dataset Name", "Enter the name of the dataset:", std::nullopt);
+    window.TimevsConcentration1Click();
+    Script.Verify();
+    EXPECT_FALSE(TimeTableExists());
+    EXPECT_EQ(window.Model.ImportedOutputList.size(), 1u);
+}
+
+// The grid dialog filled with rows as a user types them (rows beyond the four of the start added with
+// Add Row), then OK.
+ScriptedInteraction::DialogDriver TypeRows(const QString& name, const std::vector<std::array<const char*, 3>>& rows) {
+    return [name, rows](QDialog& dialog) {
+        auto& form = dynamic_cast<TCreateOutputDataForm&>(dialog);
+        EXPECT_EQ(form.windowTitle(), "Create Output Data");
+        EXPECT_EQ(form.DataGrid->rowCount(), 4);
+        while (form.DataGrid->rowCount() < static_cast<int>(rows.size())) form.AddRowBtn->click();
+        form.Name->setText(name);
+        for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+            for (int c = 0; c < 3; ++c)
+                form.DataGrid->setItem(r, c, new QTableWidgetItem(rows[static_cast<std::size_t>(r)][c]));
+        form.BitBtn1->click();
+    };
+}
+
+// The list dialog with the entry at index chosen (or none), then OK.
+ScriptedInteraction::DialogDriver Choose(const QString& caption, const QStringList& entries, int index) {
+    return [caption, entries, index](QDialog& dialog) {
+        auto& form = dynamic_cast<TSelectOutputDataForm&>(dialog);
+        EXPECT_EQ(form.windowTitle(), caption);
+        QStringList shown;
+        for (int i = 0; i < form.DataList->count(); ++i) shown << form.DataList->item(i)->text();
+        EXPECT_EQ(shown, entries);
+        if (index >= 0) form.DataList->item(index)->setSelected(true);
+        if (caption == "Select Output Data Set") SaveArtefact(form, "select-output-data-set.png");
+        form.OkBtn->click();
+    };
+}
+
+TEST_F(OutputCommandsTest, TypedEditedAndDeletedSetsChangeTheChartAtOnce) {
+    TDataForm& window = RunWindow();
+    Script.ExpectDialog("CreateOutputDataForm",
+                        TypeRows("Typed", {{"10", "0", "5"}, {"", "1", "4"}, {"", "2", "3"}, {"20", "0", "6"}, {"20", "1", ""}}));
+    Trigger(window, "Create1");
+    Script.Verify();
+    ASSERT_EQ(window.Model.ImportedOutputList.size(), 1u);
+    const SOutput typed = window.Model.ImportedOutputList[0];
+    EXPECT_EQ(typed.nTimes, 2);
+    EXPECT_EQ(typed.nDepths, 2);
+    EXPECT_EQ(typed.Times[1].Depths, (std::vector<SOutputDepth>{{0, 6}, {1, 0}}));
+    EXPECT_FALSE(window.Model.DataSaved);
+    EXPECT_TRUE(Shows(window, "Typed 20 yr"));
+
+    // Edit without changes: the grid shows the five pairs and three empty rows; the set stays the same.
+    Script.ExpectDialog("SelectOutputDataForm", Choose("Select Imported Output Data", {"Typed"}, 0));
+    Script.ExpectDialog("CreateOutputDataForm", [](QDialog& dialog) {
+        auto& form = dynamic_cast<TCreateOutputDataForm&>(dialog);
+        EXPECT_EQ(form.windowTitle(), "Edit Imported Output Data");
+        EXPECT_EQ(form.Name->text(), "Typed");
+        EXPECT_EQ(form.DataGrid->rowCount(), 8);
+        EXPECT_EQ(form.Rows()[4], (GridRow{"20", "1", "0"}));
+        EXPECT_EQ(form.Rows()[5], GridRow{});
+        SaveArtefact(form, "edit-imported-output-data.png");
+        form.BitBtn1->click();
+    });
+    window.Edit1Click();
+    Script.Verify();
+    EXPECT_EQ(window.Model.ImportedOutputList[0], typed);
+
+    // Renamed in the grid: the chart's curves take the new name.
+    Script.ExpectDialog("SelectOutputDataForm", Choose("Select Imported Output Data", {"Typed"}, 0));
+    Script.ExpectDialog("CreateOutputDataForm", [](QDialog& dialog) {
+        auto& form = dynamic_cast<TCreateOutputDataForm&>(dialog);
+        form.Name->setText("Renamed");
+        form.BitBtn1->click();
+    });
+    Trigger(window, "Edit2");
+    Script.Verify();
+    EXPECT_TRUE(Shows(window, "Renamed 10 yr"));
+    EXPECT_FALSE(Shows(window, "Typed 10 yr"));
+
+    // Deleting the first of three puts the third in its place.
+    for (const char* name : {"Second", "Third"}) {
+        Script.ExpectDialog("CreateOutputDataForm", TypeRows(name, {{"30", "0", "1"}}));
+        window.Create1Click();
+    }
+    Script.ExpectDialog("SelectOutputDataForm", Choose("Delete Imported Output Data", {"Renamed", "Second", "Third"}, 0));
+    Trigger(window, "Delete1");
+    Script.Verify();
+    ASSERT_EQ(window.Model.ImportedOutputList.size(), 2u);
+    EXPECT_EQ(window.Model.ImportedOutputList[0].uTime, "Third");
+    EXPECT_EQ(window.Model.ImportedOutputList[1].uTime, "Second");
+    EXPECT_FALSE(Shows(window, "Renamed 10 yr"));
+
+    window.Model.ImportedOutputList.clear();
+    for (void (TDataForm::*command)() : {&TDataForm::Edit1Click, &TDataForm::Delete1Click}) {
+        Script.ExpectMessage("No Imported Output Data", "There is no imported output data to delete.",
+                             MessageAnswer::Ok);
+        (window.*command)();
+        Script.Verify();
+    }
+}
+
+TEST_F(OutputCommandsTest, OnlyTheFirstTwentySetsAreSavedWithTheModel) {
+    TDataForm& window = RunWindow();
+    for (int k = 1; k <= 21; ++k) {
+        const std::string name = "Set " + std::to_string(k);
+        window.Model.ImportedOutputList.push_back(MakeOutput({double(k)}, {0}, {{1}}));
+        window.Model.ImportedOutputList.back().uTime = name;
+    }
+    Main->SaveModelWindow(window);
+    ModelDocument reopened;
+    ReadModel(Main->DataDB, window.Model.ModelID, reopened);
+    ASSERT_EQ(reopened.ImportedOutputList.size(), 20u);
+    EXPECT_EQ(reopened.ImportedOutputList.back().uTime, "Set 20");
+}
+
+TEST_F(OutputCommandsTest, ATimeCopiedFromAModelInOtherUnitsLandsInThisModelsUnits) {
+    TDataForm& window = RunWindow();  // model 1: yr, m, mg/L, stored without results
+    ModelDocument stored = window.Model;
+    stored.OutputData = {};
+    SaveModel(Main->DataDB, window.Model.ModelID, stored);
+    ModelDocument other;
+    other.GeneralData.Title = "Centimetres";
+    other.uTime = "yr";
+    other.uDepth = "cm";
+    other.uConc = "µg/L";
+    other.OutputData = MakeOutput({10, 20}, {0, 150}, {{100, 50}, {3000, 2000}});
+    SaveModel(Main->DataDB, 2, other);
+
+    // Model 1 was stored without results.
+    Script.ExpectDialog("OpenModelForm", [](QDialog& dialog) {
+        auto& form = dynamic_cast<TOpenModelForm&>(dialog);
+        EXPECT_EQ(form.windowTitle(), "Select Model");
+        form.StartBtn->click();
+        form.OKBtn->click();
+    });
+    Script.ExpectMessage("No Output Results", "The selected model has no results.", MessageAnswer::Ok);
+    Trigger(window, "ImportfromModel1");
+    Script.Verify();
+
+    Script.ExpectDialog("OpenModelForm", [](QDialog& dialog) {
+        auto& form = dynamic_cast<TOpenModelForm&>(dialog);
+        form.EndBtn->click();
+        form.OKBtn->click();
+    });
+    Script.ExpectDialog("SelectOutputDataForm", Choose("Select Output Data Set", {"10 yr", "20 yr"}, 1));
+    Script.ExpectInput("Dataset Name", "Enter the name of the dataset:", QString("Copied"));
+    Trigger(window, "ImportfromModel2");
+    Script.Verify();
+    ASSERT_EQ(window.Model.ImportedOutputList.size(), 1u);
+    const SOutput& set = window.Model.ImportedOutputList[0];
+    EXPECT_EQ(set.uTime, "Copied");
+    ASSERT_EQ(set.nTimes, 1);
+    ASSERT_EQ(set.nDepths, 2);
+    EXPECT_EQ(set.Times[0].Time, 20);
+    EXPECT_NEAR(set.Times[0].Depths[1].depth, 1.5, 1e-12) << "150 cm in m";
+    EXPECT_NEAR(set.Times[0].Depths[0].conc, 3.0, 1e-12) << "3000 µg/L in mg/L";
+    EXPECT_NEAR(set.Times[0].Depths[1].conc, 2.0, 1e-12);
+    EXPECT_FALSE(window.Model.DataSaved);
+    EXPECT_TRUE(Shows(window, "Copied 20 yr")) << "the depth chart draws the copied set";
+}
+
+TEST_F(OutputCommandsTest, ActivatingAnotherWindowRestylesItsChartWithTheChangedPreferences) {
+    TDataForm& first = RunWindow();
+    QMdiSubWindow* firstChild = Main->MdiArea()->activeSubWindow();
+    first.Model.ImportedOutputList.push_back(MakeOutput({15}, {0, 0.5}, {{0.8, 0.4}}));
+    first.Model.ImportedOutputList.back().uTime = "Field";
+    first.ShowView(0);
+    TDataForm& second = NewWindow();
+    ASSERT_NE(&first, &second);
+
+    SPref& prefs = Main->Preferences;
+    prefs.AxisFont = SPrefFont{-24, 700, 1, 0, "Liberation Serif", MakeColor(200, 0, 0)};
+    prefs.TitleFont = SPrefFont{-28, 700, 0, 0, "Liberation Sans", MakeColor(0, 120, 0)};
+    prefs.StartColor = MakeColor(255, 255, 200);
+    prefs.Gradient = false;
+    Main->MdiArea()->setActiveSubWindow(firstChild);
+    QApplication::processEvents();
+
+    const ChartData& shown = first.Graph->Shown();
+    EXPECT_EQ(shown.AxisFont, prefs.AxisFont);
+    EXPECT_EQ(shown.TitleFont, prefs.TitleFont);
+    EXPECT_EQ(shown.StartColor, prefs.StartColor);
+    EXPECT_TRUE(Shows(first, "Field 15 yr")) << "the content stays";
+    const auto axes = first.Graph->Chart().axes(Qt::Vertical);
+    ASSERT_FALSE(axes.isEmpty());
+    EXPECT_EQ(axes.front()->titleFont().family(), "Liberation Serif");
+    EXPECT_TRUE(axes.front()->titleFont().italic());
+    EXPECT_EQ(axes.front()->titleBrush().color(), QColor(200, 0, 0));
+
+    firstChild->resize(900, 560);
+    SaveArtefact(*firstChild, "restyled-on-activation.png");
+}
+
+}  // namespace
+}  // namespace quellix
