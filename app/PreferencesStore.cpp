@@ -164,8 +164,8 @@ SPref DefaultPreferences() {
     return preferences;
 }
 
-// Each value is read with the field's current value as its default. The series colours 10 to 19 are
-// black by default, so an entry that was never stored reads as black.
+// Each value is read with the field's current value as its default, so an entry that was never stored
+// reads as its default (the series colours included).
 SPref LoadPreferences(const IniFile& ini) {
     SPref preferences = DefaultPreferences();
     for (const Field& field : kFields) {

@@ -39,26 +39,17 @@ struct SPref {
     std::string DefaultHydroDispUnits = "m2/a";  // a dispersion unit, so that 0.02 is read as m2/a
 
     // Charts.
-    std::array<TColor, 20> SeriesColors = {MakeColor(255, 128, 128),
-                                           MakeColor(0, 128, 255),
-                                           MakeColor(128, 255, 128),
-                                           MakeColor(128, 255, 255),
-                                           MakeColor(255, 128, 192),
-                                           MakeColor(255, 128, 64),
-                                           MakeColor(128, 0, 255),
-                                           MakeColor(0, 128, 64),
-                                           MakeColor(128, 128, 0),
-                                           MakeColor(128, 64, 64),
-                                           0,
-                                           0,
-                                           0,
-                                           0,
-                                           0,
-                                           0,
-                                           0,
-                                           0,
-                                           0,
-                                           0};
+    // Series 10 to 19 have colours of their own too, so that no curve is black unless chosen so.
+    std::array<TColor, 20> SeriesColors = {MakeColor(255, 128, 128), MakeColor(0, 128, 255),
+                                           MakeColor(128, 255, 128), MakeColor(128, 255, 255),
+                                           MakeColor(255, 128, 192), MakeColor(255, 128, 64),
+                                           MakeColor(128, 0, 255),   MakeColor(0, 128, 64),
+                                           MakeColor(128, 128, 0),   MakeColor(128, 64, 64),
+                                           MakeColor(0, 0, 160),     MakeColor(160, 0, 0),
+                                           MakeColor(0, 160, 160),   MakeColor(160, 0, 160),
+                                           MakeColor(255, 160, 0),   MakeColor(0, 96, 0),
+                                           MakeColor(96, 96, 96),    MakeColor(192, 0, 96),
+                                           MakeColor(96, 48, 0),     MakeColor(64, 128, 192)};
     bool Graph3D = true;
     bool Gradient = true;  // background gradient from StartColor to EndColor
     bool PointsVisible = false;

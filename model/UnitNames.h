@@ -8,7 +8,8 @@ namespace quellix {
 // The unit lists of the dialogs' unit combo boxes, each in the order the combo box shows it. This is
 // the one place that names them; every name converts by its true factor through the converter of its
 // quantity (model/Units.h), or is "none". Names are UTF-8 ("µ" is U+00B5). Combo boxes also accept
-// typed text, which is stored as typed.
+// typed text: a typed name of the list is taken as that item, anything else is refused
+// (controls/forms/UnitCombo.h).
 using UnitList = std::span<const std::string_view>;
 
 // --- Length and depth (ConvertLength) ---

@@ -5,6 +5,8 @@
 #include "platform/NumberText.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace quellix {
@@ -120,7 +122,44 @@ ChartContent DistributionContent(const ModelDocument& model, const SPref& prefs,
 }  // namespace
 
 TColor SeriesColor(const SPref& prefs, std::size_t number) {
-    return prefs.SeriesColors[number % prefs.SeriesColors.size()];
+    if (number < prefs.SeriesColors.size()) return prefs.SeriesColors[number];
+    // Hue h in degrees at saturation 0.8; the value alternates between 0.9 and 0.6 so that neighbours
+    // in hue differ in lightness as well.
+    const std::size_t k = number - prefs.SeriesColors.size();
+    const double h = std::fmod(static_cast<double>(k) * 137.50776405, 360.0);
+    const double v = k % 2 == 0 ? 0.9 : 0.6;
+    const double s = 0.8;
+    const double c = v * s;
+    const double x = c * (1.0 - std::abs(std::fmod(h / 60.0, 2.0) - 1.0));
+    const double m = v - c;
+    double r = 0.0, g = 0.0, b = 0.0;
+    switch (static_cast<int>(h / 60.0)) {
+        case 0:
+            r = c, g = x;
+            break;
+        case 1:
+            r = x, g = c;
+            break;
+        case 2:
+            g = c, b = x;
+            break;
+        case 3:
+            g = x, b = c;
+            break;
+        case 4:
+            r = x, b = c;
+            break;
+        default:
+            r = c, b = x;
+            break;
+    }
+    const auto byte = [m](double part) { return static_cast<std::uint8_t>(std::lround((part + m) * 255.0)); };
+    return MakeColor(byte(r), byte(g), byte(b));
+}
+
+std::string FluxAxisTitle(const ModelDocument& model) {
+    const std::string perArea = model.uConc + "\u00B7" + model.uDepth;
+    return "Flux (" + (model.PrintMassInBase ? perArea : perArea + "/" + model.uTime) + ")";
 }
 
 std::string DepthAxisTitle(const ModelDocument& model) {
@@ -270,7 +309,7 @@ ChartContent FluxGraphContent(const ModelDocument& model, const SPref& prefs) {
     content.View = kFluxView;
     ChartData& chart = content.Chart;
     chart = CommonChartSetUp(model, prefs);
-    chart.Left.Title = "Flux";
+    chart.Left.Title = FluxAxisTitle(model);
     chart.Left.Inverted = false;
     chart.Bottom.Title = "Time (" + model.uTime + ")";
 

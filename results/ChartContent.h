@@ -37,8 +37,15 @@ ChartContent FluxGraphContent(const ModelDocument& model, const SPref& prefs);
 // results; the depth versus time colour grid otherwise, results/ColorGrid.h).
 ChartContent VariableDistributionContent(const ModelDocument& model, const SPref& prefs);
 
-// Colour of the curve with the given number: SeriesColors[number mod 20].
+// Colour of the curve with the given number (from 0): SeriesColors[number] for the first 20; each
+// further curve gets a colour of its own, its hue turned by the golden angle from the one before, so
+// that any number of curves stay apart.
 TColor SeriesColor(const SPref& prefs, std::size_t number);
+
+// The flux axis title in the model's units: a flux through the top and the base is a mass per area and
+// time, a concentration times a velocity, "Flux (<uConc>·<uDepth>/<uTime>)"; with the mass into and out
+// of the base printed (PrintMassInBase) the curves hold those masses per area, "Flux (<uConc>·<uDepth>)".
+std::string FluxAxisTitle(const ModelDocument& model);
 
 // The set-up every chart shares: the model title as the first title line, the look of the chart
 // (background, fonts, 3D) and the legend from the preferences. Axes and series are left empty.

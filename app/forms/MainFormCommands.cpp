@@ -62,7 +62,9 @@ void TMainForm::UpdateWindowMenu() {
     QMdiSubWindow* active = ActiveChild();
     for (qsizetype i = 0; i < children.size(); ++i) {
         QMdiSubWindow* child = children[i];
-        QAction* item = menu->addAction(QString("&%1 %2").arg(i + 1).arg(child->windowTitle()));
+        // Digits 1 to 9 are the mnemonics; a typed title's '&' is shown as it is.
+        QString title = child->windowTitle().replace('&', "&&");
+        QAction* item = menu->addAction(QString(i < 9 ? "&%1 %2" : "%1 %2").arg(i + 1).arg(title));
         item->setCheckable(true);
         item->setChecked(child == active);
         connect(item, &QAction::triggered, this, [this, window = QPointer<QMdiSubWindow>(child)] {

@@ -1,5 +1,7 @@
 #include "app/forms/MainMenus.h"
 
+#include "platform/forms/Mnemonics.h"
+
 #include <QAction>
 #include <QIcon>
 #include <QMainWindow>
@@ -55,10 +57,12 @@ MainMenus::MainMenus(QMainWindow& window) {
     BuildWindowAndHelpMenus(window);
     BuildPopupMenus(window);
     BuildToolbars(window);
+    for (QMenu* menu : {FileMenu, WindowMenu, HelpMenu, PopupMenu1, ModelListPopupMenu})
+        AssignMnemonics(*menu);
 }
 
 void MainMenus::BuildFileMenu(QMainWindow& window) {
-    FileMenu = window.menuBar()->addMenu("File");
+    FileMenu = window.menuBar()->addMenu("&File");
     FileMenu->setObjectName("FileMenu");
 
     ProjectsMenu = SubMenu(FileMenu, "ProjectsMenu", "Projects");

@@ -23,6 +23,14 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kRowHeight = 18;
+// Characters of a path shown whole in the folder field of the project entry dialogs.
+constexpr int kPathWidthChars = 64;
+
+// Shows a path from its start: a long one then shows its root rather than only its tail.
+void SetPathText(QLineEdit& edit, const QString& path) {
+    edit.setText(path);
+    edit.setCursorPosition(0);
+}
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
@@ -214,7 +222,7 @@ TProjectEntryForm::TProjectEntryForm(bool import, Database& master, fs::path dat
         QToolButton* pick = browse("ProjectFileBtn");
         connect(pick, &QToolButton::clicked, this, [this] {
             if (auto file = UiInteraction().OpenFile("File to be Imported", {}, "Project Files (*.mdb)"))
-                ProjectFile->setText(QString::fromStdString(file->string()));
+                SetPathText(*ProjectFile, QString::fromStdString(file->string()));
         });
         grid->addWidget(new QLabel("File to be Imported: ", this), line, 0);
         grid->addWidget(ProjectFile, line, 1);
@@ -231,8 +239,10 @@ TProjectEntryForm::TProjectEntryForm(bool import, Database& master, fs::path dat
     connect(pick, &QToolButton::clicked, this, [this] {
         if (auto folder =
                 UiInteraction().Folder("Select Directory", fs::path(Directory->text().toStdString())))
-            Directory->setText(QString::fromStdString(folder->string()));
+            SetPathText(*Directory, QString::fromStdString(folder->string()));
     });
+    // Wide enough for a typical path below the home folder.
+    Directory->setMinimumWidth(Directory->fontMetrics().averageCharWidth() * kPathWidthChars);
     grid->addWidget(new QLabel(import ? "Storage Directory: " : "Directory:", this), line, 0);
     grid->addWidget(Directory, line, 1);
     grid->addWidget(pick, line, 2);
@@ -299,8 +309,8 @@ bool TProjectEntryForm::CheckNameAndFolder(const QString& couldNot) {
             Directory->setFocus();
             return false;
         }
-        // One level only: the parent must exist.
-        if (!fs::create_directory(path, error) || error) {
+        // Every missing level: on a first start not even the parent of the default folder exists.
+        if (!fs::create_directories(path, error) || error) {
             Warn("Warning", "Invalid directory name.  Directory could not be created.");
             return false;
         }
@@ -314,7 +324,7 @@ TNewProjectForm::TNewProjectForm(Database& master, fs::path databaseDir, const s
     setObjectName("NewProjectForm");
     setWindowTitle("Create New Project");
     ProjectName->clear();
-    Directory->setText(Q(defaultDir));
+    SetPathText(*Directory, Q(defaultDir));
     ProjectName->setFocus();
     connect(OKBtn, &QPushButton::clicked, this, &TNewProjectForm::OKBtnClick);
 }

@@ -1,6 +1,7 @@
 #include "controls/forms/InputDialog.h"
 
 #include "controls/forms/NumericEdit.h"
+#include "controls/forms/UnitCombo.h"
 #include "platform/forms/Interaction.h"
 
 #include <QHBoxLayout>
@@ -46,9 +47,10 @@ TInputDialog::Buttons TInputDialog::NewButtons(const ButtonNames& names, std::fu
     buttons.Cancel = NewButton(names.Cancel, names.CancelText);
     TNumericEdit::MarkDiscardsInput(*buttons.Cancel);
     buttons.Help = NewButton(names.Help, names.HelpText);
-    // A text that is not a number stops OK before the dialog reads a single value.
+    // A text that is not a number, or a typed unit that names no unit, stops OK before the dialog reads
+    // a single value.
     connect(buttons.Ok, &QPushButton::clicked, this, [this, ok = std::move(ok)] {
-        if (NumbersValid()) ok();
+        if (NumbersValid() && CheckTypedUnits(*this)) ok();
     });
     connect(buttons.Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(buttons.Help, &QPushButton::clicked, this, &TInputDialog::ShowHelp);

@@ -1,6 +1,7 @@
 #include "controls/forms/ListNavigator.h"
 
 #include "controls/forms/IntegerEdit.h"
+#include "controls/forms/UnitCombo.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -46,6 +47,8 @@ void TListNavigator::SetIndex(int index) {
 bool TListNavigator::Move(ListMove move) {
     const std::optional<int> target = ListMoveTarget(move, Current, Count ? Count() : 0);
     if (!target) return false;
+    // The shown entry is read back only when its typed units are units.
+    if (!CheckTypedUnits(*window())) return false;
     if (ReadShown) ReadShown();
     SetIndex(*target);
     if (ShowEntry) ShowEntry(Current);

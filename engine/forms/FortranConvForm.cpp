@@ -12,6 +12,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quellix {
 
@@ -61,6 +62,7 @@ TFortranConvForm::TFortranConvForm(QWidget* parent)
     WaitLabel = MakeLabel(Panel1, "WaitLabel", "Please Wait......", QRect(8, 40, 91, 16));
     PercentLabel = MakeLabel(Panel1, "PercentLabel", "%", QRect(168, 40, 12, 16));
     ProgressLabel = MakeLabel(Panel1, "ProgressLabel", QString(10, ' '), QRect(128, 40, 30, 16));
+    ProgressLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     ProgressBar = new QProgressBar(Panel1);
     ProgressBar->setObjectName("ProgressBar");
@@ -87,7 +89,15 @@ TFortranConvForm::TFortranConvForm(QWidget* parent)
 }
 
 bool TFortranConvForm::RunClick(ModelDocument& model) {
+    ShowPercent();
     return Engine::Run(model, *this);
+}
+
+// The bar's position as a whole percent beside "Please Wait......".
+void TFortranConvForm::ShowPercent() {
+    const double percent = 100.0 * ProgressBar->value() / RunProgressMax;
+    ProgressLabel->setText(QString::number(static_cast<int>(std::lround(percent))));
+    ProgressLabel->repaint();
 }
 
 int TFortranConvForm::ProgressPosition() const {
@@ -98,6 +108,7 @@ void TFortranConvForm::SetProgressPosition(int position) {
     ProgressBar->setValue(std::min(std::max(position, 0), RunProgressMax));
     // The run holds the one thread; the bar is painted as it moves.
     ProgressBar->repaint();
+    ShowPercent();
 }
 
 void TFortranConvForm::SetPercentText(const std::string& text) {
@@ -106,6 +117,8 @@ void TFortranConvForm::SetPercentText(const std::string& text) {
 }
 
 void TFortranConvForm::ShowError(const std::string& caption, const std::string& text) {
+    // An input problem stops the run: the window closes first, so the message is not shown over it.
+    if (caption == RunInputErrorCaption) hide();
     UiInteraction().Message(QString::fromStdString(caption), QString::fromStdString(text), MessageIcon::Error,
                             MessageButtons::Ok);
 }

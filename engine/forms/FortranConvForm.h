@@ -16,8 +16,9 @@ struct ModelDocument;
 
 // The "Run Model" window, shown without a modal loop while a model runs and hidden again afterwards.
 // Its OK and Cancel buttons only set the window's result: they neither close it nor stop a run. It is
-// what the engine shows while it computes: the bar, the percent text and the engine's message boxes
-// (through the interaction service).
+// what the engine shows while it computes: the bar with its percent beside "Please Wait......", the peak
+// search's text and the engine's message boxes (through the interaction service). An input problem of
+// the run, which stops it, hides the window before its message.
 class TFortranConvForm : public QDialog, public RunUi {
     Q_OBJECT
 
@@ -50,6 +51,9 @@ class TFortranConvForm : public QDialog, public RunUi {
     QLabel* WaitLabel = nullptr;
     QLabel* ProgressLabel = nullptr;
     QLabel* PercentLabel = nullptr;  // the peak search writes its progress text here
+
+  private:
+    void ShowPercent();
 };
 
 // The one "Run Model" window while the program runs; main owns it.

@@ -2,6 +2,7 @@
 
 #include "modelwindow/DiagramClick.h"
 #include "modelwindow/forms/ModelPainter.h"
+#include "platform/forms/Mnemonics.h"
 #include "results/forms/ChartPanel.h"
 #include "results/forms/ChartViews.h"
 #include "results/forms/ReportView.h"
@@ -281,7 +282,7 @@ void TDataForm::BuildMenus() {
     QAction* run = Item(*execute, "Run1", "&Run");
     run->setStatusTip("Run dataset");
     connect(run, &QAction::triggered, this, &TDataForm::Run1Click);
-    EditMenu = {dataEntry, BuildSpecialFeatures("SpecialFeatures", "Special Features", 1), execute,
+    EditMenu = {dataEntry, BuildSpecialFeatures("SpecialFeatures", "&Special Features", 1), execute,
                 BuildOutputMenu("OutputMenu", 0)};
 
     // ModelMenu: the main menus of a quick model.
@@ -298,7 +299,7 @@ void TDataForm::BuildMenus() {
     auto* quickExecute = new QMenu("&Execute", this);
     quickExecute->setObjectName("MenuItem16");
     connect(Item(*quickExecute, "MenuItem17", "&Run"), &QAction::triggered, this, &TDataForm::Run1Click);
-    ModelMenu = {quickEntry, BuildSpecialFeatures("MenuItem7", "Special Features", 3), quickExecute,
+    ModelMenu = {quickEntry, BuildSpecialFeatures("MenuItem7", "&Special Features", 3), quickExecute,
                  BuildOutputMenu("MenuItem18", 1)};
     for (QMenu* menu : EditMenu) menu->menuAction()->setObjectName(menu->objectName());
     for (QMenu* menu : ModelMenu) menu->menuAction()->setObjectName(menu->objectName());
@@ -349,6 +350,9 @@ void TDataForm::BuildMenus() {
     OutputPopupMenu->addSeparator();
     Item(*OutputPopupMenu, "Export4", "Export");
     ConnectOutputCommands();
+    for (const std::vector<QMenu*>* menus : {&EditMenu, &ModelMenu})
+        for (QMenu* menu : *menus) AssignMnemonics(*menu);
+    for (QMenu* menu : {PopupMenu1, PopupModelMenu, OutputPopupMenu}) AssignMnemonics(*menu);
 }
 
 void TDataForm::SetCaption() {

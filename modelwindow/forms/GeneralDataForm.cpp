@@ -7,6 +7,7 @@
 #include "controls/forms/UnitCombo.h"
 #include "controls/forms/ValueUnitField.h"
 #include "model/UnitNames.h"
+#include "platform/forms/Interaction.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -120,6 +121,13 @@ void TGeneralDataForm::FormActivate() {
 }
 
 void TGeneralDataForm::OkBtnClick() {
+    // A negative depth leaves the diagram without a scale; 0 keeps its meaning (the default ruler of 10).
+    if (MaxDepth->Value() < 0) {
+        UiInteraction().Message("Error in Input Data", "Maximum Depth cannot be negative.", MessageIcon::Error,
+                                MessageButtons::Ok);
+        MaxDepth->setFocus();
+        return;
+    }
     GeneralData.Title = Title->text().toStdString();
     GeneralData.nLayers = NLayers->Count();
     if (VelocityInUse()) {

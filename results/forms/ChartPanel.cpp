@@ -146,14 +146,12 @@ ChartPanel::ChartPanel(QWidget* parent) : QWidget(parent) {
     Graph->setRubberBand(QChartView::RectangleRubberBand);
     layout->addWidget(Graph, 1);
 
-    // The axes stay for the panel's life and are set up again by every drawing (an axis removed from a
-    // chart leaves its picture behind until the event loop deletes it).
+    // The value axes stay for the panel's life and are set up again by every drawing (an axis removed from
+    // a chart leaves its picture behind until the event loop deletes it).
     BottomAxis = new QValueAxis;
     LeftAxis = new QValueAxis;
-    RangeAxis = new QColorAxis;
     ChartItem->addAxis(BottomAxis, Qt::AlignBottom);
     ChartItem->addAxis(LeftAxis, Qt::AlignLeft);
-    ChartItem->addAxis(RangeAxis, Qt::AlignRight);
 
     GridItem = new ColorGridItem(*ChartItem);
     MarksItem = new ChartMarksItem(*ChartItem);
@@ -197,7 +195,13 @@ void ChartPanel::RemoveContent() {
     GridItem->Clear();
     MarksItem->Clear();
     ChartItem->removeAllSeries();
-    RangeAxis->setVisible(false);
+    // The colour range is the colour grid's alone. A hidden colour axis still paints its colour bar, over
+    // the next chart and its legend, so it leaves the chart; its picture goes when the event loop runs.
+    if (RangeAxis) {
+        ChartItem->removeAxis(RangeAxis);
+        delete RangeAxis;
+        RangeAxis = nullptr;
+    }
 }
 
 void ChartPanel::Clear() {
@@ -319,6 +323,8 @@ void ChartPanel::AddColorGrid(const ChartData& chart) {
 
     // The legend of the colour grid is its colour range, from the lowest to the highest concentration.
     if (chart.LegendVisible) {
+        RangeAxis = new QColorAxis;
+        ChartItem->addAxis(RangeAxis, Qt::AlignRight);
         QColorAxis* range = RangeAxis;
         QLinearGradient gradient(QPointF(0, 0), QPointF(0, 100));
         gradient.setColorAt(0.0, ToQColor(grid.StartColor));  // at the lowest value
@@ -330,7 +336,6 @@ void ChartPanel::AddColorGrid(const ChartData& chart) {
         range->setTitleFont(ToQFont(chart.AxisFont));
         range->setTitleBrush(ToQColor(chart.AxisFont.Color));
         anchor->attachAxis(range);
-        range->setVisible(true);
     }
 }
 

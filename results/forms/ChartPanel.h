@@ -75,7 +75,7 @@ class ChartPanel : public QWidget {
     QChart* ChartItem = nullptr;       // owned by Graph
     QValueAxis* BottomAxis = nullptr;  // owned by ChartItem
     QValueAxis* LeftAxis = nullptr;
-    QColorAxis* RangeAxis = nullptr;      // the colour grid's legend
+    QColorAxis* RangeAxis = nullptr;      // the colour grid's legend, while the grid is drawn
     ColorGridItem* GridItem = nullptr;    // owned by ChartItem
     ChartMarksItem* MarksItem = nullptr;  // owned by ChartItem
     std::filesystem::path SaveFolder;     // folder of the last PNG saved

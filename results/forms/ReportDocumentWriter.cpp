@@ -121,6 +121,7 @@ QString ReportDocumentWriter::TableName(const QTextTable& table) {
 }
 
 void ReportDocumentWriter::NewParagraph() {
+    EndTable();
     if (BlockUsed) {
         NewBlock();
         return;
@@ -148,6 +149,7 @@ void ReportDocumentWriter::ResetAttribute() {
 }
 
 void ReportDocumentWriter::SetAlignment(ReportAlignment alignment) {
+    EndTable();
     Paragraph.setAlignment(ToQt(alignment));
     if (Spacer) return;
     Cursor.movePosition(QTextCursor::End);
@@ -157,6 +159,7 @@ void ReportDocumentWriter::SetAlignment(ReportAlignment alignment) {
 }
 
 void ReportDocumentWriter::SetIndents(int firstLine, int left, int right) {
+    EndTable();
     Paragraph.setTextIndent(firstLine / kTwipsPerPixel);
     Paragraph.setLeftMargin(left / kTwipsPerPixel);
     Paragraph.setRightMargin(right / kTwipsPerPixel);
@@ -170,6 +173,7 @@ void ReportDocumentWriter::SetIndents(int firstLine, int left, int right) {
 }
 
 void ReportDocumentWriter::WriteText(std::string_view text) {
+    EndTable();
     if (text.empty()) return;
     if (Spacer) NewBlock();
     Cursor.movePosition(QTextCursor::End);
@@ -193,57 +197,56 @@ void ReportDocumentWriter::InsertLines(QTextCursor& cursor, std::string_view tex
 
 void ReportDocumentWriter::BeginTable(std::string_view name, int value1, int /*value2*/) {
     EndTable();
-    TablePending = true;
     PendingName = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
     PendingPadding = value1;
 }
 
 void ReportDocumentWriter::AddRow(const std::vector<ReportCell>& cells) {
     if (cells.empty()) return;
-    if (Table == nullptr) {
-        // Columns of equal width, so that tables of the same kind line up one under the other; a table
-        // takes 15 % of the text width per column, the whole width from 7 columns on.
-        const int columns = static_cast<int>(cells.size());
-        QTextTableFormat format;
-        format.setBorderCollapse(true);
-        format.setBorder(0);
-        format.setCellSpacing(0);
-        format.setCellPadding(PendingPadding / 2.0 / kTwipsPerPixel);
-        format.setAlignment(Qt::AlignHCenter);
-        format.setWidth(QTextLength(QTextLength::PercentageLength, std::min(100, 15 * columns)));
-        format.setColumnWidthConstraints(
-            QList<QTextLength>(columns, QTextLength(QTextLength::PercentageLength, 100.0 / columns)));
-        format.setProperty(kTableNameProperty, PendingName);
-        if (Spacer) NewBlock();
-        Cursor.movePosition(QTextCursor::End);
-        Table = Cursor.insertTable(1, columns, format);
-        TablePending = false;
-    } else {
-        Table->appendRows(1);
-    }
-    const int row = Table->rows() - 1;
-    const int columns = std::min(Table->columns(), static_cast<int>(cells.size()));
-    for (int c = 0; c < columns; ++c) {
-        const ReportCell& cell = cells[static_cast<std::size_t>(c)];
-        QTextTableCell tableCell = Table->cellAt(row, c);
-        QTextBlockFormat block;
-        block.setAlignment(ToQt(cell.Alignment));
-        const QTextCharFormat format = Format(cell.Attribute);
-        QTextCursor inCell = tableCell.firstCursorPosition();
-        inCell.setBlockFormat(block);
-        InsertLines(inCell, cell.Text, block, format);
-        // The cell's format is also the character format of its first block, which sets the height of
-        // an empty cell: it carries the font as well as the borders.
-        QTextTableCellFormat cellFormat = CellFormat(cell.Borders);
-        cellFormat.merge(format);
-        tableCell.setFormat(cellFormat);
-    }
+    PendingRows.push_back(cells);
 }
 
+// The rows gathered since BeginTable become one table, made with all its rows at once: a table that
+// grows row by row is indexed again after every row, which makes a long one quadratic.
 void ReportDocumentWriter::EndTable() {
-    TablePending = false;
-    if (Table == nullptr) return;
-    Table = nullptr;
+    if (PendingRows.empty()) return;
+    // Columns of equal width, so that tables of the same kind line up one under the other; a table
+    // takes 15 % of the text width per column, the whole width from 7 columns on.
+    const int columns = static_cast<int>(PendingRows.front().size());
+    const int rows = static_cast<int>(PendingRows.size());
+    QTextTableFormat format;
+    format.setBorderCollapse(true);
+    format.setBorder(0);
+    format.setCellSpacing(0);
+    format.setCellPadding(PendingPadding / 2.0 / kTwipsPerPixel);
+    format.setAlignment(Qt::AlignHCenter);
+    format.setWidth(QTextLength(QTextLength::PercentageLength, std::min(100, 15 * columns)));
+    format.setColumnWidthConstraints(
+        QList<QTextLength>(columns, QTextLength(QTextLength::PercentageLength, 100.0 / columns)));
+    format.setProperty(kTableNameProperty, PendingName);
+    if (Spacer) NewBlock();
+    Cursor.movePosition(QTextCursor::End);
+    QTextTable* table = Cursor.insertTable(rows, columns, format);
+    for (int row = 0; row < rows; ++row) {
+        const std::vector<ReportCell>& cells = PendingRows[static_cast<std::size_t>(row)];
+        const int filled = std::min(columns, static_cast<int>(cells.size()));
+        for (int c = 0; c < filled; ++c) {
+            const ReportCell& cell = cells[static_cast<std::size_t>(c)];
+            QTextTableCell tableCell = table->cellAt(row, c);
+            QTextBlockFormat block;
+            block.setAlignment(ToQt(cell.Alignment));
+            const QTextCharFormat charFormat = Format(cell.Attribute);
+            QTextCursor inCell = tableCell.firstCursorPosition();
+            inCell.setBlockFormat(block);
+            InsertLines(inCell, cell.Text, block, charFormat);
+            // The cell's format is also the character format of its first block, which sets the height
+            // of an empty cell: it carries the font as well as the borders.
+            QTextTableCellFormat cellFormat = CellFormat(cell.Borders);
+            cellFormat.merge(charFormat);
+            tableCell.setFormat(cellFormat);
+        }
+    }
+    PendingRows.clear();
     // Qt keeps an empty block after every table; the text that follows starts there.
     Cursor.movePosition(QTextCursor::End);
     Cursor.setBlockFormat(Paragraph);
@@ -253,6 +256,7 @@ void ReportDocumentWriter::EndTable() {
 }
 
 void ReportDocumentWriter::TrailingParagraph(int /*value1*/, int value2) {
+    EndTable();
     if (BlockUsed) NewBlock();
     // An empty paragraph of fixed height; text that follows starts a block of its own.
     Cursor.movePosition(QTextCursor::End);

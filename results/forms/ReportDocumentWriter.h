@@ -8,6 +8,8 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 
+#include <vector>
+
 class QTextDocument;
 class QTextTable;
 
@@ -16,7 +18,8 @@ namespace quellix {
 // Writes a report into a QTextDocument: the attributes become character formats, paragraphs and line
 // feeds become text blocks, and report tables become text tables with borders per cell. Lengths in
 // twips are converted to the document's units (pixels at 96 dpi, which the layout scales to the
-// printer).
+// printer). A table is put into the document whole, when it ends. Write into a document that no view
+// shows: a shown one is laid out again after every change.
 class ReportDocumentWriter final : public ReportWriter {
   public:
     // Empties the document and gives it the report's default font; the writer then appends to it.
@@ -55,8 +58,8 @@ class ReportDocumentWriter final : public ReportWriter {
     bool BlockUsed = false;      // the current block holds text, or is the spacer after a table
     bool Spacer = false;         // the current block is the empty paragraph after a table
 
-    QTextTable* Table = nullptr;
-    bool TablePending = false;  // BeginTable was called; the table is made with its first row
+    // The table begun and its rows so far; EndTable (or any writing that follows it) makes the table.
+    std::vector<std::vector<ReportCell>> PendingRows;
     QString PendingName;
     int PendingPadding = 0;
 };

@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -97,8 +98,20 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent) {
 }
 
 void ReportView::ShowReport(const ModelDocument& model) {
-    ReportDocumentWriter writer(*Text->document());
-    ListOutput(model, writer);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    struct RestoreCursor {
+        ~RestoreCursor() { QGuiApplication::restoreOverrideCursor(); }
+    } restore;
+    // Written into a document of its own and shown once whole: the view would lay the shown document
+    // out again after every paragraph and row. The view deletes the document it showed before, its
+    // child.
+    auto* document = new QTextDocument(Text);
+    {
+        ReportDocumentWriter writer(*document);
+        ListOutput(model, writer);
+        writer.EndTable();
+    }
+    Text->setDocument(document);
     Text->moveCursor(QTextCursor::Start);
 }
 

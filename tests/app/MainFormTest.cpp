@@ -6,6 +6,7 @@
 #include "modelwindow/forms/DataForm.h"
 #include "platform/DefaultFolders.h"
 #include "platform/IniFile.h"
+#include "platform/forms/Mnemonics.h"
 #include "tests/app/CommandTable.h"
 #include "tests/engine/EngineModels.h"
 #include "results/forms/ChartPanel.h"
@@ -32,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <stdexcept>
 
@@ -70,6 +72,13 @@ QStringList Entries(const QMenu* menu) {
     for (const QAction* action : menu->actions())
         entries << (action->isSeparator() ? QString("-") : action->text());
     return entries;
+}
+
+// The entries as they read, without the mnemonic marks.
+QStringList Captions(const QMenu* menu) {
+    QStringList captions;
+    for (const QString& entry : Entries(menu)) captions << WithoutMnemonic(entry);
+    return captions;
 }
 
 // A toolbar's buttons as "name: hint", "-" for a separator.
@@ -477,28 +486,69 @@ TEST_F(MainFormTest, MenusCarryTheirCaptionsInOrder) {
     std::unique_ptr<TMainForm> form = StartWithMasterDatabase();
     const MainMenus& m = form->Menus;
     QStringList top;
-    for (const QAction* action : form->menuBar()->actions()) top << action->text();
-    EXPECT_EQ(top, (QStringList{"File", "&Window", "&Help"}));
-    EXPECT_EQ(Entries(m.FileMenu),
-              (QStringList{"Projects", "-", "Models", "Symbol &Libraries", "-", "&Import Version 6 Model",
-                           "-", "&Print", "Print &Setup...", "-", "Preferences", "-", "&Exit"}));
-    EXPECT_EQ(Entries(m.ProjectsMenu),
-              (QStringList{"&New Project", "&Open Project", "&Save Project", "-", "&Close Project",
-                           "&Delete Project", "&Import Project", "Export Project", "-", "Backup Database",
+    for (const QAction* action : form->menuBar()->actions()) top << WithoutMnemonic(action->text());
+    EXPECT_EQ(top, (QStringList{"File", "Window", "Help"}));
+    EXPECT_EQ(Captions(m.FileMenu),
+              (QStringList{"Projects", "-", "Models", "Symbol Libraries", "-", "Import Version 6 Model",
+                           "-", "Print", "Print Setup...", "-", "Preferences", "-", "Exit"}));
+    EXPECT_EQ(Captions(m.ProjectsMenu),
+              (QStringList{"New Project", "Open Project", "Save Project", "-", "Close Project",
+                           "Delete Project", "Import Project", "Export Project", "-", "Backup Database",
                            "Restore Backup"}));
-    EXPECT_EQ(Entries(m.RestoreBackupMenu), (QStringList{"Project Database", "Main Database"}));
-    EXPECT_EQ(Entries(m.ModelsMenu), (QStringList{"&New Model", "&Open Model", "-", "&Save Model",
-                                                  "Save &As...", "-", "&Close Model", "&Delete Model"}));
-    EXPECT_EQ(Entries(m.SymbolLibrariesMenu), (QStringList{"&New Library", "&Open Library", "&Save Library",
-                                                           "-", "&Close Library", "&Delete Library"}));
-    EXPECT_EQ(Entries(m.WindowMenu), (QStringList{"&Tile", "&Cascade", "&Arrange All", "-"}));
-    EXPECT_EQ(Entries(m.HelpMenu),
+    EXPECT_EQ(Captions(m.RestoreBackupMenu), (QStringList{"Project Database", "Main Database"}));
+    EXPECT_EQ(Captions(m.ModelsMenu), (QStringList{"New Model", "Open Model", "-", "Save Model",
+                                                  "Save As...", "-", "Close Model", "Delete Model"}));
+    EXPECT_EQ(Captions(m.SymbolLibrariesMenu), (QStringList{"New Library", "Open Library", "Save Library",
+                                                           "-", "Close Library", "Delete Library"}));
+    EXPECT_EQ(Captions(m.WindowMenu), (QStringList{"Tile", "Cascade", "Arrange All", "-"}));
+    EXPECT_EQ(Captions(m.HelpMenu),
               (QStringList{"Contents", "Search for Help On...", "-", "Email Technical Support",
                            "Check for Update", "Vesk's Web Site", "-", "About"}));
-    EXPECT_EQ(Entries(m.PopupMenu1),
+    EXPECT_EQ(Captions(m.PopupMenu1),
               (QStringList{" New Project", "Open Project", "Save Project", "Close Project", "-", "New Model",
                            "Open Model", "-", "Exit"}));
-    EXPECT_EQ(Entries(m.ModelListPopupMenu), (QStringList{"New Model", "Open Model", "Delete Model"}));
+    EXPECT_EQ(Captions(m.ModelListPopupMenu), (QStringList{"New Model", "Open Model", "Delete Model"}));
+}
+
+// Every menu of the menu bar (with a regular and with a quick model window active) and every context
+// menu: each item carries a mnemonic, and no two items of one menu share a letter.
+TEST_F(MainFormTest, EveryMenuItemHasAMnemonicUniqueWithinItsMenu) {
+    std::unique_ptr<TMainForm> form = StartWithMasterDatabase();
+    form->show();
+    TDataForm* regular = OpenModelWindow(*form, "Regular", true);
+    TDataForm* quick = OpenModelWindow(*form, "Quick", true);
+    quick->UseQuickModelMenus(true);
+
+    QStringList faults;
+    // One menu's items: path names the menu as the user reaches it.
+    std::function<void(const QString&, const QList<QAction*>&)> check = [&](const QString& path,
+                                                                             const QList<QAction*>& items) {
+        std::map<QChar, QString> owners;
+        for (const QAction* action : items) {
+            if (action->isSeparator()) continue;
+            const QString caption = action->text();
+            const std::optional<QChar> letter = MnemonicOf(caption);
+            if (!letter)
+                faults << path + " > " + caption + ": no mnemonic";
+            else if (auto [owner, fresh] = owners.emplace(*letter, caption); !fresh)
+                faults << path + " > " + caption + ": '" + *letter + "' also marks " + owner->second;
+            if (QMenu* sub = QMenu::menuInAction(action))
+                check(path + " > " + WithoutMnemonic(caption), sub->actions());
+        }
+    };
+    const std::vector<std::pair<QString, TDataForm*>> states = {{"regular model", regular},
+                                                                {"quick model", quick}};
+    for (const auto& [state, window] : states) {
+        form->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window->parentWidget()));
+        Q_EMIT form->Menus.WindowMenu->aboutToShow();
+        ASSERT_GT(form->menuBar()->actions().size(), 3) << "the model window's menus are merged";
+        check("menu bar (" + state + ")", form->menuBar()->actions());
+        for (QMenu* popup : {window->PopupMenu1, window->PopupModelMenu, window->OutputPopupMenu})
+            check(popup->objectName(), popup->actions());
+    }
+    for (QMenu* popup : {form->Menus.PopupMenu1, form->Menus.ModelListPopupMenu})
+        check(popup->objectName(), popup->actions());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
 
 TEST_F(MainFormTest, ToolbarsPanelAndStatusBarAreLaidOutAsDesigned) {

@@ -126,7 +126,7 @@ TEST(PreferencesStoreTest, EmptyFileGivesEveryDefault) {
     EXPECT_EQ(loaded.ModelBackground, 0xC0C0C0u);
     EXPECT_EQ(loaded.SeriesColors[0], MakeColor(255, 128, 128));
     EXPECT_EQ(loaded.SeriesColors[9], MakeColor(128, 64, 64));
-    for (std::size_t i = 10; i < 20; ++i) EXPECT_EQ(loaded.SeriesColors[i], 0u) << "series " << i;
+    for (std::size_t i = 10; i < 20; ++i) EXPECT_NE(loaded.SeriesColors[i], 0u) << "series " << i;
     EXPECT_EQ(loaded.EndColor, MakeColor(255, 255, 0));
     EXPECT_EQ(loaded.AxisFont, (SPrefFont{12, 0, 0, 0, "Arial", MakeColor(0, 0, 128)}));
     EXPECT_EQ(loaded.LayerLine, (TVeskPen{0, 0, 2}));
@@ -251,12 +251,13 @@ TEST(PreferencesStoreTest, LongFaceNameIsCutTo31Characters) {
     EXPECT_EQ(loaded.ModelTextFont.lfFaceName, umlauts.substr(0, 62)) << "31 whole characters";
 }
 
-TEST(PreferencesStoreTest, UnstoredSeriesColorsAreBlack) {
+TEST(PreferencesStoreTest, UnstoredSeriesColorsKeepTheirDefaults) {
     IniFile ini;
     for (int i = 0; i < 15; ++i) ini.WriteInt("Output", "Color " + std::to_string(i), 0xFFFFFF);
     const SPref loaded = LoadPreferences(ini);
     for (std::size_t i = 0; i < 15; ++i) EXPECT_EQ(loaded.SeriesColors[i], 0xFFFFFFu) << "series " << i;
-    for (std::size_t i = 15; i < 20; ++i) EXPECT_EQ(loaded.SeriesColors[i], 0u) << "series " << i;
+    for (std::size_t i = 15; i < 20; ++i)
+        EXPECT_EQ(loaded.SeriesColors[i], SPref().SeriesColors[i]) << "series " << i;
 }
 
 TEST(PreferencesStoreTest, CustomColorsAndToolbarLayoutKeepTheOtherValues) {

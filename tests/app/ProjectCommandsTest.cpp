@@ -4,6 +4,7 @@
 #include "app/forms/ProjectForm.h"
 #include "modelwindow/forms/DataForm.h"
 #include "platform/Dataset.h"
+#include "platform/DefaultFolders.h"
 #include "tests/support/MainFormFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -375,6 +376,38 @@ TEST_F(ProjectCommandsTest, GridListsByNumberAndTheButtonsStopAtTheEnds) {
     });
     Form->DeleteProjectMenuItemClick();
     EXPECT_EQ(Rows().size(), 3u);
+}
+
+// A first start as the run script leaves it: both empty databases in the default database folder, no
+// preferences file, and nothing else below the data folder. New Project with the default folder creates
+// every missing level of that folder and then the project.
+TEST_F(MainFormTest, FirstStartNewProjectCreatesTheWholeDefaultFolder) {
+    InstallMasterDatabase(DefaultDatabaseFolder());
+    test::CopyBuiltDatabase(kBlankProjectFile, DefaultDatabaseFolder());
+    auto form = std::make_unique<TMainForm>();
+    ASSERT_TRUE(form->ProjectsDataBase.IsOpen());
+    const fs::path folder = DefaultInputFolder();
+    ASSERT_FALSE(fs::exists(folder.parent_path())) << "the default folder's parent must be missing too";
+
+    Script.ExpectDialog("NewProjectForm", [&](QDialog& dialog) {
+        auto& entry = static_cast<TProjectEntryForm&>(dialog);
+        const QString shown = QString::fromStdString(folder.string());
+        EXPECT_EQ(entry.Directory->text(), shown);
+        EXPECT_EQ(entry.Directory->cursorPosition(), 0) << "the field shows the start of the path";
+        EXPECT_GE(entry.Directory->width(), entry.Directory->fontMetrics().horizontalAdvance(shown))
+            << "the whole default path fits the field";
+        entry.ProjectName->setText("First");
+        ClickButton(dialog, "OKBtn");
+    });
+    Script.ExpectMessage("Warning",
+                         "The project directory " + QString::fromStdString(folder.string()) +
+                             " does not exist. Create the directory?",
+                         MessageAnswer::Yes);
+    form->NewProjectBtnClick();
+    Script.Verify();
+    EXPECT_TRUE(fs::is_regular_file(folder / "1.First.quellix.mdb"));
+    EXPECT_EQ(form->DataDB.Path(), folder / "1.First.quellix.mdb");
+    EXPECT_EQ(form->ProjectNameLabel->text(), "First");
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <QButtonGroup>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <vector>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -95,20 +97,28 @@ TEST_F(InputToolkitTest, CountEditAppliesTypedCountsAndRefusesTooLargeOnes) {
     EXPECT_EQ(edit.Count(), 0) << "a negative count counts as 0";
 }
 
-TEST_F(InputToolkitTest, UnitComboKeepsTypedTextAsTyped) {
+TEST_F(InputToolkitTest, UnitComboTakesTypedItemsAndKeepsAGivenTextAsItIs) {
     TUnitCombo combo(kLengthUnits);
     EXPECT_EQ(combo.count(), static_cast<int>(kLengthUnits.size()));
     combo.SetText("ft");
     EXPECT_EQ(combo.currentIndex(), combo.findText("ft"));
     combo.SetText("furlong");
-    EXPECT_EQ(combo.Text(), "furlong");
+    EXPECT_EQ(combo.Text(), "furlong") << "a stored unit outside the list is kept while nobody changes it";
+    EXPECT_TRUE(combo.Known());
     EXPECT_EQ(combo.count(), static_cast<int>(kLengthUnits.size())) << "no item was added";
 
-    combo.lineEdit()->clear();
-    QTest::keyClicks(combo.lineEdit(), "M");
-    EXPECT_EQ(combo.Text(), "M") << "typing is not completed from the items";
-    combo.SetText("µm");
-    EXPECT_EQ(combo.Text(), "µm");
+    struct Case {
+        QString Typed;
+        std::string Stored;  // empty: refused
+    };
+    const std::vector<Case> cases = {{"M", "m"}, {" cm ", "cm"}, {"UM", "µm"}, {"µM", "µm"}, {"chain", ""},
+                                     {"m/yr", ""}, {"", ""}};
+    for (const Case& c : cases) {
+        combo.lineEdit()->clear();
+        QTest::keyClicks(combo.lineEdit(), c.Typed);
+        EXPECT_EQ(combo.Known(), !c.Stored.empty()) << c.Typed.toStdString();
+        if (!c.Stored.empty()) EXPECT_EQ(combo.Text(), c.Stored) << c.Typed.toStdString();
+    }
 }
 
 TEST_F(InputToolkitTest, RadioGroupNumbersItsItemsAndCanSelectNone) {

@@ -607,9 +607,11 @@ TEST(ModelDefaults, PreferenceDefaults) {
     EXPECT_EQ(p.DefaultHydroDispUnits, "m2/a") << "a dispersion unit, not the distribution unit cm3/g";
 
     // Series colours in Windows byte order 0x00BBGGRR.
+    // Series 10 to 19 are not black, so no curve is black unless chosen so.
     const TColor series[20] = {0x8080FF, 0xFF8000, 0x80FF80, 0xFFFF80, 0xC080FF, 0x4080FF, 0xFF0080,
-                               0x408000, 0x008080, 0x404080, 0,        0,        0,        0,
-                               0,        0,        0,        0,        0,        0};
+                               0x408000, 0x008080, 0x404080, 0xA00000, 0x0000A0, 0xA0A000,
+                               0xA000A0, 0x00A0FF, 0x006000, 0x606060,
+                               0x6000C0, 0x003060, 0xC08040};
     for (int i = 0; i < 20; ++i) EXPECT_EQ(p.SeriesColors[i], series[i]) << "series " << i;
 
     EXPECT_TRUE(p.Graph3D);

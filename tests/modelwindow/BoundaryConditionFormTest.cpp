@@ -181,7 +181,7 @@ TEST_F(BoundaryConditionFormTest, OkWithoutEditsHandsBackTheRecordAndCancelChang
 TEST_F(BoundaryConditionFormTest, EditsOnEveryTabAreStoredWhateverTheTypes) {
     auto form = Open(DistinctRecord());
     form->TopConc.Value->setText("4.5");
-    form->TopConc.Unit->lineEdit()->setText("mmol/L");  // none of the items
+    form->TopConc.Unit->lineEdit()->setText("MG/l");  // an item, typed in other case
     form->ISConc.Value->setText("12.5");
     form->RIConc.Unit->setCurrentText("g/L/s");
     form->PMass->setText("0.25");
@@ -202,7 +202,7 @@ TEST_F(BoundaryConditionFormTest, EditsOnEveryTabAreStoredWhateverTheTypes) {
     SBoundaryData expected = DistinctRecord();
     expected.Top = 1;
     expected.Bottom = 4;
-    expected.Top2 = {4.5, "mmol/L"};
+    expected.Top2 = {4.5, "mg/L"};
     expected.Top3.Conc = 12.5;
     expected.Top3.uRate = "g/L/s";
     expected.Top3.Proportion = 0.25;

@@ -63,7 +63,7 @@ TEST_F(DataFormTest, ModelWindowAsksItsHostForTheCommandsAndMenuPlaceOfTheMainWi
     window->show();
     host.Area->setActiveSubWindow(host.Area->subWindowList().front());
     EXPECT_EQ(MenuTitles(*host.Frame.menuBar()),
-              (QStringList{"&Data Entry", "Special Features", "&Execute", "&Output", "&Window"}))
+              (QStringList{"&Data Entry", "&Special Features", "&Execute", "&Output", "&Window"}))
         << MenuTitles(*host.Frame.menuBar()).join("|").toStdString();
 
     window->Run1Click();

@@ -187,6 +187,31 @@ TEST_F(GeneralDataFormTest, LayerCountAboveTheLimitIsRefusedAndGoesBack) {
     EXPECT_EQ(form->GeneralData.nLayers, 7);
 }
 
+// A negative maximum depth is refused at OK, naming the field, with the dialog left open and the copy
+// untouched; 0 (the default ruler) and a positive depth are taken.
+TEST_F(GeneralDataFormTest, NegativeMaximumDepthIsRefusedAtOk) {
+    for (const double typed : {-5.0, 0.0, 5.0}) {
+        SCOPED_TRACE(testing::Message() << "typed " << typed);
+        const SGeneralData in = DistinctGeneralData();
+        auto form = Shown(in);
+        form->MaxDepth->WriteValue(typed);
+        form->Title->setText("edited");
+        if (typed < 0)
+            Script.ExpectMessage("Error in Input Data", "Maximum Depth cannot be negative.", MessageAnswer::Ok);
+        ClickButton(*form, "OkBtn");
+        Script.Verify();
+        if (typed < 0) {
+            EXPECT_TRUE(form->isVisible());
+            EXPECT_EQ(form->GeneralData, in) << "nothing is taken";
+            ClickButton(*form, "BitBtn2");
+            EXPECT_EQ(form->result(), QDialog::Rejected);
+        } else {
+            EXPECT_EQ(form->result(), QDialog::Accepted);
+            EXPECT_EQ(form->GeneralData.MaxDepth, typed);
+        }
+    }
+}
+
 TEST_F(GeneralDataFormTest, TabOrderFollowsTheFields) {
     auto form = Shown(DistinctGeneralData());
     const QStringList expected = {"Title", "NLayers", "MaxDepth", "uMaxDepth", "Velocity", "uVelocity", "TAU",

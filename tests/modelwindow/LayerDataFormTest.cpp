@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -243,6 +244,59 @@ TEST_F(LayerDataFormTest, CancelAfterMovingAndEditingLeavesTheModelAlone) {
     // The default maximum written by the first read-back stays, and counts as not specified.
     EXPECT_EQ(Model.MaxThickness, 5.0);
     EXPECT_FALSE(Model.MaxThicknessSpecified);
+}
+
+// A unit typed into the thickness unit box, reached by Tab from the thickness as a user does: a name
+// of the box's list (in any case) is stored as that name; anything else is refused at OK and before a
+// move, with the box focused again and nothing stored.
+TEST_F(LayerDataFormTest, TypedUnitsAreStoredAsTheirItemOrRefused) {
+    struct Case {
+        QString Typed;
+        std::string Stored;  // empty: refused with Message
+        QString Message;
+    };
+    const std::vector<Case> cases = {
+        {"cm", "cm", {}},
+        {"CM", "cm", {}},
+        {"1.8", {}, "1.8 is not a known unit."},
+        {"", {}, " is not a known unit."},
+        {"m/yr ", {}, "m/yr is not a known unit."},
+    };
+    for (const bool moving : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE((moving ? "Next, typed \"" : "OK, typed \"") + c.Typed.toStdString() + "\"");
+            auto form = Open(TestLayers());
+            form->activateWindow();
+            for (int i = 0; i < 100 && !form->isActiveWindow(); ++i) QApplication::processEvents();
+            ASSERT_TRUE(form->isActiveWindow());
+            form->Thickness.Value->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_TRUE(form->Thickness.Unit->hasFocus()) << "Tab leads from the thickness to its unit";
+            QLineEdit* typing = form->Thickness.Unit->lineEdit();
+            typing->selectAll();
+            if (c.Typed.isEmpty())
+                QTest::keyClick(typing, Qt::Key_Delete);
+            else
+                QTest::keyClicks(typing, c.Typed);
+            if (c.Stored.empty()) Script.ExpectMessage("Error in Input Data", c.Message, MessageAnswer::Ok);
+            ClickButton(*form, moving ? "NextBtn" : "OKBtn");
+            Script.Verify();
+            if (c.Stored.empty()) {
+                EXPECT_TRUE(form->isVisible());
+                EXPECT_EQ(form->Navigator->Index(), 0) << "no move";
+                EXPECT_TRUE(form->Thickness.Unit->hasFocus());
+                EXPECT_EQ(form->Layers, TestLayers()) << "nothing is stored";
+                ClickButton(*form, "CancelBtn");
+                continue;
+            }
+            if (moving) {
+                EXPECT_EQ(form->Navigator->Index(), 1);
+                ClickButton(*form, "OKBtn");
+            }
+            EXPECT_EQ(form->result(), QDialog::Accepted);
+            EXPECT_EQ(form->Layers[0].uThickness, c.Stored);
+        }
+    }
 }
 
 TEST_F(LayerDataFormTest, HelpOpensTopic204) {

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -390,6 +391,32 @@ TEST_F(ModelCommandsTest, RunButtonOfTheMainWindowRunsTheActiveModelWindow) {
     first->Model.OutputData = SOutput();
     main->RunBtnClick();
     EXPECT_GT(first->Model.OutputData.nTimes, 0);
+}
+
+// A run that stops at an input check closes the Run Model window before its message; a run that goes
+// through shows the bar's percent beside "Please Wait......".
+TEST_F(ModelCommandsTest, RunStoppedAtAnInputCheckClosesTheProgressWindowFirst) {
+    std::unique_ptr<TMainForm> main = StartWithProject();
+    Script.ExpectDialog("NewModelForm", ChoosePicture(2));
+    main->NewModelBtnClick();
+    TDataForm& window = *DataForm;
+    MakeRunnable(window.Model, 10);
+    main->RunBtnClick();
+    ASSERT_FALSE(FortranConvForm.isNull());
+    bool isNumber = false;
+    const int percent = FortranConvForm->ProgressLabel->text().trimmed().toInt(&isNumber);
+    EXPECT_TRUE(isNumber) << FortranConvForm->ProgressLabel->text().toStdString();
+    EXPECT_GT(percent, 0);
+
+    window.Model.GeneralData.nLayers = 0;
+    window.Model.LayerList.clear();
+    bool shownOverProgress = true;
+    Script.ExpectMessage("Error in Input Data", "The model has no sublayers", MessageAnswer::Ok,
+                         TextMatch::Contains, [&] { shownOverProgress = FortranConvForm->isVisible(); });
+    main->RunBtnClick();
+    Script.Verify();
+    EXPECT_FALSE(shownOverProgress) << "the progress window closes before the message";
+    EXPECT_TRUE(FortranConvForm->isHidden());
 }
 
 TEST_F(ModelCommandsTest, RunChecksNameTheProblemAndDoNotRun) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,31 @@ TEST(TimeChart, OneCurvePerOutputDepthThroughTheTimes) {
     }
 }
 
+// A time chart of many depths with the default preferences: every curve has a colour of its own and
+// none is black, past the 20 colours of the preferences as well.
+TEST(TimeChart, EveryCurveHasAColourOfItsOwn) {
+    for (const std::size_t depths : {std::size_t{15}, std::size_t{45}}) {
+        std::vector<double> depthList;
+        std::vector<std::vector<double>> conc(2);
+        for (std::size_t j = 0; j < depths; ++j) {
+            depthList.push_back(0.1 * static_cast<double>(j));
+            conc[0].push_back(1.0 / static_cast<double>(j + 1));
+            conc[1].push_back(2.0 / static_cast<double>(j + 1));
+        }
+        ModelDocument model = ThreeTimesFourDepths();
+        model.OutputData = MakeOutput({10, 20}, depthList, conc);
+        const ChartContent content = TimeGraphContent(model, SPref());
+        ASSERT_FALSE(content.Refusal);
+        ASSERT_EQ(content.Chart.Series.size(), depths);
+        std::set<TColor> colours;
+        for (const ChartSeries& s : content.Chart.Series) {
+            EXPECT_NE(s.Color, 0u) << s.Title << " is black";
+            colours.insert(s.Color);
+        }
+        EXPECT_EQ(colours.size(), depths) << "distinct colours for " << depths << " curves";
+    }
+}
+
 TEST(FluxChart, TopAndBaseCurvesOfTheRun) {
     ModelDocument model = ThreeTimesFourDepths();
     model.ImportedOutputList.push_back(MakeOutput({5, 6}, {0, 1}, {{1, 2}, {3, 4}}));
@@ -108,7 +134,10 @@ TEST(FluxChart, TopAndBaseCurvesOfTheRun) {
     ASSERT_FALSE(content.Refusal);
     EXPECT_EQ(content.View, kFluxView);
     const ChartData& chart = content.Chart;
-    EXPECT_EQ(chart.Left.Title, "Flux");
+    EXPECT_EQ(chart.Left.Title, "Flux (mg/L\u00B7m/yr)") << "a mass per area and time in the model's units";
+    model.PrintMassInBase = true;
+    EXPECT_EQ(FluxGraphContent(model, prefs).Chart.Left.Title, "Flux (mg/L\u00B7m)")
+        << "the masses into and out of the base, per area";
     EXPECT_EQ(chart.Bottom.Title, "Time (yr)");
     ASSERT_EQ(Titles(chart), (std::vector<std::string>{"Top", "Base"})) << "comparison sets are not drawn";
     EXPECT_EQ(chart.Series[0].Color, prefs.SeriesColors[0]);
@@ -193,7 +222,7 @@ TEST(ComparisonSets, RaggedSetsDrawWhatTheirListsHold) {
     EXPECT_EQ(time.Series[6].Points, (std::vector<ChartPoint>{{12, 0.2, "0.2"}}));
 }
 
-TEST(SeriesColours, CountOnModuloTwentyAcrossTheRunAndTheSets) {
+TEST(SeriesColours, CountOnAcrossTheRunAndTheSetsAndStayDistinct) {
     ModelDocument model = ThreeTimesFourDepths();
     std::vector<double> times;
     std::vector<std::vector<double>> conc;
@@ -208,10 +237,13 @@ TEST(SeriesColours, CountOnModuloTwentyAcrossTheRunAndTheSets) {
     const SPref prefs = DistinctColours();
     const ChartData chart = DepthGraphContent(model, prefs).Chart;
     ASSERT_EQ(chart.Series.size(), 26u);
-    for (std::size_t k = 0; k < 25; ++k) {
-        EXPECT_EQ(chart.Series[k].Color, prefs.SeriesColors[k % 20]) << "run curve " << k;
+    std::set<TColor> colours;
+    for (std::size_t k = 0; k < 26; ++k) {
+        if (k < 20) EXPECT_EQ(chart.Series[k].Color, prefs.SeriesColors[k]) << "run curve " << k;
+        colours.insert(chart.Series[k].Color);
     }
-    EXPECT_EQ(chart.Series[25].Color, prefs.SeriesColors[5]) << "the set after 25 run curves: 25 mod 20";
+    EXPECT_EQ(colours.size(), 26u) << "curves past the 20 preference colours take colours of their own";
+    EXPECT_EQ(chart.Series[25].Color, SeriesColor(prefs, 25)) << "the set is curve 25, after the run's";
 }
 
 TEST(ChartPreferences, MarksLegendAndLookFollowThePreferences) {

@@ -26,7 +26,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cmath>
 #include <fstream>
+#include <set>
+#include <tuple>
+#include <vector>
 
 namespace quellix {
 namespace {
@@ -49,9 +53,17 @@ class ChartPanelTest : public ScriptedTest {
         QApplication::processEvents();
     }
 
+    // What returning to the event loop does between two commands: pending events, and the deletions
+    // that waited for it (processEvents alone leaves those).
+    static void Settle() {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+
     // Draws and keeps the panel's picture as an artefact; returns the picture.
     QImage Keep(const std::string& name) {
-        QApplication::processEvents();
+        Settle();
         const QImage image = Panel.Image();
         EXPECT_FALSE(image.isNull()) << name;
         EXPECT_TRUE(image.save(QString::fromStdString((ArtefactFolder() / (name + ".png")).string()), "PNG"))
@@ -301,6 +313,55 @@ TEST_F(ChartPanelTest, LegendEntriesHideAndShowTheirCurves) {
     EXPECT_TRUE(markers[0]->isVisible()) << "the entry stays to show it again";
     emit markers[0]->clicked();
     EXPECT_TRUE(first->isVisible());
+}
+
+// Depth versus time, then flux, then depth: each view shows only its own items, the colour range of the
+// grid among them.
+TEST_F(ChartPanelTest, EachViewShowsOnlyItsOwnItems) {
+    ModelDocument model = test::ThreeTimesFourDepths();
+    ASSERT_TRUE(ShowColorGrid(model, Prefs, Panel));
+    const QImage grid = Keep("order-1-colorgrid");
+    const auto rangeShown = [&] {
+        for (QAbstractAxis* axis : Panel.Chart().axes())
+            if (qobject_cast<QColorAxis*>(axis)) return true;
+        return false;
+    };
+    EXPECT_TRUE(rangeShown());
+    ASSERT_TRUE(ShowFluxGraph(model, Prefs, Panel));
+    const QImage flux = Keep("order-2-flux");
+    EXPECT_FALSE(rangeShown()) << "the flux chart has no colour range";
+    ASSERT_TRUE(ShowDepthGraph(model, Prefs, Panel));
+    const QImage depth = Keep("order-3-depth");
+    EXPECT_FALSE(rangeShown()) << "the depth chart has no colour range";
+
+    // The same charts drawn on a fresh panel look the same.
+    for (const auto& [name, image, show] :
+         std::vector<std::tuple<std::string, QImage, bool (*)(ModelDocument&, const SPref&, ChartPanel&)>>{
+             {"flux", flux, &ShowFluxGraph}, {"depth", depth, &ShowDepthGraph}}) {
+        ChartPanel fresh;
+        fresh.resize(Panel.size());
+        fresh.show();
+        ASSERT_TRUE(show(model, Prefs, fresh));
+        Settle();
+        EXPECT_EQ(fresh.Image(), image) << name << " drawn after the colour grid differs from a fresh one";
+    }
+}
+
+// A time chart of 15 depths with the default preferences, kept to be looked at: 15 curves, 15 colours.
+TEST_F(ChartPanelTest, FifteenDepthsDrawFifteenColours) {
+    std::vector<double> depths;
+    std::vector<std::vector<double>> conc(3);
+    for (int j = 0; j < 15; ++j) {
+        depths.push_back(0.2 * j);
+        for (int i = 0; i < 3; ++i) conc[i].push_back((i + 1) * std::exp(-0.25 * j));
+    }
+    ModelDocument model = test::ThreeTimesFourDepths();
+    model.OutputData = test::MakeOutput({10, 20, 40}, depths, conc);
+    ASSERT_TRUE(ShowTimeGraph(model, Prefs, Panel));
+    Keep("time-15-depths");
+    std::set<QRgb> colours;
+    for (QLineSeries* curve : Curves()) colours.insert(curve->pen().color().rgb());
+    EXPECT_EQ(colours.size(), 15u);
 }
 
 TEST_F(ChartPanelTest, ModelTitleIsShownAsTextNotMarkup) {

@@ -73,13 +73,14 @@ bool Offers(MessageButtons buttons, MessageAnswer answer) {
 }  // namespace
 
 void ScriptedInteraction::ExpectMessage(const QString& caption, const QString& text, MessageAnswer answer,
-                                        TextMatch match) {
+                                        TextMatch match, std::function<void()> whileShown) {
     Expectation e;
     e.Kind = PromptKind::Message;
     e.Caption = caption;
     e.Text = text;
     e.Match = match;
     e.Answer = answer;
+    e.WhileShown = std::move(whileShown);
     Expected.push_back(std::move(e));
 }
 
@@ -233,6 +234,7 @@ MessageAnswer ScriptedInteraction::Message(const QString& caption, const QString
                                                                       : MessageAnswer::Ok;
     std::optional<Expectation> e = Take({PromptKind::Message, caption, text, icon, buttons, 0});
     if (!e) return safe;
+    if (e->WhileShown) e->WhileShown();
     if (!Offers(buttons, e->Answer)) {
         ADD_FAILURE() << "The scripted answer is not one of the buttons of message box \""
                       << caption.toStdString() << "\": \"" << text.toStdString() << "\".";

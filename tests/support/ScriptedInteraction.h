@@ -59,8 +59,9 @@ class ScriptedInteraction final : public Interaction {
     using DialogDriver = std::function<void(QDialog&)>;
     using PrinterDriver = std::function<void(QPrinter&)>;
 
+    // whileShown, when given, runs while the message is up (to look at the windows behind it).
     void ExpectMessage(const QString& caption, const QString& text, MessageAnswer answer,
-                       TextMatch match = TextMatch::Exact);
+                       TextMatch match = TextMatch::Exact, std::function<void()> whileShown = {});
     void ExpectInput(const QString& caption, const QString& prompt, std::optional<QString> answer);
     // The dialog is told by its object name. The driver acts as the user: it sets controls and clicks
     // buttons, and must leave the dialog closed (accepted or rejected).
@@ -134,6 +135,7 @@ class ScriptedInteraction final : public Interaction {
         std::optional<QFont> ChosenFont;
         bool Confirmed = false;
         PrinterDriver Printer;
+        std::function<void()> WhileShown;
     };
 
     // Records the prompt and hands back the next expectation when it matches; otherwise fails the test.

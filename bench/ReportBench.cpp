@@ -1,0 +1,111 @@
+// The report of large results as the model window shows it: written into the report view's document.
+// "MonteCarlo" is a 1000-simulation Monte Carlo model with 20 output depths and its raw results listed
+// (1000 tables of 20 rows); "ResultRows" a run of n result rows (n / 100 output times at 100 depths) in
+// one table, for the growth of the time with the rows; "DocumentOnly" writes those rows into a document
+// that no view shows, which leaves out the view's layout of the shown document.
+#include "model/ModelDocument.h"
+#include "results/ReportBuilder.h"
+#include "results/forms/ReportDocumentWriter.h"
+#include "results/forms/ReportView.h"
+
+#include <QTextDocument>
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace quellix {
+namespace {
+
+ModelDocument ResultRows(int rows) {
+    constexpr int kDepths = 100;
+    ModelDocument model;
+    model.GeneralData.Title = "Report benchmark";
+    model.uTime = "yr";
+    model.uDepth = "m";
+    model.uConc = "mg/L";
+    SOutput& out = model.OutputData;
+    out.nDepths = kDepths;
+    out.nTimes = rows / kDepths;
+    for (int i = 0; i < out.nTimes; ++i) {
+        SOutputTime t;
+        t.Time = 10.0 * (i + 1);
+        for (int j = 0; j < kDepths; ++j) t.Depths.push_back({0.05 * j, 1000.0 / (1 + i + j)});
+        out.Times.push_back(std::move(t));
+    }
+    return model;
+}
+
+ModelDocument MonteCarlo() {
+    constexpr int kSimulations = 1000;
+    constexpr int kDepths = 20;
+    ModelDocument model = ResultRows(0);
+    model.MonteCarlo = true;
+    model.All = true;
+    model.NSim = kSimulations;
+    model.NVar = 1;
+    model.NRange = 10;
+    SMonteVar velocity;
+    velocity.Code = 0;
+    velocity.Distr = 1;
+    velocity.Minimum = 0.01;
+    velocity.Maximum = 0.03;
+    model.MonteVarList = {velocity};
+    SMonteResult& raw = model.MonteResultData;
+    for (int d = 0; d < kDepths; ++d) raw.Depth.push_back(0.25 * d);
+    for (int s = 0; s < kSimulations; ++s) {
+        raw.Time.push_back({100.0 + s});
+        raw.Value.push_back({0.01 + 0.00002 * s});
+        std::vector<double> conc;
+        for (int d = 0; d < kDepths; ++d) conc.push_back(500.0 / (1 + s + d));
+        raw.Conc.push_back({conc});
+    }
+    return model;
+}
+
+void Show(benchmark::State& state, const ModelDocument& model) {
+    ReportView view;
+    for (auto _ : state) view.ShowReport(model);
+}
+
+void BM_ReportDocumentOnly(benchmark::State& state) {
+    const ModelDocument model = ResultRows(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        QTextDocument document;
+        ReportDocumentWriter writer(document);
+        ListOutput(model, writer);
+        writer.EndTable();
+    }
+}
+BENCHMARK(BM_ReportDocumentOnly)->Arg(12500)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ReportMonteCarlo(benchmark::State& state) {
+    Show(state, MonteCarlo());
+}
+BENCHMARK(BM_ReportMonteCarlo)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ReportResultRows(benchmark::State& state) {
+    Show(state, ResultRows(static_cast<int>(state.range(0))));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ReportResultRows)
+    ->RangeMultiplier(2)
+    ->Range(12500, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Complexity();
+
+}  // namespace
+}  // namespace quellix
+
+int main(int argc, char** argv) {
+    // The report is written without a display.
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
