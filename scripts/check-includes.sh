@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Fails, printing each offending line, when a file includes a folder above its own. The folders are
 # layers: platform/ at the ground, then model/, then engine/, liner/ and controls/, then results/ and
-# modelwindow/, then app/. The liner editors' forms (liner/forms/) are built on the input controls, so
-# they stand above controls/ and below the model window. tests/ and bench/ may include anything.
+# modelwindow/, then app/. tests/ and bench/ may include anything.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -13,7 +12,6 @@ rules=(
   "model: engine liner controls results modelwindow app"
   "engine: controls results modelwindow app"
   "liner: controls results modelwindow app"
-  "liner/forms: results modelwindow app"
   "controls: modelwindow results app"
   "results: app"
   "modelwindow: app"
@@ -24,10 +22,7 @@ for rule in "${rules[@]}"; do
   folder="${rule%%:*}"
   read -r -a forbidden <<<"${rule#*:}"
   alternatives="$(IFS='|'; echo "${forbidden[*]}")"
-  # The liner's headless code is checked without its forms, which have a rule of their own.
-  exclude=()
-  [ "$folder" = liner ] && exclude=(--exclude-dir=forms)
-  if grep -rnE "${exclude[@]}" --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.inl' \
+  if grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.inl' \
       "^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<]($alternatives)/" "$folder"; then
     echo "check-includes: files in $folder/ must not include ${forbidden[*]/%//}" >&2
     status=1

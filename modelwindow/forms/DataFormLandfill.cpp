@@ -2,7 +2,7 @@
 // landfill description, and the conversion into a regular model.
 #include "modelwindow/forms/DataForm.h"
 
-#include "liner/forms/LandfillEditors.h"
+#include "modelwindow/forms/LandfillEditors.h"
 #include "platform/forms/Interaction.h"
 
 namespace quellix {

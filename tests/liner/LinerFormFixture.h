@@ -2,7 +2,7 @@
 
 // What the liner editor tests share: a temporary bitmap folder with four symbols of library "SG", the
 // landfill data of a new model with those symbols, and helpers that act as the user does.
-#include "liner/forms/LandfillEditor.h"
+#include "modelwindow/forms/LandfillEditor.h"
 #include "model/ModelDefaults.h"
 #include "model/ModelDocument.h"
 #include "model/Units.h"

@@ -1,7 +1,7 @@
 // The single-liner editor on its own: the layout of each kind, the switches, the read-back of every
 // leakage branch, the symbol pictures and images of its pages to be looked at
 // (tests/liner/liner-artefacts/*.png in the build folder).
-#include "liner/forms/PrimaryLinerLandfillForm.h"
+#include "modelwindow/forms/PrimaryLinerLandfillForm.h"
 
 #include "controls/forms/FloatEdit.h"
 #include "controls/forms/IntegerEdit.h"
@@ -10,9 +10,9 @@
 #include "controls/forms/SymbolForm.h"
 #include "controls/forms/SymbolGrid.h"
 #include "controls/forms/UnitCombo.h"
-#include "liner/forms/GeomembranePanel.h"
-#include "liner/forms/LandfillPanels.h"
-#include "liner/forms/MineralLayerPanel.h"
+#include "modelwindow/forms/GeomembranePanel.h"
+#include "modelwindow/forms/LandfillPanels.h"
+#include "modelwindow/forms/MineralLayerPanel.h"
 #include "tests/liner/GeomembraneCases.h"
 #include "tests/liner/LinerFormFixture.h"
 

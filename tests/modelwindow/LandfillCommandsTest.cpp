@@ -3,7 +3,7 @@
 // conversion into a regular model.
 #include "app/forms/MainForm.h"
 #include "controls/forms/FloatEdit.h"
-#include "liner/forms/PrimaryLinerLandfillForm.h"
+#include "modelwindow/forms/PrimaryLinerLandfillForm.h"
 #include "model/ModelDefaults.h"
 #include "model/Units.h"
 #include "modelwindow/forms/DataForm.h"

@@ -1,9 +1,9 @@
-#include "liner/forms/LandfillEditor.h"
+#include "modelwindow/forms/LandfillEditor.h"
 
 #include "controls/forms/FloatEdit.h"
 #include "controls/forms/SymbolColorShape.h"
 #include "controls/forms/SymbolForm.h"
-#include "liner/forms/LinerSymbols.h"
+#include "modelwindow/forms/LinerSymbols.h"
 #include "platform/forms/Interaction.h"
 
 #include <QPushButton>

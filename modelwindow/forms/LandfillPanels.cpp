@@ -1,9 +1,9 @@
-#include "liner/forms/LandfillPanels.h"
+#include "modelwindow/forms/LandfillPanels.h"
 
 #include "controls/forms/FloatEdit.h"
 #include "controls/forms/IntegerEdit.h"
 #include "controls/forms/RadioGroup.h"
-#include "liner/forms/LinerControls.h"
+#include "modelwindow/forms/LinerControls.h"
 #include "model/Color.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 
 #include "controls/forms/ValueUnitField.h"
 #include "liner/DoubleLinerBuilder.h"
-#include "liner/forms/LandfillEditor.h"
-#include "liner/forms/LandfillPanels.h"
+#include "modelwindow/forms/LandfillEditor.h"
+#include "modelwindow/forms/LandfillPanels.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
-#include "liner/forms/LandfillEditors.h"
+#include "modelwindow/forms/LandfillEditors.h"
 
-#include "liner/forms/PrimaryLinerLandfillForm.h"
-#include "liner/forms/PrimarySecondaryLinerForm.h"
+#include "modelwindow/forms/PrimaryLinerLandfillForm.h"
+#include "modelwindow/forms/PrimarySecondaryLinerForm.h"
 
 namespace quellix {
 

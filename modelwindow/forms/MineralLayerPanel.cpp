@@ -1,4 +1,4 @@
-#include "liner/forms/MineralLayerPanel.h"
+#include "modelwindow/forms/MineralLayerPanel.h"
 
 #include "controls/forms/FloatEdit.h"
 #include "controls/forms/IntegerEdit.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/forms/ValueUnitField.h"
-#include "liner/forms/LinerSymbols.h"
+#include "modelwindow/forms/LinerSymbols.h"
 #include "model/LandfillRecords.h"
 #include "model/UnitNames.h"
 

@@ -1,4 +1,4 @@
-#include "liner/forms/LinerControls.h"
+#include "modelwindow/forms/LinerControls.h"
 
 #include "controls/forms/RadioGroup.h"
 

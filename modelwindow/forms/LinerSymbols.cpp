@@ -1,4 +1,4 @@
-#include "liner/forms/LinerSymbols.h"
+#include "modelwindow/forms/LinerSymbols.h"
 
 #include "controls/SymbolLibrary.h"
 #include "controls/forms/SymbolDrawing.h"

@@ -1,12 +1,12 @@
-#include "liner/forms/PrimarySecondaryLinerForm.h"
+#include "modelwindow/forms/PrimarySecondaryLinerForm.h"
 
 #include "controls/forms/FloatEdit.h"
 #include "controls/forms/IntegerEdit.h"
 #include "controls/forms/RadioGroup.h"
-#include "liner/forms/GeomembranePanel.h"
-#include "liner/forms/LandfillPanels.h"
-#include "liner/forms/LinerControls.h"
-#include "liner/forms/MineralLayerPanel.h"
+#include "modelwindow/forms/GeomembranePanel.h"
+#include "modelwindow/forms/LandfillPanels.h"
+#include "modelwindow/forms/LinerControls.h"
+#include "modelwindow/forms/MineralLayerPanel.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "liner/forms/LandfillEditor.h"
+#include "modelwindow/forms/LandfillEditor.h"
 
 #include <memory>
 

@@ -1,10 +1,10 @@
-#include "liner/forms/GeomembranePanel.h"
+#include "modelwindow/forms/GeomembranePanel.h"
 
 #include "controls/forms/FloatEdit.h"
 #include "controls/forms/IntegerEdit.h"
 #include "controls/forms/RadioGroup.h"
 #include "controls/forms/UnitCombo.h"
-#include "liner/forms/LinerControls.h"
+#include "modelwindow/forms/LinerControls.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
