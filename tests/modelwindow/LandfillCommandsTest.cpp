@@ -173,7 +173,9 @@ TEST_F(LandfillCommandsTest, ASinkNoLongerNeededIsRemovedOnlyWhenTheUserSaysSo) 
         Script.Verify();
         const bool removed = answer == MessageAnswer::Yes;
         EXPECT_EQ(m.SinkList.empty(), removed);
-        if (!removed) EXPECT_EQ(m.SinkList, sinks);
+        if (!removed) {
+            EXPECT_EQ(m.SinkList, sinks);
+        }
         EXPECT_EQ(m.PassiveSink, !removed);
         EXPECT_EQ(m.PhaseChange, !removed);
         EXPECT_EQ(m.InFlow, !removed);

@@ -40,26 +40,9 @@ using test::Type;
 class MainRoadTest : public MainFormTest {};
 
 TEST_F(MainRoadTest, ANewModelIsEnteredRunSavedAndReopenedWithTheSameResults) {
-    std::unique_ptr<TMainForm> main = StartWithMasterDatabase();
-    const fs::path master = Root / "Master";
-    test::CopyBuiltDatabase(kBlankProjectFile, master);
-    main->Preferences.DatabaseDir = master.string();
-    const fs::path projects = Root / "Projects";
-    main->show();
-
     // A project.
-    Script.ExpectDialog("NewProjectForm", [&](QDialog& dialog) {
-        auto& form = static_cast<TProjectEntryForm&>(dialog);
-        form.ProjectName->setText("Landfill Cell 3");
-        form.Directory->setText(QString::fromStdString(projects.string()));
-        ClickButton(dialog, "OKBtn");
-    });
-    Script.ExpectMessage("Warning",
-                         "The project directory " + QString::fromStdString(projects.string()) +
-                             " does not exist. Create the directory?",
-                         MessageAnswer::Yes);
-    main->NewProjectBtnClick();
-    Script.Verify();
+    std::unique_ptr<TMainForm> main = StartWithNewProject("Landfill Cell 3");
+    const fs::path projects = Root / "Projects";
     ASSERT_TRUE(fs::exists(projects / "1.Landfill Cell 3.quellix.mdb"));
 
     // A blank model.

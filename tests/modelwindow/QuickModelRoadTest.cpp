@@ -42,29 +42,6 @@ QString Report(TDataForm& window) {
 
 class QuickModelRoadTest : public MainFormTest {
   protected:
-    // A main window with a new project open.
-    std::unique_ptr<TMainForm> StartWithNewProject() {
-        std::unique_ptr<TMainForm> main = StartWithMasterDatabase();
-        const fs::path master = Root / "Master";
-        test::CopyBuiltDatabase(kBlankProjectFile, master);
-        main->Preferences.DatabaseDir = master.string();
-        const fs::path projects = Root / "Projects";
-        main->show();
-        Script.ExpectDialog("NewProjectForm", [&](QDialog& dialog) {
-            auto& form = static_cast<TProjectEntryForm&>(dialog);
-            form.ProjectName->setText("Landfill Cell 5");
-            form.Directory->setText(QString::fromStdString(projects.string()));
-            ClickButton(dialog, "OKBtn");
-        });
-        Script.ExpectMessage("Warning",
-                             "The project directory " + QString::fromStdString(projects.string()) +
-                                 " does not exist. Create the directory?",
-                             MessageAnswer::Yes);
-        main->NewProjectBtnClick();
-        Script.Verify();
-        return main;
-    }
-
     // Run Parameters: two output times, 50 and 200 years, at all depths.
     static void EnterRunParameters(QDialog& dialog) {
         Choose(dialog, "TypeGroup", 0);
@@ -95,7 +72,7 @@ class QuickModelRoadTest : public MainFormTest {
 };
 
 TEST_F(QuickModelRoadTest, APrimaryLandfillIsDescribedCalculatedRunSavedAndReopened) {
-    std::unique_ptr<TMainForm> main = StartWithNewProject();
+    std::unique_ptr<TMainForm> main = StartWithNewProject("Landfill Cell 5");
 
     // New Model, picture "Primary Landfill": the editor opens on the defaults, then Run Parameters.
     Script.ExpectDialog("NewModelForm", [](QDialog& dialog) {
@@ -159,7 +136,7 @@ TEST_F(QuickModelRoadTest, APrimaryLandfillIsDescribedCalculatedRunSavedAndReope
 }
 
 TEST_F(QuickModelRoadTest, APrimaryAndSecondaryLandfillIsCalculatedOnBothSheetsRunAndReopened) {
-    std::unique_ptr<TMainForm> main = StartWithNewProject();
+    std::unique_ptr<TMainForm> main = StartWithNewProject("Landfill Cell 5");
     Script.ExpectDialog("NewModelForm", [](QDialog& dialog) {
         auto& form = dynamic_cast<TNewModelForm&>(dialog);
         form.List->item(1)->setSelected(true);  // "Primary & Secondary Landfill"

@@ -1,7 +1,12 @@
 #include "tests/support/MainFormFixture.h"
 
+#include "app/ProjectService.h"
+#include "app/forms/ProjectForm.h"
 #include "platform/DefaultFolders.h"
 #include "platform/IniFile.h"
+#include "tests/support/TempDir.h"
+
+#include <QLineEdit>
 
 #include <QTemporaryDir>
 
@@ -77,6 +82,28 @@ std::unique_ptr<TMainForm> MainFormTest::StartWithMasterDatabase() {
     auto form = std::make_unique<TMainForm>();
     EXPECT_TRUE(form->ProjectsDataBase.IsOpen());
     return form;
+}
+
+std::unique_ptr<TMainForm> MainFormTest::StartWithNewProject(const QString& name) {
+    std::unique_ptr<TMainForm> main = StartWithMasterDatabase();
+    const fs::path master = Root / "Master";
+    test::CopyBuiltDatabase(kBlankProjectFile, master);
+    main->Preferences.DatabaseDir = master.string();
+    const fs::path projects = Root / "Projects";
+    main->show();
+    Script.ExpectDialog("NewProjectForm", [&](QDialog& dialog) {
+        auto& form = static_cast<TProjectEntryForm&>(dialog);
+        form.ProjectName->setText(name);
+        form.Directory->setText(QString::fromStdString(projects.string()));
+        ClickButton(dialog, "OKBtn");
+    });
+    Script.ExpectMessage("Warning",
+                         "The project directory " + QString::fromStdString(projects.string()) +
+                             " does not exist. Create the directory?",
+                         MessageAnswer::Yes);
+    main->NewProjectBtnClick();
+    Script.Verify();
+    return main;
 }
 
 }  // namespace quellix

@@ -24,6 +24,9 @@ class MainFormTest : public ScriptedTest {
     void SetDatabaseDir(const std::filesystem::path& folder) const;
     // A main window started with a master database in its Database Dir; asks nothing.
     std::unique_ptr<TMainForm> StartWithMasterDatabase();
+    // The same with the blank project database beside the master, then New Project as the user makes it:
+    // the name, the folder Root/Projects (created on Yes), OK. The project is open.
+    std::unique_ptr<TMainForm> StartWithNewProject(const QString& name);
 
     std::filesystem::path Root;
 
