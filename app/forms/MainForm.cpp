@@ -5,6 +5,7 @@
 #include "app/forms/MainLibrariesForm.h"
 #include "modelwindow/forms/DataForm.h"
 #include "platform/DefaultFolders.h"
+#include "platform/HelpTopics.h"
 #include "platform/IniFile.h"
 #include "platform/forms/Interaction.h"
 
@@ -44,7 +45,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const QColor kTeal(0, 128, 128);
-const char* const kHelpFileName = "ROVIVOZe7 User's Guide.chm";
+// The user's guide: the contents page of the help folder beside the program.
+const char* const kHelpFolderName = "help";
 const char* const kMasterDatabaseName = "XVProjects.mdb";
 const int kProjectPanelWidth = 472;
 const int kModelNumberColumnWidth = 45;
@@ -66,7 +68,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), Menus(*this) {
     ConnectCommands();
     FormCreate();
     // Set first, so that the Help button of a Preferences dialog opened at start finds the file too.
-    HelpFilePath = ProgramFolder() / kHelpFileName;
+    HelpFilePath = ProgramFolder() / kHelpFolderName / std::string(kHelpContentsPage);
     LoadPreferences();
     // Without a master database there is no library list to read; it is read at the next start.
     if (ProjectsDataBase.IsOpen()) LoadLibraryList();

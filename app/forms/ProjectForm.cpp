@@ -23,6 +23,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kRowHeight = 18;
+constexpr int kNewProjectHelpTopic = 179;
+constexpr int kImportProjectHelpTopic = 183;
 // Characters of a path shown whole in the folder field of the project entry dialogs.
 constexpr int kPathWidthChars = 64;
 
@@ -320,7 +322,8 @@ bool TProjectEntryForm::CheckNameAndFolder(const QString& couldNot) {
 
 TNewProjectForm::TNewProjectForm(Database& master, fs::path databaseDir, const std::string& defaultDir,
                                  fs::path helpFile, QWidget* parent)
-    : TProjectEntryForm(false, master, std::move(databaseDir), std::move(helpFile), 179, parent) {
+    : TProjectEntryForm(false, master, std::move(databaseDir), std::move(helpFile), kNewProjectHelpTopic,
+                        parent) {
     setObjectName("NewProjectForm");
     setWindowTitle("Create New Project");
     ProjectName->clear();
@@ -356,7 +359,8 @@ void TNewProjectForm::OKBtnClick() {
 
 TImportProjectForm::TImportProjectForm(Database& master, fs::path databaseDir, fs::path helpFile,
                                        QWidget* parent)
-    : TProjectEntryForm(true, master, std::move(databaseDir), std::move(helpFile), 183, parent) {
+    : TProjectEntryForm(true, master, std::move(databaseDir), std::move(helpFile), kImportProjectHelpTopic,
+                        parent) {
     setObjectName("ImportProjectForm");
     setWindowTitle("Import Project");
     setToolTip("Enter the project file to be imported");

@@ -1,5 +1,8 @@
 #include "platform/forms/QtInteraction.h"
 
+#include "platform/HelpTopics.h"
+#include "platform/forms/HelpWindow.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
@@ -161,31 +164,34 @@ bool QtInteraction::PrintSetup(QPrinter& printer) {
     return dialog.exec() == QDialog::Accepted;
 }
 
-// The desktop opens the help file as a whole in the viewer registered for its type; no viewer there
-// takes a topic number, so every help request opens the same file.
-void QtInteraction::Help(const std::filesystem::path& helpFile, int /*topic*/) {
-    OpenHelpFile(helpFile);
+// The help file is the contents page of the guide's folder; a topic opens its own page there, and
+// a topic without a page (or whose page is missing) opens the contents.
+void QtInteraction::Help(const std::filesystem::path& helpFile, int topic) {
+    const std::filesystem::path page = helpFile.parent_path() / std::string(HelpPage(topic));
+    std::error_code error;
+    OpenHelpPage(helpFile, QUrl::fromLocalFile(ToQString(std::filesystem::is_regular_file(page, error)
+                                                             ? page
+                                                             : helpFile)));
 }
 
 void QtInteraction::HelpContents(const std::filesystem::path& helpFile) {
-    OpenHelpFile(helpFile);
+    OpenHelpPage(helpFile, QUrl::fromLocalFile(ToQString(helpFile)));
 }
 
 void QtInteraction::HelpIndex(const std::filesystem::path& helpFile) {
-    OpenHelpFile(helpFile);
+    QUrl url = QUrl::fromLocalFile(ToQString(helpFile));
+    url.setFragment(QString::fromUtf8(kHelpIndexAnchor.data(), int(kHelpIndexAnchor.size())));
+    OpenHelpPage(helpFile, url);
 }
 
-void QtInteraction::OpenHelpFile(const std::filesystem::path& helpFile) {
+void QtInteraction::OpenHelpPage(const std::filesystem::path& helpFile, const QUrl& page) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(helpFile, error)) {
         Message("Error", "The help file " + ToQString(helpFile) + " was not found.", MessageIcon::Error,
                 MessageButtons::Ok);
         return;
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(ToQString(helpFile)))) {
-        Message("Error", "Cannot open the help file " + ToQString(helpFile) + ".", MessageIcon::Error,
-                MessageButtons::Ok);
-    }
+    THelpWindow::ShowPage(helpFile, page);
 }
 
 bool QtInteraction::OpenUrl(const QUrl& url) {

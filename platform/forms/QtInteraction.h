@@ -5,7 +5,7 @@
 namespace quellix {
 
 // The interaction service of the running program: Qt's message boxes, common dialogs and the desktop's
-// browser, mail program and help viewer. Prompts are owned by the active window. Texts are shown as
+// browser and mail program, and the program's help window. Prompts are owned by the active window. Texts are shown as
 // plain text, never as markup, since they carry user input such as model titles.
 class QtInteraction : public Interaction {
   public:
@@ -34,7 +34,7 @@ class QtInteraction : public Interaction {
     void ShowException(const QString& text) override;
 
   private:
-    void OpenHelpFile(const std::filesystem::path& helpFile);
+    void OpenHelpPage(const std::filesystem::path& helpFile, const QUrl& page);
 };
 
 }  // namespace quellix

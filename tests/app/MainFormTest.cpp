@@ -402,7 +402,7 @@ TEST_F(MainFormTest, ToolbarLayoutAndCustomColorsSurviveExit) {
 TEST_F(MainFormTest, HelpCommandsOpenTheHelpFileBesideTheProgram) {
     std::unique_ptr<TMainForm> form = StartWithMasterDatabase();
     const QString helpFile =
-        QString::fromStdU16String((ProgramFolder() / "ROVIVOZe7 User's Guide.chm").u16string());
+        QString::fromStdU16String((ProgramFolder() / "help" / "index.html").u16string());
     Script.ExpectHelpContents();
     Script.ExpectHelpContents();
     Script.ExpectHelpIndex();

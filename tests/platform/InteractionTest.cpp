@@ -142,7 +142,7 @@ TEST_F(ScriptedInteractionTest, ScriptErrorsFailInsteadOfBlocking) {
 
 TEST_F(ScriptedInteractionTest, PickersHelpAndLinksAnswerFromScript) {
     const std::filesystem::path chosen = "/data/models/liner.in";
-    const std::filesystem::path helpFile = "/opt/quellix/ROVIVOZe7 User's Guide.chm";
+    const std::filesystem::path helpFile = "/opt/quellix/help/index.html";
     Script.ExpectOpenFile(chosen, "Import Version 6 Model");
     Script.ExpectOpenFile(std::nullopt);
     Script.ExpectFolder(std::filesystem::path("/data/projects"));
@@ -189,7 +189,7 @@ class RecordingQtInteraction : public QtInteraction {
 
 TEST(QtInteractionTest, MissingHelpFileIsReportedToUser) {
     const std::filesystem::path missing =
-        std::filesystem::temp_directory_path() / "quellix-no-such-folder" / "ROVIVOZe7 User's Guide.chm";
+        std::filesystem::temp_directory_path() / "quellix-no-such-folder" / "index.html";
     RecordingQtInteraction ui;
     ui.Help(missing, 1200);
     ui.HelpContents(missing);
