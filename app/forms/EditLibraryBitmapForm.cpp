@@ -1,5 +1,6 @@
 #include "app/forms/EditLibraryBitmapForm.h"
 
+#include "app/PictureFile.h"
 #include "platform/forms/Interaction.h"
 
 #include <QAction>
@@ -17,9 +18,9 @@ namespace {
 
 constexpr int kHelpTopic = 282;
 constexpr int kImageSize = kSymbolSize * kSymbolZoom;  // 240
-// Metafiles cannot be read here, so the picture dialog offers the formats that can.
 const char* const kPictureFilter =
-    "All (*.gif *.bmp *.ico);;CompuServe GIF Image (*.gif);;Bitmaps (*.bmp);;Icons (*.ico)";
+    "All (*.gif *.bmp *.ico *.emf *.wmf);;CompuServe GIF Image (*.gif);;Bitmaps (*.bmp);;Icons (*.ico);;"
+    "Enhanced Metafiles (*.emf);;Metafiles (*.wmf)";
 
 QString FromPath(const std::filesystem::path& path) {
     return QString::fromStdString(path.string());
@@ -161,7 +162,7 @@ void TEditLibraryBitmapForm::ImportBtnClick() {
     const std::optional<std::filesystem::path> file =
         UiInteraction().OpenFile("Open", BitmapDir, kPictureFilter);
     if (!file) return;
-    const QImage picture(FromPath(*file));
+    const QImage picture = ReadPictureFile(*file, QSize(kSymbolSize, kSymbolSize));
     if (picture.isNull()) {
         UiInteraction().Message("Error", "The picture " + FromPath(*file) + " cannot be read.",
                                 MessageIcon::Error, MessageButtons::Ok);

@@ -6,6 +6,7 @@
 #include "app/forms/MainForm.h"
 #include "app/forms/MainLibrariesForm.h"
 #include "controls/LibraryStore.h"
+#include "tests/app/MetafileFixtures.h"
 #include "tests/support/MainFormFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -371,6 +372,37 @@ TEST_F(LibraryWindowTest, BitmapEditorRefusesUnusedAndImportsPicturesAsSymbols) 
     });
     EXPECT_EQ(UiInteraction().Exec(editor), QDialog::Accepted);
     EXPECT_EQ(editor.DescriptionText(), "unused");
+}
+
+TEST_F(LibraryWindowTest, BitmapEditorImportsMetafilesAndRefusesDamagedOnes) {
+    test::TempDir dir;
+    const fs::path emf = dir / "half.emf";
+    const fs::path wmf = dir / "half.wmf";
+    const fs::path cut = dir / "cut.wmf";
+    std::ofstream(emf, std::ios::binary) << test::HalfBlackEmf();
+    std::ofstream(wmf, std::ios::binary) << test::HalfBlackWmf();
+    std::ofstream(cut, std::ios::binary) << test::HalfBlackWmf().substr(0, 40);
+
+    TEditLibraryBitmapForm editor(nullptr, QImage(), "Half", dir.Path(), "/help/index.html");
+    Script.ExpectDialog("EditLibraryBitmapForm", [&](QDialog& dialog) {
+        auto& form = static_cast<TEditLibraryBitmapForm&>(dialog);
+        for (const fs::path& file : {emf, wmf}) {
+            SCOPED_TRACE(file.filename().string());
+            form.NewBtn->trigger();
+            Script.ExpectOpenFile(file);
+            form.ImportBtn->trigger();
+            EXPECT_EQ(form.Picture().size(), QSize(40, 40));
+            EXPECT_NEAR(CountNot(form.Picture(), kWhite), 800, 80) << "the black left half";
+            EXPECT_NE(form.Picture().pixel(5, 20), kWhite);
+            EXPECT_EQ(form.Picture().pixel(34, 20), kWhite);
+        }
+        Script.ExpectOpenFile(cut);
+        Script.ExpectMessage("Error", "cannot be read", MessageAnswer::Ok, TextMatch::Contains);
+        form.ImportBtn->trigger();
+        EXPECT_NEAR(CountNot(form.Picture(), kWhite), 800, 80) << "the earlier picture is kept";
+        ClickButton(form, "OkBtn");
+    });
+    EXPECT_EQ(UiInteraction().Exec(editor), QDialog::Accepted);
 }
 
 }  // namespace

@@ -1,0 +1,65 @@
+#pragma once
+
+// Small metafiles made byte by byte: a frame of 1000 by 1000 units whose left half is a solid black
+// rectangle. Drawn at 40 by 40 pixels they give a symbol black in columns 0-19 and white in 20-39.
+#include <cstdint>
+#include <string>
+
+namespace quellix::test {
+
+class LittleEndianBytes {
+  public:
+    LittleEndianBytes& U16(std::uint16_t v) {
+        Bytes += char(v & 0xFF);
+        Bytes += char(v >> 8);
+        return *this;
+    }
+    LittleEndianBytes& U32(std::uint32_t v) { return U16(std::uint16_t(v & 0xFFFF)).U16(std::uint16_t(v >> 16)); }
+    LittleEndianBytes& I32(std::int32_t v) { return U32(std::uint32_t(v)); }
+    std::string Bytes;
+};
+
+// An enhanced metafile: header, a solid black brush selected, the rectangle, the end record.
+inline std::string HalfBlackEmf() {
+    LittleEndianBytes records;
+    records.U32(39).U32(24).U32(1).U32(0).U32(0x000000).U32(0);  // EMR_CREATEBRUSHINDIRECT, handle 1
+    records.U32(37).U32(12).U32(1);                              // EMR_SELECTOBJECT 1
+    records.U32(43).U32(24).I32(0).I32(0).I32(500).I32(1000);    // EMR_RECTANGLE
+    records.U32(14).U32(20).U32(0).U32(16).U32(20);              // EMR_EOF
+    const std::uint32_t headerSize = 108;
+    const std::uint32_t total = headerSize + std::uint32_t(records.Bytes.size());
+    LittleEndianBytes header;
+    header.U32(1).U32(headerSize);
+    header.I32(0).I32(0).I32(999).I32(999);        // bounds, device pixels
+    header.I32(0).I32(0).I32(10000).I32(10000);    // frame, 0.01 mm
+    header.U32(0x464D4520u).U32(0x10000).U32(total).U32(5);
+    header.U16(2).U16(0).U32(0).U32(0).U32(0);     // handles, reserved, no description, no palette
+    header.I32(1000).I32(1000).I32(100).I32(100);  // device in pixels and in millimetres
+    header.U32(0).U32(0).U32(0);                   // no pixel format, no OpenGL
+    header.I32(100000).I32(100000);                // device in micrometres
+    return header.Bytes + records.Bytes;
+}
+
+// A Windows metafile with the placeable header (1000 units an inch), the same drawing.
+inline std::string HalfBlackWmf() {
+    LittleEndianBytes records;
+    records.U32(5).U16(0x020B).U16(0).U16(0);                    // META_SETWINDOWORG y, x
+    records.U32(5).U16(0x020C).U16(1000).U16(1000);              // META_SETWINDOWEXT y, x
+    records.U32(7).U16(0x02FC).U16(0).U32(0x000000).U16(0);      // META_CREATEBRUSHINDIRECT solid black
+    records.U32(4).U16(0x012D).U16(0);                           // META_SELECTOBJECT 0
+    records.U32(7).U16(0x041B).U16(1000).U16(500).U16(0).U16(0);  // META_RECTANGLE bottom, right, top, left
+    records.U32(3).U16(0x0000);                                  // META_EOF
+    const std::uint32_t words = std::uint32_t(9 + records.Bytes.size() / 2);
+    LittleEndianBytes header;
+    header.U16(1).U16(9).U16(0x0300).U32(words).U16(1).U32(7).U16(0);
+
+    LittleEndianBytes placeable;
+    placeable.U32(0x9AC6CDD7u).U16(0).U16(0).U16(0).U16(1000).U16(1000).U16(1000).U32(0);
+    std::uint16_t checksum = 0;
+    for (std::size_t i = 0; i < 20; i += 2)
+        checksum ^= std::uint16_t(std::uint8_t(placeable.Bytes[i]) | (std::uint8_t(placeable.Bytes[i + 1]) << 8));
+    placeable.U16(checksum);
+    return placeable.Bytes + header.Bytes + records.Bytes;
+}
+
+}  // namespace quellix::test
