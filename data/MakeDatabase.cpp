@@ -1,9 +1,9 @@
-// Build tool: creates a fresh SQLite database file from an SQL script.
+// Build tool: creates a fresh SQLite database file from SQL scripts.
 //
-//   quellix_make_database SCHEMA.sql OUTPUT.mdb
+//   quellix_make_database SCHEMA.sql [MORE.sql ...] OUTPUT.mdb
 //
-// The script runs in one transaction on a temporary file beside OUTPUT, which replaces OUTPUT only
-// when every statement succeeded, so a failed build never leaves a half-made database behind. Any
+// The scripts run in order, in one transaction on a temporary file beside OUTPUT, which replaces
+// OUTPUT only when every statement succeeded, so a failed build never leaves a half-made database behind. Any
 // failure is reported on stderr with a non-zero exit status.
 
 #include <sqlite3.h>
@@ -46,17 +46,20 @@ std::string CreateDatabase(const std::filesystem::path& path, const std::string&
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) return Fail("usage: quellix_make_database SCHEMA.sql OUTPUT.mdb");
-    const std::filesystem::path schemaPath = argv[1];
-    const std::filesystem::path outputPath = argv[2];
+    if (argc < 3) return Fail("usage: quellix_make_database SCHEMA.sql [MORE.sql ...] OUTPUT.mdb");
+    const std::filesystem::path outputPath = argv[argc - 1];
 
-    std::ifstream schemaFile(schemaPath, std::ios::binary);
-    if (!schemaFile) return Fail("cannot read " + schemaPath.string());
     std::ostringstream script;
-    script << schemaFile.rdbuf();
-    if (schemaFile.bad()) return Fail("cannot read " + schemaPath.string());
-    if (script.str().find_first_not_of(" \t\r\n") == std::string::npos)
-        return Fail(schemaPath.string() + " is empty");
+    for (int i = 1; i < argc - 1; ++i) {
+        const std::filesystem::path part = argv[i];
+        std::ifstream file(part, std::ios::binary);
+        if (!file) return Fail("cannot read " + part.string());
+        std::ostringstream text;
+        text << file.rdbuf();
+        if (file.bad()) return Fail("cannot read " + part.string());
+        if (text.str().find_first_not_of(" \t\r\n") == std::string::npos) return Fail(part.string() + " is empty");
+        script << text.str() << "\n";
+    }
 
     std::error_code ec;
     if (outputPath.has_parent_path()) std::filesystem::create_directories(outputPath.parent_path(), ec);
@@ -68,7 +71,7 @@ int main(int argc, char** argv) {
     const std::string error = CreateDatabase(temporary, script.str());
     if (!error.empty()) {
         std::filesystem::remove(temporary, ec);
-        return Fail(schemaPath.string() + ": " + error);
+        return Fail(outputPath.string() + ": " + error);
     }
     std::filesystem::rename(temporary, outputPath, ec);
     if (ec) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, puts the empty databases and the blank bitmap into the default
-# database and bitmap folders when they are not there yet, and starts the program.
+# Installs what is missing, builds, puts the empty databases and the shipped symbol bitmaps into the
+# default database and bitmap folders when they are not there yet, and starts the program.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/install-deps.sh"
@@ -12,7 +12,7 @@ for f in "$build"/data/*.mdb; do
   [ -e "$f" ] || continue
   [ -e "$data_home/Database/$(basename "$f")" ] || cp "$f" "$data_home/Database/"
 done
-for f in "$root"/data/*.bmp; do
+for f in "$build"/data/Bitmaps/*.bmp; do
   [ -e "$f" ] || continue
   [ -e "$data_home/Bitmaps/$(basename "$f")" ] || cp "$f" "$data_home/Bitmaps/"
 done

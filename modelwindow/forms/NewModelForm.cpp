@@ -26,7 +26,9 @@ void DrawLiner(QPainter& p, int top, int width) {
     p.drawLine(10, top, width - 10, top);
 }
 
-QPixmap Picture(int index) {
+}  // namespace
+
+QPixmap NewModelPicture(int index) {
     const QSize size = index == 0 ? QSize(200, 200) : QSize(110, 90);
     QPixmap pixmap(size);
     pixmap.fill(Qt::white);
@@ -87,7 +89,6 @@ QPixmap Picture(int index) {
     return pixmap;
 }
 
-}  // namespace
 
 TNewModelForm::TNewModelForm(QWidget* parent, std::filesystem::path helpFile)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
@@ -108,7 +109,7 @@ TNewModelForm::TNewModelForm(QWidget* parent, std::filesystem::path helpFile)
     List->setWordWrap(true);
     List->setSelectionMode(QAbstractItemView::SingleSelection);
     for (std::size_t i = 0; i < kCaptions.size(); ++i)
-        new QListWidgetItem(QIcon(Picture(static_cast<int>(i))), kCaptions[i], List);
+        new QListWidgetItem(QIcon(NewModelPicture(static_cast<int>(i))), kCaptions[i], List);
 
     OkBtn = new QPushButton("OK", this);
     OkBtn->setObjectName("OkBtn");

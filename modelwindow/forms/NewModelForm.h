@@ -6,9 +6,14 @@
 #include <filesystem>
 
 class QListWidget;
+class QPixmap;
 class QPushButton;
 
 namespace quellix {
+
+// The picture of a kind of model in the New Model dialog, by its place in the list (0 the wizard,
+// 200 by 200 pixels; the others 110 by 90).
+QPixmap NewModelPicture(int index);
 
 // The "New Model" dialog: six pictures, one per kind of model, in three columns. OK (and a double
 // click on a picture) closes it with the chosen model type in ModelType; OK is enabled only while a

@@ -1,11 +1,13 @@
 #include "modelwindow/forms/WizardForm.h"
 
 #include "modelwindow/forms/DataForm.h"
+#include "modelwindow/forms/NewModelForm.h"
 
 #include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -82,9 +84,10 @@ TWizardForm::TWizardForm(QWidget* owner, TDataForm& window, std::filesystem::pat
     Panel1->setAutoFillBackground(true);
     Panel1->setFixedWidth(190);
 
-    // No picture is shipped for the wizard: the image stays an empty white area.
+    // The wizard's picture of the New Model dialog, stretched over the panel above the steps.
     Wizard = new QLabel(Panel1);
     Wizard->setObjectName("Wizard");
+    Wizard->setPixmap(NewModelPicture(0));
     Wizard->setScaledContents(true);
     Wizard->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 

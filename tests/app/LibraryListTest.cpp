@@ -2,6 +2,7 @@
 #include "controls/LibraryStore.h"
 #include "platform/Database.h"
 #include "tests/support/MainFormFixture.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@ using LibraryListTest = MainFormTest;
 TEST_F(LibraryListTest, MainWindowReadsTheLibrariesOfTheMasterDatabaseAtStart) {
     const auto folder = Root / "Master";
     const auto master = InstallMasterDatabase(folder);
+    test::RemoveShippedLibraries(master);
     {
         Database db(master);
         SaveLibrary(db, TLibrary{"SG", "Sand and Gravel", {"Sand", "Gravel"}});

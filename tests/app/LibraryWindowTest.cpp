@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace quellix {
@@ -126,8 +127,10 @@ TEST_F(LibraryWindowTest, NewLibraryShowsEighteenUnusedCellsAndEditingSlotOneWri
     EXPECT_EQ(window->parentWidget()->property("Tag").toInt(), 3);
     EXPECT_EQ(window->Library, NewLibraryRecord("SG", "Sand and Gravel"));
     EXPECT_TRUE(window->LibrarySaved);
-    ASSERT_EQ(main->Libraries.size(), 1u) << "read again after the library was stored";
-    EXPECT_EQ(main->Libraries[0].Pref, "SG");
+    // The list is read again after the library was stored: the shipped libraries and the new one.
+    EXPECT_EQ(std::count_if(main->Libraries.begin(), main->Libraries.end(),
+                            [](const TLibrary& library) { return library.Pref == "SG"; }),
+              1);
     EXPECT_TRUE(main->Menus.SaveLibraryMenuItem->isEnabled());
     EXPECT_FALSE(main->Menus.CloseLibraryMenuItem->isEnabled()) << "only Open Library enables it";
 

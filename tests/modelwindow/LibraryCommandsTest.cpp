@@ -27,7 +27,9 @@ std::vector<std::string> Items(const QListWidget& list) {
 
 class LibraryCommandsTest : public ScriptedTest {
   protected:
-    LibraryCommandsTest() : Master(test::CopyBuiltDatabase("XVProjects.mdb", Dir.Path())) {}
+    LibraryCommandsTest()
+        : Master((test::RemoveShippedLibraries(test::CopyBuiltDatabase("XVProjects.mdb", Dir.Path())),
+                  Dir.Path() / "XVProjects.mdb")) {}
     test::TempDir Dir;
     Database Master;
 };

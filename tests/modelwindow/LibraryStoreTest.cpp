@@ -1,4 +1,5 @@
-// Symbol libraries written to and read from a copy of the shipped empty master database.
+// Symbol libraries written to and read from a copy of the shipped master database, emptied of its
+// libraries.
 #include "controls/LibraryStore.h"
 
 #include "platform/Database.h"
@@ -14,7 +15,9 @@ namespace {
 
 class LibraryStoreTest : public ::testing::Test {
   protected:
-    LibraryStoreTest() : Master(test::CopyBuiltDatabase("XVProjects.mdb", Dir.Path())) {}
+    LibraryStoreTest()
+        : Master((test::RemoveShippedLibraries(test::CopyBuiltDatabase("XVProjects.mdb", Dir.Path())),
+                  Dir.Path() / "XVProjects.mdb")) {}
 
     int Count(const std::string& table, const std::string& pref) {
         const std::string column = table == "Libraries" ? "Pref" : "Name";

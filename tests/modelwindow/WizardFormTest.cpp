@@ -9,6 +9,8 @@
 #include "tests/support/MainFormFixture.h"
 
 #include <QCheckBox>
+#include <QImage>
+#include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -121,6 +123,14 @@ TEST_F(WizardFormTest, NextOpensEachStepsDialogInTurnOnTheGivenWindow) {
     const char* nodes[] = {"General", "Layers", "Boundary Conditions", "Run Parameters", "Special Features"};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(wizard.Tree->topLevelItem(i)->text(0), nodes[i]);
     EXPECT_FALSE(wizard.Tree->isEnabled());
+    // A picture fills the area above the steps: drawn, not an empty white image.
+    const QImage picture = wizard.Wizard->pixmap().toImage();
+    ASSERT_FALSE(picture.isNull());
+    int drawn = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) drawn += picture.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_GT(drawn, picture.width() * picture.height() / 10);
+    EXPECT_TRUE(wizard.Wizard->hasScaledContents());
     for (QCheckBox* box :
          {wizard.DecayBox, wizard.ProfileBox, wizard.SorptionBox, wizard.SinkBox, wizard.TimeVaryingBox}) {
         EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();

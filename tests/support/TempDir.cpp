@@ -1,5 +1,7 @@
 #include "tests/support/TempDir.h"
 
+#include "platform/Database.h"
+
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -40,6 +42,12 @@ std::filesystem::path CopyBuiltDatabase(const std::string& name, const std::file
     const std::filesystem::path target = folder / (copyName.empty() ? name : copyName);
     std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing);
     return target;
+}
+
+void RemoveShippedLibraries(const std::filesystem::path& master) {
+    Database db(master);
+    db.Execute("DELETE FROM \"LibraryDescriptions\"");
+    db.Execute("DELETE FROM \"Libraries\"");
 }
 
 }  // namespace quellix::test

@@ -29,4 +29,8 @@ std::filesystem::path SourceDir();
 std::filesystem::path CopyBuiltDatabase(const std::string& name, const std::filesystem::path& folder,
                                         const std::string& copyName = {});
 
+// Removes the symbol libraries the master database ships with, for tests that count and order the
+// libraries they store themselves.
+void RemoveShippedLibraries(const std::filesystem::path& master);
+
 }  // namespace quellix::test
