@@ -137,6 +137,59 @@ void DrawModel(QPainter& painter, const ModelDocument& model, const SPref& prefe
     painter.restore();
 }
 
+namespace {
+
+// Pixels kept free between the diagram's text and the edges of its image.
+constexpr int kTextMargin = 4;
+
+struct TextExtent {
+    int Left = 0;   // the leftmost pixel any text reaches
+    int Extra = 0;  // pixels the image lacks on the right for all text to show whole
+};
+
+// How far the diagram's text reaches when laid out on image: a wrapped text needs its rectangle as
+// wide as its widest word, which wrapping cannot break.
+TextExtent DiagramTextExtent(const ModelDocument& model, const SPref& shown, const QImage& image,
+                             const DiagramState& state) {
+    const QFont titleFont = FontFromLogFont(shown.ModelTitleFont, &image);
+    const QFont textFont = FontFromLogFont(shown.ModelTextFont, &image);
+    const DeviceMeasure measure(titleFont, textFont, &image);
+    DiagramState trial = state;
+    TextExtent extent{image.width(), 0};
+    const auto reach = [&](int right) { extent.Extra = std::max(extent.Extra, right + kTextMargin - image.width()); };
+    for (const DiagramItem& item :
+         LayoutModelDiagram(model, shown, DiagramImage{0, image.width(), image.height()}, measure, trial)) {
+        const auto* text = std::get_if<DiagramText>(&item);
+        if (text == nullptr || text->Text.empty()) continue;
+        const int width = measure.TextWidth(text->Font, text->Text);
+        switch (text->Placement) {
+            case TextPlacement::WrapInRect: {
+                int widest = 0;
+                for (const QString& word : Q(text->Text).split(' ', Qt::SkipEmptyParts))
+                    widest = std::max(widest, measure.TextWidth(text->Font, word.toStdString()));
+                extent.Left = std::min(extent.Left, text->Rect.Left);
+                extent.Extra = std::max(extent.Extra, text->Rect.Left + widest - text->Rect.Right);
+                break;
+            }
+            case TextPlacement::RightBaseline:
+                extent.Left = std::min(extent.Left, text->Point.X - width);
+                reach(text->Point.X);
+                break;
+            case TextPlacement::CentreTop:
+                extent.Left = std::min(extent.Left, text->Point.X - width / 2);
+                reach(text->Point.X + (width + 1) / 2);
+                break;
+            case TextPlacement::LeftTop:
+                extent.Left = std::min(extent.Left, text->Point.X);
+                reach(text->Point.X + width);
+                break;
+        }
+    }
+    return extent;
+}
+
+}  // namespace
+
 void PaintModel(QImage& image, const ModelDocument& model, const SPref& preferences, DiagramState& state,
                 bool windowSetUp) {
     state.SetScreenScales();
@@ -147,8 +200,19 @@ void PaintModel(QImage& image, const ModelDocument& model, const SPref& preferen
     const double pixelsPerInch = ScreenPixelsPerInch();
     shown.ModelTitleFont.lfHeight = ScreenFontHeight(preferences.ModelTitleFont.lfHeight, pixelsPerInch);
     shown.ModelTextFont.lfHeight = ScreenFontHeight(preferences.ModelTextFont.lfHeight, pixelsPerInch);
+
+    // Text that would run past an edge of the image (the depth labels of a very deep column, a layer
+    // name wider than the room beside the column) widens the image instead of being cut; the window
+    // shows the wider diagram with a scroll bar.
+    const TextExtent extent = DiagramTextExtent(model, shown, image, state);
+    const int left = std::max(0, kTextMargin - extent.Left);
+    const int right = std::max(0, extent.Extra);
+    if (left > 0 || right > 0) {
+        image = QImage(image.width() + left + right, image.height(), image.format());
+        image.fill(ToQColor(preferences.ModelBackground));
+    }
     QPainter painter(&image);
-    DrawModel(painter, model, shown, DiagramImage{0, image.width(), image.height()}, state);
+    DrawModel(painter, model, shown, DiagramImage{left, image.width() - left, image.height()}, state);
 }
 
 PrinterMetrics MetricsOf(QPrinter& printer) {

@@ -91,6 +91,39 @@ TEST_F(ModelPainterTest, ThreeLayerDiagramOnTheScreen) {
               (DiagramClick{DiagramTarget::Layers, {1}}));
 }
 
+TEST_F(ModelPainterTest, TextThatWouldBeCutWidensTheDiagram) {
+    struct Case {
+        const char* Name;
+        double MaxDepth;
+        const char* LayerName;
+    };
+    const Case cases[] = {
+        {"depth labels of a very deep column", 1e307, "Clay"},
+        {"a layer name wider than the room beside the column", 10.0, "Geomembraneliner"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ModelDocument model = test::ThreeLayerModel();
+        model.GeneralData.MaxDepth = c.MaxDepth;
+        model.LayerList[1].Name = c.LayerName;
+        QImage image(233, 607, QImage::Format_RGB32);
+        DiagramState state;
+        PaintModel(image, model, Prefs, state);
+        ASSERT_TRUE(image.save(QString::fromStdString(
+            Artifact(std::string("diagram-wide-") + (c.MaxDepth > 1e6 ? "deep" : "name") + ".png").string())));
+        EXPECT_GT(image.width(), 233);
+        // The one-word name of the second layer fits within the room its text is wrapped and clipped in.
+        ASSERT_EQ(state.LabelRects.size(), 3u);
+        EXPECT_LE(state.LabelRects[1].Right, state.TitleRect.Right);
+        // Nothing is drawn in the outermost columns: no text runs into an edge.
+        const QColor background = ToQColor(Prefs.ModelBackground);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x : {0, 1, image.width() - 2, image.width() - 1})
+                ASSERT_EQ(image.pixelColor(x, y), background) << "ink at (" << x << ", " << y << ")";
+        }
+    }
+}
+
 TEST_F(ModelPainterTest, WindowNotSetUpOrNoDepthShowsOnlyTheBackground) {
     ModelDocument model = test::ThreeLayerModel();
     QImage image(233, 607, QImage::Format_RGB32);
