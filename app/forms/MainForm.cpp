@@ -135,7 +135,9 @@ void TMainForm::BuildProjectPanel() {
     ModelListGrid->setObjectName("ModelListGrid");
     ModelListGrid->setHorizontalHeaderLabels({"Model #", "Title"});
     ModelListGrid->horizontalHeaderItem(0)->setTextAlignment(Qt::AlignCenter);
-    ModelListGrid->setColumnWidth(0, kModelNumberColumnWidth);
+    // At least as wide as its header, so "Model #" shows whole in any font.
+    ModelListGrid->setColumnWidth(
+        0, std::max(kModelNumberColumnWidth, ModelListGrid->horizontalHeader()->sectionSizeHint(0)));
     ModelListGrid->setColumnWidth(1, kTitleColumnWidth);
     ModelListGrid->verticalHeader()->hide();
     ModelListGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);

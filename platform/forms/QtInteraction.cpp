@@ -1,6 +1,7 @@
 #include "platform/forms/QtInteraction.h"
 
 #include "platform/HelpTopics.h"
+#include "platform/forms/CaptionWidth.h"
 #include "platform/forms/HelpWindow.h"
 
 #include <QApplication>
@@ -9,11 +10,13 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace quellix {
 
@@ -44,10 +47,20 @@ QMessageBox::Icon ToQtIcon(MessageIcon icon) {
 
 }  // namespace
 
+// A message box sizes itself to its text and ignores a minimum width; a spacer as wide as the caption
+// in its grid keeps it from being narrower than its title.
+void FitMessageBoxToCaption(QMessageBox& box) {
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        grid->addItem(new QSpacerItem(CaptionWidth(box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
+}
+
 MessageAnswer QtInteraction::Message(const QString& caption, const QString& text, MessageIcon icon,
                                      MessageButtons buttons) {
     QMessageBox box(ToQtIcon(icon), caption, text, QMessageBox::NoButton, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
+    FitMessageBoxToCaption(box);
     if (buttons == MessageButtons::Ok) {
         box.addButton(QMessageBox::Ok);
         box.exec();
@@ -77,6 +90,7 @@ std::optional<QString> QtInteraction::InputText(const QString& caption, const QS
 }
 
 int QtInteraction::Exec(QDialog& dialog) {
+    FitToCaption(dialog);
     return dialog.exec();
 }
 

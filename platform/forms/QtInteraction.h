@@ -2,7 +2,12 @@
 
 #include "platform/forms/Interaction.h"
 
+class QMessageBox;
+
 namespace quellix {
+
+// Keeps a message box at least as wide as its caption needs.
+void FitMessageBoxToCaption(QMessageBox& box);
 
 // The interaction service of the running program: Qt's message boxes, common dialogs and the desktop's
 // browser and mail program, and the program's help window. Prompts are owned by the active window. Texts are shown as

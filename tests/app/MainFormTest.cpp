@@ -590,7 +590,9 @@ TEST_F(MainFormTest, ToolbarsPanelAndStatusBarAreLaidOutAsDesigned) {
     ASSERT_EQ(grid->columnCount(), 2);
     EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), "Model #");
     EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), "Title");
-    EXPECT_EQ(grid->columnWidth(0), 45);
+    // The number column is as wide as its header needs ("Model #" is not cut), at least 45.
+    EXPECT_GE(grid->columnWidth(0), 45);
+    EXPECT_GE(grid->columnWidth(0), grid->horizontalHeader()->sectionSizeHint(0));
     EXPECT_EQ(grid->columnWidth(1), 400);
     EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
     EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectRows);

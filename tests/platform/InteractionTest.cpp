@@ -1,7 +1,11 @@
 #include "platform/forms/QtInteraction.h"
+#include "platform/forms/CaptionWidth.h"
 #include "tests/support/ScriptedInteraction.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include <gtest/gtest-spi.h>
@@ -210,6 +214,36 @@ TEST(QtInteractionTest, ExceptionBoxShowsExceptionText) {
     EXPECT_EQ(ui.Messages[0].Text, "Table General has no column Title");
     EXPECT_EQ(ui.Messages[0].Icon, MessageIcon::Error);
     EXPECT_EQ(ui.Messages[0].Buttons, MessageButtons::Ok);
+}
+
+// Windows are at least as wide as their captions, so no title bar shows a caption cut in the middle.
+TEST(CaptionWidthTest, DialogsAndMessageBoxesAreAsWideAsTheirCaptions) {
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    for (const QString caption : {QString("Select Imported Output Data"), QString("Delete Imported Output Data"),
+                                  QString("Error in Input Data"), QString("Monte Carlo Simulation")}) {
+        SCOPED_TRACE(caption.toStdString());
+        const int text = QFontMetrics(bold).horizontalAdvance(caption);
+        QDialog dialog;
+        dialog.setWindowTitle(caption);
+        dialog.resize(60, 40);
+        FitToCaption(dialog);
+        EXPECT_GT(dialog.minimumWidth(), text);
+        dialog.show();
+        EXPECT_GT(dialog.width(), text);
+        dialog.hide();
+
+        QMessageBox box(QMessageBox::Critical, caption, "No.", QMessageBox::Ok);
+        FitMessageBoxToCaption(box);
+        box.show();
+        EXPECT_GT(box.width(), text);
+        box.hide();
+    }
+    QDialog fixed;
+    fixed.setWindowTitle("A caption far longer than the small fixed dialog that carries it");
+    fixed.setFixedWidth(100);
+    FitToCaption(fixed);
+    EXPECT_EQ(fixed.minimumWidth(), 100) << "a fixed width is kept";
 }
 
 }  // namespace
