@@ -3,13 +3,13 @@
 #include "platform/HelpTopics.h"
 #include "platform/forms/HelpWindow.h"
 #include "platform/forms/QtInteraction.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QTextBrowser>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -23,8 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path SourceRoot() {
-    const char* dir = std::getenv("QUELLIX_SOURCE_DIR");
-    return dir ? fs::path(dir) : fs::path();
+    return test::SourceDir();
 }
 
 fs::path HelpSourceFolder() {
@@ -58,7 +57,6 @@ std::set<int> TopicNumbersInSources() {
 }
 
 TEST(HelpPagesTest, EveryTopicTheProgramNamesHasItsPage) {
-    ASSERT_FALSE(SourceRoot().empty()) << "QUELLIX_SOURCE_DIR is not set";
     const std::set<int> used = TopicNumbersInSources();
     ASSERT_GE(used.size(), 25u) << "the scan found too few help topics to be reading the sources";
     for (int number : used) {
