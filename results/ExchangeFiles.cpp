@@ -14,7 +14,6 @@
 #include <functional>
 #include <iterator>
 #include <locale.h>
-#include <sstream>
 
 namespace quellix {
 
@@ -230,8 +229,6 @@ class RowCollector {
 
     ExchangeRows Finish() {
         if (Rows.Size() == 0) NoData();
-        Rows.Values.shrink_to_fit();
-        Rows.Lines.shrink_to_fit();
         return std::move(Rows);
     }
 
@@ -286,11 +283,20 @@ void CollectText(std::string_view text, char separator, RowCollector& rows) {
     }
 }
 
+// The lines of a text file, read one at a time so that the file is never held whole.
+void CollectFile(const fs::path& file, char separator, RowCollector& rows) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ExchangeFileError("The file " + Quoted(file) + " could not be read: " + std::strerror(errno));
+    std::string line;
+    for (std::size_t lineNumber = 1; std::getline(in, line); ++lineNumber)
+        rows.Add(lineNumber, TextLine(lineNumber == 1 ? WithoutByteOrderMark(line) : line, separator));
+    if (in.bad()) throw ExchangeFileError("The file " + Quoted(file) + " could not be read.");
+}
+
 ExchangeRows ReadImportTable(const fs::path& file, ExchangeFormat format, const std::vector<std::string>& columns) {
     RowCollector rows(columns);
     if (format == ExchangeFormat::Csv || format == ExchangeFormat::Tsv) {
-        // The text goes when the rows are read.
-        CollectText(ReadExchangeFile(file), format == ExchangeFormat::Csv ? ',' : '\t', rows);
+        CollectFile(file, format == ExchangeFormat::Csv ? ',' : '\t', rows);
         return rows.Finish();
     }
     const SheetRowSink sink = [&](const SheetRow& row) { rows.Add(row.Number, WorksheetLine(row)); };
@@ -378,15 +384,6 @@ void WriteExchangeFile(const fs::path& file, const ExchangeTable& table, Exchang
         fs::remove(partial, ignored);
         CannotWrite(file, error.what());
     }
-}
-
-std::string ReadExchangeFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ExchangeFileError("The file " + Quoted(file) + " could not be read: " + std::strerror(errno));
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw ExchangeFileError("The file " + Quoted(file) + " could not be read.");
-    return text.str();
 }
 
 ExchangeRows ParseExchangeText(std::string_view text, char separator, const std::vector<std::string>& columns) {

@@ -36,9 +36,6 @@ inline constexpr std::size_t kMaxWorksheetRows = 1048575;
 // (it is written under a temporary name beside it first). Raises ExchangeFileError naming the file.
 void WriteExchangeFile(const std::filesystem::path& file, const ExchangeTable& table, ExchangeFormat format);
 
-// The whole content of a file; ExchangeFileError naming it when it cannot be read.
-std::string ReadExchangeFile(const std::filesystem::path& file);
-
 // Import files: a table whose first line names the columns; text has its cells separated by the
 // separator (',' or a tab), a workbook's first worksheet has them in its cells. The named columns are
 // matched without regard to case, text cells may be quoted; other columns (an ID among them) are

@@ -447,5 +447,42 @@ TEST_F(ExchangeTest, AWorkbookThatIsDamagedOrHoldsNoSetIsRefusedWithAMessage) {
     }
 }
 
+// Workbooks in the older binary format, written by tests/results/workbooks/make_xls.py.
+fs::path Workbooks() {
+    return test::SourceDir() / "tests/results/workbooks";
+}
+
+TEST_F(ExchangeTest, AnXlsWorkbookGivesItsNumbersExactlyAndAFaultyOneIsRefused) {
+    const SOutput run = ThreeTimesTwoDepths();
+    std::vector<std::vector<double>> depthRows;
+    for (const SOutputTime& time : run.Times)
+        for (const SOutputDepth& depth : time.Depths) depthRows.push_back({time.Time, depth.depth, depth.conc});
+    EXPECT_EQ(Nested(ReadDepthImport(Workbooks() / "depth.xls", ExchangeFormat::Xls)), depthRows);
+
+    const TimeExchangeScope scope(Db, TimeImportTableSql(2));
+    AppendTimeExchange(Db, 2, ReadTimeImport(Workbooks() / "time.xls", ExchangeFormat::Xls, 2));
+    SOutput set = ReadTimeExchangeSet(Db, 2, run.uTime);
+    EXPECT_EQ(set.Times, run.Times);
+
+    const std::string whole = FileText(Workbooks() / "depth.xls");
+    std::ofstream(Dir / "cut.xls", std::ios::binary) << whole.substr(0, 600);
+    struct Case {
+        fs::path File;
+        std::string Error;
+    };
+    for (const Case& c : std::vector<Case>{
+             {Workbooks() / "text_cell.xls", "Line 3 of the file is not a row of numbers."},
+             {Dir / "cut.xls", "The file \"" + (Dir / "cut.xls").string() +
+                                   "\" is not a workbook that can be read: it is not an XLS workbook, or it is damaged."},
+         }) {
+        try {
+            ReadDepthImport(c.File, ExchangeFormat::Xls);
+            ADD_FAILURE() << c.File << ": accepted";
+        } catch (const ExchangeFileError& error) {
+            EXPECT_EQ(error.what(), c.Error) << c.File;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quellix
