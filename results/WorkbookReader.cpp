@@ -162,7 +162,8 @@ std::optional<std::pair<std::size_t, std::size_t>> CellReference(QStringView ref
 }
 
 // Reads the worksheet part and hands its rows to sink.
-void ReadSheet(unzFile zip, const std::string& name, const std::vector<std::string>& shared, const SheetRowSink& sink) {
+void ReadSheet(unzFile zip, const std::string& name, const std::vector<std::string>& shared,
+               const SheetRowSink& sink) {
     auto part = std::make_unique<PartReader>();
     if (!part->Open(zip, name)) NoWorksheet();
     SheetRow row;
@@ -212,8 +213,9 @@ void ReadSheet(unzFile zip, const std::string& name, const std::vector<std::stri
                 inRow = false;
                 lastRow = row.Number;
                 if (!row.Cells.empty()) {
-                    std::stable_sort(row.Cells.begin(), row.Cells.end(),
-                                     [](const SheetCell& a, const SheetCell& b) { return a.Column < b.Column; });
+                    std::stable_sort(
+                        row.Cells.begin(), row.Cells.end(),
+                        [](const SheetCell& a, const SheetCell& b) { return a.Column < b.Column; });
                     sink(row);
                 }
             }
