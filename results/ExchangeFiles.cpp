@@ -299,6 +299,9 @@ ExchangeRows ReadImportTable(const fs::path& file, ExchangeFormat format, const 
         CollectFile(file, format == ExchangeFormat::Csv ? ',' : '\t', rows);
         return rows.Finish();
     }
+    // A file that cannot be opened is not called a damaged workbook.
+    if (!std::ifstream(file, std::ios::binary))
+        throw ExchangeFileError("The file " + Quoted(file) + " could not be read: " + std::strerror(errno));
     const SheetRowSink sink = [&](const SheetRow& row) { rows.Add(row.Number, WorksheetLine(row)); };
     try {
         if (format == ExchangeFormat::Xlsx)

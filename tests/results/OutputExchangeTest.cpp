@@ -388,7 +388,7 @@ TEST_F(ExchangeTest, AWorkbookThatIsDamagedOrHoldsNoSetIsRefusedWithAMessage) {
     struct Case {
         const char* Name;
         std::function<void(const fs::path&)> Make;
-        std::string Error;  // after the file's name when it starts with ":"
+        std::string Error;  // after the file's name when it starts with ":" or "could not"
     };
     const std::vector<Case> cases = {
         {"a truncated zip",
@@ -430,20 +430,23 @@ TEST_F(ExchangeTest, AWorkbookThatIsDamagedOrHoldsNoSetIsRefusedWithAMessage) {
         {"a missing column", [&](const fs::path& f) { WriteZip(f, Workbook({InlineCell("A1", "Time")})); },
          "The file has no column \"Depth\"."},
         {"names only", [&](const fs::path& f) { WriteZip(f, Workbook({header})); }, "The file holds no data."},
+        {"no file at all", [](const fs::path&) {}, "could not be read: No such file or directory"},
     };
     for (const Case& c : cases) {
         const fs::path file = Dir / "damaged.xlsx";
         c.Make(file);
-        const std::string expected =
-            c.Error.front() == ':' ? "The file \"" + file.string() + "\" is not a workbook that can be read" + c.Error
-                                   : c.Error;
+        const std::string named = "The file \"" + file.string() + "\" ";
+        const std::string expected = c.Error.front() == ':'            ? named + "is not a workbook that can be read" + c.Error
+                                     : c.Error.starts_with("could not") ? named + c.Error
+                                                                        : c.Error;
         try {
             ReadDepthImport(file, ExchangeFormat::Xlsx);
             ADD_FAILURE() << c.Name << ": accepted";
         } catch (const ExchangeFileError& error) {
             EXPECT_EQ(error.what(), expected) << c.Name;
         }
-        fs::remove(file);
+        std::error_code ignored;
+        fs::remove(file, ignored);
     }
 }
 
