@@ -65,8 +65,10 @@ void WriteList(Database& db, std::string_view table, int modelId, std::string_vi
 }
 
 // One output data set under its key: the run's own results with every column, or a comparison set
-// with its name, counts, times and depth-concentration pairs only. nTimes and nDepths say how many
-// rows are written (they match the lists in a sound record; a count beyond its list is cut short).
+// with its name, counts, times and depth-concentration pairs only. nTimes says how many times are
+// written, nDepths how many depths of each time of the run's own results (they match the lists in a
+// sound record; a count beyond its list is cut short). A comparison set's times may hold different
+// numbers of depths (typed or imported so), and each keeps all of its own.
 void WriteOutputSet(Dataset& output, Dataset& times, Dataset& depths, std::int64_t key, const SOutput& set,
                     bool ownResults) {
     BeginRow(output, key);
@@ -79,7 +81,8 @@ void WriteOutputSet(Dataset& output, Dataset& times, Dataset& depths, std::int64
         times.SetInt("TimeNumber", static_cast<std::int64_t>(t));
         WriteColumns(times, ownResults ? kOwnOutputTimeColumns : kImportedOutputTimeColumns, time);
         times.Post();
-        const std::size_t depthCount = RowsToWrite(set.nDepths, time.Depths.size());
+        const std::size_t depthCount =
+            ownResults ? RowsToWrite(set.nDepths, time.Depths.size()) : time.Depths.size();
         for (std::size_t d = 0; d < depthCount; ++d) {
             BeginRow(depths, key);
             depths.SetInt("TimeNumber", static_cast<std::int64_t>(t));

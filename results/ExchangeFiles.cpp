@@ -1,6 +1,7 @@
 #include "results/ExchangeFiles.h"
 
 #include "platform/NumberText.h"
+#include "results/WorkbookReader.h"
 
 #include <xlsxwriter.h>
 
@@ -10,10 +11,9 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <locale.h>
-#include <set>
-#include <sstream>
 
 namespace quellix {
 
@@ -135,30 +135,227 @@ std::string_view Cell(std::string_view text) {
     return text;
 }
 
-std::vector<std::string_view> SplitCells(std::string_view line, char separator) {
-    std::vector<std::string_view> cells;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = line.find(separator, start);
-        cells.push_back(Cell(line.substr(start, end == std::string_view::npos ? end : end - start)));
-        if (end == std::string_view::npos) break;
-        start = end + 1;
-    }
-    return cells;
-}
-
 bool EqualNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
 }
 
-bool IsBlankLine(const std::vector<std::string_view>& cells) {
-    return std::all_of(cells.begin(), cells.end(), [](std::string_view cell) { return cell.empty(); });
-}
-
 [[noreturn]] void NoData() {
     throw ExchangeFileError("The file holds no data.");
+}
+
+[[noreturn]] void NotNumbers(std::size_t line) {
+    throw ExchangeFileError("Line " + std::to_string(line) + " of the file is not a row of numbers.");
+}
+
+// Visits the cells of one line of an import table left to right with their index (from 0) and text,
+// until the visitor returns false. Cells that a worksheet leaves out are not visited.
+using CellVisitor = std::function<bool(std::size_t, std::string_view)>;
+
+class TableLine {
+  public:
+    virtual ~TableLine() = default;
+    virtual void Visit(const CellVisitor& visit) const = 0;
+};
+
+// A line of text, split at the separator only as far as the visitor asks.
+class TextLine : public TableLine {
+  public:
+    TextLine(std::string_view line, char separator) : Line(line), Separator(separator) {}
+
+    void Visit(const CellVisitor& visit) const override {
+        std::size_t start = 0;
+        for (std::size_t index = 0;; ++index) {
+            const std::size_t end = Line.find(Separator, start);
+            const std::string_view cell = Line.substr(start, end == std::string_view::npos ? end : end - start);
+            if (!visit(index, Cell(cell)) || end == std::string_view::npos) return;
+            start = end + 1;
+        }
+    }
+
+  private:
+    std::string_view Line;
+    char Separator;
+};
+
+// A row of a worksheet.
+class WorksheetLine : public TableLine {
+  public:
+    explicit WorksheetLine(const SheetRow& row) : Row(row) {}
+
+    void Visit(const CellVisitor& visit) const override {
+        for (const SheetCell& cell : Row.Cells)
+            if (!visit(cell.Column, Trim(cell.Text))) return;
+    }
+
+  private:
+    const SheetRow& Row;
+};
+
+// Takes the lines of an import table one by one: the first line that is not blank names the columns,
+// each further one that is not blank becomes a row of the named columns' values. Only the rows are
+// kept, so the memory taken is that of the numbers read.
+class RowCollector {
+  public:
+    explicit RowCollector(const std::vector<std::string>& columns) : Columns(columns), Cells(columns.size()) {
+        Rows.Width = columns.size();
+    }
+
+    void Add(std::size_t lineNumber, const TableLine& line) {
+        if (Wanted.empty()) {
+            ReadNames(line);
+            return;
+        }
+        std::fill(Cells.begin(), Cells.end(), std::nullopt);
+        std::size_t next = 0;  // the first entry of Wanted not yet reached
+        line.Visit([&](std::size_t index, std::string_view text) {
+            while (next < Wanted.size() && Wanted[next].first < index) ++next;
+            if (next == Wanted.size()) return false;
+            if (Wanted[next].first == index) Cells[Wanted[next].second] = text;
+            return Wanted[next].first > index || next + 1 < Wanted.size();
+        });
+        const bool anyNamed = std::any_of(Cells.begin(), Cells.end(), [](const std::optional<std::string_view>& cell) {
+            return cell && !cell->empty();
+        });
+        if (!anyNamed && IsBlank(line)) return;
+        for (const std::optional<std::string_view>& cell : Cells) {
+            const std::optional<double> value = cell ? ParseDouble(*cell) : std::nullopt;
+            if (!value) NotNumbers(lineNumber);
+            Rows.Values.push_back(*value);
+        }
+        Rows.Lines.push_back(lineNumber);
+    }
+
+    ExchangeRows Finish() {
+        if (Rows.Size() == 0) NoData();
+        return std::move(Rows);
+    }
+
+  private:
+    static bool IsBlank(const TableLine& line) {
+        bool blank = true;
+        line.Visit([&](std::size_t, std::string_view text) {
+            blank = text.empty();
+            return blank;
+        });
+        return blank;
+    }
+
+    void ReadNames(const TableLine& line) {
+        std::vector<std::optional<std::size_t>> found(Columns.size());
+        bool blank = true;
+        line.Visit([&](std::size_t index, std::string_view text) {
+            if (!text.empty()) blank = false;
+            for (std::size_t k = 0; k < Columns.size(); ++k)
+                if (!found[k] && EqualNoCase(text, Columns[k])) found[k] = index;
+            return true;
+        });
+        if (blank) return;
+        for (std::size_t k = 0; k < Columns.size(); ++k) {
+            if (!found[k]) throw ExchangeFileError("The file has no column \"" + Columns[k] + "\".");
+            Wanted.emplace_back(*found[k], k);
+        }
+        std::sort(Wanted.begin(), Wanted.end());
+    }
+
+    const std::vector<std::string>& Columns;
+    std::vector<std::pair<std::size_t, std::size_t>> Wanted;  // (cell, column) in cell order, once named
+    std::vector<std::optional<std::string_view>> Cells;       // the named cells of the current line
+    ExchangeRows Rows;
+};
+
+// A byte order mark, as spreadsheet programs write it before UTF-8 text.
+std::string_view WithoutByteOrderMark(std::string_view text) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    return text;
+}
+
+void CollectText(std::string_view text, char separator, RowCollector& rows) {
+    text = WithoutByteOrderMark(text);
+    std::size_t lineNumber = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        rows.Add(++lineNumber, TextLine(text.substr(start, end - start), separator));
+        start = end + 1;
+    }
+}
+
+// The lines of a text file, read one at a time so that the file is never held whole.
+void CollectFile(const fs::path& file, char separator, RowCollector& rows) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ExchangeFileError("The file " + Quoted(file) + " could not be read: " + std::strerror(errno));
+    std::string line;
+    for (std::size_t lineNumber = 1; std::getline(in, line); ++lineNumber)
+        rows.Add(lineNumber, TextLine(lineNumber == 1 ? WithoutByteOrderMark(line) : line, separator));
+    if (in.bad()) throw ExchangeFileError("The file " + Quoted(file) + " could not be read.");
+}
+
+ExchangeRows ReadImportTable(const fs::path& file, ExchangeFormat format, const std::vector<std::string>& columns) {
+    RowCollector rows(columns);
+    if (format == ExchangeFormat::Csv || format == ExchangeFormat::Tsv) {
+        CollectFile(file, format == ExchangeFormat::Csv ? ',' : '\t', rows);
+        return rows.Finish();
+    }
+    // A file that cannot be opened is not called a damaged workbook.
+    if (!std::ifstream(file, std::ios::binary))
+        throw ExchangeFileError("The file " + Quoted(file) + " could not be read: " + std::strerror(errno));
+    const SheetRowSink sink = [&](const SheetRow& row) { rows.Add(row.Number, WorksheetLine(row)); };
+    try {
+        if (format == ExchangeFormat::Xlsx)
+            ReadXlsxRows(file, sink);
+        else
+            ReadXlsRows(file, sink);
+    } catch (const WorkbookError& error) {
+        throw ExchangeFileError("The file " + Quoted(file) + " is not a workbook that can be read: " + error.what());
+    }
+    return rows.Finish();
+}
+
+std::vector<std::string> DepthLayoutColumns() {
+    return {"Time", "Depth", "Concentration"};
+}
+
+std::vector<std::string> TimeLayoutColumns(int nDepths) {
+    std::vector<std::string> columns = {"Times"};
+    for (int k = 1; k <= nDepths; ++k) columns.push_back(DepthColumnName(k));
+    return columns;
+}
+
+// The checks of a time layout: a depth record and a time, no time twice, the depth record lowest.
+ExchangeRows CheckedTimeRows(ExchangeRows rows) {
+    const std::size_t n = rows.Size();
+    if (n < 2) NoData();
+    const auto time = [&](std::size_t r) { return rows.Values[r * rows.Width]; };
+    std::vector<double> sorted(n);
+    for (std::size_t r = 0; r < n; ++r) sorted[r] = time(r);
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<double> repeated;
+    for (std::size_t r = 1; r < n; ++r)
+        if (sorted[r] == sorted[r - 1] && (repeated.empty() || repeated.back() != sorted[r])) repeated.push_back(sorted[r]);
+    if (!repeated.empty()) {
+        // The first time in file order that comes again.
+        for (std::size_t r = 0; r < n; ++r) {
+            if (std::binary_search(repeated.begin(), repeated.end(), time(r)))
+                throw ExchangeFileError("The time " + FormatNumber(time(r)) + " appears twice in the file.");
+        }
+    }
+    std::size_t depthRecord = 0;
+    for (std::size_t r = 0; r < n; ++r) {
+        if (time(r) < 0.0) {
+            depthRecord = r;
+            break;
+        }
+    }
+    for (std::size_t r = 0; r < n; ++r) {
+        if (time(r) < time(depthRecord))
+            throw ExchangeFileError("Line " + std::to_string(rows.Lines[r]) + " of the file holds the time " +
+                                    FormatNumber(time(r)) + ", below the time " + FormatNumber(time(depthRecord)) +
+                                    " of the depth record on line " + std::to_string(rows.Lines[depthRecord]) + ".");
+    }
+    return rows;
 }
 
 }  // namespace
@@ -171,6 +368,8 @@ std::string ExchangeExtension(ExchangeFormat format) {
             return ".csv";
         case ExchangeFormat::Tsv:
             return ".txt";
+        case ExchangeFormat::Xls:
+            return ".xls";
     }
     return {};
 }
@@ -190,69 +389,26 @@ void WriteExchangeFile(const fs::path& file, const ExchangeTable& table, Exchang
     }
 }
 
-std::string ReadExchangeFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ExchangeFileError("The file " + Quoted(file) + " could not be read: " + std::strerror(errno));
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw ExchangeFileError("The file " + Quoted(file) + " could not be read.");
-    return text.str();
+ExchangeRows ParseExchangeText(std::string_view text, char separator, const std::vector<std::string>& columns) {
+    RowCollector rows(columns);
+    CollectText(text, separator, rows);
+    return rows.Finish();
 }
 
-std::vector<std::vector<double>> ParseExchangeText(std::string_view text, char separator,
-                                                   const std::vector<std::string>& columns) {
-    // A byte order mark, as spreadsheet programs write it before UTF-8 text.
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    std::vector<std::vector<double>> rows;
-    std::vector<std::size_t> index;  // the cell of each named column
-    bool header = true;
-    std::size_t lineNumber = 0;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        const std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        ++lineNumber;
-        const std::vector<std::string_view> cells = SplitCells(line, separator);
-        if (IsBlankLine(cells)) continue;
-        if (header) {
-            header = false;
-            for (const std::string& name : columns) {
-                const auto found = std::find_if(cells.begin(), cells.end(),
-                                                [&](std::string_view cell) { return EqualNoCase(cell, name); });
-                if (found == cells.end()) throw ExchangeFileError("The file has no column \"" + name + "\".");
-                index.push_back(static_cast<std::size_t>(found - cells.begin()));
-            }
-            continue;
-        }
-        std::vector<double>& row = rows.emplace_back();
-        for (std::size_t i : index) {
-            const std::optional<double> value = i < cells.size() ? ParseDouble(cells[i]) : std::nullopt;
-            if (!value)
-                throw ExchangeFileError("Line " + std::to_string(lineNumber) + " of the file is not a row of numbers.");
-            row.push_back(*value);
-        }
-    }
-    if (rows.empty()) NoData();
-    return rows;
+ExchangeRows ParseDepthImport(std::string_view text, char separator) {
+    return ParseExchangeText(text, separator, DepthLayoutColumns());
 }
 
-std::vector<std::vector<double>> ParseDepthImport(std::string_view text, char separator) {
-    return ParseExchangeText(text, separator, {"Time", "Depth", "Concentration"});
+ExchangeRows ParseTimeImport(std::string_view text, char separator, int nDepths) {
+    return CheckedTimeRows(ParseExchangeText(text, separator, TimeLayoutColumns(nDepths)));
 }
 
-std::vector<std::vector<double>> ParseTimeImport(std::string_view text, char separator, int nDepths) {
-    std::vector<std::string> columns = {"Times"};
-    for (int k = 1; k <= nDepths; ++k) columns.push_back(DepthColumnName(k));
-    std::vector<std::vector<double>> rows = ParseExchangeText(text, separator, columns);
-    if (rows.size() < 2) NoData();
-    std::set<double> times;
-    for (const std::vector<double>& row : rows) {
-        if (!times.insert(row.front()).second)
-            throw ExchangeFileError("The time " + FormatNumber(row.front()) + " appears twice in the file.");
-    }
-    return rows;
+ExchangeRows ReadDepthImport(const fs::path& file, ExchangeFormat format) {
+    return ReadImportTable(file, format, DepthLayoutColumns());
+}
+
+ExchangeRows ReadTimeImport(const fs::path& file, ExchangeFormat format, int nDepths) {
+    return CheckedTimeRows(ReadImportTable(file, format, TimeLayoutColumns(nDepths)));
 }
 
 std::optional<int> DepthCountFromText(std::string_view text) {

@@ -14,11 +14,12 @@
 // separator, no grouping, 15 significant digits) and read in the C locale, whatever the user's locale.
 namespace quellix {
 
-// The file formats of an export. XLSX is a workbook with one worksheet, the numbers as numeric cells;
-// CSV separates the cells by ",", tab-separated text by a tab. Text lines end in CR LF.
-enum class ExchangeFormat { Xlsx, Csv, Tsv };
+// The file formats of an export and an import. XLSX is a workbook with one worksheet, the numbers as
+// numeric cells; CSV separates the cells by ",", tab-separated text by a tab. Text lines end in CR LF.
+// XLS, the older binary workbook, is read only.
+enum class ExchangeFormat { Xlsx, Csv, Tsv, Xls };
 
-// ".xlsx", ".csv" or ".txt".
+// ".xlsx", ".csv", ".txt" or ".xls".
 std::string ExchangeExtension(ExchangeFormat format);
 
 // A file that could not be written or read, or an import file that does not hold a data set; what()
@@ -35,25 +36,31 @@ inline constexpr std::size_t kMaxWorksheetRows = 1048575;
 // (it is written under a temporary name beside it first). Raises ExchangeFileError naming the file.
 void WriteExchangeFile(const std::filesystem::path& file, const ExchangeTable& table, ExchangeFormat format);
 
-// The whole content of a file; ExchangeFileError naming it when it cannot be read.
-std::string ReadExchangeFile(const std::filesystem::path& file);
-
-// Import files: text whose first line names the columns, separated by the separator (',' or a tab).
-// The named columns are matched without regard to case, their cells may be quoted; other columns (an
-// ID among them) are ignored. Blank lines are skipped. Each result row holds the named columns' values
-// in the order of the names. Raises ExchangeFileError with these messages:
+// Import files: a table whose first line names the columns; text has its cells separated by the
+// separator (',' or a tab), a workbook's first worksheet has them in its cells. The named columns are
+// matched without regard to case, text cells may be quoted; other columns (an ID among them) are
+// ignored, and a line is split no further than the last named column. Blank lines are skipped. Each
+// result row holds the named columns' values in the order of the names. Raises ExchangeFileError with
+// these messages:
 //   The file has no column "Depth".
 //   Line 3 of the file is not a row of numbers.     (a named cell missing or not a number; lines from 1)
 //   The file holds no data.                          (no row below the names)
-std::vector<std::vector<double>> ParseExchangeText(std::string_view text, char separator,
-                                                   const std::vector<std::string>& columns);
+ExchangeRows ParseExchangeText(std::string_view text, char separator, const std::vector<std::string>& columns);
 
 // The rows (Time, Depth, Concentration) of an import file in the depth layout.
-std::vector<std::vector<double>> ParseDepthImport(std::string_view text, char separator);
+ExchangeRows ParseDepthImport(std::string_view text, char separator);
 // The rows (Times, then the concentrations at depths 1 to nDepths) of an import file in the time
 // layout. It must hold the depth record and at least one time ("The file holds no data." otherwise),
-// and no time twice: "The time 2.5 appears twice in the file."
-std::vector<std::vector<double>> ParseTimeImport(std::string_view text, char separator, int nDepths);
+// and no time twice: "The time 2.5 appears twice in the file." The depth record is the first row
+// whose time is negative, as the time export writes it (-1), or else the first row; since the
+// records are taken in ascending time, it must hold the lowest time:
+//   Line 5 of the file holds the time 10, below the time 100 of the depth record on line 2.
+ExchangeRows ParseTimeImport(std::string_view text, char separator, int nDepths);
+
+// The same, read from a file in any import format. Raises ExchangeFileError naming the file when it
+// cannot be read or is not a workbook of its format, and with the messages above.
+ExchangeRows ReadDepthImport(const std::filesystem::path& file, ExchangeFormat format);
+ExchangeRows ReadTimeImport(const std::filesystem::path& file, ExchangeFormat format, int nDepths);
 
 // The number of depths typed for a time import: a whole number from 1 to kMaxExchangeDepths, or nullopt.
 std::optional<int> DepthCountFromText(std::string_view text);

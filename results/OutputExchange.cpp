@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <span>
 #include <stdexcept>
 
 namespace quellix {
@@ -31,6 +33,47 @@ std::size_t Held(int count, std::size_t size) {
 
 void DropTimeTable(Database& db) {
     if (db.TableExists(kTimeExchangeTable)) db.Execute("DROP TABLE ExportOutputTime");
+}
+
+// The rows of a table appended through a dataset that selects none, opened again after each page so
+// that the rows posted are not all held in memory.
+class PagedAppend {
+  public:
+    PagedAppend(Database& db, std::string_view table)
+        : Rows(db, std::string(table), "SELECT * FROM " + QuoteIdentifier(table) + " WHERE 0") {
+        Rows.Open();
+    }
+
+    void Insert() {
+        if (++Posted % kPageRows == 0) Rows.Open();
+        Rows.Insert();
+    }
+
+    Dataset Rows;
+
+  private:
+    static constexpr std::size_t kPageRows = 4096;
+    std::size_t Posted = 0;
+};
+
+// Calls read with the dataset on each row of the table in the order written (rowid order), a page of
+// rows at a time.
+template <class Read>
+void ForEachRow(Database& db, std::string_view table, Read read) {
+    Dataset rows(db, "",
+                 "SELECT rowid AS \"RowKey\", * FROM " + QuoteIdentifier(table) +
+                     " WHERE rowid > :After ORDER BY rowid LIMIT 65536");
+    std::int64_t after = std::numeric_limits<std::int64_t>::min();
+    while (true) {
+        rows.SetParamInt("After", after);
+        rows.Open();
+        if (rows.Eof()) break;
+        for (; !rows.Eof(); rows.Next()) {
+            after = static_cast<std::int64_t>(rows.GetDouble("RowKey"));
+            read(rows);
+        }
+    }
+    rows.Close();
 }
 
 }  // namespace
@@ -123,77 +166,97 @@ ExchangeTable ReadExchange(Database& db, std::string_view table) {
     return result;
 }
 
-void AppendDepthExchange(Database& db, const std::vector<std::vector<double>>& rows) {
+ExchangeRows::ExchangeRows(std::initializer_list<std::vector<double>> rows) {
+    Width = rows.size() == 0 ? 0 : rows.begin()->size();
+    for (const std::vector<double>& row : rows) {
+        if (row.size() != Width) throw std::invalid_argument("The rows are not all of one width.");
+        Values.insert(Values.end(), row.begin(), row.end());
+        Lines.push_back(Lines.size() + 1);
+    }
+}
+
+void AppendDepthExchange(Database& db, const ExchangeRows& rows) {
     Transaction transaction(db);
     db.Execute("DELETE FROM \"ExportOutput\"");
-    Dataset table = Dataset::Table(db, std::string(kDepthExchangeTable));
-    table.Open();
-    for (const std::vector<double>& row : rows) {
+    PagedAppend table(db, kDepthExchangeTable);
+    for (std::size_t r = 0; r < rows.Size(); ++r) {
+        const std::span<const double> row = rows.Row(r);
         table.Insert();
-        table.SetDouble("Time", row.at(0));
-        table.SetDouble("Depth", row.at(1));
-        table.SetDouble("Concentration", row.at(2));
-        table.Post();
+        table.Rows.SetDouble("Time", row[0]);
+        table.Rows.SetDouble("Depth", row[1]);
+        table.Rows.SetDouble("Concentration", row[2]);
+        table.Rows.Post();
     }
-    table.Close();
+    table.Rows.Close();
     transaction.Commit();
 }
 
-void AppendTimeExchange(Database& db, int nDepths, const std::vector<std::vector<double>>& rows) {
+void AppendTimeExchange(Database& db, int nDepths, const ExchangeRows& rows) {
+    if (rows.Size() > 0 && rows.Width < static_cast<std::size_t>(nDepths) + 1)
+        throw std::invalid_argument("The rows hold fewer depths than the table.");
+    std::vector<std::string> columns;
+    for (int k = 1; k <= nDepths; ++k) columns.push_back(DepthColumnName(k));
     Transaction transaction(db);
-    Dataset table = Dataset::Table(db, std::string(kTimeExchangeTable));
-    table.Open();
-    for (const std::vector<double>& row : rows) {
+    PagedAppend table(db, kTimeExchangeTable);
+    for (std::size_t r = 0; r < rows.Size(); ++r) {
+        const std::span<const double> row = rows.Row(r);
         table.Insert();
-        table.SetDouble("Times", row.at(0));
-        for (int k = 1; k <= nDepths; ++k) table.SetDouble(DepthColumnName(k), row.at(static_cast<std::size_t>(k)));
-        table.Post();
+        table.Rows.SetDouble("Times", row[0]);
+        for (std::size_t k = 0; k < columns.size(); ++k) table.Rows.SetDouble(columns[k], row[k + 1]);
+        table.Rows.Post();
     }
-    table.Close();
+    table.Rows.Close();
     transaction.Commit();
 }
 
 SOutput ReadDepthExchangeSet(Database& db, const std::string& name) {
-    Dataset table = Dataset::Table(db, std::string(kDepthExchangeTable));
-    table.Open();
     SOutput set;
     set.uTime = name;
-    for (; !table.Eof(); table.Next()) {
-        const double t = table.GetDouble("Time");
-        const SOutputDepth depth{table.GetDouble("Depth"), table.GetDouble("Concentration")};
-        if (!set.Times.empty() && set.Times.back().Time == t) {
-            set.Times.back().Depths.push_back(depth);
-        } else {
+    ForEachRow(db, kDepthExchangeTable, [&](const Dataset& row) {
+        const double t = row.GetDouble("Time");
+        const SOutputDepth depth{row.GetDouble("Depth"), row.GetDouble("Concentration")};
+        if (set.Times.empty() || set.Times.back().Time != t) {
             SOutputTime& time = set.Times.emplace_back();
             time.Time = t;
-            time.Depths.push_back(depth);
         }
-        set.nDepths = static_cast<int>(set.Times.back().Depths.size());
-    }
+        set.Times.back().Depths.push_back(depth);
+    });
+    if (!set.Times.empty()) set.nDepths = static_cast<int>(set.Times.back().Depths.size());
     set.nTimes = static_cast<int>(set.Times.size());
     return set;
 }
 
 SOutput ReadTimeExchangeSet(Database& db, int nDepths, const std::string& name) {
-    Dataset table(db, "", "SELECT * FROM \"ExportOutputTime\" ORDER BY \"Times\"");
-    table.Open();
+    std::vector<std::string> columns;
+    for (int k = 1; k <= nDepths; ++k) columns.push_back(DepthColumnName(k));
+    const auto depths = static_cast<std::size_t>(std::max(nDepths, 0));
+    // Every row as it is stored, Times first, then put in ascending Times as the table's key orders them.
+    std::vector<double> values;
+    ForEachRow(db, kTimeExchangeTable, [&](const Dataset& row) {
+        values.push_back(row.GetDouble("Times"));
+        for (const std::string& column : columns) values.push_back(row.GetDouble(column));
+    });
+    const std::size_t width = depths + 1;
+    const std::size_t count = values.size() / width;
+    std::vector<std::size_t> order(count);
+    for (std::size_t r = 0; r < count; ++r) order[r] = r;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return values[a * width] < values[b * width]; });
+
     SOutput set;
     set.uTime = name;
     set.nDepths = nDepths;
-    set.nTimes = std::max(table.RecordCount() - 1, 0);
+    set.nTimes = count > 0 ? static_cast<int>(count - 1) : 0;
     set.Times.resize(static_cast<std::size_t>(set.nTimes));
-    for (SOutputTime& time : set.Times) time.Depths.resize(static_cast<std::size_t>(nDepths));
-    if (table.Eof()) return set;
-    for (int k = 1; k <= nDepths; ++k) {
-        const double depth = table.GetDouble(DepthColumnName(k));
-        for (SOutputTime& time : set.Times) time.Depths[static_cast<std::size_t>(k) - 1].depth = depth;
-    }
-    table.Next();
-    for (SOutputTime& time : set.Times) {
-        time.Time = table.GetDouble("Times");
-        for (int k = 1; k <= nDepths; ++k)
-            time.Depths[static_cast<std::size_t>(k) - 1].conc = table.GetDouble(DepthColumnName(k));
-        table.Next();
+    if (count == 0) return set;
+    // The first row is the depth record: its columns give the depths of every time.
+    const double* depthRecord = &values[order[0] * width];
+    for (std::size_t i = 0; i < set.Times.size(); ++i) {
+        const double* row = &values[order[i + 1] * width];
+        SOutputTime& time = set.Times[i];
+        time.Time = row[0];
+        time.Depths.resize(depths);
+        for (std::size_t k = 0; k < depths; ++k) time.Depths[k] = {depthRecord[k + 1], row[k + 1]};
     }
     return set;
 }

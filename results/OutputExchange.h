@@ -2,6 +2,9 @@
 
 #include "model/OutputRecords.h"
 
+#include <cstddef>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +35,20 @@ struct ExchangeTable {
     std::vector<std::vector<double>> Rows;  // one value per column each
 
     bool operator==(const ExchangeTable&) const = default;
+};
+
+// Rows of numbers read from an import file, all of one width, held one after the other.
+struct ExchangeRows {
+    std::size_t Width = 0;
+    std::vector<double> Values;      // Width values per row, row after row
+    std::vector<std::size_t> Lines;  // the line of the file (row of the worksheet) of each row, from 1
+
+    ExchangeRows() = default;
+    // Rows given as lists of equal length, on lines 1, 2, ...
+    ExchangeRows(std::initializer_list<std::vector<double>> rows);
+
+    std::size_t Size() const { return Lines.size(); }
+    std::span<const double> Row(std::size_t r) const { return {Values.data() + r * Width, Width}; }
 };
 
 // "Concentration_at_Depth_<k>", k from 1.
@@ -70,12 +87,14 @@ void FillTimeExchange(Database& db, const SOutput& output);
 ExchangeTable ReadExchange(Database& db, std::string_view table);
 
 // Import.
+// Both write in one transaction and hold no more than a page of rows besides the ones given.
 // Empties ExportOutput and appends the rows, each (Time, Depth, Concentration), in their order.
-void AppendDepthExchange(Database& db, const std::vector<std::vector<double>>& rows);
+void AppendDepthExchange(Database& db, const ExchangeRows& rows);
 // Appends to the import form of ExportOutputTime the rows, each Times and then the nDepths
 // concentrations. A repeated time breaks the table's key and raises DatabaseError.
-void AppendTimeExchange(Database& db, int nDepths, const std::vector<std::vector<double>>& rows);
+void AppendTimeExchange(Database& db, int nDepths, const ExchangeRows& rows);
 
+// Both read the table a page of rows at a time, so that only the set itself is held.
 // The comparison set that ExportOutput holds, read in the order its rows were written: consecutive
 // rows of one time (compared exactly) make one output time; a time that comes back after another
 // starts a new output time. nDepths is the number of depths of the last time; name goes into uTime.

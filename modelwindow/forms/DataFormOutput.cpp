@@ -38,10 +38,10 @@ std::filesystem::path ExchangeFolder(const Database& project) {
 }
 
 // The rows of an import file, or nullopt after the message that says why the file holds no data set.
-template <class Parse>
-std::optional<std::vector<std::vector<double>>> ImportRows(const ImportFileChoice& choice, Parse parse) {
+template <class Read>
+std::optional<ExchangeRows> ImportRows(const ImportFileChoice& choice, Read read) {
     try {
-        return parse(ReadExchangeFile(choice.File), choice.Separator);
+        return read(choice.File, choice.Format);
     } catch (const ExchangeFileError& error) {
         StopMessage("Import Data", QString::fromStdString(error.what()));
         return std::nullopt;
@@ -122,9 +122,10 @@ void TDataForm::Import1Click() {
     Database& db = Owner.ProjectDatabase();
     const std::optional<ImportFileChoice> choice = ChooseImportFile(this, kDepthLayout, ExchangeFolder(db));
     if (!choice) return;
-    const std::optional<std::vector<std::vector<double>>> rows = ImportRows(*choice, ParseDepthImport);
+    std::optional<ExchangeRows> rows = ImportRows(*choice, ReadDepthImport);
     if (!rows) return;
     AppendDepthExchange(db, *rows);
+    rows.reset();  // the table holds them now
     const std::optional<std::string> name = AskDatasetName({});
     if (!name) return;
     Model.ImportedOutputList.push_back(ReadDepthExchangeSet(db, *name));
@@ -143,12 +144,12 @@ void TDataForm::TimevsConcentration1Click() {
     const TimeExchangeScope table(db, TimeImportTableSql(*depths));
     const std::optional<ImportFileChoice> choice = ChooseImportFile(this, kTimeLayout, ExchangeFolder(db));
     if (!choice) return;
-    const std::optional<std::vector<std::vector<double>>> rows =
-        ImportRows(*choice, [&](std::string_view text, char separator) {
-            return ParseTimeImport(text, separator, *depths);
-        });
+    std::optional<ExchangeRows> rows = ImportRows(*choice, [&](const std::filesystem::path& file, ExchangeFormat format) {
+        return ReadTimeImport(file, format, *depths);
+    });
     if (!rows) return;
     AppendTimeExchange(db, *depths, *rows);
+    rows.reset();  // the table holds them now
     const std::optional<std::string> name = AskDatasetName({});
     if (!name) return;
     Model.ImportedOutputList.push_back(ReadTimeExchangeSet(db, *depths, *name));

@@ -23,6 +23,8 @@ QString FormatName(ExchangeFormat format) {
             return "Comma-separated text (*.csv)";
         case ExchangeFormat::Tsv:
             return "Tab-separated text (*.txt)";
+        case ExchangeFormat::Xls:
+            return "Excel 97-2003 workbook (*.xls)";
     }
     return {};
 }
@@ -41,7 +43,7 @@ TExchangeFileForm::TExchangeFileForm(bool exporting, const QString& layout, QWid
     if (exporting)
         Formats = {ExchangeFormat::Xlsx, ExchangeFormat::Csv, ExchangeFormat::Tsv};
     else
-        Formats = {ExchangeFormat::Csv, ExchangeFormat::Tsv};
+        Formats = {ExchangeFormat::Xlsx, ExchangeFormat::Xls, ExchangeFormat::Csv, ExchangeFormat::Tsv};
 
     LayoutLabel = new QLabel((exporting ? "Export: " : "Import: ") + layout, this);
     LayoutLabel->setObjectName("LayoutLabel");
@@ -106,7 +108,7 @@ std::optional<ImportFileChoice> ChooseImportFile(QWidget* owner, const QString& 
     const ExchangeFormat format = dialog.Format();
     std::optional<std::filesystem::path> chosen = UiInteraction().OpenFile("Import Data", folder, FileFilter(format));
     if (!chosen) return std::nullopt;
-    return ImportFileChoice{*chosen, format == ExchangeFormat::Tsv ? '\t' : ','};
+    return ImportFileChoice{*chosen, format};
 }
 
 }  // namespace quellix

@@ -16,8 +16,8 @@ namespace quellix {
 class TRadioGroup;
 
 // The dialog that takes the place of the export and import wizards: "Export Output" offers XLSX (the
-// first choice), CSV and tab-separated text; "Import Data" offers CSV and tab-separated text. After OK
-// the caller asks for the file.
+// first choice), CSV and tab-separated text; "Import Data" offers XLSX (the first choice), XLS, CSV
+// and tab-separated text. After OK the caller asks for the file.
 class TExchangeFileForm : public QDialog {
     Q_OBJECT
 
@@ -47,10 +47,10 @@ class TExchangeFileForm : public QDialog {
 bool ExportTable(QWidget* owner, const ExchangeTable& table, const QString& layout,
                  const std::filesystem::path& folder);
 
-// An import file chosen by the user: its path and the separator of its cells.
+// An import file chosen by the user: its path and its format.
 struct ImportFileChoice {
     std::filesystem::path File;
-    char Separator = ',';
+    ExchangeFormat Format = ExchangeFormat::Xlsx;
 };
 
 // The "Import Data" dialog, then the file (OpenFile, starting in folder); nullopt when the user cancels.

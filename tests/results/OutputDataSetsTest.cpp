@@ -3,7 +3,10 @@
 #include "results/OutputDataGrid.h"
 #include "results/StoredResults.h"
 
+#include "model/ModelStorage.h"
 #include "platform/Database.h"
+#include "results/ExchangeFiles.h"
+#include "results/OutputExchange.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +82,61 @@ TEST(DataGrid, ASetShownAndReadBackUnchangedIsTheSameSetWithThreeEmptyRowsBelowI
     SOutput edited = set;
     ASSERT_TRUE(ReadGridIntoSet(rows, set.uTime, edited));
     EXPECT_EQ(edited, set);
+}
+
+// Comparison sets whose times hold different numbers of depths, saved with a model and read back from
+// the file through a new connection: every point comes back.
+TEST(ComparisonSetStorage, TimesWithDifferentNumbersOfDepthsKeepEveryPoint) {
+    test::TempDir dir;
+    const std::filesystem::path file = test::CopyBuiltDatabase("blankQuellix.mdb", dir.Path());
+
+    // Typed: four depths at 50 yr, three at 200 yr (the count of the last time).
+    SOutput typed;
+    ASSERT_TRUE(ReadGridIntoSet({{"50", "0", "9"},
+                                 {"", "1", "8"},
+                                 {"", "2", "7"},
+                                 {"50", "3", "6"},
+                                 {"200", "0", "5"},
+                                 {"", "1", "4"},
+                                 {"", "2", "3"}},
+                                "Typed", typed));
+    ASSERT_EQ(typed.Times.size(), 2u);
+    ASSERT_EQ(typed.Times[0].Depths.size(), 4u);
+
+    // Imported by depth: one depth at 1, three at 2, two at 3.
+    SOutput imported;
+    {
+        Database db(file);
+        AppendDepthExchange(db, ParseDepthImport("Time,Depth,Concentration\n1,0,5\n2,0,4\n2,1,3\n2,2,2.5\n3,0,1\n"
+                                                 "3,1,0.5\n",
+                                                 ','));
+        imported = ReadDepthExchangeSet(db, "Imported");
+    }
+    ASSERT_EQ(imported.Times.size(), 3u);
+
+    ModelDocument model;
+    model.ModelID = 3;
+    model.ImportedOutputList = {typed, imported};
+    {
+        Database db(file);
+        SaveModel(db, 3, model);
+    }
+    Database reopened(file);
+    ModelDocument read;
+    ReadModel(reopened, 3, read);
+    ASSERT_EQ(read.ImportedOutputList.size(), 2u);
+    for (std::size_t s = 0; s < 2; ++s) {
+        const SOutput& saved = model.ImportedOutputList[s];
+        const SOutput& back = read.ImportedOutputList[s];
+        EXPECT_EQ(back.uTime, saved.uTime);
+        EXPECT_EQ(back.nTimes, saved.nTimes);
+        EXPECT_EQ(back.nDepths, saved.nDepths);
+        ASSERT_EQ(back.Times.size(), saved.Times.size()) << saved.uTime;
+        for (std::size_t t = 0; t < saved.Times.size(); ++t) {
+            EXPECT_EQ(back.Times[t].Time, saved.Times[t].Time) << saved.uTime << " time " << t;
+            EXPECT_EQ(back.Times[t].Depths, saved.Times[t].Depths) << saved.uTime << " time " << t;
+        }
+    }
 }
 
 class StoredResultsTest : public ::testing::Test {

@@ -8,10 +8,13 @@
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include <clocale>
 #include <cmath>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -183,6 +186,12 @@ TEST_F(ExchangeTest, AFileThatCannotBeWrittenLeavesNothingAndAnExistingOneIsRepl
         << "the database and the file, no partial file";
 }
 
+std::vector<std::vector<double>> Nested(const ExchangeRows& rows) {
+    std::vector<std::vector<double>> nested;
+    for (std::size_t r = 0; r < rows.Size(); ++r) nested.emplace_back(rows.Row(r).begin(), rows.Row(r).end());
+    return nested;
+}
+
 // One import file per case: its text, the layout (0 by depth, else the number of depths by time), and
 // the rows it gives or the message that refuses it.
 struct ImportCase {
@@ -220,13 +229,27 @@ TEST(ImportFiles, EachFileGivesItsRowsOrTheMessageThatRefusesIt) {
         {"a time twice", "Times,Concentration_at_Depth_1\n-1,0\n2.5,1\n3,1\n2.5,2\n", ',', 1, {},
          "The time 2.5 appears twice in the file."},
         {"the depth record alone", "Times,Concentration_at_Depth_1\n-1,0\n", ',', 1, {}, "The file holds no data."},
+        {"a depth record that carries a time above the data's",
+         "Times,Concentration_at_Depth_1\n100,0\n10,1\n20,2\n", ',', 1, {},
+         "Line 3 of the file holds the time 10, below the time 100 of the depth record on line 2."},
+        {"data that hold a time below the depth record's", "Times,Concentration_at_Depth_1\n\n-1,0\n10,1\n-5,2\n",
+         ',', 1, {}, "Line 5 of the file holds the time -5, below the time -1 of the depth record on line 3."},
+        {"a depth record after the data, with the lowest time", "Times,Concentration_at_Depth_1\n10,1\n20,2\n-1,0.5\n",
+         ',', 1, {{10, 1}, {20, 2}, {-1, 0.5}}, ""},
+        {"a first row with the lowest time and no negative time", "Times,Concentration_at_Depth_1\n0,0.5\n10,1\n", ',',
+         1, {{0, 0.5}, {10, 1}}, ""},
+        {"the named cells of a long line, the rest not read",
+         "Time,Depth,Concentration\n1,0,5" + std::string(100000, ',') + "x\n", ',', 0, {{1, 0, 5}}, ""},
+        {"a named column far to the right", std::string(100000, ',') + "Time,Depth,Concentration\n" +
+                                                std::string(100000, ',') + "1,0,5\n",
+         ',', 0, {{1, 0, 5}}, ""},
     };
     for (const ImportCase& c : cases) {
         try {
-            const std::vector<std::vector<double>> rows = c.Depths == 0 ? ParseDepthImport(c.Text, c.Separator)
-                                                                        : ParseTimeImport(c.Text, c.Separator, c.Depths);
+            const ExchangeRows rows = c.Depths == 0 ? ParseDepthImport(c.Text, c.Separator)
+                                                    : ParseTimeImport(c.Text, c.Separator, c.Depths);
             EXPECT_TRUE(c.Error.empty()) << c.Name << ": accepted";
-            EXPECT_EQ(rows, c.Rows) << c.Name;
+            EXPECT_EQ(Nested(rows), c.Rows) << c.Name;
         } catch (const ExchangeFileError& error) {
             EXPECT_EQ(error.what(), c.Error) << c.Name;
         }
@@ -235,15 +258,15 @@ TEST(ImportFiles, EachFileGivesItsRowsOrTheMessageThatRefusesIt) {
 
 TEST_F(ExchangeTest, ATimeExportImportedBackWithItsDepthsReproducesTheRun) {
     const SOutput run = ThreeTimesTwoDepths();
-    for (ExchangeFormat format : {ExchangeFormat::Csv, ExchangeFormat::Tsv}) {
+    for (ExchangeFormat format : {ExchangeFormat::Csv, ExchangeFormat::Tsv, ExchangeFormat::Xlsx}) {
+        SCOPED_TRACE(ExchangeExtension(format));
         const fs::path file = Dir / ("run" + ExchangeExtension(format));
         {
             const TimeExchangeScope scope(Db, TimeExportTableSql(run.nDepths));
             FillTimeExchange(Db, run);
             WriteExchangeFile(file, ReadExchange(Db, kTimeExchangeTable), format);
         }
-        const char separator = format == ExchangeFormat::Csv ? ',' : '\t';
-        const std::vector<std::vector<double>> rows = ParseTimeImport(ReadExchangeFile(file), separator, 2);
+        const ExchangeRows rows = ReadTimeImport(file, format, 2);
         const TimeExchangeScope scope(Db, TimeImportTableSql(2));
         AppendTimeExchange(Db, 2, rows);
         const SOutput set = ReadTimeExchangeSet(Db, 2, "Again");
@@ -272,6 +295,196 @@ TEST_F(ExchangeTest, TheTimeImportReadsTheRowsInTimeOrderSoTheDepthRecordComesFi
     EXPECT_EQ(set.Times[1].Time, 30);
     EXPECT_EQ(set.Times[1].Depths, (std::vector<SOutputDepth>{{0.25, 3}}));
     EXPECT_THROW(AppendTimeExchange(Db, 1, {{10, 5}}), DatabaseError) << "the table's key refuses a second 10";
+}
+
+// A zip of the given parts, written through minizip.
+void WriteZip(const fs::path& file, const std::map<std::string, std::string>& parts) {
+    zipFile zip = zipOpen64(file.c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zip, nullptr);
+    for (const auto& [name, content] : parts) {
+        ASSERT_EQ(zipOpenNewFileInZip64(zip, name.c_str(), nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                        Z_DEFAULT_COMPRESSION, 0),
+                  ZIP_OK);
+        ASSERT_EQ(zipWriteInFileInZip(zip, content.data(), static_cast<unsigned>(content.size())), ZIP_OK);
+        ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
+    }
+    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+}
+
+// The parts of a workbook whose first sheet has the given rows (the XML of each <row>'s cells).
+std::map<std::string, std::string> Workbook(const std::vector<std::string>& rows) {
+    const std::string main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    const std::string relationships = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    std::string sheet = "<?xml version=\"1.0\"?><worksheet xmlns=\"" + main + "\"><sheetData>";
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        sheet += "<row r=\"" + std::to_string(r + 1) + "\">" + rows[r] + "</row>";
+    sheet += "</sheetData></worksheet>";
+    return {
+        {"xl/workbook.xml", "<?xml version=\"1.0\"?><workbook xmlns=\"" + main + "\" xmlns:r=\"" + relationships +
+                                "\"><sheets><sheet name=\"Data\" sheetId=\"1\" r:id=\"rId7\"/></sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels",
+         "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+         "relationships\"><Relationship Id=\"rId7\" Type=\"" +
+             relationships + "/worksheet\" Target=\"worksheets/data.xml\"/></Relationships>"},
+        {"xl/worksheets/data.xml", sheet},
+    };
+}
+
+std::string InlineCell(const std::string& ref, const std::string& text) {
+    return "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
+}
+
+std::string NumberCell(const std::string& ref, const std::string& value) {
+    return "<c r=\"" + ref + "\"><v>" + value + "</v></c>";
+}
+
+TEST_F(ExchangeTest, ADepthExportWrittenAsAWorkbookImportsBackAsTheSameSet) {
+    const SOutput run = ThreeTimesTwoDepths();
+    FillDepthExchange(Db, run);
+    const fs::path file = Dir / "run.xlsx";
+    WriteExchangeFile(file, ReadExchange(Db, kDepthExchangeTable), ExchangeFormat::Xlsx);
+    AppendDepthExchange(Db, ReadDepthImport(file, ExchangeFormat::Xlsx));
+    const SOutput set = ReadDepthExchangeSet(Db, "Back");
+    ASSERT_EQ(set.nTimes, 3);
+    ASSERT_EQ(set.nDepths, 2);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(set.Times[i].Time, run.Times[i].Time);
+        for (std::size_t j = 0; j < 2; ++j) {
+            const SOutputDepth& want = run.Times[i].Depths[j];
+            const SOutputDepth& got = set.Times[i].Depths[j];
+            EXPECT_EQ(got.depth, want.depth);
+            EXPECT_NEAR(got.conc, want.conc, 1e-15 * std::abs(want.conc))
+                << "time " << i << " depth " << j << ": off by " << got.conc - want.conc;
+        }
+    }
+}
+
+TEST_F(ExchangeTest, AWorkbookIsReadFromItsFirstSheetWithTheChecksOfAText) {
+    // Shared and inline strings, cells left out, an ID column, a row number skipped.
+    const fs::path file = Dir / "made.xlsx";
+    std::map<std::string, std::string> parts =
+        Workbook({"<c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>" + InlineCell("D1", "Times"),
+                  NumberCell("B2", "0.5") + NumberCell("D2", "10"), "",
+                  NumberCell("A4", "7") + NumberCell("B4", "-2.5E-3") + NumberCell("D4", "20")});
+    parts["xl/sharedStrings.xml"] =
+        "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>ID</t></si>"
+        "<si><r><t>Concentration_at_</t></r><r><t>Depth_1</t></r><rPh><t>x</t></rPh></si></sst>";
+    auto& rels = parts["xl/_rels/workbook.xml.rels"];
+    rels.insert(rels.find("</Relationships>"),
+                "<Relationship Id=\"rId9\" Type=\"x/sharedStrings\" Target=\"sharedStrings.xml\"/>");
+    WriteZip(file, parts);
+    const ExchangeRows rows = ReadTimeImport(file, ExchangeFormat::Xlsx, 1);
+    EXPECT_EQ(Nested(rows), (std::vector<std::vector<double>>{{10, 0.5}, {20, -2.5e-3}}));
+    EXPECT_EQ(rows.Lines, (std::vector<std::size_t>{2, 4}));
+}
+
+TEST_F(ExchangeTest, AWorkbookThatIsDamagedOrHoldsNoSetIsRefusedWithAMessage) {
+    FillDepthExchange(Db, ThreeTimesTwoDepths());
+    const fs::path exported = Dir / "exported.xlsx";
+    WriteExchangeFile(exported, ReadExchange(Db, kDepthExchangeTable), ExchangeFormat::Xlsx);
+    const std::string whole = FileText(exported);
+    const std::string header = InlineCell("A1", "Time") + InlineCell("B1", "Depth") + InlineCell("C1", "Concentration");
+
+    struct Case {
+        const char* Name;
+        std::function<void(const fs::path&)> Make;
+        std::string Error;  // after the file's name when it starts with ":" or "could not"
+    };
+    const std::vector<Case> cases = {
+        {"a truncated zip",
+         [&](const fs::path& f) { std::ofstream(f, std::ios::binary) << whole.substr(0, whole.size() / 2); },
+         ": it is not a zip archive, or it is damaged."},
+        {"a text file", [](const fs::path& f) { std::ofstream(f) << "Time,Depth,Concentration\n1,0,5\n"; },
+         ": it is not a zip archive, or it is damaged."},
+        {"a zip without the sheet",
+         [](const fs::path& f) {
+             std::map<std::string, std::string> parts = Workbook({});
+             parts.erase("xl/worksheets/data.xml");
+             WriteZip(f, parts);
+         },
+         ": it holds no worksheet."},
+        {"a zip without a workbook", [](const fs::path& f) { WriteZip(f, {{"readme.txt", "nothing"}}); },
+         ": it holds no worksheet."},
+        {"a sheet whose XML breaks off",
+         [&](const fs::path& f) {
+             std::map<std::string, std::string> parts = Workbook({header});
+             std::string& sheet = parts["xl/worksheets/data.xml"];
+             sheet.resize(sheet.size() - 30);
+             WriteZip(f, parts);
+         },
+         ": it is damaged."},
+        {"a cell that is text",
+         [&](const fs::path& f) {
+             WriteZip(f, Workbook({header, NumberCell("A2", "1") + NumberCell("B2", "0") + NumberCell("C2", "5"),
+                                   NumberCell("A3", "1") + InlineCell("B3", "abc") + NumberCell("C3", "3")}));
+         },
+         "Line 3 of the file is not a row of numbers."},
+        {"a cell left out",
+         [&](const fs::path& f) { WriteZip(f, Workbook({header, NumberCell("A2", "1") + NumberCell("C2", "5")})); },
+         "Line 2 of the file is not a row of numbers."},
+        {"an error value", [&](const fs::path& f) {
+             WriteZip(f, Workbook({header, NumberCell("A2", "1") + NumberCell("B2", "0") +
+                                               "<c r=\"C2\" t=\"e\"><v>#DIV/0!</v></c>"}));
+         },
+         "Line 2 of the file is not a row of numbers."},
+        {"a missing column", [&](const fs::path& f) { WriteZip(f, Workbook({InlineCell("A1", "Time")})); },
+         "The file has no column \"Depth\"."},
+        {"names only", [&](const fs::path& f) { WriteZip(f, Workbook({header})); }, "The file holds no data."},
+        {"no file at all", [](const fs::path&) {}, "could not be read: No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = Dir / "damaged.xlsx";
+        c.Make(file);
+        const std::string named = "The file \"" + file.string() + "\" ";
+        const std::string expected = c.Error.front() == ':'            ? named + "is not a workbook that can be read" + c.Error
+                                     : c.Error.starts_with("could not") ? named + c.Error
+                                                                        : c.Error;
+        try {
+            ReadDepthImport(file, ExchangeFormat::Xlsx);
+            ADD_FAILURE() << c.Name << ": accepted";
+        } catch (const ExchangeFileError& error) {
+            EXPECT_EQ(error.what(), expected) << c.Name;
+        }
+        std::error_code ignored;
+        fs::remove(file, ignored);
+    }
+}
+
+// Workbooks in the older binary format, written by tests/results/workbooks/make_xls.py.
+fs::path Workbooks() {
+    return test::SourceDir() / "tests/results/workbooks";
+}
+
+TEST_F(ExchangeTest, AnXlsWorkbookGivesItsNumbersExactlyAndAFaultyOneIsRefused) {
+    const SOutput run = ThreeTimesTwoDepths();
+    std::vector<std::vector<double>> depthRows;
+    for (const SOutputTime& time : run.Times)
+        for (const SOutputDepth& depth : time.Depths) depthRows.push_back({time.Time, depth.depth, depth.conc});
+    EXPECT_EQ(Nested(ReadDepthImport(Workbooks() / "depth.xls", ExchangeFormat::Xls)), depthRows);
+
+    const TimeExchangeScope scope(Db, TimeImportTableSql(2));
+    AppendTimeExchange(Db, 2, ReadTimeImport(Workbooks() / "time.xls", ExchangeFormat::Xls, 2));
+    SOutput set = ReadTimeExchangeSet(Db, 2, run.uTime);
+    EXPECT_EQ(set.Times, run.Times);
+
+    const std::string whole = FileText(Workbooks() / "depth.xls");
+    std::ofstream(Dir / "cut.xls", std::ios::binary) << whole.substr(0, 600);
+    struct Case {
+        fs::path File;
+        std::string Error;
+    };
+    for (const Case& c : std::vector<Case>{
+             {Workbooks() / "text_cell.xls", "Line 3 of the file is not a row of numbers."},
+             {Dir / "cut.xls", "The file \"" + (Dir / "cut.xls").string() +
+                                   "\" is not a workbook that can be read: it is not an XLS workbook, or it is damaged."},
+         }) {
+        try {
+            ReadDepthImport(c.File, ExchangeFormat::Xls);
+            ADD_FAILURE() << c.File << ": accepted";
+        } catch (const ExchangeFileError& error) {
+            EXPECT_EQ(error.what(), c.Error) << c.File;
+        }
+    }
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 # Export, import and the comparison data sets: the exchange tables in a project database, the files
-# (the workbook read back through unzip), the data grid rule and the copy from stored results.
+# (the workbook read back through unzip and through the import), the data grid rule and the copy from stored results.
+# Damaged workbooks are made through minizip.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
 quellix_add_test(results_exchange_test
   SOURCES
     OutputExchangeTest.cpp
-    OutputDataSetsTest.cpp)
+    OutputDataSetsTest.cpp
+  LIBS PkgConfig::MINIZIP)
 add_dependencies(results_exchange_test quellix_databases)

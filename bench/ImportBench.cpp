@@ -1,0 +1,137 @@
+// Importing a comparison data set from a large file: a depth-layout CSV of 5 million rows (about
+// 69 MB), read, copied into the project's exchange table and read back as the set, as the model
+// window's import does; the same from a workbook of a million rows (the most a sheet holds); and a
+// file whose data line holds 30 million separators after its three numbers. Each import runs in a child
+// process, so that its peak memory (getrusage's maximum resident set of that child) is its own; the time
+// reported is the child's wall-clock time, and its processor time (user and system) is counted beside it, as
+// other builds on a shared machine stretch the first.
+
+#include "platform/Database.h"
+#include "results/ExchangeFiles.h"
+#include "results/OutputExchange.h"
+#include "tests/support/TempDir.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace quellix {
+namespace {
+
+namespace fs = std::filesystem;
+
+// rows rows, 1000 depths per time, each line "time,depth,concentration" as a spreadsheet writes it.
+void WriteDepthFile(const fs::path& file, long rows) {
+    std::ofstream out(file, std::ios::binary);
+    out << "Time,Depth,Concentration\r\n";
+    char line[64];
+    for (long r = 0; r < rows; ++r) {
+        const int n =
+            std::snprintf(line, sizeof line, "%ld,%ld,%.2g\r\n", r / 1000 + 1, r % 1000, 1.0 / (1 + r % 97));
+        out.write(line, n);
+    }
+}
+
+void WriteWideFile(const fs::path& file, long separators) {
+    std::ofstream out(file, std::ios::binary);
+    out << "Time,Depth,Concentration\r\n1,0,5";
+    out << std::string(static_cast<std::size_t>(separators), ',') << "\r\n";
+}
+
+// The import of the model window, by depth: the file read, its rows put into ExportOutput and the set
+// read back from there.
+std::size_t ImportByDepth(Database& db, const fs::path& file) {
+    const ExchangeFormat format = file.extension() == ".xlsx" ? ExchangeFormat::Xlsx : ExchangeFormat::Csv;
+    AppendDepthExchange(db, ReadDepthImport(file, format));
+    const SOutput set = ReadDepthExchangeSet(db, "Measured");
+    std::size_t points = 0;
+    for (const SOutputTime& time : set.Times) points += time.Depths.size();
+    return points;
+}
+
+// Runs the import in a child process; the seconds it took and its peak resident memory in MB.
+void MeasureInChild(benchmark::State& state, const fs::path& project, const fs::path& file,
+                    std::size_t points) {
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const pid_t child = fork();
+        if (child == 0) {
+            Database db(project);
+            std::_Exit(ImportByDepth(db, file) == points ? 0 : 1);
+        }
+        int status = 0;
+        rusage usage{};
+        wait4(child, &status, 0, &usage);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            state.SkipWithError("the import did not give every point");
+        state.SetIterationTime(seconds);
+        state.counters["peak MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+        state.counters["CPU s"] = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                                  1e-6 * static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+    }
+}
+
+void BM_ImportDepthLayoutCsv(benchmark::State& state) {
+    const long rows = state.range(0);
+    test::TempDir dir;
+    const fs::path project = test::CopyBuiltDatabase("blankQuellix.mdb", dir.Path());
+    const fs::path file = dir / "measured.csv";
+    WriteDepthFile(file, rows);
+    state.counters["file MB"] = static_cast<double>(fs::file_size(file)) / 1e6;
+    MeasureInChild(state, project, file, static_cast<std::size_t>(rows));
+}
+BENCHMARK(BM_ImportDepthLayoutCsv)
+    ->Arg(500000)
+    ->Arg(5000000)
+    ->Unit(benchmark::kSecond)
+    ->UseManualTime()
+    ->Iterations(1);
+
+void BM_ImportDepthLayoutXlsx(benchmark::State& state) {
+    const long rows = state.range(0);
+    test::TempDir dir;
+    const fs::path project = test::CopyBuiltDatabase("blankQuellix.mdb", dir.Path());
+    const fs::path file = dir / "measured.xlsx";
+    {
+        ExchangeTable table{{"Time", "Depth", "Concentration"}, {}};
+        for (long r = 0; r < rows; ++r)
+            table.Rows.push_back(
+                {static_cast<double>(r / 1000 + 1), static_cast<double>(r % 1000), 1.0 / (1 + r % 97)});
+        WriteExchangeFile(file, table, ExchangeFormat::Xlsx);
+    }
+    state.counters["file MB"] = static_cast<double>(fs::file_size(file)) / 1e6;
+    MeasureInChild(state, project, file, static_cast<std::size_t>(rows));
+}
+BENCHMARK(BM_ImportDepthLayoutXlsx)
+    ->Arg(1000000)
+    ->Arg(100000)
+    ->Unit(benchmark::kSecond)
+    ->UseManualTime()
+    ->Iterations(1);
+
+void BM_ImportLineOfManySeparators(benchmark::State& state) {
+    test::TempDir dir;
+    const fs::path project = test::CopyBuiltDatabase("blankQuellix.mdb", dir.Path());
+    const fs::path file = dir / "wide.csv";
+    WriteWideFile(file, state.range(0));
+    MeasureInChild(state, project, file, 1);
+}
+BENCHMARK(BM_ImportLineOfManySeparators)
+    ->Arg(30000000)
+    ->Unit(benchmark::kSecond)
+    ->UseManualTime()
+    ->Iterations(1);
+
+}  // namespace
+}  // namespace quellix

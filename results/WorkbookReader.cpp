@@ -1,0 +1,303 @@
+#include "results/WorkbookReader.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QXmlStreamReader>
+
+#include <freexl.h>
+#include <unzip.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace quellix {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// --- XLSX: the parts of the zip container -----------------------------------------------------------
+
+[[noreturn]] void Damaged() {
+    throw WorkbookError("it is damaged.");
+}
+
+[[noreturn]] void NoWorksheet() {
+    throw WorkbookError("it holds no worksheet.");
+}
+
+struct ZipCloser {
+    void operator()(void* zip) const { unzClose(zip); }
+};
+using Zip = std::unique_ptr<void, ZipCloser>;
+
+// Feeds one part of the zip to a QXmlStreamReader a piece at a time, so that a large worksheet is
+// never held whole.
+class PartReader {
+  public:
+    // False when the zip has no part of that name.
+    bool Open(unzFile zip, const std::string& name) {
+        if (unzLocateFile(zip, name.c_str(), 1) != UNZ_OK) return false;
+        if (unzOpenCurrentFile(zip) != UNZ_OK) Damaged();
+        Zipped = zip;
+        return true;
+    }
+
+    ~PartReader() {
+        if (Zipped) unzCloseCurrentFile(Zipped);
+    }
+
+    // The next token of the part; a part that ends inside its XML, fails its check sum or is no XML
+    // is damaged.
+    QXmlStreamReader::TokenType Next() {
+        while (true) {
+            const QXmlStreamReader::TokenType token = Xml.readNext();
+            if (!Xml.hasError()) return token;
+            if (Xml.error() != QXmlStreamReader::PrematureEndOfDocumentError || !More()) Damaged();
+        }
+    }
+
+    QXmlStreamReader Xml;
+
+  private:
+    bool More() {
+        if (Ended) return false;
+        const int n = unzReadCurrentFile(Zipped, Buffer, sizeof Buffer);
+        if (n < 0) Damaged();
+        if (n == 0) {
+            Ended = true;
+            const int closed = unzCloseCurrentFile(Zipped);
+            Zipped = nullptr;
+            if (closed != UNZ_OK) Damaged();
+            return false;
+        }
+        Xml.addData(QByteArray(Buffer, n));
+        return true;
+    }
+
+    unzFile Zipped = nullptr;
+    bool Ended = false;
+    char Buffer[1 << 16];
+};
+
+bool IsElement(const QXmlStreamReader& xml, const char* name) {
+    return xml.name() == QLatin1String(name);
+}
+
+// The targets of a relationships part by their Id (ids of type Relationship).
+std::map<QString, QString> Relationships(unzFile zip, const std::string& name) {
+    std::map<QString, QString> targets;
+    auto part = std::make_unique<PartReader>();
+    if (!part->Open(zip, name)) return targets;
+    for (auto token = part->Next(); token != QXmlStreamReader::EndDocument; token = part->Next()) {
+        if (token == QXmlStreamReader::StartElement && IsElement(part->Xml, "Relationship")) {
+            const QXmlStreamAttributes attributes = part->Xml.attributes();
+            targets[attributes.value("Id").toString()] = attributes.value("Target").toString();
+        }
+    }
+    return targets;
+}
+
+// A part named by a relationship of xl/workbook.xml: relative to xl/, or from the root with a "/".
+std::string PartOfWorkbook(const QString& target) {
+    if (target.startsWith('/')) return target.mid(1).toStdString();
+    return "xl/" + target.toStdString();
+}
+
+// The relationship id of the workbook's first sheet, in sheet order.
+std::optional<QString> FirstSheetId(unzFile zip) {
+    auto part = std::make_unique<PartReader>();
+    if (!part->Open(zip, "xl/workbook.xml")) NoWorksheet();
+    for (auto token = part->Next(); token != QXmlStreamReader::EndDocument; token = part->Next()) {
+        if (token != QXmlStreamReader::StartElement || !IsElement(part->Xml, "sheet")) continue;
+        for (const QXmlStreamAttribute& attribute : part->Xml.attributes())
+            if (attribute.name() == QLatin1String("id")) return attribute.value().toString();
+    }
+    return std::nullopt;
+}
+
+// The texts of the shared strings part, in order; a string of several runs is their texts joined
+// (the phonetic runs left out).
+std::vector<std::string> SharedStrings(unzFile zip, const std::string& name) {
+    std::vector<std::string> strings;
+    auto part = std::make_unique<PartReader>();
+    if (!part->Open(zip, name)) return strings;
+    QString text;
+    bool inText = false;
+    int phonetic = 0;
+    for (auto token = part->Next(); token != QXmlStreamReader::EndDocument; token = part->Next()) {
+        const QXmlStreamReader& xml = part->Xml;
+        if (token == QXmlStreamReader::StartElement) {
+            if (IsElement(xml, "si")) text.clear();
+            if (IsElement(xml, "rPh")) ++phonetic;
+            if (IsElement(xml, "t")) inText = phonetic == 0;
+        } else if (token == QXmlStreamReader::EndElement) {
+            if (IsElement(xml, "si")) strings.push_back(text.toStdString());
+            if (IsElement(xml, "rPh")) --phonetic;
+            if (IsElement(xml, "t")) inText = false;
+        } else if (token == QXmlStreamReader::Characters && inText) {
+            text += xml.text();
+        }
+    }
+    return strings;
+}
+
+// "C12" to column 2 (from 0) and row 12; nullopt for anything else.
+std::optional<std::pair<std::size_t, std::size_t>> CellReference(QStringView ref) {
+    std::size_t column = 0;
+    qsizetype i = 0;
+    for (; i < ref.size() && ref[i] >= 'A' && ref[i] <= 'Z'; ++i) {
+        column = column * 26 + static_cast<std::size_t>(ref[i].unicode() - 'A' + 1);
+        if (column > 16384) return std::nullopt;
+    }
+    if (i == 0 || i == ref.size()) return std::nullopt;
+    bool ok = false;
+    const qulonglong row = ref.mid(i).toULongLong(&ok);
+    if (!ok || row == 0) return std::nullopt;
+    return std::make_pair(column - 1, static_cast<std::size_t>(row));
+}
+
+// Reads the worksheet part and hands its rows to sink.
+void ReadSheet(unzFile zip, const std::string& name, const std::vector<std::string>& shared,
+               const SheetRowSink& sink) {
+    auto part = std::make_unique<PartReader>();
+    if (!part->Open(zip, name)) NoWorksheet();
+    SheetRow row;
+    std::size_t lastRow = 0;
+    bool inRow = false;
+    // The cell being read.
+    QString type;
+    QString value;
+    bool inValue = false;
+    std::size_t column = 0;
+    std::size_t nextColumn = 0;
+    for (auto token = part->Next(); token != QXmlStreamReader::EndDocument; token = part->Next()) {
+        const QXmlStreamReader& xml = part->Xml;
+        if (token == QXmlStreamReader::StartElement) {
+            const QXmlStreamAttributes attributes = xml.attributes();
+            if (IsElement(xml, "row")) {
+                bool ok = false;
+                const qulonglong number = attributes.value("r").toULongLong(&ok);
+                row.Number = ok && number > lastRow ? static_cast<std::size_t>(number) : lastRow + 1;
+                row.Cells.clear();
+                nextColumn = 0;
+                inRow = true;
+            } else if (IsElement(xml, "c") && inRow) {
+                const auto ref = CellReference(attributes.value("r"));
+                column = ref ? ref->first : nextColumn;
+                nextColumn = column + 1;
+                type = attributes.value("t").toString();
+                value.clear();
+            } else if (inRow && (IsElement(xml, "v") || IsElement(xml, "t"))) {
+                inValue = true;
+            }
+        } else if (token == QXmlStreamReader::EndElement) {
+            if (IsElement(xml, "v") || IsElement(xml, "t")) {
+                inValue = false;
+            } else if (IsElement(xml, "c") && inRow) {
+                std::string text;
+                if (type == QLatin1String("s")) {
+                    bool ok = false;
+                    const qulonglong index = value.trimmed().toULongLong(&ok);
+                    if (!ok || index >= shared.size()) Damaged();
+                    text = shared[static_cast<std::size_t>(index)];
+                } else {
+                    text = value.toStdString();
+                }
+                if (!text.empty()) row.Cells.push_back({column, std::move(text)});
+            } else if (IsElement(xml, "row") && inRow) {
+                inRow = false;
+                lastRow = row.Number;
+                if (!row.Cells.empty()) {
+                    std::stable_sort(
+                        row.Cells.begin(), row.Cells.end(),
+                        [](const SheetCell& a, const SheetCell& b) { return a.Column < b.Column; });
+                    sink(row);
+                }
+            }
+        } else if (token == QXmlStreamReader::Characters && inValue) {
+            value += xml.text();
+        }
+    }
+}
+
+// --- XLS ---------------------------------------------------------------------------------------------
+
+// The shortest text that reads back as the same double.
+std::string NumberText(double value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+struct XlsCloser {
+    void operator()(const void* handle) const { freexl_close(handle); }
+};
+
+}  // namespace
+
+void ReadXlsxRows(const fs::path& file, const SheetRowSink& sink) {
+    const Zip zip(unzOpen64(file.c_str()));
+    if (!zip) throw WorkbookError("it is not a zip archive, or it is damaged.");
+    const std::optional<QString> id = FirstSheetId(zip.get());
+    if (!id) NoWorksheet();
+    const std::map<QString, QString> targets = Relationships(zip.get(), "xl/_rels/workbook.xml.rels");
+    const auto sheet = targets.find(*id);
+    if (sheet == targets.end()) NoWorksheet();
+    // The shared strings part is named by its relationship type; workbooks put it at this name.
+    std::string stringsPart = "xl/sharedStrings.xml";
+    for (const auto& [relationship, target] : targets)
+        if (target.endsWith("sharedStrings.xml", Qt::CaseInsensitive)) stringsPart = PartOfWorkbook(target);
+    const std::vector<std::string> shared = SharedStrings(zip.get(), stringsPart);
+    ReadSheet(zip.get(), PartOfWorkbook(sheet->second), shared, sink);
+}
+
+void ReadXlsRows(const fs::path& file, const SheetRowSink& sink) {
+    const void* opened = nullptr;
+    if (freexl_open(file.c_str(), &opened) != FREEXL_OK) {
+        if (opened) freexl_close(opened);
+        throw WorkbookError("it is not an XLS workbook, or it is damaged.");
+    }
+    const std::unique_ptr<const void, XlsCloser> handle(opened);
+    unsigned int sheets = 0;
+    if (freexl_get_info(opened, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0) NoWorksheet();
+    if (freexl_select_active_worksheet(opened, 0) != FREEXL_OK) NoWorksheet();
+    unsigned int rows = 0;
+    unsigned short columns = 0;
+    if (freexl_worksheet_dimensions(opened, &rows, &columns) != FREEXL_OK) Damaged();
+    SheetRow row;
+    for (unsigned int r = 0; r < rows; ++r) {
+        row.Number = r + 1;
+        row.Cells.clear();
+        for (unsigned short c = 0; c < columns; ++c) {
+            FreeXL_CellValue cell;
+            if (freexl_get_cell_value(opened, r, c, &cell) != FREEXL_OK) Damaged();
+            std::string text;
+            switch (cell.type) {
+                case FREEXL_CELL_INT:
+                    text = std::to_string(cell.value.int_value);
+                    break;
+                case FREEXL_CELL_DOUBLE:
+                    text = NumberText(cell.value.double_value);
+                    break;
+                case FREEXL_CELL_TEXT:
+                case FREEXL_CELL_SST_TEXT:
+                case FREEXL_CELL_DATE:
+                case FREEXL_CELL_DATETIME:
+                case FREEXL_CELL_TIME:
+                    text = cell.value.text_value ? cell.value.text_value : "";
+                    break;
+                default:
+                    break;
+            }
+            if (!text.empty()) row.Cells.push_back({c, std::move(text)});
+        }
+        if (!row.Cells.empty()) sink(row);
+    }
+}
+
+}  // namespace quellix
