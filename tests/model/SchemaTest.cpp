@@ -235,7 +235,9 @@ int RowCount(Database& db, const std::string& table) {
 
 // Exactly the expected tables, each with exactly its columns (names case-sensitive, declared types),
 // and no rows.
-void ExpectSchema(Database& db, const std::map<std::string, std::string>& expected) {
+// Every table empty but those named in keepsRows.
+void ExpectSchema(Database& db, const std::map<std::string, std::string>& expected,
+                  const std::set<std::string>& keepsRows = {}) {
     std::vector<std::string> names;
     for (const auto& [table, columns] : expected) names.push_back(table);
     std::vector<std::string> actual = UserTables(db);
@@ -250,7 +252,7 @@ void ExpectSchema(Database& db, const std::map<std::string, std::string>& expect
         std::sort(want.begin(), want.end());
         std::sort(have.begin(), have.end());
         EXPECT_EQ(have, want);
-        EXPECT_EQ(RowCount(db, table), 0);
+        if (!keepsRows.contains(table)) EXPECT_EQ(RowCount(db, table), 0);
     }
 }
 
@@ -272,7 +274,11 @@ TEST(SchemaBlankDatabase, MasterDatabaseHoldsProjectsAndLibraries) {
     const fs::path file = CopyOf("XVProjects.mdb", folder);
     ASSERT_FALSE(file.empty()) << "XVProjects.mdb is not built (QUELLIX_BINARY_DIR/data)";
     Database db(file);
-    ExpectSchema(db, kMasterTables);
+    // No projects; the symbol libraries the program ships with.
+    ExpectSchema(db, kMasterTables, {"Libraries", "LibraryDescriptions"});
+    EXPECT_EQ(RowCount(db, "Projects"), 0);
+    EXPECT_EQ(RowCount(db, "Libraries"), 3);
+    EXPECT_EQ(RowCount(db, "LibraryDescriptions"), 3 * 18);
 
     // The table assigns ProjectID.
     Dataset projects = Dataset::Table(db, "Projects");
