@@ -7,7 +7,7 @@ packages=(
   libsqlite3-dev libcurl4-openssl-dev libxlsxwriter-dev zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth locales fonts-liberation unzip
-  python3 python3-pyftpdlib
+  python3 python3-pyftpdlib poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do
