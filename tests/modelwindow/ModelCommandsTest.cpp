@@ -567,6 +567,11 @@ TEST_F(ModelCommandsTest, ResultsOfChangedInputsAreMarkedInTheReportAndAfterReop
     Script.Verify();
     EXPECT_EQ(window->OutputTitleLabel->text(), "Model Results Need to be Recalculated");
     EXPECT_EQ(reportText(*window).rfind(stale, 0), 0u) << "the report begins with the line";
+    // An image of the window to be looked at, in the build folder.
+    const fs::path images = test::BinaryDir() / "tests" / "modelwindow" / "artefacts";
+    fs::create_directories(images);
+    main->resize(1200, 800);
+    EXPECT_TRUE(main->grab().save(QString::fromStdString((images / "stale-results-report.png").string()), "PNG"));
 
     // Its PDF and its print begin with it too.
     Script.ExpectSaveFile(Root / "report.pdf");
