@@ -424,6 +424,28 @@ TEST_P(CloseWayTest, EachWayOfClosingAChangedModelWindowAsksAndFollowsTheAnswer)
     }
 }
 
+// A save that fails at the close box's question keeps the window and its change.
+TEST_F(ModelCommandsTest, CloseBoxKeepsTheWindowWhenTheSaveFails) {
+    std::unique_ptr<TMainForm> main = StartWithProject();
+    Script.ExpectDialog("NewModelForm", ChoosePicture(2));
+    main->NewModelBtnClick();
+    QPointer<TDataForm> window = DataForm.data();
+    ASSERT_TRUE(window);
+    window->Model.GeneralData.Title = "Edited";
+    window->Model.DataSaved = false;
+    main->DataDB.Execute("DROP TABLE \"General\"");
+    Script.ExpectMessage("Data Not Saved", "Edited has not been saved. Save data now?", MessageAnswer::Yes);
+    Script.ExpectException("General", TextMatch::Contains);
+    EXPECT_FALSE(window->parentWidget()->close());
+    QCoreApplication::processEvents();
+    DeleteLater();
+    Script.Verify();
+    ASSERT_FALSE(window.isNull());
+    EXPECT_FALSE(window->Model.DataSaved);
+    EXPECT_EQ(window->Model.GeneralData.Title, "Edited");
+    EXPECT_EQ(main->MdiArea()->subWindowList().size(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Ways, CloseWayTest,
                          ::testing::Combine(::testing::ValuesIn(kCloseWays),
                                             ::testing::Values(MessageAnswer::Cancel, MessageAnswer::No,
