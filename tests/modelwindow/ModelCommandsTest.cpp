@@ -593,7 +593,8 @@ TEST_F(ModelCommandsTest, ResultsOfChangedInputsAreMarkedInTheReportAndAfterReop
     const fs::path images = test::BinaryDir() / "tests" / "modelwindow" / "artefacts";
     fs::create_directories(images);
     main->resize(1200, 800);
-    EXPECT_TRUE(main->grab().save(QString::fromStdString((images / "stale-results-report.png").string()), "PNG"));
+    EXPECT_TRUE(
+        main->grab().save(QString::fromStdString((images / "stale-results-report.png").string()), "PNG"));
 
     // Its PDF and its print begin with it too.
     Script.ExpectSaveFile(Root / "report.pdf");
