@@ -45,7 +45,8 @@ CREATE TABLE "DataMain" (
   "MonteCarlo"            INTEGER, -- yes/no
   "SensitivityAnalysis"   INTEGER, -- yes/no
   "LandfillType"          INTEGER,
-  "LayerNum"              INTEGER
+  "LayerNum"              INTEGER,
+  "ResultsStale"          INTEGER  -- yes/no: the results are from inputs changed since the run
 );
 CREATE INDEX "DataMain_ModelID" ON "DataMain" ("ModelID");
 

@@ -133,6 +133,8 @@ void ReadDataMain(Database& db, int modelId, ModelDocument& doc) {
     // Without a row the switches and units keep the values the document had (the new-model ones).
     ModelRows rows(db, "DataMain", modelId);
     if (rows.RecordCount() > 0) ReadColumns(rows, kDataMainColumns, doc);
+    // Without a row, or in a file without the column, nothing says the results are current.
+    doc.ResultsStale = rows.RecordCount() == 0 || StoredResultsStale(rows);
 }
 
 void ReadLayers(Database& db, int modelId, ModelDocument& doc) {

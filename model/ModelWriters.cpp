@@ -124,7 +124,12 @@ void WriteGeneral(Database& db, int modelId, const ModelDocument& doc) {
 }
 
 void WriteDataMain(Database& db, int modelId, const ModelDocument& doc) {
-    WriteOneRow(db, "DataMain", modelId, kDataMainColumns, doc);
+    ModelRows rows(db, "DataMain", modelId);
+    UpgradeResultsStaleColumn(db, rows);
+    BeginRow(rows, modelId);
+    WriteColumns(rows, kDataMainColumns, doc);
+    rows.SetBool("ResultsStale", doc.ResultsStale);
+    rows.Post();
 }
 
 void WriteLayers(Database& db, int modelId, const ModelDocument& doc) {

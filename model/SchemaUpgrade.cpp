@@ -15,6 +15,7 @@ namespace quellix {
 namespace {
 
 constexpr std::string_view kSublayers = "Sublayers";
+constexpr std::string_view kResultsStale = "ResultsStale";
 
 std::string_view TableName(SublayersTable table) {
     return table == SublayersTable::LandfillSGM ? "LandfillSGM" : "LandfillLayer";
@@ -61,6 +62,28 @@ bool UpgradeSublayersColumn(Database& db, Dataset& selection) {
             "The selection of " + selection.TableName() + " does not include the column Sublayers.",
             selection.Sql());
     return added;
+}
+
+bool UpgradeResultsStaleColumn(Database& db, Dataset& dataMain) {
+    if (!detail::EqualsNoCase(dataMain.TableName(), "DataMain"))
+        throw std::invalid_argument("The ResultsStale upgrade applies to DataMain only, not to " +
+                                    dataMain.TableName() + ".");
+    if (!dataMain.IsOpen()) throw std::invalid_argument("The selection of DataMain is not open.");
+    if (dataMain.FindField(kResultsStale)) return false;
+
+    dataMain.Close();
+    db.Execute("ALTER TABLE " + QuoteIdentifier("DataMain") + " ADD COLUMN " +
+               QuoteIdentifier(kResultsStale) + " INTEGER");
+    dataMain.Open();
+    if (!dataMain.FindField(kResultsStale))
+        throw DatabaseError("The selection of DataMain does not include the column ResultsStale.",
+                            dataMain.Sql());
+    return true;
+}
+
+bool StoredResultsStale(const Dataset& dataMain) {
+    if (!dataMain.FindField(kResultsStale) || dataMain.IsNull(kResultsStale)) return true;
+    return dataMain.GetBool(kResultsStale);
 }
 
 }  // namespace quellix

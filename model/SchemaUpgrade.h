@@ -23,4 +23,15 @@ bool AddSublayersColumn(Database& db, SublayersTable table);
 // one that is not open, and DatabaseError as AddSublayersColumn does.
 bool UpgradeSublayersColumn(Database& db, Dataset& selection);
 
+// The column "ResultsStale" of "DataMain" (yes/no: the stored results are from inputs that changed
+// after the run), which older project databases lack. The writer of DataMain calls the upgrade on its
+// open selection of one model's rows: when the selection lacks the column, it is closed, the column is
+// added (INTEGER; the rows that existed before hold NULL) and the selection is opened again. Returns
+// true when it upgraded the file; a failed statement raises DatabaseError.
+bool UpgradeResultsStaleColumn(Database& db, Dataset& dataMain);
+
+// Whether the current row of a DataMain selection says its results are stale. A file that cannot tell
+// (no such column, or NULL in it) reads as stale: its results are to be recalculated before use.
+bool StoredResultsStale(const Dataset& dataMain);
+
 }  // namespace quellix

@@ -40,6 +40,10 @@ class ModelWindowHost {
     virtual void RunModelWindow(TDataForm& window) = 0;
     // The Close command on one model window (it asks about an unsaved model first).
     virtual void CloseModelWindow(TDataForm& window) = 0;
+    // Before a model window closes by its close box, Ctrl+F4 or its window menu: asks about an unsaved
+    // model as the Close command does (Yes saves it, No lets the change go); false on Cancel, and then
+    // the window stays.
+    virtual bool ConfirmCloseModelWindow(TDataForm& window) = 0;
     // Expires when the host's members are destroyed, before its child windows go: a model window
     // touches its host only while this lives.
     virtual std::weak_ptr<bool> HostAlive() const = 0;

@@ -9,6 +9,7 @@ void ListOutput(const ModelDocument& model, ReportWriter& writer) {
 }
 
 void ReportBuilder::ListOutput() {
+    ListStaleResultsNote();
     ListBanner();
 
     ListOptionNotes();
@@ -30,6 +31,13 @@ void ReportBuilder::ListOutput() {
     }
 
     ListNotice();
+}
+
+void ReportBuilder::ListStaleResultsNote() {
+    if (!Model.ResultsStale) return;
+    Writer.NewParagraph();
+    Writer.SetAlignment(ReportAlignment::Left);
+    Write(ReportAttribute::Bold, kStaleResultsText);
 }
 
 void ReportBuilder::ListBanner() {

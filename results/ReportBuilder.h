@@ -9,8 +9,9 @@
 
 namespace quellix {
 
-// Writes the report of a model from its records into a document: the banner and the model title, the
-// sections on the input, one section of results and the closing notice. Every call writes the whole
+// Writes the report of a model from its records into a document: a first line saying so when the
+// results are from inputs changed since the run, the banner and the model title, the sections on the
+// input, one section of results and the closing notice. Every call writes the whole
 // report again from the records as they are; nothing is kept between calls and nothing is validated.
 //
 // The model window shows the report as its result view 4: it sets its OutputView to 4 and
@@ -46,6 +47,11 @@ class ReportBuilder {
     void ListMaximumBaseConcentration();
     void ListConcentrations();
 
+    // The first line of the report while the model's results are from inputs changed since its run.
+    static constexpr std::string_view kStaleResultsText =
+        "Model Results Need to be Recalculated: the results in this report were computed from inputs "
+        "that have changed since.";
+
     // The text of the closing notice, under its heading " NOTICE ".
     static constexpr std::string_view kNoticeText =
         "The results of this program depend on the input data and on the assumptions of the model. "
@@ -55,6 +61,7 @@ class ReportBuilder {
     // Sets the attribute, then appends the text.
     void Write(ReportAttribute attribute, std::string_view text);
     void Write(std::string_view text);
+    void ListStaleResultsNote();
     void ListBanner();
     void ListNotice();
     void ListDistribution(std::string_view name, const std::vector<SMonteDistribution>& classes);

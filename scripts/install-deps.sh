@@ -9,7 +9,7 @@ packages=(
   libminizip-dev libfreexl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth locales fonts-liberation unzip
-  python3 python3-pyftpdlib
+  python3 python3-pyftpdlib poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -57,6 +57,7 @@ class TMainForm : public QMainWindow, public ModelWindowHost {
     const std::filesystem::path& HelpFile() const override;
     // Makes the window the active child and closes it as Close does.
     void CloseModelWindow(TDataForm& window) override;
+    bool ConfirmCloseModelWindow(TDataForm& window) override;
     std::weak_ptr<bool> HostAlive() const override { return ModelWindowsAlive; }
 
     // Sets every command that the event switches; the others keep their state.
@@ -235,6 +236,12 @@ class TMainForm : public QMainWindow, public ModelWindowHost {
                        const std::string& description);
     void StopBackupTimers();
     bool CloseChildWindows();
+    // The question of Close Model about an unsaved model window (none for a saved one); Yes saves the
+    // model. False on Cancel.
+    bool AskToSaveModelWindow(TDataForm& window);
+    // After a child window has gone: when none is left, the commands, the model list and the project
+    // panel as they are without child windows.
+    void ChildWindowClosed();
     void FormClose();
 
     QMdiSubWindow* ActiveChild() const;

@@ -137,6 +137,7 @@ TDataForm* TMainForm::OpenModel(int mode, int id, const std::filesystem::path& i
     window->UseQuickModelMenus(IsQuickModel(modelType));
     window->SetFeatureChecks();
     window->SetCaption();
+    window->SetResultsState(!window->Model.ResultsStale);
     window->SetResultViewCaptions();
     if (child) child->showMaximized();
     ClientArea->setActiveSubWindow(child);
@@ -225,24 +226,38 @@ void TMainForm::CloseModelWindow(TDataForm& window) {
     CloseMenuItemClick();
 }
 
+bool TMainForm::AskToSaveModelWindow(TDataForm& window) {
+    if (window.Model.DataSaved) return true;
+    const MessageAnswer answer = UiInteraction().Message(
+        "Data Not Saved", Q(window.Model.GeneralData.Title) + " has not been saved. Save data now?",
+        MessageIcon::Error, MessageButtons::YesNoCancel);
+    if (answer == MessageAnswer::Cancel) return false;
+    if (answer == MessageAnswer::Yes) SaveModelWindow(window);
+    return true;
+}
+
+bool TMainForm::ConfirmCloseModelWindow(TDataForm& window) {
+    if (!AskToSaveModelWindow(window)) return false;
+    // The sub-window is taken out of the area once its close has gone through, after this returns.
+    QMetaObject::invokeMethod(this, &TMainForm::ChildWindowClosed, Qt::QueuedConnection);
+    return true;
+}
+
 void TMainForm::CloseMenuItemClick() {
     QMdiSubWindow* child = ActiveChild();
     if (!child) return;
     auto* window = qobject_cast<TDataForm*>(child->widget());
-    if (window && window->Tag() == 1 && !window->Model.DataSaved) {
-        const MessageAnswer answer = UiInteraction().Message(
-            "Data Not Saved", Q(window->Model.GeneralData.Title) + " has not been saved. Save data now?",
-            MessageIcon::Error, MessageButtons::YesNoCancel);
-        if (answer == MessageAnswer::Cancel) return;
-        if (answer == MessageAnswer::Yes) SaveModelWindow(*window);
-    }
+    if (window && window->Tag() == 1 && !AskToSaveModelWindow(*window)) return;
     delete child;
-    if (ClientArea->subWindowList().isEmpty()) {
-        SetCommandStates(CommandEvent::LastChildClosed);
-        RefreshModelListGrid();
-        ProjectPanel->show();
-        Menus.ListProjectBtn->setToolTip("Hide List of Models in project");
-    }
+    ChildWindowClosed();
+}
+
+void TMainForm::ChildWindowClosed() {
+    if (!ClientArea->subWindowList().isEmpty()) return;
+    SetCommandStates(CommandEvent::LastChildClosed);
+    RefreshModelListGrid();
+    ProjectPanel->show();
+    Menus.ListProjectBtn->setToolTip("Hide List of Models in project");
 }
 
 void TMainForm::DeleteModelMenuItemClick() {

@@ -456,6 +456,20 @@ void TPreferencesForm::GradientClick() {
 }
 
 void TPreferencesForm::OkBtnClick() {
+    // Every new layer takes these defaults, and Layer Data refuses them at its OK.
+    const auto refuse = [this](QWidget& field, const QString& text) {
+        UiInteraction().Message("Error in Input Data", text, MessageIcon::Error, MessageButtons::Ok);
+        PageControl1->setCurrentWidget(InputPage);
+        field.setFocus(Qt::OtherFocusReason);
+    };
+    if (NSubLayers->Value() < 0) {
+        refuse(*NSubLayers, "Default Number of Sub Layers cannot be negative.");
+        return;
+    }
+    if (Porosity->Value() > 1.0) {
+        refuse(*Porosity, "Default Porosity must not be greater than 1.");
+        return;
+    }
     SPref& p = Preferences;
     p.ModelBackground = BackgroundColor->BrushColor();
     p.DefaultTime = TimeCombo->Text();

@@ -8,6 +8,7 @@
 #include "results/forms/ReportView.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -361,6 +362,8 @@ void TDataForm::SetCaption() {
 }
 
 void TDataForm::SetResultsState(bool current) {
+    // Kept in the model, so that it is saved with it and the report can say so too.
+    Model.ResultsStale = !current;
     if (current) {
         OutputTitleLabel->setText("Model Results");
         OutputTitlePanel->setAutoFillBackground(false);
@@ -525,6 +528,12 @@ void TDataForm::FormActivate() {
     SetBackground(*OutputPanel, background);
     const SPref& prefs = Owner.ModelPreferences();
     Graph->Restyle(prefs.StartColor, prefs.Graph3D, prefs.TitleFont, prefs.AxisFont);
+}
+
+void TDataForm::closeEvent(QCloseEvent* event) {
+    // Ignored until the host has agreed: a save that fails leaves the window and its change in place.
+    event->ignore();
+    if (OwnerAlive.expired() || Owner.ConfirmCloseModelWindow(*this)) event->accept();
 }
 
 void TDataForm::contextMenuEvent(QContextMenuEvent* event) {

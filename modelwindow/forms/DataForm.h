@@ -63,7 +63,7 @@ class TDataForm : public QWidget {
     // "Model #<ModelID>  :  <title>".
     void SetCaption();
     // The results state line: "Model Results" on the button face after a run (current true);
-    // "Model Results Need to be Recalculated" on red after an accepted edit.
+    // "Model Results Need to be Recalculated" on red after an accepted edit. Sets Model.ResultsStale.
     void SetResultsState(bool current);
     // The menus of a quick model (ModelMenu, PopupModelMenu) or of a regular one (EditMenu, PopupMenu1).
     void UseQuickModelMenus(bool quick);
@@ -177,6 +177,9 @@ class TDataForm : public QWidget {
     QImage Image;
 
   protected:
+    // The close box, Ctrl+F4 and the window menu's Close: the host asks about an unsaved model first,
+    // as Close Model does, and the window stays when the answer is Cancel.
+    void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -121,6 +121,13 @@ void TGeneralDataForm::FormActivate() {
 }
 
 void TGeneralDataForm::OkBtnClick() {
+    // The count edit would take a negative number as 0, and the command would then delete every layer.
+    if (NLayers->Value() < 0) {
+        UiInteraction().Message("Error in Input Data", "Number of Layers cannot be negative.",
+                                MessageIcon::Error, MessageButtons::Ok);
+        NLayers->setFocus();
+        return;
+    }
     // A negative depth leaves the diagram without a scale; 0 keeps its meaning (the default ruler of 10).
     if (MaxDepth->Value() < 0) {
         UiInteraction().Message("Error in Input Data", "Maximum Depth cannot be negative.", MessageIcon::Error,

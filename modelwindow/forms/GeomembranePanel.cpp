@@ -74,6 +74,8 @@ TGeomembranePanel::TGeomembranePanel(const GeomembranePanelNames& names, const S
     BuildGiroudSheet(names);
     OnItemSelected(*HoleTypeGroup, *this, [this](int item) { HoleTypeGroupClick(item); });
     OnItemSelected(*LeakWrinkleGroup, *this, [this](int item) { LeakWrinkleGroupClick(item); });
+    // An answer of the method left behind would read as the new method's.
+    OnItemSelected(*LeakageMethod, *this, [this](int) { ClearLeakage(); });
 }
 
 void TGeomembranePanel::BuildTab(const GeomembranePanelNames& names) {
@@ -275,8 +277,13 @@ void TGeomembranePanel::SetEquivalentKVisible(bool visible) {
 
 void TGeomembranePanel::ShowLeakage(const std::optional<std::string>& dorvDarcy,
                                     const std::optional<std::string>& leakage) {
-    if (dorvDarcy) DorvDarcyEdit->setText(QString::fromStdString(*dorvDarcy));
-    if (leakage) Leakage->setText(QString::fromStdString(*leakage));
+    DorvDarcyEdit->setText(dorvDarcy ? QString::fromStdString(*dorvDarcy) : QString());
+    Leakage->setText(leakage ? QString::fromStdString(*leakage) : QString());
+}
+
+void TGeomembranePanel::ClearLeakage() {
+    DorvDarcyEdit->clear();
+    Leakage->clear();
 }
 
 void TGeomembranePanel::HoleTypeGroupClick(int item) {

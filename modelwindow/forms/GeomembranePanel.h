@@ -55,8 +55,11 @@ class TGeomembranePanel : public QObject {
     void Read(SGM& gm, PermeationReadBack permeation) const;
     // The equivalent conductivity row, shown only under the Equivalent K method.
     void SetEquivalentKVisible(bool visible);
-    // The result texts of a build; an unset text leaves its edit as it is.
+    // The result texts of a build; an unset text empties its edit, so that no answer of an earlier
+    // calculation (by another method, or from other inputs) stays beside the new one.
     void ShowLeakage(const std::optional<std::string>& dorvDarcy, const std::optional<std::string>& leakage);
+    // Empties both result edits: the inputs or the method have changed, or a calculation failed.
+    void ClearLeakage();
 
     QWidget* Tab = nullptr;
     QWidget* DorvLeakageSheet = nullptr;

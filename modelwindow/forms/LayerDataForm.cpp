@@ -383,19 +383,29 @@ void TLayerDataForm::ShowMovedTo(int index) {
 
 void TLayerDataForm::OKBtnClick() {
     // The dialog closes with OK whatever the answer to the sublayer question, unless a layer holds a
-    // porosity above 1: that layer is shown, with the focus on its porosity.
+    // negative number of sublayers or a porosity above 1: that layer is shown, with the focus on the
+    // value refused.
     ReadLayerControls();
     for (int i = 0; i < NavigableCount(); ++i) {
         const SLayer& layer = Layers[static_cast<std::size_t>(i)];
-        if (!(layer.Porosity > 1.0)) continue;
+        QWidget* refused = nullptr;
+        QString problem;
+        if (layer.NSubLayer < 0) {
+            refused = NSubLayers;
+            problem = "the number of sub layers must not be negative.";
+        } else if (layer.Porosity > 1.0) {
+            refused = PorosityEdit;
+            problem = "the porosity must not be greater than 1.";
+        } else {
+            continue;
+        }
         const QString name = layer.Name.empty() ? QString() : " (" + QString::fromStdString(layer.Name) + ")";
         UiInteraction().Message("Error in Input Data",
-                                "Layer " + QString::number(i + 1) + name +
-                                    ": the porosity must not be greater than 1.",
-                                MessageIcon::Error, MessageButtons::Ok);
+                                "Layer " + QString::number(i + 1) + name + ": " + problem, MessageIcon::Error,
+                                MessageButtons::Ok);
         ShowMovedTo(i);
         Navigator->SetIndex(LayerIndex);
-        PorosityEdit->setFocus(Qt::OtherFocusReason);
+        refused->setFocus(Qt::OtherFocusReason);
         return;
     }
     accept();

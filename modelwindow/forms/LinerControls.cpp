@@ -3,8 +3,11 @@
 #include "controls/forms/RadioGroup.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPalette>
+#include <QRadioButton>
 #include <QTabWidget>
 
 namespace quellix {
@@ -39,6 +42,17 @@ void OnItemSelected(TRadioGroup& group, QObject& context, std::function<void(int
                      [handler = std::move(handler)](int id, bool checked) {
                          if (checked) handler(id);
                      });
+}
+
+void OnUserEdit(QWidget& root, QObject& context, const std::function<void()>& handler) {
+    for (QLineEdit* edit : root.findChildren<QLineEdit*>())
+        QObject::connect(edit, &QLineEdit::textEdited, &context, [handler](const QString&) { handler(); });
+    for (QComboBox* combo : root.findChildren<QComboBox*>())
+        QObject::connect(combo, &QComboBox::activated, &context, [handler](int) { handler(); });
+    for (QRadioButton* button : root.findChildren<QRadioButton*>())
+        QObject::connect(button, &QAbstractButton::clicked, &context, [handler](bool) { handler(); });
+    for (QCheckBox* box : root.findChildren<QCheckBox*>())
+        QObject::connect(box, &QAbstractButton::clicked, &context, [handler](bool) { handler(); });
 }
 
 void SetTabVisible(QTabWidget& pages, QWidget* page, bool visible) {

@@ -31,6 +31,10 @@ inline int SwitchItem(int value) {
 int SwitchValue(const TRadioGroup& group);
 // Runs handler(item) whenever an item of group becomes selected, by a click or from code.
 void OnItemSelected(TRadioGroup& group, QObject& context, std::function<void(int)> handler);
+// Runs handler whenever the user changes an input under root: types into an edit (an editable combo
+// box's among them), picks a combo box item, or clicks a radio button or check box. Changes made from
+// code (filling the controls, a result written into an edit) do not run it.
+void OnUserEdit(QWidget& root, QObject& context, const std::function<void()>& handler);
 // Shows or hides a page of a page control; a page not in it is left alone.
 void SetTabVisible(QTabWidget& pages, QWidget* page, bool visible);
 bool TabVisible(const QTabWidget& pages, QWidget* page);

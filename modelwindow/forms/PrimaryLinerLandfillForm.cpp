@@ -222,6 +222,8 @@ void TPrimaryLinerLandfillForm::ConnectHandlers() {
 
     for (QPushButton* button : {Geomembrane->DorvLeakageBtn, Geomembrane->LeakageBtn, CalcHorzFlow})
         connect(button, &QPushButton::clicked, this, &TPrimaryLinerLandfillForm::CalculateClick);
+    // The leakage shown is that of the inputs it was calculated from.
+    OnUserEdit(*this, *this, [this] { Geomembrane->ClearLeakage(); });
     connect(PageControl, &QTabWidget::currentChanged, this, [this](int index) {
         if (PageControl->widget(index) == OutflowVelocityTab) OutflowVelocityTabShow();
     });
@@ -352,7 +354,10 @@ void TPrimaryLinerLandfillForm::DrawLayerSymbols() {
 
 bool TPrimaryLinerLandfillForm::BuildLandfillModel() {
     LastBuild = BuildSingleLinerModel(Records, LandfillKind, ModelUnits, Context.Preferences);
-    if (!TakeBuild(LastBuild)) return false;
+    if (!TakeBuild(LastBuild)) {
+        Geomembrane->ClearLeakage();
+        return false;
+    }
     Geomembrane->ShowLeakage(LastBuild.DorvDarcyEdit, LastBuild.Leakage);
     if (LastBuild.HorzCalculatedVelocity)
         HorzCalculatedVelocity->setText(Text(*LastBuild.HorzCalculatedVelocity));

@@ -188,6 +188,11 @@ void TPrimarySecondaryLinerForm::ConnectHandlers() {
         for (QPushButton* button : {panel->DorvLeakageBtn, panel->LeakageBtn})
             connect(button, &QPushButton::clicked, this, &TPrimarySecondaryLinerForm::LeakageBtnClick);
     }
+    // The leakages shown are those of the inputs they were calculated from.
+    OnUserEdit(*this, *this, [this] {
+        pGeomembrane->ClearLeakage();
+        sGeomembrane->ClearLeakage();
+    });
     connect(PageControl, &QTabWidget::currentChanged, this, [this](int index) {
         if (PageControl->widget(index) == OutflowVelocityTab) OutflowVelocityTabShow();
     });
@@ -278,7 +283,11 @@ void TPrimarySecondaryLinerForm::DrawLayerSymbols() {
 
 bool TPrimarySecondaryLinerForm::BuildLandfillModel() {
     LastBuild = BuildDoubleLinerModel(Records, ModelUnits, Context.Preferences);
-    if (!TakeBuild(LastBuild)) return false;
+    if (!TakeBuild(LastBuild)) {
+        pGeomembrane->ClearLeakage();
+        sGeomembrane->ClearLeakage();
+        return false;
+    }
     pGeomembrane->ShowLeakage(LastBuild.pDorvDarcyEdit, LastBuild.pLeakage);
     sGeomembrane->ShowLeakage(LastBuild.sDorvDarcyEdit, LastBuild.sLeakage);
     return true;

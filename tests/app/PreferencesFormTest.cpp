@@ -485,6 +485,46 @@ TEST_F(PreferencesFormTest, InputDefaultsAndChartControlsAreReadOnOk) {
     EXPECT_EQ(p.ColorGridInterpolations, 100);
 }
 
+// Every new layer takes the layer defaults, so a default that Layer Data refuses is refused at OK,
+// naming the field, with the Input page shown, the focus on the field and the record untouched.
+TEST_F(PreferencesFormTest, LayerDefaultsThatLayerDataRefusesAreRefusedAtOk) {
+    struct Case {
+        const char* Field;
+        int Sublayers;
+        double Porosity;
+        const char* Refusal;  // nullptr: taken
+    };
+    const Case cases[] = {
+        {"Porosity", 2, 5.0, "Default Porosity must not be greater than 1."},
+        {"Porosity", 2, 1.0, nullptr},
+        {"NSubLayers", -2, 0.3, "Default Number of Sub Layers cannot be negative."},
+        {"NSubLayers", 0, 0.3, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Sublayers << " sublayers, porosity " << c.Porosity);
+        const SPref record = DistinctRecord();
+        auto form = Open(record);
+        form->PageControl1->setCurrentIndex(0);
+        form->NSubLayers->WriteValue(c.Sublayers);
+        form->Porosity->WriteValue(c.Porosity);
+        if (!c.Refusal) {
+            const SPref p = PressOk(*form);
+            EXPECT_EQ(p.DefaultSublayers, c.Sublayers);
+            EXPECT_EQ(p.DefaultPorosity, c.Porosity);
+            continue;
+        }
+        Script.ExpectMessage("Error in Input Data", c.Refusal, MessageAnswer::Ok);
+        ClickButton(*form, "OkBtn");
+        Script.Verify();
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(form->result(), 0) << "neither accepted nor rejected yet";
+        EXPECT_EQ(form->PageControl1->currentWidget(), form->InputPage);
+        EXPECT_EQ(form->focusWidget(), form->findChild<QWidget*>(c.Field));
+        EXPECT_EQ(form->Preferences.DefaultPorosity, record.DefaultPorosity);
+        EXPECT_EQ(form->Preferences.DefaultSublayers, record.DefaultSublayers);
+    }
+}
+
 TEST_F(PreferencesFormTest, HelpOpensTopic190AndKeepsTheDialogOpen) {
     auto form = Open(DistinctRecord());
     Script.ExpectHelp(190);

@@ -32,6 +32,7 @@ TEST_F(MainFormTest, DataFormIsModelWindowChildThatClosesAway) {
     child->show();
     EXPECT_TRUE(dataForm->isVisible());
 
+    dataForm->Model.DataSaved = true;  // nothing to ask about
     EXPECT_TRUE(child->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(dataForm.isNull()) << "closing the child window deletes the model window";

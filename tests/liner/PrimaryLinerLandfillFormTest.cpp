@@ -225,6 +225,49 @@ TEST_F(PrimaryLinerFormTest, EachLeakageBranchReadsBackOnlyItsOwnFields) {
     }
 }
 
+// A calculated Darcy velocity or leakage is emptied once it no longer belongs to what the sheet shows:
+// another method, another input, or a calculation that failed.
+TEST_F(PrimaryLinerFormTest, ALeakageAnswerGoesWhenItsMethodOrInputsChangeOrTheCalculationFails) {
+    struct Case {
+        const char* What;
+        int Method;  // calculated first: 0 LEAK, 1 Giroud and Bonaparte
+        std::function<void(TPrimaryLinerLandfillForm&)> Change;
+        const char* Refusal;  // the message of a failed calculation
+    };
+    const Case cases[] = {
+        {"LEAK, then Giroud and Bonaparte chosen", 0,
+         [](TPrimaryLinerLandfillForm& f) { Choose(f, "LeakageMethod", 1); }, nullptr},
+        {"Giroud and Bonaparte, then LEAK chosen", 1,
+         [](TPrimaryLinerLandfillForm& f) { Choose(f, "LeakageMethod", 0); }, nullptr},
+        {"a leakage input typed", 0, [](TPrimaryLinerLandfillForm& f) { Type(f, "Theta", "2e-8"); }, nullptr},
+        {"an input of another tab typed", 1,
+         [](TPrimaryLinerLandfillForm& f) { Type(f, "LinerThicknessE", "2"); }, nullptr},
+        {"the next calculation fails", 1,
+         [](TPrimaryLinerLandfillForm& f) {
+             Control<QLineEdit>(f, "HoleWidthE").setText("900");
+             ClickButton(f, "LeakageBtn");
+         },
+         "The hole length must not be smaller than the hole width."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        Landfill.pGeomembrane = 1;
+        Landfill.Geomembrane[0] = TestGeomembrane();
+        Landfill.Geomembrane[0].LeakageMethod = c.Method;
+        Landfill.Geomembrane[0].HoleType = 1;
+        auto form = OpenKind(4);
+        ClickButton(*form, c.Method == 0 ? "DorvLeakageBtn" : "LeakageBtn");
+        Script.Verify();
+        const QString answer = Control<QLineEdit>(*form, c.Method == 0 ? "DorvDarcyEdit" : "Leakage").text();
+        ASSERT_FALSE(answer.isEmpty()) << "the first calculation gives an answer";
+        if (c.Refusal) Script.ExpectMessage("Error", c.Refusal, MessageAnswer::Ok, TextMatch::Contains);
+        c.Change(*form);
+        Script.Verify();
+        EXPECT_EQ(Control<QLineEdit>(*form, "DorvDarcyEdit").text(), "");
+        EXPECT_EQ(Control<QLineEdit>(*form, "Leakage").text(), "");
+    }
+}
+
 TEST_F(PrimaryLinerFormTest, PermeationAndCflagAreStoredAsTheirWholeNumbers) {
     struct Case {
         int PermeationItem;  // -1: none selected

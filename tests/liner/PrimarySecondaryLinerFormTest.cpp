@@ -43,6 +43,39 @@ class PrimarySecondaryLinerFormTest : public LinerFormTest {
     }
 };
 
+// Each geomembrane's answer goes when its method changes, and both go when a calculation fails.
+TEST_F(PrimarySecondaryLinerFormTest, LeakageAnswersGoWhenTheirMethodChangesOrTheCalculationFails) {
+    for (const char* side : {"p", "s"}) {
+        SCOPED_TRACE(side);
+        const QString prefix = QString::fromLatin1(side);
+        Landfill.pGeomembrane = Landfill.sGeomembrane = 1;
+        for (SGM& gm : Landfill.Geomembrane) {
+            gm = TestGeomembrane();
+            gm.LeakageMethod = 1;
+            gm.HoleType = 1;
+        }
+        auto form = OpenForm();
+        ClickButton(*form, prefix + "LeakageBtn");
+        Script.Verify();
+        ASSERT_FALSE(Control<QLineEdit>(*form, "pLeakage").text().isEmpty());
+        ASSERT_FALSE(Control<QLineEdit>(*form, "sLeakage").text().isEmpty());
+        Choose(*form, prefix + "LeakageMethod", 0);
+        EXPECT_EQ(Control<QLineEdit>(*form, prefix + "Leakage").text(), "") << "another method";
+        EXPECT_EQ(Control<QLineEdit>(*form, prefix + "DorvDarcyEdit").text(), "");
+
+        Choose(*form, prefix + "LeakageMethod", 1);
+        ClickButton(*form, prefix + "LeakageBtn");
+        ASSERT_FALSE(Control<QLineEdit>(*form, prefix + "Leakage").text().isEmpty());
+        Control<QLineEdit>(*form, prefix + "HoleWidthE").setText("900");
+        Script.ExpectMessage("Error", "The hole length must not be smaller than the hole width.",
+                             MessageAnswer::Ok, TextMatch::Contains);
+        ClickButton(*form, prefix + "LeakageBtn");
+        Script.Verify();
+        for (const char* name : {"pLeakage", "sLeakage", "pDorvDarcyEdit", "sDorvDarcyEdit"})
+            EXPECT_EQ(Control<QLineEdit>(*form, name).text(), "") << name << " after the failed calculation";
+    }
+}
+
 TEST_F(PrimarySecondaryLinerFormTest, FifteenTabsAndTheUnitListsThatDiffer) {
     auto form = OpenForm();
     EXPECT_EQ(form->windowTitle(), "Primary and Secondary Liner");

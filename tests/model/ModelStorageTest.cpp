@@ -343,6 +343,7 @@ ModelDocument MakeModel(const Shape& shape, int seed) {
     for (int i = 0; i < 2; ++i)
         m.ProfileGroupList.push_back({x.Double(), x.Double(), x.Double(), x.Text(), x.Text(), x.Text()});
     m.LayerNum = x.Int();
+    m.ResultsStale = x.Bool();
     m.SorptionType = shape.sorptionType;
     m.SorptionIterations = {x.Int(), x.Int()};
     m.FreundlichData = MakeSorption(x);
@@ -645,6 +646,7 @@ void ExpectSameModel(const ModelDocument& actual, const ModelDocument& expected)
     QUELLIX_EXPECT_SAME(ConcProfile);
     QUELLIX_EXPECT_SAME(ProfileGroupList);
     QUELLIX_EXPECT_SAME(LayerNum);
+    QUELLIX_EXPECT_SAME(ResultsStale);
     QUELLIX_EXPECT_SAME(SorptionType);
     QUELLIX_EXPECT_SAME(SorptionIterations);
     QUELLIX_EXPECT_SAME(FreundlichData);
@@ -1219,6 +1221,32 @@ TEST_F(ModelStorage, OlderFileGetsSublayersWhenAQuickModelIsSavedOrOpened) {
                               &expected.LandfillData.Collection, &expected.LandfillData.Aquitard})
         l->Sublayers = 0;
     ExpectSameModel(read, expected);
+}
+
+TEST_F(ModelStorage, ResultsStateSurvivesReopeningAndAnOlderFileReadsAsStale) {
+    const auto reopened = [&](bool targetStale) {
+        ModelDocument target = Target();
+        target.ResultsStale = targetStale;  // the reader must overwrite it
+        return Reopen(7, target).ResultsStale;
+    };
+    ModelDocument model = MakeModel(kShapeA, 0);
+    for (bool stale : {true, false}) {
+        model.ResultsStale = stale;
+        SaveModel(db_, 7, model);
+        EXPECT_EQ(reopened(!stale), stale) << "stored as " << stale;
+    }
+
+    // A file that cannot tell: NULL in the column, or no column at all.
+    db_.Execute("UPDATE \"DataMain\" SET \"ResultsStale\" = NULL");
+    EXPECT_TRUE(reopened(false)) << "NULL";
+    db_.Execute("ALTER TABLE \"DataMain\" DROP COLUMN \"ResultsStale\"");
+    EXPECT_TRUE(reopened(false)) << "older file";
+
+    // Saving into the older file adds the column and stores the state there.
+    SaveModel(db_, 7, model);
+    const std::vector<std::string> names = db_.TableColumns("DataMain");
+    EXPECT_NE(std::find(names.begin(), names.end(), "ResultsStale"), names.end());
+    EXPECT_FALSE(reopened(true));
 }
 
 TEST_F(ModelStorage, ModelListAndNextNumber) {

@@ -37,7 +37,7 @@ const std::map<std::string, std::string> kProjectTables = {
      "ModelID i, MaxThicknessSpecified b, MaxThickness d, PrintMassInBase b, SinkEntered b, "
      "uTime t, uDepth t, uConc t, DecayPresent b, ConcProfile b, SorptionType i, "
      "VariableProperties b, PhaseChange b, InFlow b, PassiveSink b, MonteCarlo b, "
-     "SensitivityAnalysis b, LandfillType i, LayerNum i"},
+     "SensitivityAnalysis b, LandfillType i, LayerNum i, ResultsStale b"},
     {"Layers",
      "ModelID i, LayerNumber i, NSubLayer i, Thickness d, uThickness t, DryDensity d, "
      "uDryDensity t, Porosity d, HydroDispCoef d, uHydroDispCoef t, DistCoef d, uDistCoef t, "

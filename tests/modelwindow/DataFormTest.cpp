@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,10 @@ class RecordingHost : public ModelWindowHost {
     const std::filesystem::path& HelpFile() const override { return Help; }
     void RunModelWindow(TDataForm& window) override { Runs.push_back(&window); }
     void CloseModelWindow(TDataForm& window) override { Closes.push_back(&window); }
+    bool ConfirmCloseModelWindow(TDataForm& window) override {
+        Confirmations.push_back(&window);
+        return !RefuseClose;
+    }
     std::weak_ptr<bool> HostAlive() const override { return Alive; }
 
     QMainWindow Frame;
@@ -47,6 +52,8 @@ class RecordingHost : public ModelWindowHost {
     std::filesystem::path Help = "help.chm";
     std::vector<TDataForm*> Runs;
     std::vector<TDataForm*> Closes;
+    std::vector<TDataForm*> Confirmations;
+    bool RefuseClose = false;  // the user's Cancel at the question
     std::shared_ptr<bool> Alive = std::make_shared<bool>(true);
 };
 
@@ -70,6 +77,15 @@ TEST_F(DataFormTest, ModelWindowAsksItsHostForTheCommandsAndMenuPlaceOfTheMainWi
     window->ClosePopupMenuItemClick();
     EXPECT_EQ(host.Runs, std::vector<TDataForm*>{window});
     EXPECT_EQ(host.Closes, std::vector<TDataForm*>{window});
+
+    // The close box of the sub-window asks the host first; its Cancel keeps the window.
+    QPointer<TDataForm> kept = window;
+    host.RefuseClose = true;
+    EXPECT_FALSE(window->parentWidget()->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(host.Confirmations, std::vector<TDataForm*>{window});
+    ASSERT_FALSE(kept.isNull());
+    EXPECT_FALSE(kept->isHidden());
 
     // A host whose members are gone is not touched by the window's activation.
     host.Alive.reset();
@@ -97,6 +113,7 @@ TEST_F(DataFormTest, WindowHoldsItsOwnModelAndGlobalForgetsAClosedWindow) {
 
     QMdiSubWindow* firstChild = main.MdiArea()->subWindowList().front();
     ASSERT_EQ(firstChild->widget(), first);
+    first->Model.DataSaved = true;  // nothing to ask about
     EXPECT_TRUE(firstChild->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(DataForm.isNull()) << "the model window opened last was closed";

@@ -162,7 +162,9 @@ TEST_F(GeneralDataFormTest, LayerCountIsNeverNegative) {
         int Returned;
     };
     const Case cases[] = {
-        {4, "-3", 0}, {4, "12", 12}, {4, "999", 999}, {4, "0", 0}, {-2, nullptr, 0},
+        {4, "12", 12},
+        {4, "999", 999},
+        {4, "0", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -173,6 +175,32 @@ TEST_F(GeneralDataFormTest, LayerCountIsNeverNegative) {
         if (c.Typed != nullptr) form->NLayers->setText(c.Typed);
         ClickButton(*form, "OkBtn");
         EXPECT_EQ(form->GeneralData.nLayers, c.Returned);
+    }
+}
+
+// A negative number of layers, typed or handed in, is refused at OK, naming the field, with the dialog
+// left open and the copy untouched: taken as 0 it would delete every layer.
+TEST_F(GeneralDataFormTest, NegativeLayerCountIsRefusedAtOk) {
+    struct Case {
+        int Stored;
+        const char* Typed;  // nullptr: OK without edits
+    };
+    for (const Case& c : {Case{4, "-2"}, Case{-2, nullptr}}) {
+        SCOPED_TRACE(testing::Message()
+                     << "stored " << c.Stored << ", typed " << (c.Typed ? c.Typed : "nothing"));
+        SGeneralData in = DistinctGeneralData();
+        in.nLayers = c.Stored;
+        auto form = Shown(in);
+        if (c.Typed) form->NLayers->setText(c.Typed);
+        Script.ExpectMessage("Error in Input Data", "Number of Layers cannot be negative.",
+                             MessageAnswer::Ok);
+        ClickButton(*form, "OkBtn");
+        Script.Verify();
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(form->GeneralData, in) << "nothing is taken";
+        EXPECT_EQ(form->focusWidget(), form->NLayers);
+        ClickButton(*form, "BitBtn2");
+        EXPECT_EQ(form->result(), QDialog::Rejected);
     }
 }
 

@@ -550,5 +550,37 @@ TEST_F(LayerDataFormTest, OkRefusesAPorosityAboveOne) {
     }
 }
 
+// A negative number of sublayers, typed into the layer shown or stored in another layer, is refused at
+// OK, naming the layer, which is then shown with the focus on its count; 0 passes.
+TEST_F(LayerDataFormTest, OkRefusesANegativeNumberOfSublayers) {
+    struct Case {
+        const char* What;
+        int Layer;            // index of the layer with the count
+        const char* Typed;    // into NSubLayers of layer 0, the one shown; nullptr: stored in Layer
+        const char* Refusal;  // nullptr: OK closes the dialog
+    };
+    const Case cases[] = {
+        {"typed -2", 0, "-2", "Layer 1 (Layer 0): the number of sub layers must not be negative."},
+        {"stored -2", 2, nullptr, "Layer 3 (Layer 2): the number of sub layers must not be negative."},
+        {"typed 0", 0, "0", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        std::vector<SLayer> layers = TestLayers();
+        if (!c.Typed) layers[static_cast<std::size_t>(c.Layer)].NSubLayer = -2;
+        auto form = Open(layers, 0);
+        if (c.Typed) Child<TIntegerEdit>(*form, "NSubLayers")->setText(c.Typed);
+        if (c.Refusal) Script.ExpectMessage("Error in Input Data", c.Refusal, MessageAnswer::Ok);
+        ClickButton(*form, "OKBtn");
+        Script.Verify();
+        EXPECT_EQ(form->result() == QDialog::Accepted, c.Refusal == nullptr);
+        if (c.Refusal) {
+            EXPECT_TRUE(form->isVisible());
+            EXPECT_EQ(form->LayerIndex, c.Layer);
+            EXPECT_EQ(form->focusWidget(), form->findChild<QWidget*>("NSubLayers"));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quellix

@@ -6,12 +6,16 @@
 #include "modelwindow/forms/DataForm.h"
 #include "modelwindow/forms/ModelChooserForms.h"
 #include "modelwindow/forms/NewModelForm.h"
+#include "modelwindow/forms/RunForm.h"
+#include "results/ReportBuilder.h"
 #include "results/forms/ReportView.h"
 #include "tests/support/MainFormFixture.h"
 #include "tests/support/TempDir.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -21,6 +25,12 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QPrinter>
+#include <QTest>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -273,7 +283,8 @@ TEST_F(ModelCommandsTest, CancelAtTheCloseQuestionKeepsTheWindowAndItsChange) {
     ASSERT_FALSE(DataForm.isNull());
     DataForm->Model.GeneralData.Title = "Edited";
     DataForm->Model.DataSaved = false;
-    Script.ExpectMessage("Data Not Saved", "Edited has not been saved. Save data now?", MessageAnswer::Cancel);
+    Script.ExpectMessage("Data Not Saved", "Edited has not been saved. Save data now?",
+                         MessageAnswer::Cancel);
     main->CloseMenuItemClick();
     Script.Verify();
     DeleteLater();
@@ -283,6 +294,169 @@ TEST_F(ModelCommandsTest, CancelAtTheCloseQuestionKeepsTheWindowAndItsChange) {
     EXPECT_EQ(main->MdiArea()->subWindowList().size(), 1);
     EXPECT_NE(ReadModelList(main->DataDB).at(0).Title, "Edited") << "nothing was saved";
 }
+
+// The ways a user closes a model window, and the question each asks about a changed model.
+enum class CloseWay {
+    CloseModel,
+    PopupClose,
+    CloseBox,
+    CtrlF4,
+    WindowMenu,
+    MenuBarCloseButton,
+    CloseProject,
+    Exit
+};
+
+struct CloseWayCase {
+    const char* Name;
+    CloseWay Way;
+    const char* Question;
+};
+
+const CloseWayCase kCloseWays[] = {
+    {"CloseModel", CloseWay::CloseModel, "Edited has not been saved. Save data now?"},
+    {"PopupClose", CloseWay::PopupClose, "Edited has not been saved. Save data now?"},
+    {"CloseBox", CloseWay::CloseBox, "Edited has not been saved. Save data now?"},
+    {"CtrlF4", CloseWay::CtrlF4, "Edited has not been saved. Save data now?"},
+    {"WindowMenu", CloseWay::WindowMenu, "Edited has not been saved. Save data now?"},
+    {"MenuBarCloseButton", CloseWay::MenuBarCloseButton, "Edited has not been saved. Save data now?"},
+    {"CloseProject", CloseWay::CloseProject, "Edited has not been saved. Save Data now?"},
+    {"Exit", CloseWay::Exit, "Edited has not been saved. Save Data now?"},
+};
+
+void PrintTo(const CloseWayCase& closeCase, std::ostream* out) {
+    *out << closeCase.Name;
+}
+
+class CloseWayTest : public ModelCommandsTest,
+                     public ::testing::WithParamInterface<std::tuple<CloseWayCase, MessageAnswer>> {
+  protected:
+    static void Close(TMainForm& main, TDataForm& window, CloseWay way) {
+        auto* child = qobject_cast<QMdiSubWindow*>(window.parentWidget());
+        ASSERT_TRUE(child);
+        switch (way) {
+            case CloseWay::CloseModel:
+                main.CloseMenuItemClick();
+                break;
+            case CloseWay::PopupClose:
+                window.ClosePopupMenuItemClick();
+                break;
+            case CloseWay::CloseBox:
+                child->close();
+                break;
+            case CloseWay::CtrlF4:
+                QApplication::setActiveWindow(&main);
+                QTest::keyClick(child, Qt::Key_F4, Qt::ControlModifier);
+                break;
+            case CloseWay::WindowMenu: {
+                QAction* close = nullptr;
+                for (QAction* action : child->systemMenu()->actions())
+                    if (action->shortcut() == QKeySequence(QKeySequence::Close)) close = action;
+                ASSERT_TRUE(close) << "the window menu has its Close item";
+                close->trigger();
+                break;
+            }
+            case CloseWay::MenuBarCloseButton: {
+                // A maximised child's buttons stand at the right end of the menu bar, Close the last.
+                ASSERT_TRUE(child->isMaximized());
+                QWidget* buttons = main.menuBar()->cornerWidget(Qt::TopRightCorner);
+                ASSERT_TRUE(buttons);
+                ASSERT_TRUE(buttons->isVisible());
+                const QPoint at(buttons->width() - 4, buttons->height() / 2);
+                QTest::mouseClick(buttons, Qt::LeftButton, {}, at);
+                break;
+            }
+            case CloseWay::CloseProject:
+                main.CloseProjectBtnClick();
+                break;
+            case CloseWay::Exit:
+                main.ExitMenuItenClick();
+                break;
+        }
+    }
+};
+
+TEST_P(CloseWayTest, EachWayOfClosingAChangedModelWindowAsksAndFollowsTheAnswer) {
+    const auto& [closeCase, answer] = GetParam();
+    std::unique_ptr<TMainForm> main = StartWithProject();
+    const fs::path projectFile = main->DataDB.Path();
+    Script.ExpectDialog("NewModelForm", ChoosePicture(2));
+    main->NewModelBtnClick();
+    ASSERT_FALSE(DataForm.isNull());
+    QPointer<TDataForm> window = DataForm.data();
+    window->Model.GeneralData.Title = "Edited";
+    window->Model.ExecuteData.NTimes = 7;
+    window->Model.DataSaved = false;
+
+    Script.ExpectMessage("Data Not Saved", closeCase.Question, answer);
+    Close(*main, *window, closeCase.Way);
+    QCoreApplication::processEvents();
+    DeleteLater();
+    Script.Verify();
+
+    Database stored;
+    stored.Open(projectFile);
+    const std::string storedTitle = ReadModelList(stored).at(0).Title;
+    if (answer == MessageAnswer::Cancel) {
+        ASSERT_FALSE(window.isNull()) << "Cancel keeps the window";
+        EXPECT_FALSE(window->Model.DataSaved);
+        EXPECT_EQ(window->Model.GeneralData.Title, "Edited");
+        EXPECT_EQ(window->Model.ExecuteData.NTimes, 7) << "and its change";
+        EXPECT_EQ(main->MdiArea()->subWindowList().size(), 1);
+        EXPECT_NE(storedTitle, "Edited") << "nothing was saved";
+        EXPECT_TRUE(main->isVisible()) << "Exit stops at Cancel";
+    } else {
+        EXPECT_TRUE(window.isNull()) << "the window has gone";
+        EXPECT_TRUE(main->MdiArea()->subWindowList().isEmpty());
+        if (answer == MessageAnswer::Yes) {
+            EXPECT_EQ(storedTitle, "Edited") << "Yes saves the change";
+            ModelDocument reread = ModelDocument();
+            ReadModel(stored, 1, reread);
+            EXPECT_EQ(reread.ExecuteData.NTimes, 7);
+        } else {
+            EXPECT_NE(storedTitle, "Edited") << "No lets the change go";
+        }
+    }
+    if (closeCase.Way != CloseWay::Exit && closeCase.Way != CloseWay::CloseProject &&
+        answer != MessageAnswer::Cancel) {
+        EXPECT_FALSE(main->ProjectPanel->isHidden()) << "the last window closed shows the model list";
+        EXPECT_FALSE(main->Menus.CloseModelMenuItem->isEnabled());
+    }
+}
+
+// A save that fails at the close box's question keeps the window and its change.
+TEST_F(ModelCommandsTest, CloseBoxKeepsTheWindowWhenTheSaveFails) {
+    std::unique_ptr<TMainForm> main = StartWithProject();
+    Script.ExpectDialog("NewModelForm", ChoosePicture(2));
+    main->NewModelBtnClick();
+    QPointer<TDataForm> window = DataForm.data();
+    ASSERT_TRUE(window);
+    window->Model.GeneralData.Title = "Edited";
+    window->Model.DataSaved = false;
+    main->DataDB.Execute("DROP TABLE \"General\"");
+    Script.ExpectMessage("Data Not Saved", "Edited has not been saved. Save data now?", MessageAnswer::Yes);
+    Script.ExpectException("General", TextMatch::Contains);
+    EXPECT_FALSE(window->parentWidget()->close());
+    QCoreApplication::processEvents();
+    DeleteLater();
+    Script.Verify();
+    ASSERT_FALSE(window.isNull());
+    EXPECT_FALSE(window->Model.DataSaved);
+    EXPECT_EQ(window->Model.GeneralData.Title, "Edited");
+    EXPECT_EQ(main->MdiArea()->subWindowList().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, CloseWayTest,
+                         ::testing::Combine(::testing::ValuesIn(kCloseWays),
+                                            ::testing::Values(MessageAnswer::Cancel, MessageAnswer::No,
+                                                              MessageAnswer::Yes)),
+                         [](const ::testing::TestParamInfo<CloseWayTest::ParamType>& param) {
+                             const MessageAnswer answer = std::get<1>(param.param);
+                             const char* reply = answer == MessageAnswer::Cancel ? "Cancel"
+                                                 : answer == MessageAnswer::No   ? "No"
+                                                                                 : "Yes";
+                             return std::string(std::get<0>(param.param).Name) + reply;
+                         });
 
 TEST_F(ModelCommandsTest, DeleteModelRefusesWithOpenWindowsAndDeletesAfterItsQuestion) {
     std::unique_ptr<TMainForm> main = StartWithProject();
@@ -367,6 +541,95 @@ TEST_F(ModelCommandsTest, RunFromTheFirstWindowChangesOnlyTheFirstModel) {
     EXPECT_TRUE(second->Model.DataSaved);
     ASSERT_FALSE(FortranConvForm.isNull());
     EXPECT_TRUE(FortranConvForm->isHidden()) << "the Run Model window is hidden after the run";
+}
+
+// The text of the first page of a PDF, through pdftotext.
+std::string PdfText(const fs::path& pdf) {
+    const fs::path text = fs::path(pdf).replace_extension(".txt");
+    const std::string command = "pdftotext -l 1 -layout '" + pdf.string() + "' '" + text.string() + "'";
+    if (std::system(command.c_str()) != 0) return "(pdftotext failed on " + pdf.string() + ")";
+    std::ifstream in(text);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The text with its runs of white space (line breaks of the page among them) made single blanks.
+std::string Simplified(const std::string& text) {
+    return QString::fromStdString(text).simplified().toStdString();
+}
+
+TEST_F(ModelCommandsTest, ResultsOfChangedInputsAreMarkedInTheReportAndAfterReopening) {
+    const std::string stale(ReportBuilder::kStaleResultsText);
+    const auto reportText = [](TDataForm& window) {
+        window.ListOutput();
+        return window.WPRichText->Document().toPlainText().toStdString();
+    };
+    std::unique_ptr<TMainForm> main = StartWithProject();
+    Script.ExpectDialog("NewModelForm", ChoosePicture(2));
+    main->NewModelBtnClick();
+    QPointer<TDataForm> window = DataForm.data();
+    ASSERT_TRUE(window);
+    const int id = window->Model.ModelID;
+    MakeRunnable(window->Model, 10);
+    window->Run1Click();
+    Script.Verify();
+    ASSERT_GT(window->Model.OutputData.nTimes, 0);
+    EXPECT_EQ(window->OutputTitleLabel->text(), "Model Results");
+    EXPECT_EQ(reportText(*window).find(stale), std::string::npos) << "results of the inputs shown";
+
+    // Run Parameters takes a time of 0; the run refuses it and the results stay those of time 10.
+    Script.ExpectDialog("RunForm", [](QDialog& dialog) {
+        auto& form = dynamic_cast<TRunForm&>(dialog);
+        form.ExecuteTimesList.at(0).Time = 0;
+        form.accept();
+    });
+    window->RunParametersMenuItemClick();
+    Script.ExpectMessage("Incorrect Times", "All times must be greater than zero.", MessageAnswer::Ok);
+    Script.ExpectDialog("RunForm", ScriptedInteraction::Rejecting());
+    window->Run1Click();
+    Script.Verify();
+    EXPECT_EQ(window->OutputTitleLabel->text(), "Model Results Need to be Recalculated");
+    EXPECT_EQ(reportText(*window).rfind(stale, 0), 0u) << "the report begins with the line";
+    // An image of the window to be looked at, in the build folder.
+    const fs::path images = test::BinaryDir() / "tests" / "modelwindow" / "artefacts";
+    fs::create_directories(images);
+    main->resize(1200, 800);
+    EXPECT_TRUE(
+        main->grab().save(QString::fromStdString((images / "stale-results-report.png").string()), "PNG"));
+
+    // Its PDF and its print begin with it too.
+    Script.ExpectSaveFile(Root / "report.pdf");
+    window->WPRichText->SaveReport(ReportFileFormat::Pdf);
+    const fs::path printed = Root / "printed.pdf";
+    Script.ExpectPrint(true, [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(printed.string()));
+    });
+    window->WPRichText->PrintReport();
+    Script.Verify();
+    for (const fs::path& pdf : {Root / "report.pdf", printed})
+        EXPECT_EQ(Simplified(PdfText(pdf)).rfind(stale, 0), 0u) << pdf << ":\n" << PdfText(pdf);
+
+    // Saved and opened again, the model still says that its results are not those of its inputs.
+    main->SaveModelBtnClick();
+    main->CloseMenuItemClick();
+    DeleteLater();
+    ASSERT_TRUE(window.isNull());
+    TDataForm* reopened = main->OpenModel(1, id);
+    ASSERT_TRUE(reopened);
+    EXPECT_TRUE(reopened->Model.ResultsStale);
+    EXPECT_EQ(reopened->OutputTitleLabel->text(), "Model Results Need to be Recalculated");
+    EXPECT_EQ(reportText(*reopened).rfind(stale, 0), 0u);
+
+    // A run clears it, and so does the next opening.
+    reopened->Model.ExecuteTimesList.at(0).Time = 10;
+    reopened->Run1Click();
+    main->SaveModelBtnClick();
+    main->CloseMenuItemClick();
+    DeleteLater();
+    reopened = main->OpenModel(1, id);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->OutputTitleLabel->text(), "Model Results");
+    EXPECT_EQ(reportText(*reopened).find(stale), std::string::npos);
 }
 
 TEST_F(ModelCommandsTest, RunButtonOfTheMainWindowRunsTheActiveModelWindow) {
