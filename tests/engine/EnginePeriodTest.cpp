@@ -476,6 +476,76 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShortPeriods,
                                            ShortPeriodsCase{"FiftySublayersDeepBase", 50, 4}),
                          CaseName<ShortPeriodsCase>);
 
+// The same with fractured layers: 500 periods of 0.1 yr against one of 50 yr, in 10 sublayers per
+// layer, at a Darcy velocity of 0.01 m/a under a constant top of 1000 mg/L. The hand-over carries the
+// fractures' profile and the matrix blocks' state at points within each sublayer; the short periods
+// give the single period's state every 5 years at every depth to 1e-4 of the source.
+struct FracturedShortPeriodsCase {
+    const char* Name;
+    std::function<ModelDocument()> Build;
+};
+
+void PrintTo(const FracturedShortPeriodsCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class FracturedShortPeriods : public ::testing::TestWithParam<FracturedShortPeriodsCase> {};
+
+TEST_P(FracturedShortPeriods, EqualOneLongPeriod) {
+    const ModelDocument base = GetParam().Build();
+    ModelDocument whole = base;
+    SetPeriods(whole, {Period(50.0, 10, 1000.0, 0.01)});
+    ModelDocument shortPeriods = base;
+    SetPeriods(shortPeriods, {Period(50.0, 500, 1000.0, 0.01)}, true);
+    RunQuietly(whole);
+    RunQuietly(shortPeriods);
+
+    ASSERT_EQ(whole.OutputData.nTimes, 10);
+    ASSERT_EQ(shortPeriods.OutputData.nTimes, 500);
+    double largest = 0.0;
+    for (int i = 0; i < 10; ++i) {
+        const SOutputTime& x = shortPeriods.OutputData.Times[50 * i + 49];
+        const SOutputTime& y = whole.OutputData.Times[i];
+        ASSERT_NEAR(x.Time, y.Time, 1e-9);
+        ASSERT_EQ(x.Depths.size(), y.Depths.size());
+        for (std::size_t k = 0; k < x.Depths.size(); ++k) {
+            const double difference = std::abs(x.Depths[k].conc - y.Depths[k].conc) / 1000.0;
+            largest = std::max(largest, difference);
+            EXPECT_LT(difference, 1e-4) << At(y, y.Depths[k].depth) << ": " << x.Depths[k].conc << " against "
+                                        << y.Depths[k].conc;
+        }
+    }
+    RecordProperty("LargestRelativeDifference", std::to_string(largest));
+}
+
+// A 1 m layer (matrix porosity 0.3, Dm 0.02 m2/a, no sorption) with one set of fractures, fracture
+// dispersion 0.5 m2/a and 10 series terms: fine (spacing 2 cm, opening 0.1 mm; the blocks follow the
+// fractures within days) or coarse (spacing 0.5 m, opening 0.5 mm; about 3 years).
+ModelDocument FracturedModel(double spacing, double opening, int bottom, bool clayAbove) {
+    std::vector<LayerSetup> layers;
+    if (clayAbove) layers.push_back({0.5, 10, 0.3, 0.02, 1900, 0.0});
+    layers.push_back({1.0, 10, 0.3, 0.02, 1900, 0.0});
+    ModelDocument doc = ColumnModel(layers, 0.01);
+    SetFractures(doc.LayerList.back(), 1, spacing, opening, 10, 0.5);
+    TopConstant(doc, 1000.0);
+    if (bottom == 2) {
+        BottomConstant(doc, 0.0);
+    } else {
+        doc.BoundaryData.Bottom = bottom;
+    }
+    return doc;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FracturedShortPeriods,
+    ::testing::Values(
+        FracturedShortPeriodsCase{"FineBaseAtZero", [] { return FracturedModel(0.02, 1e-4, 2, false); }},
+        FracturedShortPeriodsCase{"FineDeepBase", [] { return FracturedModel(0.02, 1e-4, 4, false); }},
+        FracturedShortPeriodsCase{"CoarseBaseAtZero", [] { return FracturedModel(0.5, 5e-4, 2, false); }},
+        FracturedShortPeriodsCase{"FineUnderClay", [] { return FracturedModel(0.02, 1e-4, 2, true); }},
+        FracturedShortPeriodsCase{"CoarseUnderClayDeepBase", [] { return FracturedModel(0.5, 5e-4, 4, true); }}),
+    CaseName<FracturedShortPeriodsCase>);
+
 // A finite-mass source whose second period continues (a negative concentration) goes on from the
 // leachate concentration the first period reached, with the first period's reference height when it
 // derives its height from the waste: the same as one period, to what the hand-over allows (2.4e-8 of
