@@ -376,8 +376,8 @@ class Engine {
     double CarriedDiffusivity(int j, bool reach) const;
     // The deviations of the matrix modes at the carried points of fractured sublayer j (or below the base
     // for j = NSublayers + 1) from the fracture concentrations there, into their slots.
-    void MatrixPointValues(int j, int slots, const std::vector<ExtComplex>& conc, const std::vector<double>& initial,
-                           const std::vector<double>& matrix);
+    void MatrixPointValues(int j, int slots, const std::vector<ExtComplex>& conc,
+                           const std::vector<double>& initial, const std::vector<double>& matrix);
     // FractureInitTop, FractureInitBottom and FractureInitGradient of fractured sublayer j, the f-th, at
     // TransformS: the storage of its initial state per unit of fracture porosity at its ends, taken as
     // exponential in depth between them.

@@ -70,7 +70,8 @@ void HalfWeights(const ExtComplex& x, const ExtComplex& e, ExtComplex w[3]) {
 
 // The weights of one piece of length L for the roots m1 = a + Q (down) and −m2 = Q − a (up), with
 // e^(−m1 L) = e^(−a L) e^(−Q L) and e^(m2 L) = e^(a L) e^(−Q L); the halves' weights when halves.
-void SetWeights(Engine::PieceWeights& w, long double a, const ExtComplex& Q, long double L, bool up, bool halves) {
+void SetWeights(Engine::PieceWeights& w, long double a, const ExtComplex& Q, long double L, bool up,
+                bool halves) {
     w.decayHalf = std::exp(-Q * (0.5L * L));
     w.decay = w.decayHalf * w.decayHalf;
     w.growHalf = std::exp(a * (0.5L * L));
@@ -101,9 +102,9 @@ ExtComplex Weighted(const ExtComplex w[3], const ExtComplex& f0, const ExtComple
 // Equal pieces take the weights w as given (formed for them), else w is formed for every piece.
 // f is real for an ordinary sublayer, complex (its storage at the transform's s) for a fractured one.
 template <class Value>
-void ParticularSums(const std::vector<Value>& f, const std::vector<double>* depth, long double delta, long double a,
-                    const ExtComplex& Q, Engine::PieceWeights& w, std::vector<ExtComplex>& down,
-                    std::vector<ExtComplex>* up, bool all) {
+void ParticularSums(const std::vector<Value>& f, const std::vector<double>* depth, long double delta,
+                    long double a, const ExtComplex& Q, Engine::PieceWeights& w,
+                    std::vector<ExtComplex>& down, std::vector<ExtComplex>* up, bool all) {
     const std::size_t K = f.size() - 1;
     const std::size_t P = K / 2;
     const bool both = up != nullptr;
@@ -185,8 +186,8 @@ void Engine::PrepareCarriedPoints(int period) {
                 const double rate = LayerDispersion[j] / MatrixRetardation[j] * (kPi / HalfBlock1[j]) *
                                     (kPi / HalfBlock1[j]) * std::max(shortest, 0.0);
                 const double K = rate > 0.0 ? std::ceil(std::cbrt(kModeSum / rate)) : kMaxSlabModes;
-                CarriedSlabModes[j] = std::max(SublayerFractureTerms1[j],
-                                               static_cast<int>(std::min<double>(K, kMaxSlabModes)));
+                CarriedSlabModes[j] =
+                    std::max(SublayerFractureTerms1[j], static_cast<int>(std::min<double>(K, kMaxSlabModes)));
             }
             const double E = CarriedDiffusivity(j, false);
             if (!(E > 0.0)) continue;
@@ -195,7 +196,8 @@ void Engine::PrepareCarriedPoints(int period) {
             if (a > 0.0) length = std::min(length, 0.5 / a);
             const double pieces = std::ceil(SublayerThickness[j] / (2.0 * kPointFraction * length));
             // Two steps of the points to each piece.
-            CarriedSteps[j] = 2 * (pieces >= 1.0 ? static_cast<int>(std::min<double>(pieces, kMaxPieces)) : kMaxPieces);
+            CarriedSteps[j] =
+                2 * (pieces >= 1.0 ? static_cast<int>(std::min<double>(pieces, kMaxPieces)) : kMaxPieces);
             if (EffectiveDispersion[j] <= 0.0) matrixValues += (CarriedSteps[j] + 1) * CarriedModes(j);
         }
         for (int fewer = 0; fewer < 2 && matrixValues > kMaxMatrixPointValues; ++fewer) {
@@ -293,8 +295,9 @@ void Engine::MatrixModeRates(int j) {
 // PrepareCarriedPoints chose (the series terms before), else those of the matrix tables.
 long long Engine::CarriedModes(int j) const {
     if (SublayerFractureSets[j] == 1) {
-        return j < static_cast<int>(CarriedSlabModes.size()) && CarriedSlabModes[j] > 0 ? CarriedSlabModes[j]
-                                                                                    : SublayerFractureTerms1[j];
+        return j < static_cast<int>(CarriedSlabModes.size()) && CarriedSlabModes[j] > 0
+                   ? CarriedSlabModes[j]
+                   : SublayerFractureTerms1[j];
     }
     return MatrixModes(j) - 1;
 }
@@ -330,9 +333,9 @@ void Engine::FractureCarriedStorage(int j, const std::vector<double>& conc, cons
     }
 }
 
-// The terms as SublayerProfileTerms forms them, from the particular solution of the carried profile: its values at the ends c_p(0) and c_p(h) and its fluxes nD (2a c_p − c_p'), nD m2 c_p(0) at
-// the top and nD m1 c_p(h) at the bottom, scaled as the rows. Below the base the profile is 0 beyond its
-// last point.
+// The terms as SublayerProfileTerms forms them, from the particular solution of the carried profile: its
+// values at the ends c_p(0) and c_p(h) and its fluxes nD (2a c_p − c_p'), nD m2 c_p(0) at the top and nD m1
+// c_p(h) at the bottom, scaled as the rows. Below the base the profile is 0 beyond its last point.
 void Engine::CarriedProfileTerms(int j, int halfSpace) {
     const long double a = AdvectionTerm[j];
     const long double phase = PhaseFactor[j];
@@ -342,7 +345,8 @@ void Engine::CarriedProfileTerms(int j, int halfSpace) {
         Engine::PieceWeights w;
         if (fractured) {
             FractureCarriedStorage(j, BaseProfileConc, BaseMatrixConc, CarriedStorage);
-            ParticularSums(CarriedStorage, &BaseProfileDepth, 0.0L, a, RootHalfGap, w, CarriedDown, nullptr, false);
+            ParticularSums(CarriedStorage, &BaseProfileDepth, 0.0L, a, RootHalfGap, w, CarriedDown, nullptr,
+                           false);
         } else {
             ParticularSums(BaseProfileConc, &BaseProfileDepth, 0.0L, a, RootHalfGap, w, CarriedDown, nullptr,
                            false);
@@ -360,10 +364,10 @@ void Engine::CarriedProfileTerms(int j, int halfSpace) {
     }
     CarriedWeightsSublayer = j;
     if (fractured) {
-        FractureCarriedStorage(j, f, j < static_cast<int>(CarriedMatrix.size()) ? CarriedMatrix[j] : NoValues(),
-                               CarriedStorage);
-        ParticularSums(CarriedStorage, nullptr, delta, a, RootHalfGap, CarriedWeights, CarriedDown, &CarriedUp,
-                       false);
+        FractureCarriedStorage(
+            j, f, j < static_cast<int>(CarriedMatrix.size()) ? CarriedMatrix[j] : NoValues(), CarriedStorage);
+        ParticularSums(CarriedStorage, nullptr, delta, a, RootHalfGap, CarriedWeights, CarriedDown,
+                       &CarriedUp, false);
     } else {
         ParticularSums(f, nullptr, delta, a, RootHalfGap, CarriedWeights, CarriedDown, &CarriedUp, false);
     }
@@ -386,9 +390,9 @@ void Engine::CarriedPointValues() {
     std::vector<double> initial, matrix;
     // particular[k] = c_p(z_k) e^(−a z_k) / S at the points z of sublayer j (or of the base, below S).
     Engine::PieceWeights w;
-    const auto fill = [&](int j, int f, bool carried, const std::vector<double>& c, const std::vector<double>& m,
-                          const std::vector<double>* depth, long double delta, std::size_t K, bool base,
-                          long double S) {
+    const auto fill = [&](int j, int f, bool carried, const std::vector<double>& c,
+                          const std::vector<double>& m, const std::vector<double>* depth, long double delta,
+                          std::size_t K, bool base, long double S) {
         particular.assign(K + 1, ExtComplex());
         const long double a = AdvectionTerm[j];
         const bool fractured = EffectiveDispersion[j] <= 0.0;
@@ -398,7 +402,8 @@ void Engine::CarriedPointValues() {
         if (carried) {
             if (fractured) {
                 FractureCarriedStorage(j, c, m, CarriedStorage);
-                ParticularSums(CarriedStorage, depth, delta, a, RootHalfGap, w, CarriedDown, &CarriedUp, true);
+                ParticularSums(CarriedStorage, depth, delta, a, RootHalfGap, w, CarriedDown, &CarriedUp,
+                               true);
             } else {
                 ParticularSums(c, depth, delta, a, RootHalfGap, w, CarriedDown, &CarriedUp, true);
             }
@@ -410,7 +415,8 @@ void Engine::CarriedPointValues() {
         if (fractured) {
             FractureInitialStorage(j, f);
             const ExtComplex& g = FractureInitGradient;
-            const ExtComplex d = (g - RootPlus) * (g - RootMinus) * SublayerND / static_cast<long double>(LayerPorosity[j]);
+            const ExtComplex d =
+                (g - RootPlus) * (g - RootMinus) * SublayerND / static_cast<long double>(LayerPorosity[j]);
             const ExtComplex start = base ? FractureInitBottom : FractureInitTop;
             for (std::size_t k = 0; k <= K; ++k) particular[k] = -start / d * std::exp((g - a) * at(k)) / S;
             return;
@@ -428,15 +434,18 @@ void Engine::CarriedPointValues() {
         matrix.assign((K + 1) * modes, 0.0);
         const long double h = SublayerThickness[j];
         for (std::size_t k = 0; k <= K; ++k) {
-            const long double z = depth ? static_cast<long double>((*depth)[k]) : static_cast<long double>(k) * delta;
+            const long double z =
+                depth ? static_cast<long double>((*depth)[k]) : static_cast<long double>(k) * delta;
             if (profile) {
-                initial[k] = static_cast<double>(InitialConc[base ? NInterfaces : j] *
-                                                 std::exp(static_cast<long double>(InitialLogGradient[j]) * z));
+                initial[k] =
+                    static_cast<double>(InitialConc[base ? NInterfaces : j] *
+                                        std::exp(static_cast<long double>(InitialLogGradient[j]) * z));
             }
             const long double x = base ? 1.0L : z / h;
             for (std::size_t m = 0; m < modes; ++m) {
                 const std::size_t mode = m + 2;
-                if (2 * f >= static_cast<int>(MatrixInitConc.size()) || mode >= MatrixInitConc[2 * f].size()) break;
+                if (2 * f >= static_cast<int>(MatrixInitConc.size()) || mode >= MatrixInitConc[2 * f].size())
+                    break;
                 matrix[k * modes + m] = static_cast<double>((1.0L - x) * MatrixInitConc[2 * f - 1][mode] +
                                                             x * MatrixInitConc[2 * f][mode]);
             }
@@ -486,7 +495,8 @@ void Engine::CarriedPointValues() {
             grow *= step;
             const ExtComplex upper = powers[k] * twice(M - k) / whole;
             const ExtComplex lower = powers[M - k] * twice(k) / whole;
-            CarriedSolution[CarriedOffset[j] + k - 1] = S * grow * (particular[k] + top * upper + bottom * lower);
+            CarriedSolution[CarriedOffset[j] + k - 1] =
+                S * grow * (particular[k] + top * upper + bottom * lower);
             if (fractured) conc[k] = CarriedSolution[CarriedOffset[j] + k - 1];
         }
         if (!fractured) continue;
@@ -539,7 +549,8 @@ void Engine::MatrixPointValues(int j, int slots, const std::vector<ExtComplex>& 
     for (std::size_t m = 0; m < modes; ++m) ModeFactor[m] = 1.0L / (w + ModeMu[m]);
     const bool deviations = matrix.size() >= conc.size() * modes;
     for (std::size_t k = 0; k < conc.size(); ++k) {
-        const ExtComplex driven = w * conc[k] - static_cast<long double>(k < initial.size() ? initial[k] : 0.0);
+        const ExtComplex driven =
+            w * conc[k] - static_cast<long double>(k < initial.size() ? initial[k] : 0.0);
         ExtComplex* out = CarriedSolution.data() + slots + k * modes;
         // In real arithmetic: the complex product checks for infinities at every call.
         for (std::size_t m = 0; m < modes; ++m) {

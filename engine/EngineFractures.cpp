@@ -249,7 +249,8 @@ void Engine::FractureInitialStorage(int j, int f) {
     // The logarithm needs values away from zero.
     if (ComplexModulus(FractureInitTop) < 1e-6L) FractureInitTop = ExtComplex(1e-6L, 0.0L);
     if (ComplexModulus(FractureInitBottom) < 1e-6L) FractureInitBottom = ExtComplex(1e-6L, 0.0L);
-    FractureInitGradient = std::log(FractureInitBottom / FractureInitTop) / static_cast<long double>(SublayerThickness[j]);
+    FractureInitGradient =
+        std::log(FractureInitBottom / FractureInitTop) / static_cast<long double>(SublayerThickness[j]);
 }
 
 // The initial-state terms of fractured sublayer j: the contaminant held at the start in the fractures

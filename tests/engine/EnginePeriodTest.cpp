@@ -1,7 +1,8 @@
 // Time-varying properties and passive sinks. A model of one period is the model without periods; later
 // periods start from the state the earlier reached (interface concentrations, masses, matrix blocks),
-// which the hand-over passes on as parabolas through several points within each ordinary sublayer and
-// below an infinitely deep base (an exponential profile within a fractured one). Sinks remove contaminant
+// which the hand-over passes on as parabolas through several points within each sublayer and below an
+// infinitely deep base (in a fractured layer the fractures' concentrations and the matrix blocks'
+// deviations, mode by mode). Sinks remove contaminant
 // from the column: the closed forms below say how much.
 #include "engine/Engine.h"
 
@@ -353,7 +354,8 @@ class TwoHalves : public ::testing::TestWithParam<HalvesCase> {};
 // largest difference of a concentration or a cumulative flux, relative to the source). The profile
 // carried at several points within the sublayers and below an infinitely deep base costs 1.3e-6 over
 // the deep base, 2.8e-8 at a base held at 0 with 5 cm sublayers and 2e-10 with 1 cm ones; the fractured
-// layer, whose sublayers pass an exponential profile and the matrix blocks' modes on, 4.7e-4.
+// layer, whose sublayers pass the fractures' profile and the matrix blocks' modes on at the same kind of
+// points, 1.1e-5 (4.7e-4 with one exponential per sublayer and the series terms' modes at its ends).
 TEST_P(TwoHalves, AgreeWithOnePeriod) {
     const HalvesCase& c = GetParam();
     const ModelDocument base = c.Build();
@@ -411,7 +413,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      doc.BoundaryData.Bottom = 4;
                                      return doc;
                                  },
-                                 4.0, 1e-3}),
+                                 4.0, 1e-4}),
     CaseName<HalvesCase>);
 
 // Many short identical periods against one long one: 500 periods of 0.1 yr and one of 50 yr over a 1 m
@@ -478,8 +480,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShortPeriods,
 
 // The same with fractured layers: 500 periods of 0.1 yr against one of 50 yr, in 10 sublayers per
 // layer, at a Darcy velocity of 0.01 m/a under a constant top of 1000 mg/L. The hand-over carries the
-// fractures' profile and the matrix blocks' state at points within each sublayer; the short periods
-// give the single period's state every 5 years at every depth to 1e-4 of the source.
+// fractures' profile and the matrix blocks' state at points within each sublayer and below a deep
+// base; the short periods give the single period's state every 5 years at every depth, and the masses
+// in through the top and out through the base, to 1e-4 of the source (fine fractures 5.5e-6 over a
+// base at 0, 3.1e-5 over a deep base and 2.5e-6 under clay; coarse 3.6e-6 and 3.6e-6 under clay over a
+// deep base; with one exponential per fractured sublayer and the series terms' modes at its ends they
+// were 0.46, 0.16, 0.45, 0.55 and 8.3e-2).
 struct FracturedShortPeriodsCase {
     const char* Name;
     std::function<ModelDocument()> Build;
@@ -514,6 +520,14 @@ TEST_P(FracturedShortPeriods, EqualOneLongPeriod) {
             EXPECT_LT(difference, 1e-4) << At(y, y.Depths[k].depth) << ": " << x.Depths[k].conc << " against "
                                         << y.Depths[k].conc;
         }
+        // The mass that has entered through the top and left through the base: what the hand-overs
+        // put into or took out of the column would show here.
+        const double top = std::abs(x.TopFlux - y.TopFlux) / 1000.0;
+        const double bottom = std::abs(x.BaseFlux - y.BaseFlux) / 1000.0;
+        largest = std::max({largest, top, bottom});
+        EXPECT_LT(top, 1e-4) << "mass in at t = " << y.Time << ": " << x.TopFlux << " against " << y.TopFlux;
+        EXPECT_LT(bottom, 1e-4) << "mass out at t = " << y.Time << ": " << x.BaseFlux << " against "
+                                << y.BaseFlux;
     }
     RecordProperty("LargestRelativeDifference", std::to_string(largest));
 }
