@@ -366,6 +366,7 @@ class Engine {
     // κk and μk of the modes that the hand-over carries for sublayer j, from index 0.
     void MatrixModeRates(int j);
     std::vector<long double> ModeKappa, ModeMu;
+    std::array<long double, 11> ModeRatesKey{};  // the blocks whose modes ModeKappa and ModeMu hold
     // The modes but the equilibrium one that the hand-over carries for fractured sublayer j, and for
     // slabs (one fracture set) their number by sublayer as chosen for the run's periods (0: not chosen).
     long long CarriedModes(int j) const;

@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -141,6 +142,15 @@ void ParticularSums(const std::vector<Value>& f, const std::vector<double>* dept
     }
 }
 
+// 1 / (w + y) for a real y, with one real division (the complex quotient guards against infinities at
+// every call).
+ExtComplex Reciprocal(const ExtComplex& w, long double y) {
+    const long double re = w.real() + y;
+    const long double im = w.imag();
+    const long double scale = 1.0L / (re * re + im * im);
+    return {re * scale, -im * scale};
+}
+
 const std::vector<double>& NoValues() {
     static const std::vector<double> none;
     return none;
@@ -259,9 +269,23 @@ void Engine::PrepareCarriedPoints(int period) {
 // κ (the mode's share of the blocks' capacity, negative) and μ (its rate) of the modes of sublayer j
 // but the equilibrium one, in the order of the matrix tables.
 void Engine::MatrixModeRates(int j) {
+    const int sets = SublayerFractureSets[j];
+    // They depend on the blocks alone: the sublayers of a layer share them at every contour point.
+    const std::array<long double, 11> key = {static_cast<long double>(sets),
+                                             static_cast<long double>(SublayerFractureTerms1[j]),
+                                             static_cast<long double>(SublayerFractureTerms2[j]),
+                                             static_cast<long double>(SublayerFractureTerms3[j]),
+                                             static_cast<long double>(CarriedModes(j)),
+                                             MatrixRetardation[j],
+                                             MatrixPorosity[j],
+                                             LayerDispersion[j],
+                                             HalfBlock1[j],
+                                             HalfBlock2[j],
+                                             HalfBlock3[j]};
+    if (key == ModeRatesKey && !ModeMu.empty()) return;
+    ModeRatesKey = key;
     ModeKappa.clear();
     ModeMu.clear();
-    const int sets = SublayerFractureSets[j];
     if (sets == 1) {
         // μ = Dm / Rm ((k − ½) π / a)², κ = −nm Rm 2 / ((k − ½) π)², as MatrixEigenTerm has them.
         const long double Rm = MatrixRetardation[j];
@@ -312,7 +336,7 @@ void Engine::FractureCarriedStorage(int j, const std::vector<double>& conc, cons
     const ExtComplex w = TransformS + DecayRate[j];
     std::vector<ExtComplex>& factor = ModeFactor;
     factor.resize(modes);
-    for (std::size_t m = 0; m < modes; ++m) factor[m] = ModeKappa[m] * ModeMu[m] / (w + ModeMu[m]);
+    for (std::size_t m = 0; m < modes; ++m) factor[m] = ModeKappa[m] * ModeMu[m] * Reciprocal(w, ModeMu[m]);
     const ExtComplex capacity =
         (static_cast<long double>(LayerInvCapacity[j]) + 1.0L) * static_cast<long double>(LayerPorosity[j]) +
         MatrixTransfer;
@@ -546,7 +570,7 @@ void Engine::MatrixPointValues(int j, int slots, const std::vector<ExtComplex>& 
     const std::size_t modes = ModeMu.size();
     const ExtComplex w = TransformS + DecayRate[j];
     ModeFactor.resize(modes);
-    for (std::size_t m = 0; m < modes; ++m) ModeFactor[m] = 1.0L / (w + ModeMu[m]);
+    for (std::size_t m = 0; m < modes; ++m) ModeFactor[m] = Reciprocal(w, ModeMu[m]);
     const bool deviations = matrix.size() >= conc.size() * modes;
     for (std::size_t k = 0; k < conc.size(); ++k) {
         const ExtComplex driven =

@@ -483,9 +483,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShortPeriods,
 // fractures' profile and the matrix blocks' state at points within each sublayer and below a deep
 // base; the short periods give the single period's state every 5 years at every depth, and the masses
 // in through the top and out through the base, to 1e-4 of the source (fine fractures 5.5e-6 over a
-// base at 0, 3.1e-5 over a deep base and 2.5e-6 under clay; coarse 3.6e-6 and 3.6e-6 under clay over a
-// deep base; with one exponential per fractured sublayer and the series terms' modes at its ends they
-// were 0.46, 0.16, 0.45, 0.55 and 8.3e-2).
+// base at 0, 3.1e-5 over a deep base and 2.5e-6 under clay; coarse 4e-6 over a base at 0 and under clay
+// over a deep base; with one exponential per fractured sublayer and the series terms' modes at its ends
+// they were 0.46, 0.16, 0.45, 0.55 and 8.3e-2).
 struct FracturedShortPeriodsCase {
     const char* Name;
     std::function<ModelDocument()> Build;
