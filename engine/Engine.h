@@ -308,7 +308,6 @@ class Engine {
     void PrepareMatrixModes(int j);
     std::vector<long double> ModeWave[3], ModeWeight[3];
     void MatrixEigenTerm(int j, int k1, int k2, int k3);
-    void AddMatrixInitialTerm(int j, int mode);
     void AddMatrixTerm(int term, int mode, int j);
     // Saves the members that sink set sinkSet (0-based) changes into PeriodStates.
     void SavePeriodState(int sinkSet);
@@ -349,6 +348,41 @@ class Engine {
     };
     PieceWeights CarriedWeights;
     int CarriedWeightsSublayer = 0;
+    // Fractured sublayers hand over their fracture concentrations at their points as CarriedProfile
+    // does, and the matrix blocks' deviations there: CarriedMatrix[j] holds, point by point from the top,
+    // the deviation (fracture concentration less the mode's block amplitude) of every mode but the
+    // equilibrium one that it carries (CarriedModes(j) of them, the tables' modes 2, 3, … first),
+    // [k × CarriedModes(j) + mode − 2]; BaseMatrixConc
+    // likewise at BaseProfileDepth below the base. While the points are inverted their slots follow the
+    // concentrations' from CarriedMatrixOffset[j] (NSublayers + 1: below the base).
+    std::vector<std::vector<double>> CarriedMatrix;
+    std::vector<double> BaseMatrixConc;
+    std::vector<int> CarriedMatrixOffset;
+    // The storage per unit volume that the initial state of fractured sublayer j holds at the points of
+    // its profile, at TransformS: (φ (1 + S) + G) c + Σ κk μk / (s + λ + μk) Mk over the modes, with the
+    // transfer G in force (MatrixTransfer); c and M as the carried vectors hold them.
+    void FractureCarriedStorage(int j, const std::vector<double>& conc, const std::vector<double>& matrix,
+                                std::vector<ExtComplex>& storage);
+    // κk and μk of the modes that the hand-over carries for sublayer j, from index 0.
+    void MatrixModeRates(int j);
+    std::vector<long double> ModeKappa, ModeMu;
+    std::array<long double, 11> ModeRatesKey{};  // the blocks whose modes ModeKappa and ModeMu hold
+    // The modes but the equilibrium one that the hand-over carries for fractured sublayer j, and for
+    // slabs (one fracture set) their number by sublayer as chosen for the run's periods (0: not chosen).
+    long long CarriedModes(int j) const;
+    std::vector<int> CarriedSlabModes;
+    std::vector<ExtComplex> ModeFactor, CarriedStorage;
+    // The diffusivity that spaces the carried points of sublayer j (reach: for the depth below the base
+    // that the contaminant can have reached).
+    double CarriedDiffusivity(int j, bool reach) const;
+    // The deviations of the matrix modes at the carried points of fractured sublayer j (or below the base
+    // for j = NSublayers + 1) from the fracture concentrations there, into their slots.
+    void MatrixPointValues(int j, int slots, const std::vector<ExtComplex>& conc,
+                           const std::vector<double>& initial, const std::vector<double>& matrix);
+    // FractureInitTop, FractureInitBottom and FractureInitGradient of fractured sublayer j, the f-th, at
+    // TransformS: the storage of its initial state per unit of fracture porosity at its ends, taken as
+    // exponential in depth between them.
+    void FractureInitialStorage(int j, int f);
 
     // --- Peak search, Monte Carlo and sensitivity analysis -------------------------------------------
     // Run with the Monte Carlo samples drawn from `random` (a test fixes its seed).

@@ -1,7 +1,9 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <numbers>
 
 namespace quellix {
 
@@ -18,6 +20,14 @@ constexpr double kPointFraction = 0.5;
 constexpr int kMaxPieces = 16;
 constexpr double kBaseGrowth = 1.3;
 constexpr std::size_t kMaxBasePieces = 200;
+// The most matrix-block values the points of the fractured sublayers hold (points × modes in all), as
+// the matrix tables are bounded; beyond it the sublayers take one piece, and then none (the exponential
+// profile and the matrix modes at their ends).
+constexpr long long kMaxMatrixPointValues = 4000000;
+// The modes of slabs that the hand-over carries: K³ μ Δt at least kModeSum, at most kMaxSlabModes.
+constexpr double kModeSum = 2e4;
+constexpr int kMaxSlabModes = 200;
+constexpr double kPi = std::numbers::pi;
 
 // The moments ∫0^1 t^n e^(−x t) dt, n = 0, 1, 2; e is e^(−x).
 void Moments(const ExtComplex& x, const ExtComplex& e, ExtComplex mu[3]) {
@@ -61,7 +71,8 @@ void HalfWeights(const ExtComplex& x, const ExtComplex& e, ExtComplex w[3]) {
 
 // The weights of one piece of length L for the roots m1 = a + Q (down) and −m2 = Q − a (up), with
 // e^(−m1 L) = e^(−a L) e^(−Q L) and e^(m2 L) = e^(a L) e^(−Q L); the halves' weights when halves.
-void SetWeights(Engine::PieceWeights& w, long double a, const ExtComplex& Q, long double L, bool up, bool halves) {
+void SetWeights(Engine::PieceWeights& w, long double a, const ExtComplex& Q, long double L, bool up,
+                bool halves) {
     w.decayHalf = std::exp(-Q * (0.5L * L));
     w.decay = w.decayHalf * w.decayHalf;
     w.growHalf = std::exp(a * (0.5L * L));
@@ -78,6 +89,10 @@ ExtComplex Weighted(const ExtComplex w[3], double f0, double f1, double f2) {
            w[2] * static_cast<long double>(f2);
 }
 
+ExtComplex Weighted(const ExtComplex w[3], const ExtComplex& f0, const ExtComplex& f1, const ExtComplex& f2) {
+    return w[0] * f0 + w[1] * f1 + w[2] * f2;
+}
+
 // The particular solution of E (c'' − 2a c' − w c) = −f for f the parabolas through the values f_k at
 // the points z_k (z_0 = 0, an even number of pieces of points, piece p from z_2p over z_2p+1 to
 // z_2p+2; depth gives the points, or null for k δ), with the roots m1 = a + Q and m2 = a − Q:
@@ -86,9 +101,11 @@ ExtComplex Weighted(const ExtComplex w[3], double f0, double f1, double f2) {
 // integrals at z_k, times e^(−a z_k) as the unknowns are scaled, go to down[k] and up[k] (up when
 // given), at the pieces' middles too when all.
 // Equal pieces take the weights w as given (formed for them), else w is formed for every piece.
-void ParticularSums(const std::vector<double>& f, const std::vector<double>* depth, long double delta, long double a,
-                    const ExtComplex& Q, Engine::PieceWeights& w, std::vector<ExtComplex>& down,
-                    std::vector<ExtComplex>* up, bool all) {
+// f is real for an ordinary sublayer, complex (its storage at the transform's s) for a fractured one.
+template <class Value>
+void ParticularSums(const std::vector<Value>& f, const std::vector<double>* depth, long double delta,
+                    long double a, const ExtComplex& Q, Engine::PieceWeights& w,
+                    std::vector<ExtComplex>& down, std::vector<ExtComplex>* up, bool all) {
     const std::size_t K = f.size() - 1;
     const std::size_t P = K / 2;
     const bool both = up != nullptr;
@@ -125,6 +142,20 @@ void ParticularSums(const std::vector<double>& f, const std::vector<double>* dep
     }
 }
 
+// 1 / (w + y) for a real y, with one real division (the complex quotient guards against infinities at
+// every call).
+ExtComplex Reciprocal(const ExtComplex& w, long double y) {
+    const long double re = w.real() + y;
+    const long double im = w.imag();
+    const long double scale = 1.0L / (re * re + im * im);
+    return {re * scale, -im * scale};
+}
+
+const std::vector<double>& NoValues() {
+    static const std::vector<double> none;
+    return none;
+}
+
 // 1 − exp(−z) = −expm1(−x) + 2 e^(−x) sin²(y / 2) + i e^(−x) sin y without the cancellation for a small z.
 ExtComplex OneMinusExp(const ExtComplex& z) {
     const long double e = std::exp(-z.real());
@@ -133,6 +164,16 @@ ExtComplex OneMinusExp(const ExtComplex& z) {
 }
 
 }  // namespace
+
+// The diffusivity that spaces the points of sublayer j: E of an ordinary one; of a fractured one φ Df
+// over the capacity of fractures and blocks in equilibrium (the shorter length of the two limits)
+// or, for the reach below the base, over the fractures' alone (the farther front).
+double Engine::CarriedDiffusivity(int j, bool reach) const {
+    const double E = EffectiveDispersion[j];
+    if (E > 0.0) return E;
+    const double fractures = (LayerInvCapacity[j] + 1.0) * LayerPorosity[j];
+    return -E / (reach ? fractures : fractures + MatrixPorosity[j] * MatrixRetardation[j]);
+}
 
 void Engine::PrepareCarriedPoints(int period) {
     if (static_cast<int>(CarriedSteps.size()) != NSublayers + 1) {
@@ -143,15 +184,39 @@ void Engine::PrepareCarriedPoints(int period) {
             start = PeriodEndTime[q];
         }
         CarriedSteps.assign(static_cast<std::size_t>(NSublayers) + 1, 0);
+        CarriedSlabModes.assign(static_cast<std::size_t>(NSublayers) + 1, 0);
+        long long matrixValues = 0;
         for (int j = 1; j <= NSublayers; ++j) {
-            const double E = EffectiveDispersion[j];
-            if (!(E > 0.0)) continue;  // fractured: the exponential profile and the matrix modes
+            if (EffectiveDispersion[j] <= 0.0 && SublayerFractureSets[j] == 1) {
+                // Slabs take up contaminant by the closed form, every mode of them; a mode left out of the
+                // hand-over starts the next period in equilibrium, and the mass that puts into the blocks,
+                // summed over the hand-overs, falls as 1 / (K³ μ Δt) with the K modes carried (mode k
+                // relaxes at μ (k − ½)², μ = Dm π² / (Rm a²)): about 4e-6 of the concentration at
+                // K³ μ Δt = 2e4.
+                const double rate = LayerDispersion[j] / MatrixRetardation[j] * (kPi / HalfBlock1[j]) *
+                                    (kPi / HalfBlock1[j]) * std::max(shortest, 0.0);
+                const double K = rate > 0.0 ? std::ceil(std::cbrt(kModeSum / rate)) : kMaxSlabModes;
+                CarriedSlabModes[j] =
+                    std::max(SublayerFractureTerms1[j], static_cast<int>(std::min<double>(K, kMaxSlabModes)));
+            }
+            const double E = CarriedDiffusivity(j, false);
+            if (!(E > 0.0)) continue;
             double length = std::sqrt(E * std::max(shortest, 0.0));
             const double a = std::abs(AdvectionTerm[j]);
             if (a > 0.0) length = std::min(length, 0.5 / a);
             const double pieces = std::ceil(SublayerThickness[j] / (2.0 * kPointFraction * length));
             // Two steps of the points to each piece.
-            CarriedSteps[j] = 2 * (pieces >= 1.0 ? static_cast<int>(std::min<double>(pieces, kMaxPieces)) : kMaxPieces);
+            CarriedSteps[j] =
+                2 * (pieces >= 1.0 ? static_cast<int>(std::min<double>(pieces, kMaxPieces)) : kMaxPieces);
+            if (EffectiveDispersion[j] <= 0.0) matrixValues += (CarriedSteps[j] + 1) * CarriedModes(j);
+        }
+        for (int fewer = 0; fewer < 2 && matrixValues > kMaxMatrixPointValues; ++fewer) {
+            matrixValues = 0;
+            for (int j = 1; j <= NSublayers; ++j) {
+                if (EffectiveDispersion[j] > 0.0 || CarriedSteps[j] == 0) continue;
+                CarriedSteps[j] = fewer == 0 ? 2 : 0;
+                matrixValues += CarriedSteps[j] > 0 ? (CarriedSteps[j] + 1) * CarriedModes(j) : 0;
+            }
         }
     }
     CarriedOffset.assign(static_cast<std::size_t>(NSublayers) + 2, 0);
@@ -162,11 +227,15 @@ void Engine::PrepareCarriedPoints(int period) {
     }
     CarriedOffset[NSublayers + 1] = slots;
     const int last = NSublayers;
-    if (BottomBoundary == 4 && CarriedSteps[last] > 0) {
-        const double E = EffectiveDispersion[last];
+    const bool base = BottomBoundary == 4 && CarriedSteps[last] > 0;
+    if (base) {
+        const double E = CarriedDiffusivity(last, true);
         const double T = std::max(PeriodEndTime[period] - ProfileStartTime, 0.0);
         const double reach = std::max(2.0 * AdvectionTerm[last] * E, 0.0) * T + 8.0 * std::sqrt(E * T);
-        if (BaseProfileDepth.empty()) BaseProfileDepth.assign(1, 0.0);
+        if (BaseProfileDepth.empty()) {
+            BaseProfileDepth.assign(1, 0.0);
+            BaseMatrixConc.clear();
+        }
         double piece = 2.0 * SublayerThickness[last] / CarriedSteps[last] *
                        std::pow(kBaseGrowth, static_cast<double>(BaseProfileDepth.size() - 1) / 2.0);
         while (BaseProfileDepth.back() < reach && BaseProfileDepth.size() <= 2 * kMaxBasePieces) {
@@ -175,23 +244,137 @@ void Engine::PrepareCarriedPoints(int period) {
             BaseProfileDepth.push_back(top + piece);
             piece *= kBaseGrowth;
         }
-        // The profile carried so far is 0 below its last point.
+        // The profile carried so far is 0 below its last point, and so are the blocks' deviations.
         BaseProfileConc.resize(BaseProfileDepth.size(), 0.0);
         slots += static_cast<int>(BaseProfileDepth.size()) - 1;
+    }
+    // The matrix blocks' slots: every point of a fractured sublayer, its ends included, and below the
+    // base every point from the base down.
+    CarriedMatrixOffset.assign(static_cast<std::size_t>(NSublayers) + 2, slots);
+    for (int j = 1; j <= NSublayers; ++j) {
+        CarriedMatrixOffset[j] = slots;
+        if (EffectiveDispersion[j] <= 0.0 && CarriedSteps[j] > 0) {
+            slots += (CarriedSteps[j] + 1) * static_cast<int>(CarriedModes(j));
+        }
+    }
+    CarriedMatrixOffset[NSublayers + 1] = slots;
+    if (base && EffectiveDispersion[last] <= 0.0) {
+        const std::size_t modes = static_cast<std::size_t>(CarriedModes(last));
+        BaseMatrixConc.resize(BaseProfileDepth.size() * modes, 0.0);
+        slots += static_cast<int>(BaseProfileDepth.size() * modes);
     }
     CarriedSolution.assign(static_cast<std::size_t>(slots), ExtComplex());
 }
 
-// The terms as SublayerProfileTerms forms them, from the particular solution of the carried profile: its values at the ends c_p(0) and c_p(h) and its fluxes nD (2a c_p − c_p'), nD m2 c_p(0) at
-// the top and nD m1 c_p(h) at the bottom, scaled as the rows. Below the base the profile is 0 beyond its
-// last point.
+// κ (the mode's share of the blocks' capacity, negative) and μ (its rate) of the modes of sublayer j
+// but the equilibrium one, in the order of the matrix tables.
+void Engine::MatrixModeRates(int j) {
+    const int sets = SublayerFractureSets[j];
+    // They depend on the blocks alone: the sublayers of a layer share them at every contour point.
+    const std::array<long double, 11> key = {static_cast<long double>(sets),
+                                             static_cast<long double>(SublayerFractureTerms1[j]),
+                                             static_cast<long double>(SublayerFractureTerms2[j]),
+                                             static_cast<long double>(SublayerFractureTerms3[j]),
+                                             static_cast<long double>(CarriedModes(j)),
+                                             MatrixRetardation[j],
+                                             MatrixPorosity[j],
+                                             LayerDispersion[j],
+                                             HalfBlock1[j],
+                                             HalfBlock2[j],
+                                             HalfBlock3[j]};
+    if (key == ModeRatesKey && !ModeMu.empty()) return;
+    ModeRatesKey = key;
+    ModeKappa.clear();
+    ModeMu.clear();
+    if (sets == 1) {
+        // μ = Dm / Rm ((k − ½) π / a)², κ = −nm Rm 2 / ((k − ½) π)², as MatrixEigenTerm has them.
+        const long double Rm = MatrixRetardation[j];
+        const long double rate = static_cast<long double>(LayerDispersion[j]) / Rm;
+        const long double capacity = Rm * static_cast<long double>(MatrixPorosity[j]);
+        const long double half = HalfBlock1[j];
+        const int K = static_cast<int>(CarriedModes(j));
+        for (int k = 1; k <= K; ++k) {
+            const long double b = (static_cast<long double>(k) - 0.5L) * std::numbers::pi_v<long double>;
+            ModeMu.push_back(rate * (b / half) * (b / half));
+            ModeKappa.push_back(-2.0L * capacity / (b * b));
+        }
+        return;
+    }
+    PrepareMatrixModes(j);
+    const int n1 = SublayerFractureTerms1[j];
+    const int n2 = SublayerFractureTerms2[j];
+    const int n3 = sets == 3 ? SublayerFractureTerms3[j] : 1;
+    for (int k3 = 1; k3 <= n3; ++k3) {
+        for (int k2 = 1; k2 <= n2; ++k2) {
+            for (int k1 = 1; k1 <= n1; ++k1) {
+                MatrixEigenTerm(j, k1, k2, sets == 3 ? k3 : 0);
+                ModeKappa.push_back(EigenCoeff);
+                ModeMu.push_back(EigenRate);
+            }
+        }
+    }
+}
+
+// The modes but the equilibrium one that the hand-over carries for sublayer j: for slabs as many as
+// PrepareCarriedPoints chose (the series terms before), else those of the matrix tables.
+long long Engine::CarriedModes(int j) const {
+    if (SublayerFractureSets[j] == 1) {
+        return j < static_cast<int>(CarriedSlabModes.size()) && CarriedSlabModes[j] > 0
+                   ? CarriedSlabModes[j]
+                   : SublayerFractureTerms1[j];
+    }
+    return MatrixModes(j) - 1;
+}
+
+// With w = s + λ the deviation M of a mode relaxes as (w c̄ − c0 + M) / (w + μ), so the blocks hold
+// (G c0 + Σ κ μ M / (w + μ)) / w at the start's state (G the transform's transfer, the sum of the
+// modes' κ w / (w + μ) and the equilibrium mode's nm Rm).
+void Engine::FractureCarriedStorage(int j, const std::vector<double>& conc, const std::vector<double>& matrix,
+                                    std::vector<ExtComplex>& storage) {
+    MatrixModeRates(j);
+    const std::size_t modes = ModeMu.size();
+    const ExtComplex w = TransformS + DecayRate[j];
+    std::vector<ExtComplex>& factor = ModeFactor;
+    factor.resize(modes);
+    for (std::size_t m = 0; m < modes; ++m) factor[m] = ModeKappa[m] * ModeMu[m] * Reciprocal(w, ModeMu[m]);
+    const ExtComplex capacity =
+        (static_cast<long double>(LayerInvCapacity[j]) + 1.0L) * static_cast<long double>(LayerPorosity[j]) +
+        MatrixTransfer;
+    storage.resize(conc.size());
+    for (std::size_t k = 0; k < conc.size(); ++k) {
+        ExtComplex sum = capacity * static_cast<long double>(conc[k]);
+        if (matrix.size() >= (k + 1) * modes) {
+            const double* M = matrix.data() + k * modes;
+            long double re = 0.0L;
+            long double im = 0.0L;
+            for (std::size_t m = 0; m < modes; ++m) {
+                re += factor[m].real() * M[m];
+                im += factor[m].imag() * M[m];
+            }
+            sum += ExtComplex(re, im);
+        }
+        storage[k] = sum;
+    }
+}
+
+// The terms as SublayerProfileTerms forms them, from the particular solution of the carried profile: its
+// values at the ends c_p(0) and c_p(h) and its fluxes nD (2a c_p − c_p'), nD m2 c_p(0) at the top and nD m1
+// c_p(h) at the bottom, scaled as the rows. Below the base the profile is 0 beyond its last point.
 void Engine::CarriedProfileTerms(int j, int halfSpace) {
     const long double a = AdvectionTerm[j];
     const long double phase = PhaseFactor[j];
     const ExtComplex twoQE = 2.0L * RootHalfGap * ProfileDivisor;
+    const bool fractured = EffectiveDispersion[j] <= 0.0;
     if (halfSpace == 1) {
         Engine::PieceWeights w;
-        ParticularSums(BaseProfileConc, &BaseProfileDepth, 0.0L, a, RootHalfGap, w, CarriedDown, nullptr, false);
+        if (fractured) {
+            FractureCarriedStorage(j, BaseProfileConc, BaseMatrixConc, CarriedStorage);
+            ParticularSums(CarriedStorage, &BaseProfileDepth, 0.0L, a, RootHalfGap, w, CarriedDown, nullptr,
+                           false);
+        } else {
+            ParticularSums(BaseProfileConc, &BaseProfileDepth, 0.0L, a, RootHalfGap, w, CarriedDown, nullptr,
+                           false);
+        }
         const ExtComplex top = CarriedDown[0] / twoQE / InterfaceScale[NInterfaces];
         BlockRhsTop = (HalfSpaceCoeff - RootMinus * SublayerND) * top * phase;
         return;
@@ -204,7 +387,14 @@ void Engine::CarriedProfileTerms(int j, int halfSpace) {
         SetWeights(CarriedWeights, a, RootHalfGap, 2.0L * delta, true, false);
     }
     CarriedWeightsSublayer = j;
-    ParticularSums(f, nullptr, delta, a, RootHalfGap, CarriedWeights, CarriedDown, &CarriedUp, false);
+    if (fractured) {
+        FractureCarriedStorage(
+            j, f, j < static_cast<int>(CarriedMatrix.size()) ? CarriedMatrix[j] : NoValues(), CarriedStorage);
+        ParticularSums(CarriedStorage, nullptr, delta, a, RootHalfGap, CarriedWeights, CarriedDown,
+                       &CarriedUp, false);
+    } else {
+        ParticularSums(f, nullptr, delta, a, RootHalfGap, CarriedWeights, CarriedDown, &CarriedUp, false);
+    }
     // c_p(0) / S_j and c_p(h) / S_(j+1) = e^(−a h) c_p(h) / S_j.
     const ExtComplex top = CarriedDown[0] / twoQE / InterfaceScale[j];
     const ExtComplex bottom = CarriedUp.back() / twoQE / InterfaceScale[j];
@@ -218,29 +408,79 @@ void Engine::CarriedProfileTerms(int j, int halfSpace) {
 // the profile in force: carried, exponential (c0 e^(g z)) or none.
 void Engine::CarriedPointValues() {
     const bool profile = std::abs(ProfileOn - 1.0) <= 1e-6;
-    std::vector<ExtComplex> particular, powers, rest;
+    std::vector<ExtComplex> particular, powers, rest, conc;
+    // The fracture concentrations and the matrix deviations at the start, at the points of a fractured
+    // sublayer that carries none (the exponential profile, the deviations of its ends).
+    std::vector<double> initial, matrix;
     // particular[k] = c_p(z_k) e^(−a z_k) / S at the points z of sublayer j (or of the base, below S).
     Engine::PieceWeights w;
-    const auto fill = [&](int j, bool carried, const std::vector<double>& f, const std::vector<double>* depth,
-                          long double delta, std::size_t K, long double c0, long double S) {
+    const auto fill = [&](int j, int f, bool carried, const std::vector<double>& c,
+                          const std::vector<double>& m, const std::vector<double>* depth, long double delta,
+                          std::size_t K, bool base, long double S) {
         particular.assign(K + 1, ExtComplex());
         const long double a = AdvectionTerm[j];
+        const bool fractured = EffectiveDispersion[j] <= 0.0;
+        const auto at = [&](std::size_t k) {
+            return depth ? static_cast<long double>((*depth)[k]) : static_cast<long double>(k) * delta;
+        };
         if (carried) {
-            ParticularSums(f, depth, delta, a, RootHalfGap, w, CarriedDown, &CarriedUp, true);
+            if (fractured) {
+                FractureCarriedStorage(j, c, m, CarriedStorage);
+                ParticularSums(CarriedStorage, depth, delta, a, RootHalfGap, w, CarriedDown, &CarriedUp,
+                               true);
+            } else {
+                ParticularSums(c, depth, delta, a, RootHalfGap, w, CarriedDown, &CarriedUp, true);
+            }
             const ExtComplex twoQE = 2.0L * RootHalfGap * ProfileDivisor;
             for (std::size_t k = 0; k <= K; ++k) particular[k] = (CarriedDown[k] + CarriedUp[k]) / twoQE / S;
-        } else if (profile) {
-            const long double g = InitialLogGradient[j];
-            const ExtComplex d = ProfileDivisor * (g - RootPlus) * (g - RootMinus);
-            for (std::size_t k = 0; k <= K; ++k) {
-                const long double z = depth ? static_cast<long double>((*depth)[k]) : k * delta;
-                particular[k] = -c0 / d * std::exp((g - a) * z) / S;
+            return;
+        }
+        if (!profile) return;
+        if (fractured) {
+            FractureInitialStorage(j, f);
+            const ExtComplex& g = FractureInitGradient;
+            const ExtComplex d =
+                (g - RootPlus) * (g - RootMinus) * SublayerND / static_cast<long double>(LayerPorosity[j]);
+            const ExtComplex start = base ? FractureInitBottom : FractureInitTop;
+            for (std::size_t k = 0; k <= K; ++k) particular[k] = -start / d * std::exp((g - a) * at(k)) / S;
+            return;
+        }
+        const long double g = InitialLogGradient[j];
+        const ExtComplex d = ProfileDivisor * (g - RootPlus) * (g - RootMinus);
+        const long double c0 = InitialConc[base ? NInterfaces : j];
+        for (std::size_t k = 0; k <= K; ++k) particular[k] = -c0 / d * std::exp((g - a) * at(k)) / S;
+    };
+    // The initial state at the points of fractured sublayer j (the f-th) that carries no profile.
+    const auto start = [&](int j, int f, const std::vector<double>* depth, long double delta, std::size_t K,
+                           bool base) {
+        const std::size_t modes = static_cast<std::size_t>(CarriedModes(j));
+        initial.assign(K + 1, 0.0);
+        matrix.assign((K + 1) * modes, 0.0);
+        const long double h = SublayerThickness[j];
+        for (std::size_t k = 0; k <= K; ++k) {
+            const long double z =
+                depth ? static_cast<long double>((*depth)[k]) : static_cast<long double>(k) * delta;
+            if (profile) {
+                initial[k] =
+                    static_cast<double>(InitialConc[base ? NInterfaces : j] *
+                                        std::exp(static_cast<long double>(InitialLogGradient[j]) * z));
+            }
+            const long double x = base ? 1.0L : z / h;
+            for (std::size_t m = 0; m < modes; ++m) {
+                const std::size_t mode = m + 2;
+                if (2 * f >= static_cast<int>(MatrixInitConc.size()) || mode >= MatrixInitConc[2 * f].size())
+                    break;
+                matrix[k * modes + m] = static_cast<double>((1.0L - x) * MatrixInitConc[2 * f - 1][mode] +
+                                                            x * MatrixInitConc[2 * f][mode]);
             }
         }
     };
 
     int previous = 0;  // the sublayer whose roots and weights are in force
+    int fracturedCount = 0;
     for (int j = 1; j <= NSublayers; ++j) {
+        const bool fractured = EffectiveDispersion[j] <= 0.0;
+        if (fractured) ++fracturedCount;
         const int M = CarriedSteps[j];
         if (M < 2) continue;
         if (!(previous == j - 1 && CarriedSteps[j - 1] == M && SameSublayerInputs(j))) {
@@ -253,7 +493,10 @@ void Engine::CarriedPointValues() {
         const long double a = AdvectionTerm[j];
         const long double S = InterfaceScale[j];
         const bool carried = j < static_cast<int>(CarriedProfile.size()) && !CarriedProfile[j].empty();
-        fill(j, carried, carried ? CarriedProfile[j] : std::vector<double>(), nullptr, delta, M, InitialConc[j], S);
+        const std::vector<double>& c = carried ? CarriedProfile[j] : NoValues();
+        const std::vector<double>& m =
+            carried && j < static_cast<int>(CarriedMatrix.size()) ? CarriedMatrix[j] : NoValues();
+        fill(j, fracturedCount, carried, c, m, nullptr, delta, M, false, S);
         const ExtComplex top = Solution[j] / S - particular[0];
         const ExtComplex bottom = Solution[j + 1] / InterfaceScale[j + 1] - particular[M];
         // P_k = e^(−Q k δ) and 1 − P_k = (1 − P_(k−1)) + P_(k−1) (1 − P_1) by steps; 1 − e^(−2Q y) =
@@ -271,11 +514,23 @@ void Engine::CarriedPointValues() {
         const ExtComplex whole = twice(M);
         long double grow = 1.0L;
         const long double step = std::exp(a * delta);
+        if (fractured) conc.assign(static_cast<std::size_t>(M) + 1, ExtComplex());
         for (int k = 1; k < M; ++k) {
             grow *= step;
             const ExtComplex upper = powers[k] * twice(M - k) / whole;
             const ExtComplex lower = powers[M - k] * twice(k) / whole;
-            CarriedSolution[CarriedOffset[j] + k - 1] = S * grow * (particular[k] + top * upper + bottom * lower);
+            CarriedSolution[CarriedOffset[j] + k - 1] =
+                S * grow * (particular[k] + top * upper + bottom * lower);
+            if (fractured) conc[k] = CarriedSolution[CarriedOffset[j] + k - 1];
+        }
+        if (!fractured) continue;
+        conc[0] = Solution[j];
+        conc[M] = Solution[j + 1];
+        if (carried) {
+            MatrixPointValues(j, CarriedMatrixOffset[j], conc, c, m);
+        } else {
+            start(j, fracturedCount, nullptr, delta, M, false);
+            MatrixPointValues(j, CarriedMatrixOffset[j], conc, initial, matrix);
         }
     }
 
@@ -285,13 +540,52 @@ void Engine::CarriedPointValues() {
     SublayerRoots(last);
     const int n = NInterfaces;
     const long double S = InterfaceScale[n];
-    fill(last, BaseProfileCarried, BaseProfileConc, &BaseProfileDepth, 0.0L, K, InitialConc[n], S);
+    const bool fractured = EffectiveDispersion[last] <= 0.0;
+    const std::vector<double>& m = BaseProfileCarried && fractured ? BaseMatrixConc : NoValues();
+    fill(last, fracturedCount, BaseProfileCarried, BaseProfileConc, m, &BaseProfileDepth, 0.0L, K, true, S);
     const ExtComplex top = Solution[n] / S - particular[0];
     const long double a = AdvectionTerm[last];
+    if (fractured) conc.assign(K + 1, ExtComplex());
     for (std::size_t k = 1; k <= K; ++k) {
         const long double z = BaseProfileDepth[k];
         CarriedSolution[CarriedOffset[last + 1] + k - 1] =
             S * std::exp(a * z) * (particular[k] + top * std::exp(-RootHalfGap * z));
+        if (fractured) conc[k] = CarriedSolution[CarriedOffset[last + 1] + k - 1];
+    }
+    if (!fractured) return;
+    conc[0] = Solution[n];
+    if (BaseProfileCarried) {
+        MatrixPointValues(last, CarriedMatrixOffset[last + 1], conc, BaseProfileConc, m);
+    } else {
+        start(last, fracturedCount, &BaseProfileDepth, 0.0L, K, true);
+        MatrixPointValues(last, CarriedMatrixOffset[last + 1], conc, initial, matrix);
+    }
+}
+
+// The transformed deviation of every mode at the points, ((s + λ) c̄ − c0 + M) / (s + λ + μ), as the
+// matrix tables hold it at the sublayers' ends.
+void Engine::MatrixPointValues(int j, int slots, const std::vector<ExtComplex>& conc,
+                               const std::vector<double>& initial, const std::vector<double>& matrix) {
+    MatrixModeRates(j);
+    const std::size_t modes = ModeMu.size();
+    const ExtComplex w = TransformS + DecayRate[j];
+    ModeFactor.resize(modes);
+    for (std::size_t m = 0; m < modes; ++m) ModeFactor[m] = Reciprocal(w, ModeMu[m]);
+    const bool deviations = matrix.size() >= conc.size() * modes;
+    for (std::size_t k = 0; k < conc.size(); ++k) {
+        const ExtComplex driven =
+            w * conc[k] - static_cast<long double>(k < initial.size() ? initial[k] : 0.0);
+        ExtComplex* out = CarriedSolution.data() + slots + k * modes;
+        // In real arithmetic: the complex product checks for infinities at every call.
+        for (std::size_t m = 0; m < modes; ++m) {
+            const long double re = driven.real() + (deviations ? matrix[k * modes + m] : 0.0L);
+            const long double im = driven.imag();
+            const long double fr = ModeFactor[m].real();
+            const long double fi = ModeFactor[m].imag();
+            const long double pr = re * fr - im * fi;
+            const long double pi = re * fi + im * fr;
+            out[m] = pr * pr + pi * pi < 1e-60L ? ExtComplex() : ExtComplex(pr, pi);
+        }
     }
 }
 

@@ -225,22 +225,32 @@ void Engine::MatrixEigenTerm(int j, int k1, int k2, int k3) {
     }
 }
 
-// One mode's share of the initial storage at the top and the bottom of sublayer j (row pair f =
-// NFracturedSublayers). The matrix tables hold, per mode, the fracture concentration less the mode's
-// block amplitude (0: the blocks in equilibrium with the fractures). With w = s + λ that deviation M
-// relaxes as ((w c̄ − c0 + M) / (w + μ)), so the mode holds (w (c0 − M) / (w + μ) + M) κ / nf.
-void Engine::AddMatrixInitialTerm(int j, int mode) {
-    const int f = NFracturedSublayers;
-    const long double M1 = MatrixInitConc[2 * f - 1][mode];
-    const long double M2 = MatrixInitConc[2 * f][mode];
+// The initial storage of fractured sublayer j (the f-th) at its top and its bottom, per unit of fracture
+// porosity. The matrix tables hold, per mode, the fracture concentration less the mode's block amplitude
+// (0: the blocks in equilibrium with the fractures). With w = s + λ that deviation M relaxes as
+// ((w c̄ − c0 + M) / (w + μ)), so the mode holds (w (c0 − M) / (w + μ) + M) κ: summed over the modes,
+// G c0 + Σ κ μ M / (w + μ) with the transfer G in force (for one set the closed form, whose modes
+// beyond the series terms start in equilibrium).
+void Engine::FractureInitialStorage(int j, int f) {
+    MatrixModeRates(j);
+    const long double nf = LayerPorosity[j];
     const ExtComplex w = TransformS + DecayRate[j];
-    long double re = 0.0L;
-    long double im = 0.0L;
-    AddRatio(w, EigenRate, 1.0L, re, im);  // w / (w + μ)
-    const ExtComplex ratio(re, im);
-    const long double scale = EigenCoeff / static_cast<long double>(LayerPorosity[j]);
-    FractureInitTop += (ratio * (InitialConc[j] - M1) + M1) * scale;
-    FractureInitBottom += (ratio * (InitialConc[j + 1] - M2) + M2) * scale;
+    const ExtComplex capacity = static_cast<long double>(LayerInvCapacity[j]) + 1.0L + MatrixTransfer / nf;
+    FractureInitTop = capacity * InitialConc[j];
+    FractureInitBottom = capacity * InitialConc[j + 1];
+    // The tables hold the series terms' modes, the first of those carried; the others start in
+    // equilibrium.
+    const std::size_t held = std::min(ModeMu.size(), MatrixInitConc[2 * f].size() - 2);
+    for (std::size_t m = 0; m < held; ++m) {
+        const ExtComplex factor = ModeKappa[m] * ModeMu[m] / (w + ModeMu[m]) / nf;
+        FractureInitTop += factor * MatrixInitConc[2 * f - 1][m + 2];
+        FractureInitBottom += factor * MatrixInitConc[2 * f][m + 2];
+    }
+    // The logarithm needs values away from zero.
+    if (ComplexModulus(FractureInitTop) < 1e-6L) FractureInitTop = ExtComplex(1e-6L, 0.0L);
+    if (ComplexModulus(FractureInitBottom) < 1e-6L) FractureInitBottom = ExtComplex(1e-6L, 0.0L);
+    FractureInitGradient =
+        std::log(FractureInitBottom / FractureInitTop) / static_cast<long double>(SublayerThickness[j]);
 }
 
 // The initial-state terms of fractured sublayer j: the contaminant held at the start in the fractures
@@ -249,24 +259,9 @@ void Engine::AddMatrixInitialTerm(int j, int mode) {
 // layer below the base, which continues that state from the base of sublayer j (the last sublayer).
 void Engine::FractureInitialTerms(int j, int halfSpace) {
     if (halfSpace == 0) ++NFracturedSublayers;
-    FractureInitTop = FractureInitBottom = ExtComplex();
-    PrepareMatrixModes(j);
-    ForEachMode(SublayerFractureSets[j], SublayerFractureTerms1[j], SublayerFractureTerms2[j],
-                SublayerFractureTerms3[j], [&](int mode, int k1, int k2, int k3) {
-                    MatrixEigenTerm(j, k1, k2, k3);
-                    AddMatrixInitialTerm(j, mode);
-                });
-    const long double Rf = static_cast<long double>(LayerInvCapacity[j]) + 1.0L;
-    FractureInitTop += Rf * InitialConc[j];
-    FractureInitBottom += Rf * InitialConc[j + 1];
-    // The logarithm needs values away from zero.
-    if (ComplexModulus(FractureInitTop) < 1e-6L) FractureInitTop = ExtComplex(1e-6L, 0.0L);
-    if (ComplexModulus(FractureInitBottom) < 1e-6L) FractureInitBottom = ExtComplex(1e-6L, 0.0L);
-
-    const long double h = SublayerThickness[j];
+    FractureInitialStorage(j, NFracturedSublayers);
     const long double nf = LayerPorosity[j];
     const long double phase = PhaseFactor[j];
-    FractureInitGradient = std::log(FractureInitBottom / FractureInitTop) / h;
     const ExtComplex& g = FractureInitGradient;
     const ExtComplex d = (g - RootPlus) * (g - RootMinus) * SublayerND / nf;
     const ExtComplex K = (RootPlus + RootMinus - g) * SublayerND;

@@ -466,7 +466,22 @@ void Engine::CarryPeriodState(int period) {
         const double x = static_cast<double>(c);
         return std::abs(x) < 1e-50 || (x > -1e-6 && x < 0.0) ? 0.0 : x;
     };
+    const auto finite = [](const std::vector<double>& v) {
+        return std::all_of(v.begin(), v.end(), [](double c) { return std::isfinite(c); });
+    };
+    // The matrix blocks' deviations at `count` points of a fractured sublayer j from their slots; they
+    // may be of either sign.
+    const auto deviations = [&](int j, int slots, std::size_t count) {
+        const std::size_t values = count * static_cast<std::size_t>(CarriedModes(j));
+        std::vector<double> m(values);
+        for (std::size_t i = 0; i < values; ++i) {
+            const double x = static_cast<double>(CarriedSum[slots + i]);
+            m[i] = std::abs(x) < 1e-50 ? 0.0 : x;
+        }
+        return m;
+    };
     CarriedProfile.assign(static_cast<std::size_t>(NSublayers) + 1, std::vector<double>());
+    CarriedMatrix.assign(static_cast<std::size_t>(NSublayers) + 1, std::vector<double>());
     BaseProfileCarried = false;
     if (!CarriedPointsInverted) return;
     for (int j = 1; j <= NSublayers; ++j) {
@@ -476,17 +491,27 @@ void Engine::CarryPeriodState(int period) {
         f[0] = NodeConc[j];
         f[steps] = NodeConc[j + 1];
         for (int k = 1; k < steps; ++k) f[k] = clean(CarriedSum[CarriedOffset[j] + k - 1]);
-        if (std::all_of(f.begin(), f.end(), [](double c) { return std::isfinite(c); })) CarriedProfile[j] = f;
+        if (!finite(f)) continue;
+        if (EffectiveDispersion[j] <= 0.0) {
+            std::vector<double> m = deviations(j, CarriedMatrixOffset[j], f.size());
+            if (!finite(m)) continue;
+            CarriedMatrix[j] = std::move(m);
+        }
+        CarriedProfile[j] = f;
     }
     const std::size_t points = BaseProfileDepth.size();
     if (BottomBoundary != 4 || CarriedSteps[NSublayers] == 0 || points < 2) return;
     std::vector<double> g(points);
     g[0] = NodeConc[NInterfaces];
     for (std::size_t k = 1; k < points; ++k) g[k] = clean(CarriedSum[CarriedOffset[NSublayers + 1] + k - 1]);
-    if (std::all_of(g.begin(), g.end(), [](double c) { return std::isfinite(c); })) {
-        BaseProfileConc = g;
-        BaseProfileCarried = true;
+    if (!finite(g)) return;
+    if (EffectiveDispersion[NSublayers] <= 0.0) {
+        std::vector<double> m = deviations(NSublayers, CarriedMatrixOffset[NSublayers + 1], points);
+        if (!finite(m)) return;
+        BaseMatrixConc = std::move(m);
     }
+    BaseProfileConc = g;
+    BaseProfileCarried = true;
 }
 
 }  // namespace quellix

@@ -244,6 +244,7 @@ void Engine::SublayerRoots(int j) {
             (static_cast<long double>(LayerInvCapacity[j]) + 1.0L) * LayerPorosity[j];
         FractureTransferSeries(j);
         w = (sl * (MatrixTransfer + capacity) + removal) / SublayerND;
+        ProfileDivisor = SublayerND;
     }
     const ExtComplex Q = std::sqrt(a2 + w);
     RootHalfGap = Q;
@@ -263,13 +264,15 @@ void Engine::SublayerRoots(int j) {
 void Engine::SublayerProfileTerms(int j, int halfSpace) {
     BlockRhsTop = BlockRhsBottom = ExtComplex();
     if (std::abs(ProfileOn - 1.0) > 1e-6) return;
-    if (EffectiveDispersion[j] <= 0.0) {
-        FractureInitialTerms(j, halfSpace);
-        return;
-    }
     if (halfSpace == 1 ? BaseProfileCarried
                        : j < static_cast<int>(CarriedProfile.size()) && !CarriedProfile[j].empty()) {
+        // A fractured sublayer keeps its number for the matrix tables.
+        if (halfSpace == 0 && EffectiveDispersion[j] <= 0.0) ++NFracturedSublayers;
         CarriedProfileTerms(j, halfSpace);
+        return;
+    }
+    if (EffectiveDispersion[j] <= 0.0) {
+        FractureInitialTerms(j, halfSpace);
         return;
     }
     // The initial profile c0 exp(g z) within the sublayer: the particular solution is −U exp(g z).

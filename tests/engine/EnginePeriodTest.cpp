@@ -1,7 +1,8 @@
 // Time-varying properties and passive sinks. A model of one period is the model without periods; later
 // periods start from the state the earlier reached (interface concentrations, masses, matrix blocks),
-// which the hand-over passes on as parabolas through several points within each ordinary sublayer and
-// below an infinitely deep base (an exponential profile within a fractured one). Sinks remove contaminant
+// which the hand-over passes on as parabolas through several points within each sublayer and below an
+// infinitely deep base (in a fractured layer the fractures' concentrations and the matrix blocks'
+// deviations, mode by mode). Sinks remove contaminant
 // from the column: the closed forms below say how much.
 #include "engine/Engine.h"
 
@@ -353,7 +354,8 @@ class TwoHalves : public ::testing::TestWithParam<HalvesCase> {};
 // largest difference of a concentration or a cumulative flux, relative to the source). The profile
 // carried at several points within the sublayers and below an infinitely deep base costs 1.3e-6 over
 // the deep base, 2.8e-8 at a base held at 0 with 5 cm sublayers and 2e-10 with 1 cm ones; the fractured
-// layer, whose sublayers pass an exponential profile and the matrix blocks' modes on, 4.7e-4.
+// layer, whose sublayers pass the fractures' profile and the matrix blocks' modes on at the same kind of
+// points, 1.1e-5 (4.7e-4 with one exponential per sublayer and the series terms' modes at its ends).
 TEST_P(TwoHalves, AgreeWithOnePeriod) {
     const HalvesCase& c = GetParam();
     const ModelDocument base = c.Build();
@@ -411,7 +413,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      doc.BoundaryData.Bottom = 4;
                                      return doc;
                                  },
-                                 4.0, 1e-3}),
+                                 4.0, 1e-4}),
     CaseName<HalvesCase>);
 
 // Many short identical periods against one long one: 500 periods of 0.1 yr and one of 50 yr over a 1 m
@@ -475,6 +477,88 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShortPeriods,
                                            ShortPeriodsCase{"TenSublayersDeepBase", 10, 4},
                                            ShortPeriodsCase{"FiftySublayersDeepBase", 50, 4}),
                          CaseName<ShortPeriodsCase>);
+
+// The same with fractured layers: 500 periods of 0.1 yr against one of 50 yr, in 10 sublayers per
+// layer, at a Darcy velocity of 0.01 m/a under a constant top of 1000 mg/L. The hand-over carries the
+// fractures' profile and the matrix blocks' state at points within each sublayer and below a deep
+// base; the short periods give the single period's state every 5 years at every depth, and the masses
+// in through the top and out through the base, to 1e-4 of the source (fine fractures 5.5e-6 over a
+// base at 0, 3.1e-5 over a deep base and 2.5e-6 under clay; coarse 4e-6 over a base at 0 and under clay
+// over a deep base; with one exponential per fractured sublayer and the series terms' modes at its ends
+// they were 0.46, 0.16, 0.45, 0.55 and 8.3e-2).
+struct FracturedShortPeriodsCase {
+    const char* Name;
+    std::function<ModelDocument()> Build;
+};
+
+void PrintTo(const FracturedShortPeriodsCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class FracturedShortPeriods : public ::testing::TestWithParam<FracturedShortPeriodsCase> {};
+
+TEST_P(FracturedShortPeriods, EqualOneLongPeriod) {
+    const ModelDocument base = GetParam().Build();
+    ModelDocument whole = base;
+    SetPeriods(whole, {Period(50.0, 10, 1000.0, 0.01)});
+    ModelDocument shortPeriods = base;
+    SetPeriods(shortPeriods, {Period(50.0, 500, 1000.0, 0.01)}, true);
+    RunQuietly(whole);
+    RunQuietly(shortPeriods);
+
+    ASSERT_EQ(whole.OutputData.nTimes, 10);
+    ASSERT_EQ(shortPeriods.OutputData.nTimes, 500);
+    double largest = 0.0;
+    for (int i = 0; i < 10; ++i) {
+        const SOutputTime& x = shortPeriods.OutputData.Times[50 * i + 49];
+        const SOutputTime& y = whole.OutputData.Times[i];
+        ASSERT_NEAR(x.Time, y.Time, 1e-9);
+        ASSERT_EQ(x.Depths.size(), y.Depths.size());
+        for (std::size_t k = 0; k < x.Depths.size(); ++k) {
+            const double difference = std::abs(x.Depths[k].conc - y.Depths[k].conc) / 1000.0;
+            largest = std::max(largest, difference);
+            EXPECT_LT(difference, 1e-4) << At(y, y.Depths[k].depth) << ": " << x.Depths[k].conc << " against "
+                                        << y.Depths[k].conc;
+        }
+        // The mass that has entered through the top and left through the base: what the hand-overs
+        // put into or took out of the column would show here.
+        const double top = std::abs(x.TopFlux - y.TopFlux) / 1000.0;
+        const double bottom = std::abs(x.BaseFlux - y.BaseFlux) / 1000.0;
+        largest = std::max({largest, top, bottom});
+        EXPECT_LT(top, 1e-4) << "mass in at t = " << y.Time << ": " << x.TopFlux << " against " << y.TopFlux;
+        EXPECT_LT(bottom, 1e-4) << "mass out at t = " << y.Time << ": " << x.BaseFlux << " against "
+                                << y.BaseFlux;
+    }
+    RecordProperty("LargestRelativeDifference", std::to_string(largest));
+}
+
+// A 1 m layer (matrix porosity 0.3, Dm 0.02 m2/a, no sorption) with one set of fractures, fracture
+// dispersion 0.5 m2/a and 10 series terms: fine (spacing 2 cm, opening 0.1 mm; the blocks follow the
+// fractures within days) or coarse (spacing 0.5 m, opening 0.5 mm; about 3 years).
+ModelDocument FracturedModel(double spacing, double opening, int bottom, bool clayAbove) {
+    std::vector<LayerSetup> layers;
+    if (clayAbove) layers.push_back({0.5, 10, 0.3, 0.02, 1900, 0.0});
+    layers.push_back({1.0, 10, 0.3, 0.02, 1900, 0.0});
+    ModelDocument doc = ColumnModel(layers, 0.01);
+    SetFractures(doc.LayerList.back(), 1, spacing, opening, 10, 0.5);
+    TopConstant(doc, 1000.0);
+    if (bottom == 2) {
+        BottomConstant(doc, 0.0);
+    } else {
+        doc.BoundaryData.Bottom = bottom;
+    }
+    return doc;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FracturedShortPeriods,
+    ::testing::Values(
+        FracturedShortPeriodsCase{"FineBaseAtZero", [] { return FracturedModel(0.02, 1e-4, 2, false); }},
+        FracturedShortPeriodsCase{"FineDeepBase", [] { return FracturedModel(0.02, 1e-4, 4, false); }},
+        FracturedShortPeriodsCase{"CoarseBaseAtZero", [] { return FracturedModel(0.5, 5e-4, 2, false); }},
+        FracturedShortPeriodsCase{"FineUnderClay", [] { return FracturedModel(0.02, 1e-4, 2, true); }},
+        FracturedShortPeriodsCase{"CoarseUnderClayDeepBase", [] { return FracturedModel(0.5, 5e-4, 4, true); }}),
+    CaseName<FracturedShortPeriodsCase>);
 
 // A finite-mass source whose second period continues (a negative concentration) goes on from the
 // leachate concentration the first period reached, with the first period's reference height when it
