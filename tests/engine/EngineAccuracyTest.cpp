@@ -312,5 +312,76 @@ TEST(InversionCheck, ReachesWhatConvergesAtHighPeclet) {
     EXPECT_TRUE(bounded.OutputData.Times.at(0).NotConverged);
 }
 
+// With the bound of N 4000 the high-Péclet front above ends unconverged at N 4000 and RNU 400. Yes to
+// the question with these parameters writes them into the model without computing the time again
+// (it has just been computed with them): the next question follows at once, and the run computes no
+// more contour points than one answered No.
+TEST(InversionCheck, TheQuestionDoesNotRepeatTheAdaptation) {
+    const double n = 0.4;
+    const double D = 0.005;
+    const double v = 5000.0 * n * D;
+    ModelDocument doc = ColumnModel({{1.0, 2, n, D, 1900, 0.0}}, v);
+    TopConstant(doc, kSource);
+    doc.BoundaryData.Bottom = 1;
+    SetTimes(doc, {0.5 * n / v});
+    ModelDocument declined = doc;
+    const auto run = [](ModelDocument& model, ScriptedRunUi& ui) {
+        Engine engine(model, ui);
+        engine.AutoNLimit = 4000;
+        engine.RunModel();
+    };
+    ScriptedRunUi no;
+    no.ExpectQuestion("   TAU = 7   N = 4000   SIG = 0   RNU = 400\n\n Continue?", false);
+    run(declined, no);
+    ScriptedRunUi yes;
+    yes.ExpectQuestion("   TAU = 7   N = 4000   SIG = 0   RNU = 400\n\n Continue?", true);
+    yes.ExpectQuestion("integration parameter RNU. A value of 800, and a value of N = 10 * RNU.", false);
+    run(doc, yes);
+
+    EXPECT_EQ(yes.Position(), no.Position()) << "contour points computed again";
+    EXPECT_EQ(doc.GeneralData.N, 4000);
+    EXPECT_EQ(doc.GeneralData.RNU, 400.0);
+    EXPECT_FALSE(doc.DataSaved);
+    ASSERT_EQ(doc.OutputData.Times.size(), 1u);
+    EXPECT_EQ(doc.OutputData.Times[0], declined.OutputData.Times[0]);
+}
+
+// Upward flow at a column Péclet number of 10 000 (10 m in 5 sublayers, porosity 0.4, D 0.005 m2/a,
+// v 2 m/a upwards) from an initial profile of 100 mg/L (continued in the half-space below) into a
+// finite-mass source of 1000 mg/L and 1 cm of leachate. The model's contour meets transforms that are
+// not finite numbers at the first time; the run adapts the contour instead of stopping, and the values
+// follow a reference with N 6000 and RNU 300. (The leachate gathers contaminant far above the source
+// concentration, so the range check asks; the answer is No.)
+TEST(InversionCheck, AContourThatOverflowsAdapts) {
+    ModelDocument doc = ColumnModel({{10.0, 5, 0.4, 0.005, 1900, 0.0}}, -2.0);
+    TopFiniteMass(doc, kSource, 0.01);
+    doc.BoundaryData.Bottom = 4;
+    doc.ConcProfile = true;
+    doc.ProfileData.StartTime = 0.0;
+    doc.ProfileData.uStartTime = "yr";
+    doc.ProfileData.Uniform = 0;
+    doc.ProfileData.NSubLayers = 1;
+    doc.ProfileGroupList = {SProfileGroup{0.0, 10.0, 100.0, "m", "m", "mg/L"}};
+    SetTimes(doc, {0.1, 1.26});
+    ModelDocument reference = Refined(doc, 1, 6000, 300.0);
+    RunAnsweringNo(doc);
+    RunAnsweringNo(reference);
+
+    ASSERT_EQ(doc.OutputData.Times.size(), 2u);
+    ASSERT_EQ(reference.OutputData.Times.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const SOutputTime& t = doc.OutputData.Times[i];
+        const SOutputTime& ref = reference.OutputData.Times[i];
+        EXPECT_FALSE(t.NotConverged) << "t = " << t.Time;
+        EXPECT_FALSE(ref.NotConverged);
+        for (const SOutputDepth& d : t.Depths) {
+            const double exact = ConcAt(ref, d.depth);
+            EXPECT_NEAR(d.conc, exact, 1e-6 * std::abs(exact) + 1e-9 * 1100.0)
+                << "t = " << t.Time << ", z = " << d.depth;
+        }
+        EXPECT_NEAR(t.TopFlux, ref.TopFlux, 1e-6 * std::abs(ref.TopFlux) + 1e-9) << "t = " << t.Time;
+    }
+}
+
 }  // namespace
 }  // namespace quellix::test
