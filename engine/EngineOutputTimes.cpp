@@ -73,8 +73,8 @@ void Engine::SolveOutputTimes() {
         if (TimeVarying) PreparePeriodValues(p);
 
         MatrixProfileOn = false;
-        // The checked inversion walks N contour points, and N more when the sum of every other one
-        // disagrees with theirs (as with the model's N = 10 × RNU).
+        // The checked inversion walks 2N contour points (the N and the N between them that check them),
+        // or only the N when N is 20 × RNU or more and the sum of every other one agrees with theirs.
         double terms = static_cast<double>(NPeriods) * NTimeList * 2.0 * RunN;
         if (MonteCarloRun) terms *= MonteWork.NSim;
         ProgressStep = terms > 0.0 ? 10000000.0 / terms : 1.0;

@@ -5,7 +5,6 @@
 
 namespace quellix {
 
-
 // Talbot's method: with θk = (k − 1) π / N, λ = TAU / t, α = θ cot θ, β = θ + α (α − 1) / θ and
 // s(θ) = SIG + λ α + i λ RNU θ, a slot's value is (λ e^(SIG t) / N) times the sum over k of
 // Re[e^(α TAU) e^(i RNU θ TAU) F(s(θk)) (RNU + i β)], the first term counting half.
@@ -27,6 +26,7 @@ void Engine::InvertTalbotChecked(double t) {
 // just summed, so only the points between them are computed. The sum of the previous contour becomes
 // the check sum.
 void Engine::DoubleContour(double t) {
+    TalbotLambda = RunTAU / t;
     ContourHalfSum = ContourSum;
     ContourHalfValid = true;
     RunN = 2 * ContourN;
@@ -106,7 +106,8 @@ void Engine::SumContourPoints(int first, int step) {
             if (coarse) ContourHalfSum[j] = static_cast<double>(ContourHalfSum[j] + value);
         }
         if (InvertCarriedPoints) {
-            for (std::size_t j = 0; j < CarriedSolution.size(); ++j) CarriedRaw[j] += termOf(CarriedSolution[j]);
+            for (std::size_t j = 0; j < CarriedSolution.size(); ++j)
+                CarriedRaw[j] += termOf(CarriedSolution[j]);
         }
         AdvanceProgress();
         if (!finite) {
@@ -314,7 +315,8 @@ bool Engine::InvertWithCheck(double t) {
         }
         const bool agreed = CheckedContour(t, reuse);
         reuse = true;
-        if (tried == nullptr) InversionTries.push_back({RunN, RunRNU, agreed, ContourFinite && ReportedFinite});
+        if (tried == nullptr)
+            InversionTries.push_back({RunN, RunRNU, agreed, ContourFinite && ReportedFinite});
         if (agreed) return true;
         if (ReportedFinite) SaveValues(Kept);
         if (!RaiseInversionParameters()) {

@@ -228,7 +228,9 @@ ModelDocument FixedOutflowModel() {
 }
 
 // The masses follow a fine reference (N 800, RNU 20) to 1e-6 of their value plus 1e-9 of the mass that
-// the column and the base hold at the source concentration.
+// the column and the base hold at the source concentration. At half a year the model's N 20 and RNU 2
+// give the concentrations to their tolerance but both masses 1.8e-6 off: the check fails on the masses
+// and raises the parameters.
 TEST(InversionCheck, MassesThroughTheBaseFollowAFineReference) {
     ModelDocument doc = FixedOutflowModel();
     SetTimes(doc, {0.1, 0.5, 2.0, 10.0, 50.0});
@@ -268,7 +270,9 @@ TEST(InversionCheck, FailsOnAMassAlone) {
         int Slot;
         double Factor;
         bool Agrees;
-    } changes[] = {{n + 1, 1.0 + 3.65e-6, false}, {n + 2, 1.0 - 3.65e-6, false}, {n + 3, 1.0 + 3.65e-6, false},
+    } changes[] = {{n + 1, 1.0 + 3.65e-6, false},
+                   {n + 2, 1.0 - 3.65e-6, false},
+                   {n + 3, 1.0 + 3.65e-6, false},
                    {n / 2, 1.0 + 1e-7, true}};
     for (const Change& c : changes) {
         engine.CheckConc = engine.NodeConc;
