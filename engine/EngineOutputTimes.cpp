@@ -89,6 +89,10 @@ void Engine::SolveOutputTimes() {
         CarriedPointsInverted = false;
         for (int i = 1; i <= NTimeList; ++i) {
             ParamsAdapted = false;
+            // What the check tried belongs to this time (an equal time of another period or simulation
+            // has inputs of its own).
+            InversionTries.clear();
+            InversionTriesTime = -1.0;
             // The last time of a period that hands over also gives the profile between the interfaces.
             const bool handOver = TimeVarying && p < NPeriods && i == NTimeList;
             if (handOver) PrepareCarriedPoints(p);
