@@ -105,6 +105,16 @@ void BM_DefaultModel(benchmark::State& state) {
 }
 BENCHMARK(BM_DefaultModel)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
+// (a') The same with N 40: its every other point makes a contour of 20 points that checks it, so the
+// check computes no points of its own.
+void BM_DefaultModelAmpleN(benchmark::State& state) {
+    ModelDocument doc = DefaultModel();
+    doc.GeneralData.N = 40;
+    SetTimes(doc, 20, 5.0);
+    RunBenchmark(state, doc, state.range(0) != 0);
+}
+BENCHMARK(BM_DefaultModelAmpleN)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
 // (b) Five layers of 100 sublayers, 50 output times; with argument 0 without the accuracy check.
 void BM_FiveLayers(benchmark::State& state) {
     ModelDocument doc = FiveLayerModel();
