@@ -72,7 +72,9 @@ ModelDocument FiveLayerModel() {
     return doc;
 }
 
-void RunBenchmark(benchmark::State& state, const ModelDocument& model) {
+// checked false: the same run with every output time inverted once with the model's parameters, as
+// a run without the accuracy check would (what the check costs is the ratio of the two).
+void RunBenchmark(benchmark::State& state, const ModelDocument& model, bool checked = true) {
     int sublayers = 0;
     for (const SLayer& layer : model.LayerList) sublayers += layer.NSubLayer;
     long points = 0;
@@ -80,7 +82,9 @@ void RunBenchmark(benchmark::State& state, const ModelDocument& model) {
     for (auto _ : state) {
         ModelDocument doc = model;
         CountingUi ui;
-        Engine::Run(doc, ui);
+        Engine engine(doc, ui);
+        engine.CheckInversion = checked;
+        engine.RunModel();
         points = ui.ContourPoints();
         prompts = ui.Prompts();
         benchmark::DoNotOptimize(doc.OutputData.Times.data());
@@ -92,21 +96,51 @@ void RunBenchmark(benchmark::State& state, const ModelDocument& model) {
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// (a) The default one-layer model (10 sublayers), 20 output times, every depth.
+// (a) The default one-layer model (10 sublayers, diffusion only), 20 output times, every depth; with
+// argument 0 without the accuracy check.
 void BM_DefaultModel(benchmark::State& state) {
     ModelDocument doc = DefaultModel();
     SetTimes(doc, 20, 5.0);
-    RunBenchmark(state, doc);
+    RunBenchmark(state, doc, state.range(0) != 0);
 }
-BENCHMARK(BM_DefaultModel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DefaultModel)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
-// (b) Five layers of 100 sublayers, 50 output times.
+// (a') The same with N 40: its every other point makes a contour of 20 points that checks it, so the
+// check computes no points of its own.
+void BM_DefaultModelAmpleN(benchmark::State& state) {
+    ModelDocument doc = DefaultModel();
+    doc.GeneralData.N = 40;
+    SetTimes(doc, 20, 5.0);
+    RunBenchmark(state, doc, state.range(0) != 0);
+}
+BENCHMARK(BM_DefaultModelAmpleN)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// (b) Five layers of 100 sublayers, 50 output times; with argument 0 without the accuracy check.
 void BM_FiveLayers(benchmark::State& state) {
     ModelDocument doc = FiveLayerModel();
     SetTimes(doc, 50, 2.0);
+    RunBenchmark(state, doc, state.range(0) != 0);
+}
+BENCHMARK(BM_FiveLayers)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// (b') Advection-dominated: one layer of 1 m in 10 sublayers (porosity 0.4, D 0.005 m2/a) at a column
+// Peclet number v L / (n D) of 1000 over a half-space, 10 output times while the front crosses it: the
+// check raises N and RNU by itself at every time.
+void BM_AdvectionDominated(benchmark::State& state) {
+    ModelDocument doc = DefaultModel();
+    SLayer& layer = doc.LayerList.at(0);
+    layer.Thickness = 1.0;
+    layer.NSubLayer = 10;
+    layer.Porosity = 0.4;
+    layer.HydroDispCoef = 0.005;
+    doc.MaxThickness = 5.0;
+    doc.GeneralData.Velocity = 1000.0 * 0.4 * 0.005;
+    doc.GeneralData.uVelocity = "m/a";
+    doc.BoundaryData.Bottom = 4;
+    SetTimes(doc, 10, 0.02);
     RunBenchmark(state, doc);
 }
-BENCHMARK(BM_FiveLayers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AdvectionDominated)->Unit(benchmark::kMillisecond);
 
 // (c) One Laplace-domain solve of a column of 500 sublayers at a contour point.
 void BM_SolveTransform500(benchmark::State& state) {

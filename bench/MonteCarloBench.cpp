@@ -62,7 +62,10 @@ void BM_MonteCarloDefaultModel(benchmark::State& state) {
         ModelDocument doc = model;
         SilentUi ui;
         RandomSource random(1u);
-        Engine::Run(doc, ui, random);
+        Engine engine(doc, ui);
+        engine.UseRandomSource(random);
+        engine.CheckInversion = state.range(0) != 0;
+        engine.RunModel();
         prompts = ui.Prompts();
         benchmark::DoNotOptimize(doc.MonteDepthResultList.data());
     }
@@ -70,7 +73,8 @@ void BM_MonteCarloDefaultModel(benchmark::State& state) {
     state.counters["per_simulation"] = benchmark::Counter(
         kSimulations, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_MonteCarloDefaultModel)->Unit(benchmark::kMillisecond);
+// Argument 0: without the accuracy check.
+BENCHMARK(BM_MonteCarloDefaultModel)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quellix

@@ -43,9 +43,10 @@ class Engine {
     // The coupling of the two interfaces of a sublayer is about exp(−|a| h) in the scaled unknowns: a
     // sublayer Péclet number v h / (n D) = 2 |a| h above twice this bound would underflow it.
     static constexpr long double MaxSublayerAdvection = 5000.0L;
-    // Bounds of the inversion parameters that a run raises by itself after a failed accuracy check.
+    // Bounds of the inversion parameters that a run raises by itself after a failed accuracy check. N
+    // doubles up to 20 × RNU before RNU doubles, so the N bound lets the largest RNU have all its steps.
     static constexpr double MaxAutoRNU = 400.0;
-    static constexpr int MaxAutoN = 4000;
+    static constexpr int MaxAutoN = 8000;
 
     // Runs the model with a fresh engine: derives the model's working units (model.Units), computes the
     // output times (or the later stages' searches and samples) and writes the results into the model.
@@ -78,15 +79,27 @@ class Engine {
     // The inversion at time t (> 0, measured from the start of the period or of the initial profile):
     // fills NodeConc[1 … NSolution].
     void InvertTalbot(double t);
-    // The same with its accuracy check: NodeConc from N contour points and CheckConc[1 … NSolution] from
-    // 2N points (the N points among them).
+    // The same, keeping the sums for the accuracy check: CheckConc[1 … NSolution] from the N / 2 points
+    // among the N (every other one).
     void InvertTalbotChecked(double t);
-    // The checked inversion at time t, raising RunN and RunRNU by themselves (up to MaxAutoN and
-    // MaxAutoRNU) until the two sums agree; false when they never did. NodeConc holds the N-point values
-    // of the last parameters tried.
+    // The contour of 2N points after one of N: only the N new points are computed, the sum of N points
+    // becomes CheckConc.
+    void DoubleContour(double t);
+    // The checked inversion at time t, raising RunN and RunRNU by themselves (up to AutoNLimit and
+    // AutoRNULimit) until the two sums agree in every slot; false when they never did. NodeConc holds the
+    // values of the last parameters tried (RunN, RunRNU), or of the last finite ones when the last were
+    // not finite.
     bool InvertWithCheck(double t);
     bool InversionAgrees() const;
     bool RaiseInversionParameters();
+    // The step after a failed check of (N, RNU) (finite: its values were finite numbers); false when the
+    // bounds leave none.
+    bool NextInversionParameters(int& N, double& RNU, bool finite) const;
+    // True when the checked inversion from (N, RNU) would only repeat what the last one at the same time
+    // computed.
+    bool InversionWouldRepeat(int N, double RNU) const;
+    // Scale of the mass slots: what the column holds per unit area at the expected maximum.
+    double ColumnCapacityMass() const;
     // The Peclet number of the column with the porosity: depth × the largest |v| / (n D) of a sublayer.
     double ColumnPeclet() const;
     // The Laplace-domain solution at s = sReal + i sImag: fills Solution[1 … NSolution].
@@ -111,6 +124,19 @@ class Engine {
     // The bounds of the parameters that the inversion raises by itself (a test lowers them).
     double AutoRNULimit = MaxAutoRNU;
     int AutoNLimit = MaxAutoN;
+    // False: every output time is inverted once with the parameters in force, unchecked (a benchmark
+    // measures what the check costs).
+    bool CheckInversion = true;
+    // The parameters the checked inversion has computed at InversionTriesTime, and whether the check
+    // passed with them and their values were finite.
+    struct InversionTry {
+        int N = 0;
+        double RNU = 0.0;
+        bool Agreed = false;
+        bool Finite = true;
+    };
+    std::vector<InversionTry> InversionTries;
+    double InversionTriesTime = -1.0;
 
     // True once an input problem has been reported; the run stops.
     bool InputError = false;
@@ -239,7 +265,7 @@ class Engine {
     std::vector<long double> PhaseFactor;
     std::vector<long double> InitialLogGradient;
     std::vector<double> NodeConc;   // slot
-    std::vector<double> CheckConc;  // slot: the 2N-point values of the checked inversion
+    std::vector<double> CheckConc;  // slot: the values the checked inversion compared with
     std::vector<double> InterfaceDepth;
     std::vector<double> RequestedDepth;
     std::vector<double> Dispersion, LayerDispersion;
@@ -403,7 +429,33 @@ class Engine {
     double RunBaseConcLimit = 0.0;
 
   private:
-    void InvertContour(double t, bool check);
+    // The contour sums (unscaled, slots 1 … NSolution): ContourSum over the ContourN points with
+    // ContourRNU, ContourHalfSum over those with odd k (the contour of ContourN / 2 points, when
+    // ContourHalfValid); CarriedRaw over the carried points.
+    void StartContour(double t);
+    void SumContourPoints(int first, int step);
+    void FinishContour();
+    std::vector<double> ContourSum, ContourHalfSum;
+    std::vector<long double> CarriedRaw;
+    int ContourN = 0;
+    double ContourRNU = 0.0;
+    bool ContourFinite = true;
+    bool ContourHalfValid = false;
+    bool ReportedFinite = true;  // the values of RunN points are finite numbers
+    // Values of one contour (RunN, RunRNU), kept while the check sums more points or goes on.
+    struct ContourValues {
+        int N = 0;
+        double RNU = 0.0;
+        std::vector<double> Node, Check;
+        std::vector<long double> Carried;
+        std::vector<std::vector<long double>> Matrix;
+    };
+    ContourValues Reported, Kept;
+    std::vector<std::vector<long double>> LadderMatrix;  // the matrix tables of the ContourN points
+    bool CheckedContour(double t, bool reuse);
+    const InversionTry* FindInversionTry(int N, double RNU) const;
+    void SaveValues(ContourValues& values) const;
+    void LoadValues(const ContourValues& values);
     void PrepareInterfaceScales();
     bool SameSublayerInputs(int j) const;
     void ScaledBlockRhs(int j, const ExtComplex& K);

@@ -73,7 +73,8 @@ void Engine::SolveOutputTimes() {
         if (TimeVarying) PreparePeriodValues(p);
 
         MatrixProfileOn = false;
-        // The checked inversion walks 2N contour points.
+        // The checked inversion walks 2N contour points (the N and the N between them that check them),
+        // or only the N when N is 20 × RNU or more and the sum of every other one agrees with theirs.
         double terms = static_cast<double>(NPeriods) * NTimeList * 2.0 * RunN;
         if (MonteCarloRun) terms *= MonteWork.NSim;
         ProgressStep = terms > 0.0 ? 10000000.0 / terms : 1.0;
@@ -88,6 +89,10 @@ void Engine::SolveOutputTimes() {
         CarriedPointsInverted = false;
         for (int i = 1; i <= NTimeList; ++i) {
             ParamsAdapted = false;
+            // What the check tried belongs to this time (an equal time of another period or simulation
+            // has inputs of its own).
+            InversionTries.clear();
+            InversionTriesTime = -1.0;
             // The last time of a period that hands over also gives the profile between the interfaces.
             const bool handOver = TimeVarying && p < NPeriods && i == NTimeList;
             if (handOver) PrepareCarriedPoints(p);
@@ -345,6 +350,13 @@ bool Engine::AskToRecompute(bool converged, int reachedN, double reachedRNU) {
             }
             RunN = static_cast<int>(std::lround(10.0 * RunRNU));
         }
+        // Parameters that this time has been computed with already would give the same values again:
+        // the question offers those the values were computed with, and Yes keeps them.
+        const bool repeat = InversionWouldRepeat(RunN, RunRNU);
+        if (repeat) {
+            RunRNU = reachedRNU;
+            RunN = reachedN;
+        }
         if (PromptCount > 5) return false;
         const std::string text =
             "The results just calculated look suspicious. Some values are either negative or much larger "
@@ -360,23 +372,28 @@ bool Engine::AskToRecompute(bool converged, int reachedN, double reachedRNU) {
         general.SIG = RunSIG;
         general.RNU = RunRNU;
         Model.DataSaved = false;
-        return true;
+        // The values stand for these parameters as computed: still suspicious, on to the next question.
+        if (!repeat) return true;
     }
-    if (PromptCount > 5) return false;
-    // Still suspicious with the adapted parameters: offer twice the RNU (and N = 10 × RNU).
-    const double nextRNU = 2.0 * general.RNU;
-    const std::string text =
-        "The results just calculated look suspicious. Some values are either negative or much larger than "
-        "expected. You may need to experiment with the choice of the integration parameter RNU. A value of " +
-        FormatNumber(nextRNU) + ", and a value of N = 10 * RNU.\n\n Continue?";
-    if (!Ui.AskYesNo(RunWarningCaption, text)) return false;
-    ++PromptCount;
-    RunN = static_cast<int>(20.0 * general.RNU);
-    RunRNU = nextRNU;
-    general.N = RunN;
-    general.RNU = RunRNU;
-    Model.DataSaved = false;
-    return true;
+    // Still suspicious with the adapted parameters: offer twice the RNU (and N = 10 × RNU), until the
+    // parameters accepted are some that this time has not been computed with.
+    for (;;) {
+        if (PromptCount > 5) return false;
+        const double nextRNU = 2.0 * general.RNU;
+        const std::string text =
+            "The results just calculated look suspicious. Some values are either negative or much larger "
+            "than expected. You may need to experiment with the choice of the integration parameter RNU. A "
+            "value of " +
+            FormatNumber(nextRNU) + ", and a value of N = 10 * RNU.\n\n Continue?";
+        if (!Ui.AskYesNo(RunWarningCaption, text)) return false;
+        ++PromptCount;
+        RunN = static_cast<int>(20.0 * general.RNU);
+        RunRNU = nextRNU;
+        general.N = RunN;
+        general.RNU = RunRNU;
+        Model.DataSaved = false;
+        if (!InversionWouldRepeat(RunN, RunRNU)) return true;
+    }
 }
 
 }  // namespace quellix

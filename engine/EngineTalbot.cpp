@@ -9,44 +9,72 @@ namespace quellix {
 // s(θ) = SIG + λ α + i λ RNU θ, a slot's value is (λ e^(SIG t) / N) times the sum over k of
 // Re[e^(α TAU) e^(i RNU θ TAU) F(s(θk)) (RNU + i β)], the first term counting half.
 void Engine::InvertTalbot(double t) {
-    InvertContour(t, false);
+    StartContour(t);
+    SumContourPoints(1, 1);
+    FinishContour();
 }
 
+// The checked inversion with RunN contour points. The points with odd k make the contour of RunN / 2
+// points, so its sum (CheckConc) comes with the same transforms.
 void Engine::InvertTalbotChecked(double t) {
-    InvertContour(t, true);
+    StartContour(t);
+    SumContourPoints(1, 1);
+    FinishContour();
 }
 
-// With check, the contour is walked with 2N points: every other one is a point of the N-point sum
-// (NodeConc, and the matrix tables), all of them make the 2N-point sum (CheckConc).
-void Engine::InvertContour(double t, bool check) {
-    const int points = check ? 2 * RunN : RunN;
-    // π to ten digits, as the contour has always been laid out.
-    const double h = 3.141592653 / points;
-    double theta = -h;
+// The contour of twice the points with the same TAU, SIG and RNU: its points with odd k are those
+// just summed, so only the points between them are computed. The sum of the previous contour becomes
+// the check sum.
+void Engine::DoubleContour(double t) {
     TalbotLambda = RunTAU / t;
+    ContourHalfSum = ContourSum;
+    ContourHalfValid = true;
+    RunN = 2 * ContourN;
+    ContourN = RunN;
+    // The matrix tables carry the scale λ e^(SIG t) / N of each term, which halves with the points.
+    if (MatrixProfileOn) {
+        for (int r = 1; r <= NMatrixRows; ++r) {
+            for (int i = 1; i <= NMatrixTerms; ++i) MatrixConc[r][i] *= 0.5L;
+        }
+    }
+    TalbotScale = TalbotLambda * std::exp(static_cast<long double>(RunSIG * t)) / RunN;
+    SumContourPoints(2, 2);
+    FinishContour();
+}
 
-    if (NodeConc.size() < static_cast<std::size_t>(NSolution) + 1) NodeConc.resize(NSolution + 1);
-    for (int j = 1; j <= NSolution; ++j) NodeConc[j] = 0.0;
-    if (check) CheckConc.assign(static_cast<std::size_t>(NSolution) + 1, 0.0);
-    if (InvertCarriedPoints) CarriedSum.assign(CarriedSolution.size(), 0.0L);
+void Engine::StartContour(double t) {
+    TalbotLambda = RunTAU / t;
+    ContourN = RunN;
+    ContourRNU = RunRNU;
+    ContourFinite = true;
+    ContourHalfValid = RunN % 2 == 0;
+    ContourSum.assign(static_cast<std::size_t>(NSolution) + 1, 0.0);
+    ContourHalfSum.assign(static_cast<std::size_t>(NSolution) + 1, 0.0);
+    if (InvertCarriedPoints) CarriedRaw.assign(CarriedSolution.size(), 0.0L);
     if (MatrixProfileOn) {
         for (int r = 1; r <= NMatrixRows; ++r) {
             for (int i = 1; i <= NMatrixTerms; ++i) MatrixConc[r][i] = 0.0L;
         }
     }
-
-    TalbotWeightExp = std::exp(static_cast<long double>(RunTAU));
     TalbotScale = TalbotLambda * std::exp(static_cast<long double>(RunSIG * t)) / RunN;
-    TalbotAlpha = 1.0L;
-    TalbotBeta = 0.0L;
+}
 
-    for (int k = 1; k <= points; ++k) {
-        theta += h;
-        if (k > 1) {
+// Adds the terms k = first, first + step, … ≤ RunN of the contour to the sums; the sum ends at the
+// first point whose weight would be below e^-80 (α falls with θ, so every later point would be too),
+// and at the first term that is not a finite number (ContourFinite false).
+void Engine::SumContourPoints(int first, int step) {
+    // π to ten digits, as the contour has always been laid out.
+    const double h = 3.141592653 / RunN;
+    for (int k = first; k <= RunN; k += step) {
+        const double theta = (k - 1) * h;
+        if (k == 1) {
+            TalbotWeightExp = std::exp(static_cast<long double>(RunTAU));
+            TalbotAlpha = 1.0L;
+            TalbotBeta = 0.0L;
+        } else {
             const long double S = std::sin(static_cast<long double>(theta));
             if (std::abs(static_cast<double>(S)) < 1e-8) break;
             TalbotAlpha = std::cos(static_cast<long double>(theta)) * theta / S;
-            // Terms whose weight would be below e^-80 end the sum.
             if (TalbotAlpha * RunTAU < -ExpLimit) break;
             TalbotWeightExp = std::exp(TalbotAlpha * RunTAU);
             TalbotBeta = TalbotAlpha * (TalbotAlpha - 1.0L) / theta + theta;
@@ -57,71 +85,115 @@ void Engine::InvertContour(double t, bool check) {
         TalbotCos = std::cos(angle);
         TalbotSin = std::sin(angle);
 
-        // Term number of the N-point sum, 0 for a point of the 2N-point sum only.
-        const int term = !check ? k : ((k - 1) % 2 == 0 ? (k - 1) / 2 + 1 : 0);
         SolveTransform(sReal, sImag);
-        if (MatrixProfileOn && term > 0) MatrixBlockProfile(term);
+        if (MatrixProfileOn) MatrixBlockProfile(k);
 
         // The term of a slot's value at this point; a transform of a smaller modulus counts as zero.
+        const long double half = k == 1 ? 0.5L : 1.0L;
         const auto termOf = [&](ExtComplex& f) {
             if (ComplexModulus(f) < 1e-100L) f = ExtComplex();
             const long double a = f.real();
             const long double b = f.imag();
-            return TalbotWeightExp *
+            return half * TalbotWeightExp *
                    (TalbotCos * (a * RunRNU - b * TalbotBeta) - TalbotSin * (a * TalbotBeta + b * RunRNU));
         };
+        const bool coarse = k % 2 == 1;
+        bool finite = true;
         for (int j = 1; j <= NSolution; ++j) {
             const long double value = termOf(Solution[j]);
-            if (term > 0) {
-                NodeConc[j] = static_cast<double>(NodeConc[j] + value);
-                if (term == 1) NodeConc[j] *= 0.5;
-            }
-            if (check) {
-                CheckConc[j] = static_cast<double>(CheckConc[j] + value);
-                if (k == 1) CheckConc[j] *= 0.5;
-            }
+            if (!std::isfinite(value)) finite = false;
+            ContourSum[j] = static_cast<double>(ContourSum[j] + value);
+            if (coarse) ContourHalfSum[j] = static_cast<double>(ContourHalfSum[j] + value);
         }
-        if (InvertCarriedPoints && term > 0) {
-            for (std::size_t j = 0; j < CarriedSolution.size(); ++j) {
-                CarriedSum[j] += termOf(CarriedSolution[j]);
-                if (term == 1) CarriedSum[j] *= 0.5L;
-            }
+        if (InvertCarriedPoints) {
+            for (std::size_t j = 0; j < CarriedSolution.size(); ++j)
+                CarriedRaw[j] += termOf(CarriedSolution[j]);
         }
         AdvanceProgress();
-    }
-
-    for (int j = 1; j <= NSolution; ++j) NodeConc[j] = static_cast<double>(NodeConc[j] * TalbotScale);
-    if (InvertCarriedPoints) {
-        for (long double& c : CarriedSum) c *= TalbotScale;
-    }
-    if (check) {
-        for (int j = 1; j <= NSolution; ++j) CheckConc[j] = static_cast<double>(CheckConc[j] * TalbotScale / 2);
+        if (!finite) {
+            ContourFinite = false;
+            break;
+        }
     }
 }
 
-// The two sums agree at every interface to 1e-6 of the value plus 1e-9 of the largest concentration
-// expected (the source, a base or an initial concentration).
+// The values from the sums: NodeConc from the RunN points, CheckConc from the RunN / 2 among them.
+void Engine::FinishContour() {
+    if (NodeConc.size() < static_cast<std::size_t>(NSolution) + 1) NodeConc.resize(NSolution + 1);
+    CheckConc.assign(static_cast<std::size_t>(NSolution) + 1, 0.0);
+    for (int j = 1; j <= NSolution; ++j) {
+        NodeConc[j] = static_cast<double>(ContourSum[j] * TalbotScale);
+        CheckConc[j] = static_cast<double>(ContourHalfSum[j] * TalbotScale * 2.0L);
+    }
+    if (InvertCarriedPoints) {
+        CarriedSum.resize(CarriedRaw.size());
+        for (std::size_t j = 0; j < CarriedRaw.size(); ++j) CarriedSum[j] = CarriedRaw[j] * TalbotScale;
+    }
+}
+
+// The mass per unit area that the column (and under a fixed-outflow bottom the base aquifer) holds at
+// the largest concentration expected: the scale of the flux slots, which are masses that have passed.
+double Engine::ColumnCapacityMass() const {
+    long double capacity = 0.0L;
+    for (int j = 1; j <= NSublayers; ++j) {
+        long double c;
+        if (EffectiveDispersion[j] > 0.0) {
+            c = static_cast<long double>(LayerDispersion[j]) * LayerPorosity[j] / EffectiveDispersion[j];
+        } else {
+            // The fractures' own capacity; the matrix adds to it, so the scale errs on the strict side.
+            c = (static_cast<long double>(LayerInvCapacity[j]) + 1.0L) * LayerPorosity[j];
+        }
+        capacity += c * SublayerThickness[j];
+    }
+    if (BottomBoundary == 3) capacity += BasePorosity * BaseThickness;
+    return static_cast<double>(capacity) * ExpectedMaxConc;
+}
+
+// The two sums agree in every slot: the interface concentrations to 1e-6 of the value plus 1e-9 of
+// the largest concentration expected (the source, a base or an initial concentration); the masses
+// through the top and the base, and out of the base aquifer, to 1e-6 of the value plus 1e-9 of the
+// largest of them or of the mass that the column holds at that concentration. False when the check
+// has no sum to compare with (an odd number of points) or a value is not a finite number.
 bool Engine::InversionAgrees() const {
-    const double floor = 1e-9 * ExpectedMaxConc;
+    if (!ContourFinite || !ContourHalfValid) return false;
+    const auto agree = [](double a, double b, double floor) {
+        if (!std::isfinite(a) || !std::isfinite(b)) return false;
+        if (std::abs(a) < 1e-50 && std::abs(b) < 1e-50) return true;  // both cleaned to zero
+        return std::abs(a - b) <= 1e-6 * std::abs(a) + floor;
+    };
+    const double concFloor = 1e-9 * ExpectedMaxConc;
     for (int k = 1; k <= NInterfaces; ++k) {
-        const double a = NodeConc[k];
-        const double b = CheckConc[k];
-        if (!std::isfinite(a) || !std::isfinite(b)) return true;  // the run stops on these
-        if (std::abs(a) < 1e-50 && std::abs(b) < 1e-50) continue;  // both cleaned to zero
-        if (!(std::abs(a - b) <= 1e-6 * std::abs(b) + floor)) return false;
+        if (!agree(NodeConc[k], CheckConc[k], concFloor)) return false;
+    }
+    // The outflow of the base aquifer is a mass through the whole base, the others per unit area.
+    const double area = BottomBoundary == 3 ? static_cast<double>(BaseLength * BaseWidth) : 1.0;
+    double mass = ColumnCapacityMass();
+    for (int k = NInterfaces + 1; k <= NSolution; ++k) {
+        const double perArea = k > NUnknowns && area > 0.0 ? 1.0 / area : 1.0;
+        mass = std::max({mass, std::abs(NodeConc[k]) * perArea, std::abs(CheckConc[k]) * perArea});
+    }
+    if (!std::isfinite(mass)) return false;
+    for (int k = NInterfaces + 1; k <= NSolution; ++k) {
+        const double floor = 1e-9 * mass * (k > NUnknowns ? area : 1.0);
+        if (!agree(NodeConc[k], CheckConc[k], floor)) return false;
     }
     return true;
 }
 
-// The next parameters of the inversion after a failed check, within the bounds AutoRNULimit and
-// AutoNLimit; false when the bounds leave none. A front steeper than the contour can follow needs an RNU
-// from the column's Peclet number (0.1 × it, N = 10 × RNU); the sum's own error falls with N / RNU, so
-// the next steps double N, and RNU when N is already 20 × RNU.
-bool Engine::RaiseInversionParameters() {
-    double rnu = RunRNU;
-    long n = RunN;
+// The next parameters of the inversion after a failed check of (n, rnu), within the bounds
+// AutoRNULimit and AutoNLimit; false when the bounds leave none. A front steeper than the contour can
+// follow needs an RNU from the column's Peclet number (0.1 × it, N = 10 × RNU); the sum's own error
+// falls with N / RNU, so the next steps double N, and RNU when N is already 20 × RNU. A value that is
+// not finite stays on the contour however many points it gets: only a wider contour (a larger RNU)
+// leaves it.
+bool Engine::NextInversionParameters(int& N, double& RNU, bool finite) const {
+    double rnu = RNU;
+    long n = N;
     const double suggested = std::min(0.1 * ColumnPeclet(), AutoRNULimit);
-    if (suggested > rnu) {
+    if (!finite) {
+        rnu = suggested > rnu ? suggested : std::min(2.0 * rnu, AutoRNULimit);
+        n = std::max(std::lround(10.0 * rnu), n);
+    } else if (suggested > rnu) {
         rnu = suggested;
         n = std::max(std::lround(10.0 * rnu), n);
     } else if (n < std::lround(20.0 * rnu) || rnu >= AutoRNULimit) {
@@ -130,12 +202,16 @@ bool Engine::RaiseInversionParameters() {
         rnu = std::min(2.0 * rnu, AutoRNULimit);
     }
     // Never below the parameters in force (the model's own may lie beyond the bounds).
-    n = std::max<long>(std::min<long>(n, AutoNLimit), RunN);
-    rnu = std::max(rnu, RunRNU);
-    if (rnu == RunRNU && n == RunN) return false;
-    RunRNU = rnu;
-    RunN = static_cast<int>(n);
+    n = std::max<long>(std::min<long>(n, AutoNLimit), N);
+    rnu = std::max(rnu, RNU);
+    if (rnu == RNU && n == N) return false;
+    RNU = rnu;
+    N = static_cast<int>(n);
     return true;
+}
+
+bool Engine::RaiseInversionParameters() {
+    return NextInversionParameters(RunN, RunRNU, ContourFinite && ReportedFinite);
 }
 
 // v L / (n D) of the sublayer with the largest |v| / (n D), L the depth of the column: 2 |a| L.
@@ -145,11 +221,108 @@ double Engine::ColumnPeclet() const {
     return largest * InterfaceDepth[NInterfaces];
 }
 
-bool Engine::InvertWithCheck(double t) {
+const Engine::InversionTry* Engine::FindInversionTry(int n, double rnu) const {
+    for (const InversionTry& tried : InversionTries) {
+        if (tried.N == n && tried.RNU == rnu) return &tried;
+    }
+    return nullptr;
+}
+
+// True when the checked inversion from (n, rnu) at the time of the last one would only go through
+// parameters it has already computed there, and end where it ended.
+bool Engine::InversionWouldRepeat(int n, double rnu) const {
+    if (InversionTriesTime != CurrentTime) return false;
     for (;;) {
+        const InversionTry* tried = FindInversionTry(n, rnu);
+        if (tried == nullptr) return false;
+        if (tried->Agreed) return true;
+        if (!NextInversionParameters(n, rnu, tried->Finite)) return true;
+    }
+}
+
+void Engine::SaveValues(ContourValues& values) const {
+    values.N = RunN;
+    values.RNU = RunRNU;
+    values.Node = NodeConc;
+    values.Check = CheckConc;
+    values.Carried = CarriedSum;
+    if (MatrixProfileOn) values.Matrix = MatrixConc;
+}
+
+void Engine::LoadValues(const ContourValues& values) {
+    RunN = values.N;
+    RunRNU = values.RNU;
+    NodeConc = values.Node;
+    CheckConc = values.Check;
+    CarriedSum = values.Carried;
+    if (MatrixProfileOn) MatrixConc = values.Matrix;
+}
+
+// The values of the contour of RunN points with RunRNU at t, and whether they pass the check. The
+// points summed before at t with this RNU are kept (reuse: the sums hold ContourN of them). With 20 ×
+// RNU points or more, the sum of every other point is a contour of its own and checks the values;
+// otherwise, or when it disagrees, the contour of twice the points does (its sum is kept for a next
+// step with those points, the values are those of RunN points).
+bool Engine::CheckedContour(double t, bool reuse) {
+    const bool ladder = reuse && ContourFinite && ContourRNU == RunRNU;
+    if (ladder && ContourN == RunN) {
+        if (MatrixProfileOn) MatrixConc = LadderMatrix;
+        TalbotLambda = RunTAU / t;
+        TalbotScale = TalbotLambda * std::exp(static_cast<long double>(RunSIG * t)) / RunN;
+        FinishContour();
+    } else if (ladder && 2 * ContourN == RunN) {
+        if (MatrixProfileOn) MatrixConc = LadderMatrix;
+        DoubleContour(t);
+    } else {
         InvertTalbotChecked(t);
-        if (InversionAgrees()) return true;
-        if (!RaiseInversionParameters()) return false;
+    }
+    ReportedFinite = ContourFinite;
+    if (!ContourFinite) return false;
+    if (ContourHalfValid && ContourN >= std::lround(20.0 * RunRNU) && InversionAgrees()) return true;
+
+    SaveValues(Reported);
+    DoubleContour(t);
+    const bool agreed = ContourFinite && InversionAgrees();
+    if (MatrixProfileOn) LadderMatrix = MatrixConc;
+    LoadValues(Reported);
+    return agreed;
+}
+
+// The checked inversion at time t from RunN and RunRNU. Parameters that this time has already been
+// computed with and that failed are passed over as they were then. A contour whose values are not
+// finite adapts like a failed check; when the bounds leave no further contour, the last finite values
+// stand (not converged), and only when there were none are the values left not finite.
+bool Engine::InvertWithCheck(double t) {
+    if (!CheckInversion) {
+        InvertTalbot(t);
+        return true;
+    }
+    // With non-linear sorption every inversion has capacities of its own.
+    if (t != InversionTriesTime || NonLinear) {
+        InversionTries.clear();
+        InversionTriesTime = t;
+    }
+    Kept.N = 0;
+    bool reuse = false;  // the sums hold points of the contour at t
+    for (;;) {
+        const InversionTry* tried = FindInversionTry(RunN, RunRNU);
+        if (tried != nullptr && !tried->Agreed) {
+            const bool finite = tried->Finite;
+            if (NextInversionParameters(RunN, RunRNU, finite)) {
+                reuse = false;
+                continue;
+            }
+        }
+        const bool agreed = CheckedContour(t, reuse);
+        reuse = true;
+        if (tried == nullptr)
+            InversionTries.push_back({RunN, RunRNU, agreed, ContourFinite && ReportedFinite});
+        if (agreed) return true;
+        if (ReportedFinite) SaveValues(Kept);
+        if (!RaiseInversionParameters()) {
+            if (!ReportedFinite && Kept.N > 0) LoadValues(Kept);
+            return false;
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -193,6 +194,197 @@ TEST(RunStopped, SublayerBeyondThePecletRange) {
         closed::AdvectionDispersionConc(kSource, 100.0L, 0.005L, 1.0L, 1.0L, 0.01L));
     EXPECT_FALSE(t.NotConverged);
     EXPECT_NEAR(ConcAt(t, 1.0), exact, Tolerance(exact));
+}
+
+}  // namespace
+}  // namespace quellix::test
+
+namespace quellix::test {
+namespace {
+
+// --- What the accuracy check covers and how far it adapts -------------------------------------------
+
+double MassTolerance(double exact, double scale) {
+    return 1e-6 * std::abs(exact) + 1e-9 * scale;
+}
+
+// A fixed-outflow base under a fast downward flow (1 m in 10 sublayers, porosity 0.3, D 0.01 m2/a,
+// v 0.5 m/a; a base 100 m × 100 m, 0.1 m thick, porosity 0.3, outflow 1000 m/a) with the masses into
+// and out of the base printed.
+ModelDocument FixedOutflowModel() {
+    ModelDocument doc = ColumnModel({{1.0, 10, 0.3, 0.01, 1900, 0.0}}, 0.5);
+    TopConstant(doc, kSource);
+    doc.BoundaryData.Bottom = 3;
+    SBoundaryBottom3& base = doc.BoundaryData.Bottom3;
+    base.Length = base.Width = 100.0;
+    base.uLength = base.uWidth = "m";
+    base.Thickness = 0.1;
+    base.uThickness = "m";
+    base.Porosity = 0.3;
+    base.Velocity = 1000.0;
+    base.uVelocity = "m/a";
+    doc.PrintMassInBase = true;
+    return doc;
+}
+
+// The masses follow a fine reference (N 800, RNU 20) to 1e-6 of their value plus 1e-9 of the mass that
+// the column and the base hold at the source concentration. At half a year the model's N 20 and RNU 2
+// give the concentrations to their tolerance but both masses 1.8e-6 off: the check fails on the masses
+// and raises the parameters.
+TEST(InversionCheck, MassesThroughTheBaseFollowAFineReference) {
+    ModelDocument doc = FixedOutflowModel();
+    SetTimes(doc, {0.1, 0.5, 2.0, 10.0, 50.0});
+    ModelDocument reference = Refined(doc, 1, 800, 20.0);
+    RunQuietly(reference);
+    RunQuietly(doc);
+    const double held = kSource * (0.3 * 1.0 + 0.3 * 0.1) * 100.0 * 100.0;
+
+    ASSERT_EQ(doc.OutputData.Times.size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) {
+        const SOutputTime& ref = reference.OutputData.Times.at(i);
+        const SOutputTime& t = doc.OutputData.Times[i];
+        ASSERT_FALSE(ref.NotConverged);
+        EXPECT_FALSE(t.NotConverged) << "t = " << t.Time;
+        const double scale = std::max({std::abs(ref.TopFlux), std::abs(ref.BaseFlux), held});
+        EXPECT_NEAR(t.TopFlux, ref.TopFlux, MassTolerance(ref.TopFlux, scale)) << "t = " << t.Time;
+        EXPECT_NEAR(t.BaseFlux, ref.BaseFlux, MassTolerance(ref.BaseFlux, scale)) << "t = " << t.Time;
+        for (const SOutputDepth& d : t.Depths) {
+            const double exact = ConcAt(ref, d.depth);
+            EXPECT_NEAR(d.conc, exact, Tolerance(exact)) << "t = " << t.Time << ", z = " << d.depth;
+        }
+    }
+}
+
+// The check compares every slot: sums that agree in the concentrations fail on a mass through the top
+// or the base 3.65e-6 apart, or on the outflow of the base aquifer, and pass on a concentration 1e-7
+// apart.
+TEST(InversionCheck, FailsOnAMassAlone) {
+    ModelDocument doc = FixedOutflowModel();
+    SetTimes(doc, {2.0});
+    ScriptedRunUi ui;
+    Engine engine(doc, ui);
+    engine.RunModel();
+    ASSERT_FALSE(doc.OutputData.Times.at(0).NotConverged);
+    const int n = engine.NInterfaces;
+    struct Change {
+        int Slot;
+        double Factor;
+        bool Agrees;
+    } changes[] = {{n + 1, 1.0 + 3.65e-6, false},
+                   {n + 2, 1.0 - 3.65e-6, false},
+                   {n + 3, 1.0 + 3.65e-6, false},
+                   {n / 2, 1.0 + 1e-7, true}};
+    for (const Change& c : changes) {
+        engine.CheckConc = engine.NodeConc;
+        ASSERT_TRUE(engine.InversionAgrees());
+        ASSERT_GT(std::abs(engine.NodeConc[c.Slot]), 1.0) << "slot " << c.Slot;
+        engine.CheckConc[c.Slot] *= c.Factor;
+        EXPECT_EQ(engine.InversionAgrees(), c.Agrees) << "slot " << c.Slot;
+    }
+}
+
+// Downward flow at a column Péclet number of 5000 (1 m in 2 sublayers, porosity 0.4, D 0.005 m2/a)
+// over a zero-flux base, when the front has reached the middle: the base is still far ahead of it, so
+// the half-space closed form holds. The check passes only at N 8000 with RNU 400: the run gets there
+// by itself, asks nothing and flags nothing. With the bound of N 4000 it falls one step short and asks.
+TEST(InversionCheck, ReachesWhatConvergesAtHighPeclet) {
+    const double n = 0.4;
+    const double D = 0.005;
+    const double v = 5000.0 * n * D;
+    ModelDocument doc = ColumnModel({{1.0, 2, n, D, 1900, 0.0}}, v);
+    TopConstant(doc, kSource);
+    doc.BoundaryData.Bottom = 1;
+    const double t = 0.5 * n / v;
+    SetTimes(doc, {t});
+    ModelDocument bounded = doc;
+    RunQuietly(doc);
+    const SOutputTime& time = doc.OutputData.Times.at(0);
+    EXPECT_FALSE(time.NotConverged);
+    EXPECT_EQ(doc.GeneralData.N, 20);
+    EXPECT_TRUE(doc.DataSaved);
+    for (const SOutputDepth& d : time.Depths) {
+        const double exact = static_cast<double>(
+            closed::AdvectionDispersionConc(kSource, static_cast<long double>(v) / n, D, 1.0L, d.depth, t));
+        EXPECT_NEAR(d.conc, exact, Tolerance(exact)) << "z = " << d.depth;
+    }
+
+    ScriptedRunUi ui;
+    ui.ExpectQuestion("   TAU = 7   N = 4000   SIG = 0   RNU = 400\n\n Continue?", false);
+    Engine engine(bounded, ui);
+    engine.AutoNLimit = 4000;
+    engine.RunModel();
+    EXPECT_TRUE(bounded.OutputData.Times.at(0).NotConverged);
+}
+
+// With the bound of N 4000 the high-Péclet front above ends unconverged at N 4000 and RNU 400. Yes to
+// the question with these parameters writes them into the model without computing the time again
+// (it has just been computed with them): the next question follows at once, and the run computes no
+// more contour points than one answered No.
+TEST(InversionCheck, TheQuestionDoesNotRepeatTheAdaptation) {
+    const double n = 0.4;
+    const double D = 0.005;
+    const double v = 5000.0 * n * D;
+    ModelDocument doc = ColumnModel({{1.0, 2, n, D, 1900, 0.0}}, v);
+    TopConstant(doc, kSource);
+    doc.BoundaryData.Bottom = 1;
+    SetTimes(doc, {0.5 * n / v});
+    ModelDocument declined = doc;
+    const auto run = [](ModelDocument& model, ScriptedRunUi& ui) {
+        Engine engine(model, ui);
+        engine.AutoNLimit = 4000;
+        engine.RunModel();
+    };
+    ScriptedRunUi no;
+    no.ExpectQuestion("   TAU = 7   N = 4000   SIG = 0   RNU = 400\n\n Continue?", false);
+    run(declined, no);
+    ScriptedRunUi yes;
+    yes.ExpectQuestion("   TAU = 7   N = 4000   SIG = 0   RNU = 400\n\n Continue?", true);
+    yes.ExpectQuestion("integration parameter RNU. A value of 800, and a value of N = 10 * RNU.", false);
+    run(doc, yes);
+
+    EXPECT_EQ(yes.Position(), no.Position()) << "contour points computed again";
+    EXPECT_EQ(doc.GeneralData.N, 4000);
+    EXPECT_EQ(doc.GeneralData.RNU, 400.0);
+    EXPECT_FALSE(doc.DataSaved);
+    ASSERT_EQ(doc.OutputData.Times.size(), 1u);
+    EXPECT_EQ(doc.OutputData.Times[0], declined.OutputData.Times[0]);
+}
+
+// Upward flow at a column Péclet number of 10 000 (10 m in 5 sublayers, porosity 0.4, D 0.005 m2/a,
+// v 2 m/a upwards) from an initial profile of 100 mg/L (continued in the half-space below) into a
+// finite-mass source of 1000 mg/L and 1 cm of leachate. The model's contour meets transforms that are
+// not finite numbers at the first time; the run adapts the contour instead of stopping, and the values
+// follow a reference with N 6000 and RNU 300. (The leachate gathers contaminant far above the source
+// concentration, so the range check asks; the answer is No.)
+TEST(InversionCheck, AContourThatOverflowsAdapts) {
+    ModelDocument doc = ColumnModel({{10.0, 5, 0.4, 0.005, 1900, 0.0}}, -2.0);
+    TopFiniteMass(doc, kSource, 0.01);
+    doc.BoundaryData.Bottom = 4;
+    doc.ConcProfile = true;
+    doc.ProfileData.StartTime = 0.0;
+    doc.ProfileData.uStartTime = "yr";
+    doc.ProfileData.Uniform = 0;
+    doc.ProfileData.NSubLayers = 1;
+    doc.ProfileGroupList = {SProfileGroup{0.0, 10.0, 100.0, "m", "m", "mg/L"}};
+    SetTimes(doc, {0.1, 1.26});
+    ModelDocument reference = Refined(doc, 1, 6000, 300.0);
+    RunAnsweringNo(doc);
+    RunAnsweringNo(reference);
+
+    ASSERT_EQ(doc.OutputData.Times.size(), 2u);
+    ASSERT_EQ(reference.OutputData.Times.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const SOutputTime& t = doc.OutputData.Times[i];
+        const SOutputTime& ref = reference.OutputData.Times[i];
+        EXPECT_FALSE(t.NotConverged) << "t = " << t.Time;
+        EXPECT_FALSE(ref.NotConverged);
+        for (const SOutputDepth& d : t.Depths) {
+            const double exact = ConcAt(ref, d.depth);
+            EXPECT_NEAR(d.conc, exact, 1e-6 * std::abs(exact) + 1e-9 * 1100.0)
+                << "t = " << t.Time << ", z = " << d.depth;
+        }
+        EXPECT_NEAR(t.TopFlux, ref.TopFlux, 1e-6 * std::abs(ref.TopFlux) + 1e-9) << "t = " << t.Time;
+    }
 }
 
 }  // namespace
