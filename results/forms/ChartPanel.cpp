@@ -12,6 +12,7 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QColorAxis>
+#include <QGraphicsScene>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -118,6 +119,15 @@ void SetAxis(QValueAxis& axis, const ChartAxis& desc, const QFont& font, const Q
     axis.setLabelFormat(QStringLiteral("%.%1f").arg(ticks.Decimals));
 }
 
+// A legend entry's text at full strength for a shown curve, faded for a hidden one.
+void ShowShade(QLegendMarker& marker, bool shown) {
+    QBrush label = marker.labelBrush();
+    QColor c = label.color();
+    c.setAlphaF(shown ? 1.0 : 0.4);
+    label.setColor(c);
+    marker.setLabelBrush(label);
+}
+
 QAction* AddCommand(QToolBar& bar, const QString& text, const QString& tip, const QString& name) {
     QAction* action = bar.addAction(text);
     action->setToolTip(tip);
@@ -144,6 +154,9 @@ ChartPanel::ChartPanel(QWidget* parent) : QWidget(parent) {
     Graph->setObjectName(QStringLiteral("Graph"));
     Graph->setRenderHint(QPainter::Antialiasing);
     Graph->setRubberBand(QChartView::RectangleRubberBand);
+    // The chart's items are few but large (each curve spans the plot area) and change together on every
+    // drawing and zoom: an index of their positions costs more to keep up than it saves.
+    Graph->scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
     layout->addWidget(Graph, 1);
 
     // The value axes stay for the panel's life and are set up again by every drawing (an axis removed from
@@ -194,7 +207,11 @@ ChartPanel::~ChartPanel() = default;
 void ChartPanel::RemoveContent() {
     GridItem->Clear();
     MarksItem->Clear();
-    ChartItem->removeAllSeries();
+    if (Anchor) {
+        ChartItem->removeSeries(Anchor);
+        delete Anchor;
+        Anchor = nullptr;
+    }
     // The colour range is the colour grid's alone. A hidden colour axis still paints its colour bar, over
     // the next chart and its legend, so it leaves the chart; its picture goes when the event loop runs.
     if (RangeAxis) {
@@ -206,6 +223,7 @@ void ChartPanel::RemoveContent() {
 
 void ChartPanel::Clear() {
     RemoveContent();
+    KeepCurves(0);
     ShownChart = {};
     ChartItem->setTitle(QString());
 }
@@ -215,17 +233,20 @@ void ChartPanel::Draw(const ChartData& chart) {
     RemoveContent();
     ShownChart = chart;
     ApplyLook(chart);
+    // The curves of the previous chart are used again, emptied first: a curve without points costs
+    // nothing when the axes change below, and adding and removing a curve is what costs most with many
+    // curves (the chart library lays its legend out again for each one).
+    for (QLineSeries* curve : Curves) curve->clear();
+    // A curve attached to an axis that is reversed already is drawn the wrong way up, although the
+    // axis labels and mapToPosition are reversed: the direction reaches the curves only as a change. So
+    // new curves are attached to forward axes, which are then reversed while all curves are empty.
+    BottomAxis->setReverse(false);
+    LeftAxis->setReverse(false);
+    KeepCurves(chart.Series.size());
     AddAxes(chart);
+    ChartItem->legend()->setVisible(chart.LegendVisible && !chart.Series.empty());
     AddSeries(chart);
     AddColorGrid(chart);
-    // A curve attached to an axis that is reversed already is drawn the wrong way up, although the
-    // axis labels and mapToPosition are reversed: the direction reaches the curves only as a change.
-    for (QValueAxis* axis : {BottomAxis, LeftAxis}) {
-        const bool reversed = axis->isReverse();
-        axis->setReverse(!reversed);
-        axis->setReverse(reversed);
-    }
-    ChartItem->legend()->setVisible(chart.LegendVisible && !chart.Series.empty());
 }
 
 void ChartPanel::Restyle(TColor startColor, bool view3D, const SPrefFont& titleFont, const SPrefFont& axisFont) {
@@ -265,15 +286,43 @@ void ChartPanel::AddAxes(const ChartData& chart) {
     SetAxis(*LeftAxis, chart.Left, font, color);
 }
 
+void ChartPanel::KeepCurves(std::size_t count) {
+    while (Curves.size() > count) {
+        QLineSeries* curve = Curves.back();
+        Curves.pop_back();
+        ChartItem->removeSeries(curve);
+        delete curve;
+    }
+    while (Curves.size() < count) {
+        auto* curve = new QLineSeries;
+        ChartItem->addSeries(curve);
+        curve->attachAxis(BottomAxis);
+        curve->attachAxis(LeftAxis);
+        connect(curve, &QXYSeries::visibleChanged, this, [this] { MarksItem->update(); });
+        for (QLegendMarker* marker : ChartItem->legend()->markers(curve)) {
+            // The legend works as a list of check boxes: a click hides or shows the curve.
+            connect(marker, &QLegendMarker::clicked, this, [marker, curve] {
+                curve->setVisible(!curve->isVisible());
+                marker->setVisible(true);
+                ShowShade(*marker, curve->isVisible());
+            });
+        }
+        Curves.push_back(curve);
+    }
+}
+
 void ChartPanel::AddSeries(const ChartData& chart) {
-    for (const ChartSeries& desc : chart.Series) {
-        auto* series = new QLineSeries;
+    for (std::size_t k = 0; k < chart.Series.size(); ++k) {
+        const ChartSeries& desc = chart.Series[k];
+        QLineSeries* series = Curves[k];
         series->setName(QString::fromStdString(desc.Title));
         QPen pen = series->pen();
         pen.setColor(ToQColor(desc.Color));
         pen.setWidth(2);
         series->setPen(pen);
         series->setColor(ToQColor(desc.Color));
+        series->setPointsVisible(desc.MarksVisible);
+        series->setVisible(true);
         QList<QPointF> points;
         std::vector<QString> labels;
         points.reserve(static_cast<qsizetype>(desc.Points.size()));
@@ -282,27 +331,14 @@ void ChartPanel::AddSeries(const ChartData& chart) {
             labels.push_back(QString::fromStdString(p.Label));
         }
         series->replace(points);
-        series->setPointsVisible(desc.MarksVisible);
-        ChartItem->addSeries(series);
-        series->attachAxis(BottomAxis);
-        series->attachAxis(LeftAxis);
         if (desc.MarksVisible) MarksItem->AddSeries(series, std::move(labels));
-        connect(series, &QXYSeries::visibleChanged, this, [this] { MarksItem->update(); });
-
-        const QList<QLegendMarker*> markers = ChartItem->legend()->markers(series);
-        for (QLegendMarker* marker : markers) {
-            marker->setVisible(!desc.Title.empty());
-            // The legend works as a list of check boxes: a click hides or shows the curve.
-            connect(marker, &QLegendMarker::clicked, this, [marker, series] {
-                series->setVisible(!series->isVisible());
-                marker->setVisible(true);
-                QBrush label = marker->labelBrush();
-                QColor c = label.color();
-                c.setAlphaF(series->isVisible() ? 1.0 : 0.4);
-                label.setColor(c);
-                marker->setLabelBrush(label);
-            });
-        }
+    }
+    // The legend entries in one pass: an untitled curve has none, and an entry hidden by a click on an
+    // earlier chart is shown again.
+    const QList<QLegendMarker*> markers = ChartItem->legend()->markers();
+    for (qsizetype k = 0; k < markers.size() && k < static_cast<qsizetype>(chart.Series.size()); ++k) {
+        markers[k]->setVisible(!chart.Series[static_cast<std::size_t>(k)].Title.empty());
+        ShowShade(*markers[k], true);
     }
 }
 
@@ -310,7 +346,8 @@ void ChartPanel::AddColorGrid(const ChartData& chart) {
     if (!chart.ColorGrid) return;
     const ColorGridSeries& grid = *chart.ColorGrid;
     // An invisible curve over the grid's extent gives the chart something to zoom.
-    auto* anchor = new QLineSeries;
+    Anchor = new QLineSeries;
+    QLineSeries* anchor = Anchor;
     anchor->setName(QString::fromStdString(grid.Title));
     anchor->setPen(Qt::NoPen);
     anchor->append(chart.Bottom.Min, chart.Left.Min);

@@ -5,11 +5,14 @@
 #include <QImage>
 #include <QWidget>
 
+#include <cstddef>
 #include <filesystem>
+#include <vector>
 
 class QAction;
 class QChart;
 class QChartView;
+class QLineSeries;
 class QColorAxis;
 class QValueAxis;
 class QToolBar;
@@ -65,6 +68,8 @@ class ChartPanel : public QWidget {
   private:
     void ApplyLook(const ChartData& chart);
     void AddAxes(const ChartData& chart);
+    // Makes Curves hold count curves, each on the chart and attached to both axes; new ones are empty.
+    void KeepCurves(std::size_t count);
     void AddSeries(const ChartData& chart);
     void AddColorGrid(const ChartData& chart);
     void RemoveContent();
@@ -75,6 +80,8 @@ class ChartPanel : public QWidget {
     QChart* ChartItem = nullptr;       // owned by Graph
     QValueAxis* BottomAxis = nullptr;  // owned by ChartItem
     QValueAxis* LeftAxis = nullptr;
+    std::vector<QLineSeries*> Curves;     // the shown chart's curves in order, owned by ChartItem
+    QLineSeries* Anchor = nullptr;        // the colour grid's zoom extent, while the grid is drawn
     QColorAxis* RangeAxis = nullptr;      // the colour grid's legend, while the grid is drawn
     ColorGridItem* GridItem = nullptr;    // owned by ChartItem
     ChartMarksItem* MarksItem = nullptr;  // owned by ChartItem

@@ -347,6 +347,40 @@ TEST_F(ChartPanelTest, EachViewShowsOnlyItsOwnItems) {
     }
 }
 
+// The panel draws each chart on the curves of the one before. Whatever came before, a chart looks as it
+// does on a fresh panel: a curve hidden from the legend is shown again, entries of untitled curves stay
+// out of the legend, and a depth chart drawn again after a time chart is the right way up.
+TEST_F(ChartPanelTest, ChartDrawnOverAnotherLooksAsOnAFreshPanel) {
+    ModelDocument run = test::ClosedFormRun();
+    ModelDocument monteCarlo = test::MonteCarloRun();
+    ASSERT_TRUE(ShowDepthGraph(run, Prefs, Panel));
+    Settle();
+    ASSERT_TRUE(ShowTimeGraph(run, Prefs, Panel));
+    Settle();
+    QLineSeries* first = Curves()[0];
+    emit Panel.Chart().legend()->markers(first)[0]->clicked();
+    EXPECT_FALSE(first->isVisible());
+    ASSERT_TRUE(ShowDepthGraph(monteCarlo, Prefs, Panel));
+    Settle();
+    for (QLegendMarker* marker : Panel.Chart().legend()->markers()) {
+        EXPECT_FALSE(marker->isVisible()) << "a distribution curve has no legend entry";
+    }
+    ASSERT_TRUE(ShowDepthGraph(run, Prefs, Panel));
+    const QImage again = Keep("depth-drawn-again");
+    for (QLineSeries* curve : Curves()) EXPECT_TRUE(curve->isVisible()) << curve->name().toStdString();
+    for (QLegendMarker* marker : Panel.Chart().legend()->markers()) {
+        EXPECT_TRUE(marker->isVisible()) << marker->label().toStdString();
+        EXPECT_EQ(marker->labelBrush().color().alphaF(), 1.0) << marker->label().toStdString();
+    }
+
+    ChartPanel fresh;
+    fresh.resize(Panel.size());
+    fresh.show();
+    ASSERT_TRUE(ShowDepthGraph(run, Prefs, fresh));
+    Settle();
+    EXPECT_EQ(fresh.Image(), again) << "the depth chart drawn over others differs from a fresh one";
+}
+
 // A time chart of 15 depths with the default preferences, kept to be looked at: 15 curves, 15 colours.
 TEST_F(ChartPanelTest, FifteenDepthsDrawFifteenColours) {
     std::vector<double> depths;
