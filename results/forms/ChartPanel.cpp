@@ -68,12 +68,11 @@ std::pair<double, double> AxisRange(double min, double max) {
 }
 
 // Readable ticks for [low, high]: a step of 1, 2 or 5 times a power of ten giving at most 8 intervals,
-// the range widened to whole steps, and labels with as many decimals as the step needs.
+// and the range widened to whole steps.
 struct Ticks {
     double Low = 0.0;
     double High = 1.0;
     int Count = 2;
-    int Decimals = 0;
 };
 
 // Decimals that write ticks `step` apart exactly when the step is 1, 2, 2.5 or 5 times a power of ten
@@ -87,6 +86,20 @@ int DecimalsFor(double step) {
         ++decimals;
     }
     return std::min(decimals, 15);
+}
+
+// The printf format of the labels of ticks `step` apart on an axis from low to high: fixed-point with the
+// decimals the step needs, or the exponent form where fixed-point would need more than 15 digits before
+// the point (a very deep column) or after it, which a double does not hold and the axis has no room for.
+QString LabelFormat(double low, double high, double step) {
+    const double largest = std::max(std::abs(low), std::abs(high));
+    if (std::isfinite(largest) && largest < 1e15 && !(step > 0.0 && step < 1e-15)) {
+        return QStringLiteral("%.%1f").arg(DecimalsFor(step));
+    }
+    if (!(largest > 0.0) || !std::isfinite(largest) || !(step > 0.0)) return QStringLiteral("%g");
+    // The mantissa of the largest label needs the decimals of the step at that scale.
+    const double scale = std::pow(10.0, std::floor(std::log10(largest)));
+    return QStringLiteral("%.%1e").arg(DecimalsFor(step / scale));
 }
 
 Ticks NiceTicks(double low, double high) {
@@ -103,7 +116,6 @@ Ticks NiceTicks(double low, double high) {
     t.Low = std::floor(low / step + 1e-9) * step;
     t.High = std::ceil(high / step - 1e-9) * step;
     t.Count = static_cast<int>(std::lround((t.High - t.Low) / step)) + 1;
-    t.Decimals = DecimalsFor(step);
     return t;
 }
 
@@ -116,7 +128,7 @@ void SetAxis(QValueAxis& axis, const ChartAxis& desc, const QFont& font, const Q
     const Ticks ticks = NiceTicks(low, high);
     axis.setRange(ticks.Low, ticks.High);
     axis.setTickCount(ticks.Count);
-    axis.setLabelFormat(QStringLiteral("%.%1f").arg(ticks.Decimals));
+    axis.setLabelFormat(LabelFormat(ticks.Low, ticks.High, (ticks.High - ticks.Low) / (ticks.Count - 1)));
 }
 
 // A legend entry's text at full strength for a shown curve, faded for a hidden one.
@@ -174,7 +186,7 @@ ChartPanel::ChartPanel(QWidget* parent) : QWidget(parent) {
     for (QValueAxis* axis : {BottomAxis, LeftAxis}) {
         connect(axis, &QValueAxis::rangeChanged, this, [this, axis](qreal min, qreal max) {
             const double step = (max - min) / std::max(1, axis->tickCount() - 1);
-            axis->setLabelFormat(QStringLiteral("%.%1f").arg(DecimalsFor(step)));
+            axis->setLabelFormat(LabelFormat(min, max, step));
             GridItem->Refresh();
             MarksItem->Refresh();
         });

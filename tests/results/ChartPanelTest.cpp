@@ -398,6 +398,22 @@ TEST_F(ChartPanelTest, FifteenDepthsDrawFifteenColours) {
     EXPECT_EQ(colours.size(), 15u);
 }
 
+// A very deep column: the depth axis and the legend write the depths whole, kept to be looked at.
+TEST_F(ChartPanelTest, DepthsOfAVeryDeepColumnAreWrittenWhole) {
+    ModelDocument model = test::ThreeTimesFourDepths();
+    model.OutputData =
+        test::MakeOutput({10, 20, 40}, {0, 2.5e306, 5e306, 1e307}, {{1, 0.5, 0.2, 0}, {1, 0.7, 0.4, 0.1}, {1, 0.8, 0.6, 0.3}});
+    ASSERT_TRUE(ShowDepthGraph(model, Prefs, Panel));
+    Keep("deep-column-depth");
+    EXPECT_EQ(Axis(Qt::Vertical)->labelFormat(), "%.1e") << "ticks 2e306 apart";
+    EXPECT_EQ(Axis(Qt::Horizontal)->labelFormat(), "%.1f") << "concentrations 0.2 apart";
+    ASSERT_TRUE(ShowTimeGraph(model, Prefs, Panel));
+    Keep("deep-column-time");
+    QStringList labels;
+    for (QLegendMarker* marker : Panel.Chart().legend()->markers()) labels << marker->label();
+    EXPECT_EQ(labels, (QStringList{"0 m", "2.5e+306 m", "5e+306 m", "1e+307 m"}));
+}
+
 TEST_F(ChartPanelTest, ModelTitleIsShownAsTextNotMarkup) {
     ModelDocument model = test::ThreeTimesFourDepths();
     model.GeneralData.Title = "Cell <b>A</b> & B";
