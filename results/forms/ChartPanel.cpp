@@ -3,6 +3,7 @@
 #include "controls/forms/QtPen.h"
 #include "platform/DefaultFolders.h"
 #include "platform/forms/Interaction.h"
+#include "results/forms/ChartDepthItem.h"
 #include "results/forms/ChartMarksItem.h"
 #include "results/forms/ColorGridItem.h"
 
@@ -181,6 +182,8 @@ ChartPanel::ChartPanel(QWidget* parent) : QWidget(parent) {
     GridItem = new ColorGridItem(*ChartItem);
     MarksItem = new ChartMarksItem(*ChartItem);
     MarksItem->SetAxes(*BottomAxis, *LeftAxis);
+    DepthItem = new ChartDepthItem(*ChartItem);
+    DepthItem->SetAxes(*BottomAxis, *LeftAxis, BottomAxis->gridLineColor());
     // The painted cells and marks follow the axes when the chart zooms. Zooming keeps the number of
     // ticks, so their labels take the decimals of the new step.
     for (QValueAxis* axis : {BottomAxis, LeftAxis}) {
@@ -189,11 +192,13 @@ ChartPanel::ChartPanel(QWidget* parent) : QWidget(parent) {
             axis->setLabelFormat(LabelFormat(min, max, step));
             GridItem->Refresh();
             MarksItem->Refresh();
+            DepthItem->Refresh();
         });
     }
     connect(ChartItem, &QChart::plotAreaChanged, this, [this] {
         GridItem->Refresh();
         MarksItem->Refresh();
+        DepthItem->Refresh();
     });
 
     connect(AddCommand(*Commands, tr("Zoom In"), tr("Zoom in on the middle of the chart"), "ZoomInBtn"),
@@ -257,7 +262,9 @@ void ChartPanel::Draw(const ChartData& chart) {
     KeepCurves(chart.Series.size());
     AddAxes(chart);
     ChartItem->legend()->setVisible(chart.LegendVisible && !chart.Series.empty());
-    AddSeries(chart);
+    NameSeries(chart);
+    ShowDepth();
+    FillSeries(chart);
     AddColorGrid(chart);
 }
 
@@ -273,10 +280,10 @@ void ChartPanel::Restyle(TColor startColor, bool view3D, const SPrefFont& titleF
         axis->setTitleFont(font);
         axis->setTitleBrush(color);
     }
+    ShowDepth();
 }
 
 void ChartPanel::ApplyLook(const ChartData& chart) {
-    // Qt Charts draws in two dimensions only: View3D is not drawn.
     if (chart.Gradient) {
         QLinearGradient gradient(0.0, 0.0, 0.0, 1.0);
         gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
@@ -323,7 +330,7 @@ void ChartPanel::KeepCurves(std::size_t count) {
     }
 }
 
-void ChartPanel::AddSeries(const ChartData& chart) {
+void ChartPanel::NameSeries(const ChartData& chart) {
     for (std::size_t k = 0; k < chart.Series.size(); ++k) {
         const ChartSeries& desc = chart.Series[k];
         QLineSeries* series = Curves[k];
@@ -335,6 +342,21 @@ void ChartPanel::AddSeries(const ChartData& chart) {
         series->setColor(ToQColor(desc.Color));
         series->setPointsVisible(desc.MarksVisible);
         series->setVisible(true);
+    }
+    // The legend entries in one pass: an untitled curve has none, and an entry hidden by a click on an
+    // earlier chart is shown again.
+    const QList<QLegendMarker*> markers = ChartItem->legend()->markers();
+    for (qsizetype k = 0; k < markers.size() && k < static_cast<qsizetype>(chart.Series.size()); ++k) {
+        markers[k]->setVisible(!chart.Series[static_cast<std::size_t>(k)].Title.empty());
+        ShowShade(*markers[k], true);
+    }
+}
+
+void ChartPanel::FillSeries(const ChartData& chart) {
+    std::vector<const QXYSeries*> drawn;
+    for (std::size_t k = 0; k < chart.Series.size(); ++k) {
+        const ChartSeries& desc = chart.Series[k];
+        QLineSeries* series = Curves[k];
         QList<QPointF> points;
         std::vector<QString> labels;
         points.reserve(static_cast<qsizetype>(desc.Points.size()));
@@ -344,14 +366,21 @@ void ChartPanel::AddSeries(const ChartData& chart) {
         }
         series->replace(points);
         if (desc.MarksVisible) MarksItem->AddSeries(series, std::move(labels));
+        drawn.push_back(series);
     }
-    // The legend entries in one pass: an untitled curve has none, and an entry hidden by a click on an
-    // earlier chart is shown again.
-    const QList<QLegendMarker*> markers = ChartItem->legend()->markers();
-    for (qsizetype k = 0; k < markers.size() && k < static_cast<qsizetype>(chart.Series.size()); ++k) {
-        markers[k]->setVisible(!chart.Series[static_cast<std::size_t>(k)].Title.empty());
-        ShowShade(*markers[k], true);
-    }
+    DepthItem->SetCurves(std::move(drawn));
+}
+
+double ChartPanel::Depth() const {
+    return DepthItem->Depth();
+}
+
+void ChartPanel::ShowDepth() {
+    // The colour grid is flat whatever the chart says.
+    const bool depth = ShownChart.View3D && !ShownChart.ColorGrid;
+    DepthItem->SetShown(depth);
+    // In 3D the grid lines are drawn on the walls of the box.
+    for (QValueAxis* axis : {BottomAxis, LeftAxis}) axis->setGridLineVisible(!depth);
 }
 
 void ChartPanel::AddColorGrid(const ChartData& chart) {

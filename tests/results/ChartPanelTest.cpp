@@ -398,6 +398,49 @@ TEST_F(ChartPanelTest, FifteenDepthsDrawFifteenColours) {
     EXPECT_EQ(colours.size(), 15u);
 }
 
+// The time chart in 3D and flat, kept to be looked at. In 3D the plot is the front of a box a tenth of
+// its smaller side deep, whose floor shows along the bottom of the plot where the flat chart shows its
+// background; the grid lines are the box's then. The colour grid is flat whatever the preference says.
+TEST_F(ChartPanelTest, ChartsAreDrawnInDepthWhenThePreferenceSaysSo) {
+    ModelDocument model = test::ClosedFormRun();
+    Prefs.Gradient = false;
+    Prefs.StartColor = MakeColor(255, 255, 255);
+    struct Look {
+        bool View3D;
+        const char* Name;
+        QImage Image;
+    };
+    std::vector<Look> looks = {{true, "time-3d-on", {}}, {false, "time-3d-off", {}}};
+    for (Look& look : looks) {
+        Prefs.Graph3D = look.View3D;
+        ASSERT_TRUE(ShowTimeGraph(model, Prefs, Panel));
+        look.Image = Keep(look.Name);
+        const QRectF plot = Panel.Chart().plotArea();
+        if (look.View3D) {
+            EXPECT_EQ(Panel.Depth(), std::round(0.1 * std::min(plot.width(), plot.height())));
+        } else {
+            EXPECT_EQ(Panel.Depth(), 0.0);
+        }
+        EXPECT_EQ(Axis(Qt::Horizontal)->isGridLineVisible(), !look.View3D) << look.Name;
+    }
+    // Just above the bottom edge of the plot, towards its right end (the curves are far above there).
+    const QRectF plot = Panel.Chart().plotArea();
+    const QPoint floor = Panel.View().mapFromScene(
+        Panel.Chart().mapToScene(QPointF(plot.right() - 0.3 * plot.width(), plot.bottom() - 3)));
+    EXPECT_EQ(looks[1].Image.pixelColor(floor), QColor(255, 255, 255)) << "the flat chart's background";
+    EXPECT_LT(looks[0].Image.pixelColor(floor).lightness(), 240) << "the box's floor";
+
+    Prefs.Graph3D = true;
+    Prefs.ColorGridInterpolations = 0;
+    ASSERT_TRUE(ShowColorGrid(model, Prefs, Panel));
+    EXPECT_EQ(Panel.Depth(), 0.0) << "the colour grid is flat";
+    Panel.Restyle(Prefs.StartColor, true, Prefs.TitleFont, Prefs.AxisFont);
+    EXPECT_EQ(Panel.Depth(), 0.0) << "the colour grid stays flat when the look changes";
+    ASSERT_TRUE(ShowFluxGraph(model, Prefs, Panel));
+    Panel.Restyle(Prefs.StartColor, false, Prefs.TitleFont, Prefs.AxisFont);
+    EXPECT_EQ(Panel.Depth(), 0.0) << "switched off on the chart shown";
+}
+
 // A very deep column: the depth axis and the legend write the depths whole, kept to be looked at.
 TEST_F(ChartPanelTest, DepthsOfAVeryDeepColumnAreWrittenWhole) {
     ModelDocument model = test::ThreeTimesFourDepths();
