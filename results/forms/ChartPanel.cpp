@@ -224,6 +224,7 @@ ChartPanel::~ChartPanel() = default;
 void ChartPanel::RemoveContent() {
     GridItem->Clear();
     MarksItem->Clear();
+    DepthItem->SetCurves({});
     if (Anchor) {
         ChartItem->removeSeries(Anchor);
         delete Anchor;
@@ -317,7 +318,10 @@ void ChartPanel::KeepCurves(std::size_t count) {
         ChartItem->addSeries(curve);
         curve->attachAxis(BottomAxis);
         curve->attachAxis(LeftAxis);
-        connect(curve, &QXYSeries::visibleChanged, this, [this] { MarksItem->update(); });
+        connect(curve, &QXYSeries::visibleChanged, this, [this] {
+            MarksItem->update();
+            DepthItem->update();
+        });
         for (QLegendMarker* marker : ChartItem->legend()->markers(curve)) {
             // The legend works as a list of check boxes: a click hides or shows the curve.
             connect(marker, &QLegendMarker::clicked, this, [marker, curve] {
