@@ -126,16 +126,31 @@ void ChartDepthItem::PaintRibbons(QPainter& painter, double depth) const {
         QPolygonF line;
         line.reserve(values.size());
         for (const QPointF& v : values) line << MapToPlot(Chart, *X, *Y, v);
-        // One quadrilateral per segment, filled without antialiasing: neighbouring ones then share their
-        // edge pixels exactly, and a thousand curves' ribbons still paint quickly.
+        // The ribbon in pieces along which the line keeps turning the same way against the depth: each
+        // piece, the line there and its copy at the back, is a simple polygon and is filled at once.
+        // Filled without antialiasing, pieces that meet share their edge pixels exactly.
         QColor fill = curve->color();
         fill.setAlpha(kRibbonAlpha);
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
         painter.setRenderHint(QPainter::Antialiasing, false);
-        for (qsizetype k = 1; k < line.size(); ++k) {
-            const QPointF quad[] = {line[k - 1], line[k], line[k] + back, line[k - 1] + back};
-            painter.drawConvexPolygon(quad, 4);
+        const auto turn = [&](qsizetype k) {
+            const QPointF d = line[k] - line[k - 1];
+            const double t = d.x() * back.y() - d.y() * back.x();
+            return t > 0.0 ? 1 : t < 0.0 ? -1 : 0;
+        };
+        qsizetype start = 0;
+        while (start + 1 < line.size()) {
+            qsizetype end = start + 1;
+            const int way = turn(end);
+            while (end + 1 < line.size() && turn(end + 1) == way) ++end;
+            if (way != 0) {
+                QPolygonF piece;
+                for (qsizetype k = start; k <= end; ++k) piece << line[k];
+                for (qsizetype k = end; k >= start; --k) piece << line[k] + back;
+                painter.drawPolygon(piece);
+            }
+            start = end;
         }
         painter.setRenderHint(QPainter::Antialiasing, true);
         QColor edge = curve->color();
