@@ -159,7 +159,7 @@ struct ConcParts {
     int VolumePower;
 };
 constexpr ConcParts kConcParts[] = {
-    {"kg/m3", "g", 3, 0},   {"g/L", "g", 0, -3},  {"mg/L", "g", -3, -3},
+    {"kg/m3", "g", 3, 0},  {"g/L", "g", 0, -3},   {"mg/L", "g", -3, -3},
     {"µg/L", "g", -6, -3}, {"ug/L", "g", -6, -3}, {"mol/m3", "mol", 0, 0},
 };
 

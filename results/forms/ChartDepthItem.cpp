@@ -26,7 +26,8 @@ constexpr int kBackEdgeAlpha = 150;
 std::vector<double> TickValues(const QValueAxis& axis) {
     std::vector<double> values;
     const int count = std::max(2, axis.tickCount());
-    for (int k = 0; k < count; ++k) values.push_back(axis.min() + (axis.max() - axis.min()) * k / (count - 1));
+    for (int k = 0; k < count; ++k)
+        values.push_back(axis.min() + (axis.max() - axis.min()) * k / (count - 1));
     return values;
 }
 

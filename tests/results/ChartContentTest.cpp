@@ -204,7 +204,9 @@ TEST(TimeChart, LegendWritesDepthsWithTheFiguresThatTellThemApart) {
          {"0 m", "0.00111111 m", "0.00222222 m", "0.01 m"}},
         {"depths typed by the user", {0.0, 0.5, 1.5, 3.0}, {"0 m", "0.5 m", "1.5 m", "3 m"}},
         {"depths apart in the eighth figure", {1000.0001, 1000.0002}, {"1000.0001 m", "1000.0002 m"}},
-        {"depths apart in the last bit", {0.1 + 0.2, 0.3}, {"0.30000000000000004 m", "0.29999999999999999 m"}},
+        {"depths apart in the last bit",
+         {0.1 + 0.2, 0.3},
+         {"0.30000000000000004 m", "0.29999999999999999 m"}},
         {"a very deep column", {0.0, 5e306, 1e307}, {"0 m", "5e+306 m", "1e+307 m"}},
     };
     for (const Case& c : cases) {

@@ -444,8 +444,8 @@ TEST_F(ChartPanelTest, ChartsAreDrawnInDepthWhenThePreferenceSaysSo) {
 // A very deep column: the depth axis and the legend write the depths whole, kept to be looked at.
 TEST_F(ChartPanelTest, DepthsOfAVeryDeepColumnAreWrittenWhole) {
     ModelDocument model = test::ThreeTimesFourDepths();
-    model.OutputData =
-        test::MakeOutput({10, 20, 40}, {0, 2.5e306, 5e306, 1e307}, {{1, 0.5, 0.2, 0}, {1, 0.7, 0.4, 0.1}, {1, 0.8, 0.6, 0.3}});
+    model.OutputData = test::MakeOutput({10, 20, 40}, {0, 2.5e306, 5e306, 1e307},
+                                        {{1, 0.5, 0.2, 0}, {1, 0.7, 0.4, 0.1}, {1, 0.8, 0.6, 0.3}});
     ASSERT_TRUE(ShowDepthGraph(model, Prefs, Panel));
     Keep("deep-column-depth");
     EXPECT_EQ(Axis(Qt::Vertical)->labelFormat(), "%.1e") << "ticks 2e306 apart";
