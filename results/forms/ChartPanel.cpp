@@ -13,6 +13,7 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QColorAxis>
+#include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QLegend>
 #include <QLegendMarker>
@@ -265,6 +266,9 @@ void ChartPanel::Draw(const ChartData& chart) {
     ChartItem->legend()->setVisible(chart.LegendVisible && !chart.Series.empty());
     NameSeries(chart);
     ShowDepth();
+    // The chart is laid out for its new legend and axes now, while the curves are empty: laid out later,
+    // every curve would work out its outline once more for the new plot area.
+    ChartItem->layout()->activate();
     FillSeries(chart);
     AddColorGrid(chart);
 }
