@@ -2,11 +2,13 @@
 
 #include "model/Preferences.h"
 #include "model/ModelDocument.h"
+#include "model/Units.h"
 #include "platform/NumberText.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <set>
 #include <utility>
 
 namespace quellix {
@@ -49,6 +51,35 @@ double DepthOfCurve(const SOutput& set, std::size_t j) {
         if (j < t.Depths.size()) return t.Depths[j].depth;
     }
     return 0.0;
+}
+
+// The depths that title a data set's curves on the time chart, as text: with the fewest significant
+// figures at which the texts of all its different depths differ, at least 6 (so that a depth such as
+// 1.5 is never rounded to tell it from 0.5) and at most 17, which tells any two doubles apart. With
+// more figures than the depths need, a computed depth such as 1/900 m fills the legend with noise.
+std::vector<std::string> DepthTexts(const std::vector<double>& depths) {
+    constexpr int kFewestFigures = 6;
+    constexpr int kAllFigures = 17;
+    std::set<double> distinct;
+    for (double d : depths) {
+        if (std::isfinite(d)) distinct.insert(d);
+    }
+    int figures = kFewestFigures;
+    for (; figures < kAllFigures; ++figures) {
+        std::set<std::string> texts;
+        for (double d : distinct) texts.insert(FormatG(d, figures));
+        if (texts.size() == distinct.size()) break;
+    }
+    std::vector<std::string> texts;
+    for (double d : depths) texts.push_back(FormatG(d, figures));
+    return texts;
+}
+
+// The depths of the curves of a data set on the time chart: depth j of the first time that holds one.
+std::vector<double> CurveDepths(const SOutput& set) {
+    std::vector<double> depths;
+    for (std::size_t j = 0; j < MostDepths(set); ++j) depths.push_back(DepthOfCurve(set, j));
+    return depths;
 }
 
 void AddSeries(ChartData& chart, ChartSeries series) {
@@ -119,7 +150,65 @@ ChartContent DistributionContent(const ModelDocument& model, const SPref& prefs,
     return content;
 }
 
+// A concentration unit as a mass per volume: the mass as a power of ten of grams (or of moles) and
+// the volume as a power of ten of cubic metres.
+struct ConcParts {
+    const char* Unit;
+    const char* Amount;  // "g" or "mol"
+    int AmountPower;
+    int VolumePower;
+};
+constexpr ConcParts kConcParts[] = {
+    {"kg/m3", "g", 3, 0},  {"g/L", "g", 0, -3},   {"mg/L", "g", -3, -3},
+    {"µg/L", "g", -6, -3}, {"ug/L", "g", -6, -3}, {"mol/m3", "mol", 0, 0},
+};
+
+// The decimal length units as powers of ten of metres.
+struct LengthPower {
+    const char* Unit;
+    int Power;
+};
+constexpr LengthPower kLengthPowers[] = {{"m", 0}, {"cm", -2}, {"mm", -3}, {"µm", -6}, {"um", -6}};
+
+// The prefix of 10^power of a gram or a mole, where there is a usual one.
+const char* AmountPrefix(int power, bool plainMicro) {
+    switch (power) {
+        case -9:
+            return "n";
+        case -6:
+            return plainMicro ? "u" : "\u00B5";
+        case -3:
+            return "m";
+        case 0:
+            return "";
+        case 3:
+            return "k";
+        default:
+            return nullptr;
+    }
+}
+
 }  // namespace
+
+std::string MassUnitText(const std::string& conc, const std::string& length, int lengthPower) {
+    const std::string product = conc + "\u00B7" + length + (lengthPower == 3 ? "\u00B3" : "");
+    const ConcParts* parts = nullptr;
+    for (const ConcParts& c : kConcParts) {
+        if (conc == c.Unit) parts = &c;
+    }
+    const LengthPower* len = nullptr;
+    for (const LengthPower& l : kLengthPowers) {
+        if (length == l.Unit) len = &l;
+    }
+    if (parts == nullptr || len == nullptr || (lengthPower != 1 && lengthPower != 3)) return product;
+    // c [10^a amount / 10^v m³] x l³ [10^3p m³] = 10^(a + 3p - v) amount, per l^(3 - lengthPower).
+    const int power = parts->AmountPower + 3 * len->Power - parts->VolumePower;
+    const bool plainMicro = conc.front() == 'u' || length.front() == 'u';
+    const char* prefix = AmountPrefix(power, plainMicro);
+    if (prefix == nullptr) return product;
+    const std::string amount = std::string(prefix) + parts->Amount;
+    return lengthPower == 3 ? amount : amount + "/" + length + "\u00B2";
+}
 
 TColor SeriesColor(const SPref& prefs, std::size_t number) {
     if (number < prefs.SeriesColors.size()) return prefs.SeriesColors[number];
@@ -158,8 +247,9 @@ TColor SeriesColor(const SPref& prefs, std::size_t number) {
 }
 
 std::string FluxAxisTitle(const ModelDocument& model) {
-    const std::string perArea = model.uConc + "\u00B7" + model.uDepth;
-    return "Flux (" + (model.PrintMassInBase ? perArea : perArea + "/" + model.uTime) + ")";
+    const WorkingUnits units = SetWorkingUnits(model.uDepth, model.uTime, model.uConc);
+    if (model.PrintMassInBase) return "Mass (" + MassUnitText(units.ConcUnit, units.LengthUnit, 3) + ")";
+    return "Cumulative Mass per Area (" + MassUnitText(units.ConcUnit, units.LengthUnit, 1) + ")";
 }
 
 std::string DepthAxisTitle(const ModelDocument& model) {
@@ -265,17 +355,19 @@ ChartContent TimeGraphContent(const ModelDocument& model, const SPref& prefs) {
     chart.Left.Title = "Concentration (" + model.uConc + ")";
     chart.Left.Inverted = false;
 
-    const std::size_t n = MostDepths(run);
+    // The depths of each data set are written with the figures that tell them apart; the sets are told
+    // apart by their names.
+    const std::vector<std::string> runDepths = DepthTexts(CurveDepths(run));
+    const std::size_t n = runDepths.size();
     for (std::size_t j = 0; j < n; ++j) {
-        AddSeries(chart, TimeCurve(run, j, ValueText(DepthOfCurve(run, j)) + " " + model.uDepth,
-                                   SeriesColor(prefs, j), prefs.PointsVisible));
+        AddSeries(chart, TimeCurve(run, j, runDepths[j] + " " + model.uDepth, SeriesColor(prefs, j),
+                                   prefs.PointsVisible));
     }
     for (std::size_t s = 0; s < model.ImportedOutputList.size(); ++s) {
         const SOutput& set = model.ImportedOutputList[s];
-        const std::size_t depths = MostDepths(set);
-        for (std::size_t j = 0; j < depths; ++j) {
-            AddSeries(chart, TimeCurve(set, j,
-                                       set.uTime + " " + ValueText(DepthOfCurve(set, j)) + " " + model.uDepth,
+        const std::vector<std::string> depths = DepthTexts(CurveDepths(set));
+        for (std::size_t j = 0; j < depths.size(); ++j) {
+            AddSeries(chart, TimeCurve(set, j, set.uTime + " " + depths[j] + " " + model.uDepth,
                                        SeriesColor(prefs, n + s + j), prefs.PointsVisible));
         }
     }

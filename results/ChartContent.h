@@ -3,6 +3,7 @@
 #include "results/ChartData.h"
 
 #include <cstddef>
+#include <string>
 
 // The content of the result line charts, built from a model's results and the chart preferences.
 // The model window's commands ShowDepthGraph, ShowTimeGraph and ShowFluxGraph (results/forms/ChartViews.h)
@@ -42,10 +43,18 @@ ChartContent VariableDistributionContent(const ModelDocument& model, const SPref
 // that any number of curves stay apart.
 TColor SeriesColor(const SPref& prefs, std::size_t number);
 
-// The flux axis title in the model's units: a flux through the top and the base is a mass per area and
-// time, a concentration times a velocity, "Flux (<uConc>·<uDepth>/<uTime>)"; with the mass into and out
-// of the base printed (PrintMassInBase) the curves hold those masses per area, "Flux (<uConc>·<uDepth>)".
+// The flux axis title in the model's units. The flux curves hold what the run stores as the top and base
+// fluxes: the masses per area that have passed the top and the base since the start (the engine's flux
+// slots are the fluxes divided by s + decay), a concentration times a length, "Cumulative Mass per Area
+// (g/m²)" for mg/L and m. With the masses into and out of the base printed (PrintMassInBase) the curves
+// hold those masses, a concentration times a volume, "Mass (g)". Empty units stand for m and mg/L.
 std::string FluxAxisTitle(const ModelDocument& model);
+
+// The unit of a concentration times a length to the power 1 (a mass per area) or 3 (a mass), in the
+// concentration unit conc and the length unit length. Where both are metric the product is written as a
+// mass over an area of the length unit ("g/m²" for mg/L times m) or as a mass ("µg" for mg/L times cm³);
+// otherwise, and where no usual prefix fits, as the product itself ("mg/L·ft", "mg/L·ft³").
+std::string MassUnitText(const std::string& conc, const std::string& length, int lengthPower);
 
 // The set-up every chart shares: the model title as the first title line, the look of the chart
 // (background, fonts, 3D) and the legend from the preferences. Axes and series are left empty.

@@ -8,4 +8,5 @@ set(QUELLIX_CHART_FORMS
   forms/ChartPanel.cpp
   forms/ChartMarksItem.cpp
   forms/ColorGridItem.cpp
+  forms/ChartDepthItem.cpp
   forms/ChartViews.cpp)

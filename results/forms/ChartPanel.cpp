@@ -3,6 +3,7 @@
 #include "controls/forms/QtPen.h"
 #include "platform/DefaultFolders.h"
 #include "platform/forms/Interaction.h"
+#include "results/forms/ChartDepthItem.h"
 #include "results/forms/ChartMarksItem.h"
 #include "results/forms/ColorGridItem.h"
 
@@ -12,6 +13,8 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QColorAxis>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -67,12 +70,11 @@ std::pair<double, double> AxisRange(double min, double max) {
 }
 
 // Readable ticks for [low, high]: a step of 1, 2 or 5 times a power of ten giving at most 8 intervals,
-// the range widened to whole steps, and labels with as many decimals as the step needs.
+// and the range widened to whole steps.
 struct Ticks {
     double Low = 0.0;
     double High = 1.0;
     int Count = 2;
-    int Decimals = 0;
 };
 
 // Decimals that write ticks `step` apart exactly when the step is 1, 2, 2.5 or 5 times a power of ten
@@ -86,6 +88,20 @@ int DecimalsFor(double step) {
         ++decimals;
     }
     return std::min(decimals, 15);
+}
+
+// The printf format of the labels of ticks `step` apart on an axis from low to high: fixed-point with the
+// decimals the step needs, or the exponent form where fixed-point would need more than 15 digits before
+// the point (a very deep column) or after it, which a double does not hold and the axis has no room for.
+QString LabelFormat(double low, double high, double step) {
+    const double largest = std::max(std::abs(low), std::abs(high));
+    if (std::isfinite(largest) && largest < 1e15 && !(step > 0.0 && step < 1e-15)) {
+        return QStringLiteral("%.%1f").arg(DecimalsFor(step));
+    }
+    if (!(largest > 0.0) || !std::isfinite(largest) || !(step > 0.0)) return QStringLiteral("%g");
+    // The mantissa of the largest label needs the decimals of the step at that scale.
+    const double scale = std::pow(10.0, std::floor(std::log10(largest)));
+    return QStringLiteral("%.%1e").arg(DecimalsFor(step / scale));
 }
 
 Ticks NiceTicks(double low, double high) {
@@ -102,7 +118,6 @@ Ticks NiceTicks(double low, double high) {
     t.Low = std::floor(low / step + 1e-9) * step;
     t.High = std::ceil(high / step - 1e-9) * step;
     t.Count = static_cast<int>(std::lround((t.High - t.Low) / step)) + 1;
-    t.Decimals = DecimalsFor(step);
     return t;
 }
 
@@ -115,7 +130,16 @@ void SetAxis(QValueAxis& axis, const ChartAxis& desc, const QFont& font, const Q
     const Ticks ticks = NiceTicks(low, high);
     axis.setRange(ticks.Low, ticks.High);
     axis.setTickCount(ticks.Count);
-    axis.setLabelFormat(QStringLiteral("%.%1f").arg(ticks.Decimals));
+    axis.setLabelFormat(LabelFormat(ticks.Low, ticks.High, (ticks.High - ticks.Low) / (ticks.Count - 1)));
+}
+
+// A legend entry's text at full strength for a shown curve, faded for a hidden one.
+void ShowShade(QLegendMarker& marker, bool shown) {
+    QBrush label = marker.labelBrush();
+    QColor c = label.color();
+    c.setAlphaF(shown ? 1.0 : 0.4);
+    label.setColor(c);
+    marker.setLabelBrush(label);
 }
 
 QAction* AddCommand(QToolBar& bar, const QString& text, const QString& tip, const QString& name) {
@@ -144,6 +168,9 @@ ChartPanel::ChartPanel(QWidget* parent) : QWidget(parent) {
     Graph->setObjectName(QStringLiteral("Graph"));
     Graph->setRenderHint(QPainter::Antialiasing);
     Graph->setRubberBand(QChartView::RectangleRubberBand);
+    // The chart's items are few but large (each curve spans the plot area) and change together on every
+    // drawing and zoom: an index of their positions costs more to keep up than it saves.
+    Graph->scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
     layout->addWidget(Graph, 1);
 
     // The value axes stay for the panel's life and are set up again by every drawing (an axis removed from
@@ -156,19 +183,23 @@ ChartPanel::ChartPanel(QWidget* parent) : QWidget(parent) {
     GridItem = new ColorGridItem(*ChartItem);
     MarksItem = new ChartMarksItem(*ChartItem);
     MarksItem->SetAxes(*BottomAxis, *LeftAxis);
+    DepthItem = new ChartDepthItem(*ChartItem);
+    DepthItem->SetAxes(*BottomAxis, *LeftAxis, BottomAxis->gridLineColor());
     // The painted cells and marks follow the axes when the chart zooms. Zooming keeps the number of
     // ticks, so their labels take the decimals of the new step.
     for (QValueAxis* axis : {BottomAxis, LeftAxis}) {
         connect(axis, &QValueAxis::rangeChanged, this, [this, axis](qreal min, qreal max) {
             const double step = (max - min) / std::max(1, axis->tickCount() - 1);
-            axis->setLabelFormat(QStringLiteral("%.%1f").arg(DecimalsFor(step)));
+            axis->setLabelFormat(LabelFormat(min, max, step));
             GridItem->Refresh();
             MarksItem->Refresh();
+            DepthItem->Refresh();
         });
     }
     connect(ChartItem, &QChart::plotAreaChanged, this, [this] {
         GridItem->Refresh();
         MarksItem->Refresh();
+        DepthItem->Refresh();
     });
 
     connect(AddCommand(*Commands, tr("Zoom In"), tr("Zoom in on the middle of the chart"), "ZoomInBtn"),
@@ -194,7 +225,12 @@ ChartPanel::~ChartPanel() = default;
 void ChartPanel::RemoveContent() {
     GridItem->Clear();
     MarksItem->Clear();
-    ChartItem->removeAllSeries();
+    DepthItem->SetCurves({});
+    if (Anchor) {
+        ChartItem->removeSeries(Anchor);
+        delete Anchor;
+        Anchor = nullptr;
+    }
     // The colour range is the colour grid's alone. A hidden colour axis still paints its colour bar, over
     // the next chart and its legend, so it leaves the chart; its picture goes when the event loop runs.
     if (RangeAxis) {
@@ -206,6 +242,7 @@ void ChartPanel::RemoveContent() {
 
 void ChartPanel::Clear() {
     RemoveContent();
+    KeepCurves(0);
     ShownChart = {};
     ChartItem->setTitle(QString());
 }
@@ -215,17 +252,25 @@ void ChartPanel::Draw(const ChartData& chart) {
     RemoveContent();
     ShownChart = chart;
     ApplyLook(chart);
-    AddAxes(chart);
-    AddSeries(chart);
-    AddColorGrid(chart);
+    // The curves of the previous chart are used again, emptied first: a curve without points costs
+    // nothing when the axes change below, and adding and removing a curve is what costs most with many
+    // curves (the chart library lays its legend out again for each one).
+    for (QLineSeries* curve : Curves) curve->clear();
     // A curve attached to an axis that is reversed already is drawn the wrong way up, although the
-    // axis labels and mapToPosition are reversed: the direction reaches the curves only as a change.
-    for (QValueAxis* axis : {BottomAxis, LeftAxis}) {
-        const bool reversed = axis->isReverse();
-        axis->setReverse(!reversed);
-        axis->setReverse(reversed);
-    }
+    // axis labels and mapToPosition are reversed: the direction reaches the curves only as a change. So
+    // new curves are attached to forward axes, which are then reversed while all curves are empty.
+    BottomAxis->setReverse(false);
+    LeftAxis->setReverse(false);
+    KeepCurves(chart.Series.size());
+    AddAxes(chart);
     ChartItem->legend()->setVisible(chart.LegendVisible && !chart.Series.empty());
+    NameSeries(chart);
+    ShowDepth();
+    // The chart is laid out for its new legend and axes now, while the curves are empty: laid out later,
+    // every curve would work out its outline once more for the new plot area.
+    ChartItem->layout()->activate();
+    FillSeries(chart);
+    AddColorGrid(chart);
 }
 
 void ChartPanel::Restyle(TColor startColor, bool view3D, const SPrefFont& titleFont, const SPrefFont& axisFont) {
@@ -240,10 +285,10 @@ void ChartPanel::Restyle(TColor startColor, bool view3D, const SPrefFont& titleF
         axis->setTitleFont(font);
         axis->setTitleBrush(color);
     }
+    ShowDepth();
 }
 
 void ChartPanel::ApplyLook(const ChartData& chart) {
-    // Qt Charts draws in two dimensions only: View3D is not drawn.
     if (chart.Gradient) {
         QLinearGradient gradient(0.0, 0.0, 0.0, 1.0);
         gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
@@ -265,15 +310,61 @@ void ChartPanel::AddAxes(const ChartData& chart) {
     SetAxis(*LeftAxis, chart.Left, font, color);
 }
 
-void ChartPanel::AddSeries(const ChartData& chart) {
-    for (const ChartSeries& desc : chart.Series) {
-        auto* series = new QLineSeries;
+void ChartPanel::KeepCurves(std::size_t count) {
+    while (Curves.size() > count) {
+        QLineSeries* curve = Curves.back();
+        Curves.pop_back();
+        ChartItem->removeSeries(curve);
+        delete curve;
+    }
+    while (Curves.size() < count) {
+        auto* curve = new QLineSeries;
+        ChartItem->addSeries(curve);
+        curve->attachAxis(BottomAxis);
+        curve->attachAxis(LeftAxis);
+        connect(curve, &QXYSeries::visibleChanged, this, [this] {
+            MarksItem->update();
+            DepthItem->update();
+        });
+        for (QLegendMarker* marker : ChartItem->legend()->markers(curve)) {
+            // The legend works as a list of check boxes: a click hides or shows the curve.
+            connect(marker, &QLegendMarker::clicked, this, [marker, curve] {
+                curve->setVisible(!curve->isVisible());
+                marker->setVisible(true);
+                ShowShade(*marker, curve->isVisible());
+            });
+        }
+        Curves.push_back(curve);
+    }
+}
+
+void ChartPanel::NameSeries(const ChartData& chart) {
+    for (std::size_t k = 0; k < chart.Series.size(); ++k) {
+        const ChartSeries& desc = chart.Series[k];
+        QLineSeries* series = Curves[k];
         series->setName(QString::fromStdString(desc.Title));
         QPen pen = series->pen();
         pen.setColor(ToQColor(desc.Color));
         pen.setWidth(2);
         series->setPen(pen);
         series->setColor(ToQColor(desc.Color));
+        series->setPointsVisible(desc.MarksVisible);
+        series->setVisible(true);
+    }
+    // The legend entries in one pass: an untitled curve has none, and an entry hidden by a click on an
+    // earlier chart is shown again.
+    const QList<QLegendMarker*> markers = ChartItem->legend()->markers();
+    for (qsizetype k = 0; k < markers.size() && k < static_cast<qsizetype>(chart.Series.size()); ++k) {
+        markers[k]->setVisible(!chart.Series[static_cast<std::size_t>(k)].Title.empty());
+        ShowShade(*markers[k], true);
+    }
+}
+
+void ChartPanel::FillSeries(const ChartData& chart) {
+    std::vector<const QXYSeries*> drawn;
+    for (std::size_t k = 0; k < chart.Series.size(); ++k) {
+        const ChartSeries& desc = chart.Series[k];
+        QLineSeries* series = Curves[k];
         QList<QPointF> points;
         std::vector<QString> labels;
         points.reserve(static_cast<qsizetype>(desc.Points.size()));
@@ -282,35 +373,30 @@ void ChartPanel::AddSeries(const ChartData& chart) {
             labels.push_back(QString::fromStdString(p.Label));
         }
         series->replace(points);
-        series->setPointsVisible(desc.MarksVisible);
-        ChartItem->addSeries(series);
-        series->attachAxis(BottomAxis);
-        series->attachAxis(LeftAxis);
         if (desc.MarksVisible) MarksItem->AddSeries(series, std::move(labels));
-        connect(series, &QXYSeries::visibleChanged, this, [this] { MarksItem->update(); });
-
-        const QList<QLegendMarker*> markers = ChartItem->legend()->markers(series);
-        for (QLegendMarker* marker : markers) {
-            marker->setVisible(!desc.Title.empty());
-            // The legend works as a list of check boxes: a click hides or shows the curve.
-            connect(marker, &QLegendMarker::clicked, this, [marker, series] {
-                series->setVisible(!series->isVisible());
-                marker->setVisible(true);
-                QBrush label = marker->labelBrush();
-                QColor c = label.color();
-                c.setAlphaF(series->isVisible() ? 1.0 : 0.4);
-                label.setColor(c);
-                marker->setLabelBrush(label);
-            });
-        }
+        drawn.push_back(series);
     }
+    DepthItem->SetCurves(std::move(drawn));
+}
+
+double ChartPanel::Depth() const {
+    return DepthItem->Depth();
+}
+
+void ChartPanel::ShowDepth() {
+    // The colour grid is flat whatever the chart says.
+    const bool depth = ShownChart.View3D && !ShownChart.ColorGrid;
+    DepthItem->SetShown(depth);
+    // In 3D the grid lines are drawn on the walls of the box.
+    for (QValueAxis* axis : {BottomAxis, LeftAxis}) axis->setGridLineVisible(!depth);
 }
 
 void ChartPanel::AddColorGrid(const ChartData& chart) {
     if (!chart.ColorGrid) return;
     const ColorGridSeries& grid = *chart.ColorGrid;
     // An invisible curve over the grid's extent gives the chart something to zoom.
-    auto* anchor = new QLineSeries;
+    Anchor = new QLineSeries;
+    QLineSeries* anchor = Anchor;
     anchor->setName(QString::fromStdString(grid.Title));
     anchor->setPen(Qt::NoPen);
     anchor->append(chart.Bottom.Min, chart.Left.Min);

@@ -5,17 +5,21 @@
 #include <QImage>
 #include <QWidget>
 
+#include <cstddef>
 #include <filesystem>
+#include <vector>
 
 class QAction;
 class QChart;
 class QChartView;
+class QLineSeries;
 class QColorAxis;
 class QValueAxis;
 class QToolBar;
 
 namespace quellix {
 
+class ChartDepthItem;
 class ChartMarksItem;
 class ColorGridItem;
 
@@ -34,15 +38,18 @@ class ChartPanel : public QWidget {
     explicit ChartPanel(QWidget* parent = nullptr);
     ~ChartPanel() override;
 
-    // Replaces the shown chart: title, axes, background, fonts, legend, curves, colour grid and marks.
-    // The zoom goes back to the whole chart.
+    // Replaces the shown chart: title, axes, background, fonts, legend, curves, colour grid and marks,
+    // in 3D when the chart's View3D says so (never the colour grid; ChartDepthItem draws the box and
+    // the ribbons). The zoom goes back to the whole chart.
     void Draw(const ChartData& chart);
     // An empty chart.
     void Clear();
     // A new look for the chart shown, its content and zoom kept: the background's (start) colour, the 3D
-    // switch, and the title and axis-title fonts. Kept in Shown() as well.
+    // switch (the colour grid stays flat), and the title and axis-title fonts. Kept in Shown() as well.
     void Restyle(TColor startColor, bool view3D, const SPrefFont& titleFont, const SPrefFont& axisFont);
     const ChartData& Shown() const { return ShownChart; }
+    // The depth of the 3D view in pixels, 0 when the chart is flat.
+    double Depth() const;
 
     QToolBar& Toolbar() { return *Commands; }
     QChartView& View() { return *Graph; }
@@ -65,7 +72,13 @@ class ChartPanel : public QWidget {
   private:
     void ApplyLook(const ChartData& chart);
     void AddAxes(const ChartData& chart);
-    void AddSeries(const ChartData& chart);
+    // Makes Curves hold count curves, each on the chart and attached to both axes; new ones are empty.
+    void KeepCurves(std::size_t count);
+    // Titles, colours and legend entries of the curves, then their points.
+    void NameSeries(const ChartData& chart);
+    void FillSeries(const ChartData& chart);
+    // The 3D view of the shown chart, or the flat one.
+    void ShowDepth();
     void AddColorGrid(const ChartData& chart);
     void RemoveContent();
 
@@ -75,9 +88,12 @@ class ChartPanel : public QWidget {
     QChart* ChartItem = nullptr;       // owned by Graph
     QValueAxis* BottomAxis = nullptr;  // owned by ChartItem
     QValueAxis* LeftAxis = nullptr;
+    std::vector<QLineSeries*> Curves;     // the shown chart's curves in order, owned by ChartItem
+    QLineSeries* Anchor = nullptr;        // the colour grid's zoom extent, while the grid is drawn
     QColorAxis* RangeAxis = nullptr;      // the colour grid's legend, while the grid is drawn
     ColorGridItem* GridItem = nullptr;    // owned by ChartItem
     ChartMarksItem* MarksItem = nullptr;  // owned by ChartItem
+    ChartDepthItem* DepthItem = nullptr;  // owned by ChartItem
     std::filesystem::path SaveFolder;     // folder of the last PNG saved
 };
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
@@ -134,10 +135,7 @@ TEST(FluxChart, TopAndBaseCurvesOfTheRun) {
     ASSERT_FALSE(content.Refusal);
     EXPECT_EQ(content.View, kFluxView);
     const ChartData& chart = content.Chart;
-    EXPECT_EQ(chart.Left.Title, "Flux (mg/L\u00B7m/yr)") << "a mass per area and time in the model's units";
-    model.PrintMassInBase = true;
-    EXPECT_EQ(FluxGraphContent(model, prefs).Chart.Left.Title, "Flux (mg/L\u00B7m)")
-        << "the masses into and out of the base, per area";
+    EXPECT_EQ(chart.Left.Title, "Cumulative Mass per Area (g/m\u00B2)");
     EXPECT_EQ(chart.Bottom.Title, "Time (yr)");
     ASSERT_EQ(Titles(chart), (std::vector<std::string>{"Top", "Base"})) << "comparison sets are not drawn";
     EXPECT_EQ(chart.Series[0].Color, prefs.SeriesColors[0]);
@@ -147,6 +145,88 @@ TEST(FluxChart, TopAndBaseCurvesOfTheRun) {
     ASSERT_EQ(chart.Series[0].Points.size(), 3u);
     EXPECT_EQ(chart.Series[0].Points[1], (ChartPoint{20, 0.015, "0.015"}));
     EXPECT_EQ(chart.Series[1].Points[2], (ChartPoint{40, 0.0009, "0.0009"}));
+}
+
+// The flux curves hold the mass per area that has passed since the start: a steady flux of 7 g/m2/yr
+// with a half-life of 400 yr has brought 7 (1 - exp(-k 100)) / k = 642.7 g/m2 by 100 yr, which is what the
+// curve shows, so the axis names a mass per area (with the masses into and out of the base printed, a
+// mass), in units derived from the model's concentration and depth units.
+TEST(FluxChart, AxisNamesTheMassThatHasPassedInTheModelsUnits) {
+    struct Case {
+        const char* Conc;
+        const char* Depth;
+        bool MassInBase;
+        const char* Title;
+    };
+    const Case cases[] = {
+        {"mg/L", "m", false, "Cumulative Mass per Area (g/m\u00B2)"},
+        {"", "", false, "Cumulative Mass per Area (g/m\u00B2)"},  // empty units stand for mg/L and m
+        {"\u00B5g/L", "m", false, "Cumulative Mass per Area (mg/m\u00B2)"},
+        {"ug/L", "cm", false, "Cumulative Mass per Area (ng/cm\u00B2)"},
+        {"kg/m3", "m", false, "Cumulative Mass per Area (kg/m\u00B2)"},
+        {"g/L", "cm", false, "Cumulative Mass per Area (mg/cm\u00B2)"},
+        {"mol/m3", "m", false, "Cumulative Mass per Area (mol/m\u00B2)"},
+        {"mg/L", "mm", false, "Cumulative Mass per Area (ng/mm\u00B2)"},
+        {"mg/L", "ft", false, "Cumulative Mass per Area (mg/L\u00B7ft)"},
+        {"none", "m", false, "Cumulative Mass per Area (none\u00B7m)"},
+        {"mg/L", "m", true, "Mass (g)"},  // 1 mg/L x 1 m3 = 1 mg/L x 1000 L
+        {"mg/L", "cm", true, "Mass (\u00B5g)"},
+        {"kg/m3", "cm", true, "Mass (mg)"},
+        {"mg/L", "ft", true, "Mass (mg/L\u00B7ft\u00B3)"},
+    };
+    const double k = std::log(2.0) / 400.0;
+    const double passed = 7.0 * (1.0 - std::exp(-k * 100.0)) / k;
+    ModelDocument model = ThreeTimesFourDepths();
+    model.OutputData = MakeOutput({50, 100}, {0, 1}, {{1, 0}, {1, 0.5}}, {0, 0}, {0, passed});
+    const ChartContent plain = FluxGraphContent(model, SPref());
+    ASSERT_FALSE(plain.Refusal);
+    EXPECT_NEAR(plain.Chart.Series[1].Points[1].Y, 642.7, 0.05);
+    for (const Case& c : cases) {
+        model.uConc = c.Conc;
+        model.uDepth = c.Depth;
+        model.PrintMassInBase = c.MassInBase;
+        EXPECT_EQ(FluxGraphContent(model, SPref()).Chart.Left.Title, c.Title)
+            << c.Conc << " and " << c.Depth << (c.MassInBase ? " with the masses in the base" : "");
+    }
+}
+
+// The legend of the time chart writes each data set's depths with the fewest figures (at least 6) that
+// tell them apart.
+TEST(TimeChart, LegendWritesDepthsWithTheFiguresThatTellThemApart) {
+    struct Case {
+        const char* What;
+        std::vector<double> Depths;
+        std::vector<std::string> Titles;
+    };
+    const std::vector<Case> cases = {
+        {"a 0.01 m layer in nine sublayers",
+         {0.0, 0.01 / 9, 0.02 / 9, 0.01},
+         {"0 m", "0.00111111 m", "0.00222222 m", "0.01 m"}},
+        {"depths typed by the user", {0.0, 0.5, 1.5, 3.0}, {"0 m", "0.5 m", "1.5 m", "3 m"}},
+        {"depths apart in the eighth figure", {1000.0001, 1000.0002}, {"1000.0001 m", "1000.0002 m"}},
+        {"depths apart in the last bit",
+         {0.1 + 0.2, 0.3},
+         {"0.30000000000000004 m", "0.29999999999999999 m"}},
+        {"a very deep column", {0.0, 5e306, 1e307}, {"0 m", "5e+306 m", "1e+307 m"}},
+    };
+    for (const Case& c : cases) {
+        ModelDocument model = ThreeTimesFourDepths();
+        std::vector<std::vector<double>> conc(2, std::vector<double>(c.Depths.size(), 1.0));
+        model.OutputData = MakeOutput({10, 20}, c.Depths, conc);
+        const ChartContent content = TimeGraphContent(model, SPref());
+        ASSERT_FALSE(content.Refusal) << c.What;
+        EXPECT_EQ(Titles(content.Chart), c.Titles) << c.What;
+    }
+
+    // A comparison set's depths are told apart among themselves; its name tells it from the run.
+    ModelDocument model = ThreeTimesFourDepths();
+    model.OutputData = MakeOutput({10, 20}, {0.1 + 0.2, 0.3}, {{1, 1}, {1, 1}});
+    SOutput lab = MakeOutput({15, 30}, {0.3, 0.6}, {{1, 1}, {1, 1}});
+    lab.uTime = "Lab";
+    model.ImportedOutputList = {lab};
+    EXPECT_EQ(Titles(TimeGraphContent(model, SPref()).Chart),
+              (std::vector<std::string>{"0.30000000000000004 m", "0.29999999999999999 m", "Lab 0.3 m",
+                                        "Lab 0.6 m"}));
 }
 
 TEST(ComparisonSets, AddTheirCurvesAfterTheRunsInDepthOrder) {

@@ -347,6 +347,40 @@ TEST_F(ChartPanelTest, EachViewShowsOnlyItsOwnItems) {
     }
 }
 
+// The panel draws each chart on the curves of the one before. Whatever came before, a chart looks as it
+// does on a fresh panel: a curve hidden from the legend is shown again, entries of untitled curves stay
+// out of the legend, and a depth chart drawn again after a time chart is the right way up.
+TEST_F(ChartPanelTest, ChartDrawnOverAnotherLooksAsOnAFreshPanel) {
+    ModelDocument run = test::ClosedFormRun();
+    ModelDocument monteCarlo = test::MonteCarloRun();
+    ASSERT_TRUE(ShowDepthGraph(run, Prefs, Panel));
+    Settle();
+    ASSERT_TRUE(ShowTimeGraph(run, Prefs, Panel));
+    Settle();
+    QLineSeries* first = Curves()[0];
+    emit Panel.Chart().legend()->markers(first)[0]->clicked();
+    EXPECT_FALSE(first->isVisible());
+    ASSERT_TRUE(ShowDepthGraph(monteCarlo, Prefs, Panel));
+    Settle();
+    for (QLegendMarker* marker : Panel.Chart().legend()->markers()) {
+        EXPECT_FALSE(marker->isVisible()) << "a distribution curve has no legend entry";
+    }
+    ASSERT_TRUE(ShowDepthGraph(run, Prefs, Panel));
+    const QImage again = Keep("depth-drawn-again");
+    for (QLineSeries* curve : Curves()) EXPECT_TRUE(curve->isVisible()) << curve->name().toStdString();
+    for (QLegendMarker* marker : Panel.Chart().legend()->markers()) {
+        EXPECT_TRUE(marker->isVisible()) << marker->label().toStdString();
+        EXPECT_EQ(marker->labelBrush().color().alphaF(), 1.0) << marker->label().toStdString();
+    }
+
+    ChartPanel fresh;
+    fresh.resize(Panel.size());
+    fresh.show();
+    ASSERT_TRUE(ShowDepthGraph(run, Prefs, fresh));
+    Settle();
+    EXPECT_EQ(fresh.Image(), again) << "the depth chart drawn over others differs from a fresh one";
+}
+
 // A time chart of 15 depths with the default preferences, kept to be looked at: 15 curves, 15 colours.
 TEST_F(ChartPanelTest, FifteenDepthsDrawFifteenColours) {
     std::vector<double> depths;
@@ -362,6 +396,65 @@ TEST_F(ChartPanelTest, FifteenDepthsDrawFifteenColours) {
     std::set<QRgb> colours;
     for (QLineSeries* curve : Curves()) colours.insert(curve->pen().color().rgb());
     EXPECT_EQ(colours.size(), 15u);
+}
+
+// The time chart in 3D and flat, kept to be looked at. In 3D the plot is the front of a box a tenth of
+// its smaller side deep, whose floor shows along the bottom of the plot where the flat chart shows its
+// background; the grid lines are the box's then. The colour grid is flat whatever the preference says.
+TEST_F(ChartPanelTest, ChartsAreDrawnInDepthWhenThePreferenceSaysSo) {
+    ModelDocument model = test::ClosedFormRun();
+    Prefs.Gradient = false;
+    Prefs.StartColor = MakeColor(255, 255, 255);
+    struct Look {
+        bool View3D;
+        const char* Name;
+        QImage Image;
+    };
+    std::vector<Look> looks = {{true, "time-3d-on", {}}, {false, "time-3d-off", {}}};
+    for (Look& look : looks) {
+        Prefs.Graph3D = look.View3D;
+        ASSERT_TRUE(ShowTimeGraph(model, Prefs, Panel));
+        look.Image = Keep(look.Name);
+        const QRectF plot = Panel.Chart().plotArea();
+        if (look.View3D) {
+            EXPECT_EQ(Panel.Depth(), std::round(0.1 * std::min(plot.width(), plot.height())));
+        } else {
+            EXPECT_EQ(Panel.Depth(), 0.0);
+        }
+        EXPECT_EQ(Axis(Qt::Horizontal)->isGridLineVisible(), !look.View3D) << look.Name;
+    }
+    // Just above the bottom edge of the plot, towards its right end (the curves are far above there).
+    const QRectF plot = Panel.Chart().plotArea();
+    const QPoint floor = Panel.View().mapFromScene(
+        Panel.Chart().mapToScene(QPointF(plot.right() - 0.3 * plot.width(), plot.bottom() - 3)));
+    EXPECT_EQ(looks[1].Image.pixelColor(floor), QColor(255, 255, 255)) << "the flat chart's background";
+    EXPECT_LT(looks[0].Image.pixelColor(floor).lightness(), 240) << "the box's floor";
+
+    Prefs.Graph3D = true;
+    Prefs.ColorGridInterpolations = 0;
+    ASSERT_TRUE(ShowColorGrid(model, Prefs, Panel));
+    EXPECT_EQ(Panel.Depth(), 0.0) << "the colour grid is flat";
+    Panel.Restyle(Prefs.StartColor, true, Prefs.TitleFont, Prefs.AxisFont);
+    EXPECT_EQ(Panel.Depth(), 0.0) << "the colour grid stays flat when the look changes";
+    ASSERT_TRUE(ShowFluxGraph(model, Prefs, Panel));
+    Panel.Restyle(Prefs.StartColor, false, Prefs.TitleFont, Prefs.AxisFont);
+    EXPECT_EQ(Panel.Depth(), 0.0) << "switched off on the chart shown";
+}
+
+// A very deep column: the depth axis and the legend write the depths whole, kept to be looked at.
+TEST_F(ChartPanelTest, DepthsOfAVeryDeepColumnAreWrittenWhole) {
+    ModelDocument model = test::ThreeTimesFourDepths();
+    model.OutputData = test::MakeOutput({10, 20, 40}, {0, 2.5e306, 5e306, 1e307},
+                                        {{1, 0.5, 0.2, 0}, {1, 0.7, 0.4, 0.1}, {1, 0.8, 0.6, 0.3}});
+    ASSERT_TRUE(ShowDepthGraph(model, Prefs, Panel));
+    Keep("deep-column-depth");
+    EXPECT_EQ(Axis(Qt::Vertical)->labelFormat(), "%.1e") << "ticks 2e306 apart";
+    EXPECT_EQ(Axis(Qt::Horizontal)->labelFormat(), "%.1f") << "concentrations 0.2 apart";
+    ASSERT_TRUE(ShowTimeGraph(model, Prefs, Panel));
+    Keep("deep-column-time");
+    QStringList labels;
+    for (QLegendMarker* marker : Panel.Chart().legend()->markers()) labels << marker->label();
+    EXPECT_EQ(labels, (QStringList{"0 m", "2.5e+306 m", "5e+306 m", "1e+307 m"}));
 }
 
 TEST_F(ChartPanelTest, ModelTitleIsShownAsTextNotMarkup) {

@@ -1,0 +1,105 @@
+// The time chart of a run with many output depths as the model window draws it: the chart content built
+// from the model, drawn on the chart panel and painted once (what the user waits for after picking the
+// view), flat and in 3D. Each curve has 50 points.
+#include "model/ModelDocument.h"
+#include "model/Preferences.h"
+#include "results/ChartContent.h"
+#include "results/forms/ChartPanel.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QElapsedTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+namespace quellix {
+namespace {
+
+constexpr int kTimes = 50;
+
+// A run of kTimes output times at `depths` depths, 0.01 m apart: every depth becomes one curve.
+ModelDocument ManyDepths(int depths) {
+    ModelDocument model;
+    model.GeneralData.Title = "Chart benchmark";
+    model.uTime = "yr";
+    model.uDepth = "m";
+    model.uConc = "mg/L";
+    SOutput& out = model.OutputData;
+    out.nTimes = kTimes;
+    out.nDepths = depths;
+    for (int i = 0; i < kTimes; ++i) {
+        SOutputTime t;
+        t.Time = 10.0 * (i + 1);
+        for (int j = 0; j < depths; ++j) {
+            t.Depths.push_back({0.01 * j, 1000.0 * std::exp(-0.01 * j) * (1.0 - std::exp(-0.05 * (i + 1)))});
+        }
+        out.Times.push_back(std::move(t));
+    }
+    return model;
+}
+
+// Draws the time chart of `depths` curves and waits until it is painted.
+void DrawAndPaint(ChartPanel& panel, const ModelDocument& model, const SPref& prefs) {
+    panel.Draw(TimeGraphContent(model, prefs).Chart);
+    QApplication::processEvents();
+    benchmark::DoNotOptimize(panel.Image());
+}
+
+// The chart drawn on a panel that shows nothing yet (the first view of a model's results).
+void BM_TimeChartFirstDraw(benchmark::State& state) {
+    const ModelDocument model = ManyDepths(static_cast<int>(state.range(0)));
+    SPref prefs;
+    prefs.Graph3D = state.range(1) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto panel = std::make_unique<ChartPanel>();
+        panel->resize(960, 640);
+        panel->show();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        DrawAndPaint(*panel, model, prefs);
+        state.PauseTiming();
+        panel.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TimeChartFirstDraw)
+    ->ArgsProduct({{100, 1000}, {0, 1}})
+    ->ArgNames({"curves", "3d"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// The same chart drawn again over itself (a redraw after a change of the comparison sets).
+void BM_TimeChartRedraw(benchmark::State& state) {
+    const ModelDocument model = ManyDepths(static_cast<int>(state.range(0)));
+    SPref prefs;
+    prefs.Graph3D = state.range(1) != 0;
+    ChartPanel panel;
+    panel.resize(960, 640);
+    panel.show();
+    DrawAndPaint(panel, model, prefs);
+    for (auto _ : state) DrawAndPaint(panel, model, prefs);
+}
+BENCHMARK(BM_TimeChartRedraw)
+    ->ArgsProduct({{100, 1000}, {0, 1}})
+    ->ArgNames({"curves", "3d"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+}  // namespace
+}  // namespace quellix
+
+int main(int argc, char** argv) {
+    // The chart is drawn without a display.
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
