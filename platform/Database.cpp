@@ -496,6 +496,21 @@ std::string DatabaseFileProblem(const fs::path& file, int lockWaitMs) {
     return QuickCheckProblem(handle);
 }
 
+std::string SettleDatabaseFile(const fs::path& file, int lockWaitMs) {
+    std::error_code error;
+    if (!fs::is_regular_file(file, error)) return "the file does not exist";
+    {
+        sqlite3* handle = nullptr;
+        const int rc = sqlite3_open_v2(file.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+        const Connection connection(handle);
+        if (rc != SQLITE_OK) return handle != nullptr ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
+        sqlite3_busy_timeout(handle, lockWaitMs);
+        const std::string problem = QuickCheckProblem(handle);
+        if (!problem.empty()) return problem;
+    }
+    return DatabaseFileProblem(file, lockWaitMs);
+}
+
 void RestoreDatabaseFile(const fs::path& source, const fs::path& target, int lockWaitMs) {
     const std::string damage = DatabaseFileProblem(source, lockWaitMs);
     if (!damage.empty())

@@ -191,6 +191,10 @@ void CopyDatabaseFile(const std::filesystem::path& source, const std::filesystem
 // first finding of the check). Empty when the file opens read only and passes the quick check.
 std::string DatabaseFileProblem(const std::filesystem::path& file, int lockWaitMs = 2000);
 
+// Opens the database file for writing once, so that a journal that a crash left beside it is played
+// back into it, and returns DatabaseFileProblem of the file then (empty for a sound database).
+std::string SettleDatabaseFile(const std::filesystem::path& file, int lockWaitMs = 2000);
+
 // Puts the database `source` in place of the database file `target`, through SQLite: target is opened
 // first, so that a journal a crash left beside it is rolled back into it (never into the new content),
 // and the pages of source are then written into it in one transaction of its own, which a failure or a
