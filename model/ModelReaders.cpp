@@ -118,17 +118,23 @@ class NestedRows {
 
 // One output data set under its key: the run's own results (every column) or a comparison set (its
 // name, counts, times and depth-concentration pairs only).
+//
+// The times are sized by their rows. The writer stores at most nDepths depths per time, so reading
+// stops there: depth rows beyond the count (a damaged file may hold millions) are neither fetched nor
+// kept.
 void ReadOutputSet(Database& db, std::int64_t key, bool ownResults, SOutput& set) {
     ModelRows output(db, "Output", key);
     ReadColumns(output, ownResults ? kOwnOutputColumns : kImportedOutputColumns, set);
     std::vector<SOutputTime> times = ReadList<SOutputTime>(
         db, "OutputTimes", key, ownResults ? kOwnOutputTimeColumns : kImportedOutputTimeColumns);
-    ModelRows depths(db, "OutputDepths", key);
+    const std::int64_t depthCount = std::max(set.nDepths, 0);
+    ModelRows depths(db, "OutputDepths", key, static_cast<std::int64_t>(times.size()) * depthCount);
     for (; !depths.Eof(); depths.Next()) {
         const std::ptrdiff_t time = ParentOf(depths, "TimeNumber", times.size());
         if (time < 0) continue;
-        SOutputDepth& depth = times[static_cast<std::size_t>(time)].Depths.emplace_back();
-        ReadColumns(depths, kOutputDepthColumns, depth);
+        std::vector<SOutputDepth>& list = times[static_cast<std::size_t>(time)].Depths;
+        if (static_cast<std::int64_t>(list.size()) >= depthCount) continue;
+        ReadColumns(depths, kOutputDepthColumns, list.emplace_back());
     }
     set.Times = std::move(times);
 }
