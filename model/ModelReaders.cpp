@@ -48,6 +48,11 @@ std::ptrdiff_t ParentOf(const Dataset& rows, std::string_view column, std::size_
 // The value of a row-number column as an index from 0: nullopt for NULL, a negative or fractional value
 // or one beyond the 32-bit column.
 std::optional<std::size_t> RowIndex(const SqlValue& cell) {
+    // The writers store integers: those need no conversion.
+    if (const auto* integer = std::get_if<std::int64_t>(&cell)) {
+        if (*integer < 0 || *integer > 2147483647) return std::nullopt;
+        return static_cast<std::size_t>(*integer);
+    }
     if (std::holds_alternative<std::monostate>(cell)) return std::nullopt;
     const double value = SqlNumber(cell);
     if (!(value >= 0.0) || value > 2147483647.0 || value != std::floor(value)) return std::nullopt;
