@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 namespace quellix {
 namespace {
@@ -136,6 +137,19 @@ TEST_F(BackupCommandsTest, TimersFollowTheSwitchesAndIntervals) {
         EXPECT_EQ(Form->BackUpMainTimer->isActive(), c.MainActive) << c.MainIndex;
         EXPECT_EQ(Form->BackUpMainTimer->interval(), c.MainMs) << c.MainIndex;
     }
+}
+
+// A program killed in the middle of a backup leaves its partial copy; the next start removes it.
+TEST_F(BackupCommandsTest, StartRemovesTheCopiesAKilledProgramLeft) {
+    ASSERT_EQ(Form->BackUpProjectTimer, nullptr) << "the timers are armed when the window is first shown";
+    fs::create_directories(Backups());
+    const std::vector<std::string> leftovers = {"45000.5_XVProjects.bak.partial",
+                                                "45000.5_XVProjects.bak.partial-journal"};
+    for (const std::string& name : {leftovers[0], leftovers[1], std::string("45000.4_XVProjects.bak")})
+        std::ofstream(Backups() / name) << std::string(4096, 'p');
+    Form->SetBackupTimers();
+    for (const std::string& name : leftovers) EXPECT_FALSE(fs::exists(Backups() / name)) << name;
+    EXPECT_TRUE(fs::exists(Backups() / "45000.4_XVProjects.bak"));
 }
 
 TEST_F(BackupCommandsTest, BackupDatabaseCopiesTheMasterAndTheOpenProject) {
