@@ -189,8 +189,11 @@ RestoreResult TAutoBackUpClass::RestoreDatabase(const std::string& name, const s
     // take the place of a sound file that then could not be opened.
     const std::string damage = DatabaseFileProblem(backup);
     if (!damage.empty()) {
+        // The description ends in a full stop ("Main Database."), the sentence here goes on.
+        const std::string database =
+            description.ends_with('.') ? description.substr(0, description.size() - 1) : description;
         prompts.Fail("The backup " + backup.filename().string() + " cannot be restored: " + damage +
-                     ".\nThe " + description + " was not changed.");
+                     ".\nThe " + database + " was not changed.");
         return RestoreResult::BadBackup;
     }
 

@@ -139,6 +139,29 @@ TEST_F(BackupCommandsTest, TimersFollowTheSwitchesAndIntervals) {
     }
 }
 
+// A backup cut short is refused with the reason, and the master stays connected as it was.
+TEST_F(BackupCommandsTest, ADamagedBackupOfTheMasterIsRefused) {
+    Form->BackupMenuItemClick();
+    ASSERT_EQ(CreateProject(Form->ProjectsDataBase, MasterDir(), "Later", Root.string()).Result,
+              CreateResult::Created);
+    const std::vector<std::string> backups = Listed("XVProjects");
+    ASSERT_EQ(backups.size(), 1u);
+    fs::resize_file(Backups() / backups[0], 1000);
+
+    Script.ExpectMessage("Confirm", kConfirmMain, MessageAnswer::Yes);
+    Script.ExpectDialog("SelectBackupDatabaseForm", ChoosingBackup(0));
+    Script.ExpectMessage(
+        "Error",
+        "The backup " + QString::fromStdString(backups[0]) +
+            " cannot be restored: database disk image is malformed.\nThe Main Database was not changed.",
+        MessageAnswer::Ok);
+    Form->RestoreMainDatabaseMenuItemClick();
+    Script.Verify();
+    ASSERT_TRUE(Form->ProjectsDataBase.IsOpen());
+    EXPECT_EQ(ReadProjects(Form->ProjectsDataBase).size(), 1u) << "the master as it was";
+    EXPECT_FALSE(fs::exists(Backups() / "XVProjects.tbk"));
+}
+
 // A program killed in the middle of a backup leaves its partial copy; the next start removes it.
 TEST_F(BackupCommandsTest, StartRemovesTheCopiesAKilledProgramLeft) {
     ASSERT_EQ(Form->BackUpProjectTimer, nullptr) << "the timers are armed when the window is first shown";
