@@ -320,8 +320,16 @@ bool ReadRawMonteResults(Database& db, int modelId, const ModelDocument& doc, SM
             if (!s || !t || !d) return false;
             if (*s >= simulations) break;
             if (!order.Next({*s, *t, *d})) return false;
-            if (raw.Conc.size() <= *s) raw.Conc.emplace_back();
-            if (raw.Conc[*s].size() <= *t) raw.Conc[*s].emplace_back();
+            // Every simulation after the first has the shape of the first (NestedRows): its lists are
+            // given that size up front.
+            if (raw.Conc.size() <= *s) {
+                raw.Conc.emplace_back();
+                if (*s > 0) raw.Conc.back().reserve(raw.Conc[0].size());
+            }
+            if (raw.Conc[*s].size() <= *t) {
+                raw.Conc[*s].emplace_back();
+                if (*s > 0 || *t > 0) raw.Conc[*s].back().reserve(raw.Conc[0][0].size());
+            }
             raw.Conc[*s][*t].push_back(SqlNumber(rows.Value(3)));
         }
         concSimulations = order.Outer();
