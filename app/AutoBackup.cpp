@@ -47,17 +47,19 @@ bool Older(const SBackFile& a, const SBackFile& b) {
     return std::tie(a.Stamp, a.FileName) < std::tie(b.Stamp, b.FileName);
 }
 
-void CopyReplacing(const fs::path& from, const fs::path& to) {
-    fs::path partial = to;
-    partial += ".partial";
-    try {
-        fs::copy_file(from, partial, fs::copy_options::overwrite_existing);
-        fs::rename(partial, to);
-    } catch (...) {
-        std::error_code ignored;
-        fs::remove(partial, ignored);
-        throw;
-    }
+void CopyThroughDatabase(const fs::path& from, const fs::path& to) {
+    RestoreDatabaseFile(from, to);
+}
+
+// The names of the partial copies that a backup ("…bak.partial") or the ".tbk" copy of a restore leaves
+// while it runs, and their journals.
+bool IsUnfinishedCopy(std::string_view fileName) {
+    for (std::string_view kept : {kBackupExtension, kSetAsideExtension})
+        for (std::string_view suffix : {".partial", ".partial-journal"}) {
+            const std::string ending = std::string(kept) + std::string(suffix);
+            if (fileName.size() > ending.size() && fileName.ends_with(ending)) return true;
+        }
+    return false;
 }
 
 }  // namespace
@@ -92,7 +94,7 @@ std::optional<BackupName> ReadBackupName(std::string_view fileName) {
     return BackupName{*value, std::string(database)};
 }
 
-TAutoBackUpClass::TAutoBackUpClass() : CopyFile(CopyReplacing) {}
+TAutoBackUpClass::TAutoBackUpClass() : CopyFile(CopyThroughDatabase) {}
 
 std::optional<fs::path> TAutoBackUpClass::BackupDatabase(const std::string& name,
                                                          const std::string& extension,
@@ -107,6 +109,7 @@ std::optional<fs::path> TAutoBackUpClass::BackupDatabase(const std::string& name
         fs::create_directory(backupFolder, error);
         if (error) return std::nullopt;
     }
+    RemoveUnfinishedCopies(backupFolder);
     const fs::path target = backupFolder / (FormatNumber(now) + "_" + name + std::string(kBackupExtension));
     try {
         CopyDatabaseFile(source, target);
@@ -114,6 +117,14 @@ std::optional<fs::path> TAutoBackUpClass::BackupDatabase(const std::string& name
         return std::nullopt;
     }
     return target;
+}
+
+void TAutoBackUpClass::RemoveUnfinishedCopies(const fs::path& backupFolder) const {
+    for (const std::string& fileName : FolderFiles(backupFolder)) {
+        if (!IsUnfinishedCopy(fileName)) continue;
+        std::error_code ignored;
+        fs::remove(backupFolder / fileName, ignored);
+    }
 }
 
 void TAutoBackUpClass::PruneBackups(const fs::path& backupFolder) const {
@@ -174,15 +185,32 @@ RestoreResult TAutoBackUpClass::RestoreDatabase(const std::string& name, const s
         return RestoreResult::TargetMissing;
     }
 
+    // The backup is checked before anything is closed or replaced: a truncated or damaged copy would
+    // take the place of a sound file that then could not be opened.
+    const std::string damage = DatabaseFileProblem(backup);
+    if (!damage.empty()) {
+        // The description ends in a full stop ("Main Database."), the sentence here goes on.
+        const std::string database =
+            description.ends_with('.') ? description.substr(0, description.size() - 1) : description;
+        prompts.Fail("The backup " + backup.filename().string() + " cannot be restored: " + damage +
+                     ".\nThe " + database + " was not changed.");
+        return RestoreResult::BadBackup;
+    }
+
     if (connection && !connection->Close()) return RestoreResult::NotClosed;
     const fs::path setAside = backupFolder / (name + std::string(kSetAsideExtension));
     RestoreResult result = RestoreResult::Restored;
     std::string failure;
-    try {
-        CopyFile(target, setAside);
-    } catch (const std::exception& e) {
-        result = RestoreResult::SetAsideFailed;
-        failure = e.what();
+    // Only a file that opens as a sound database (a journal left by a crash settled first) replaces the
+    // ".tbk" copy; after a damaged file the copy kept from before is the one worth having.
+    const bool keepAside = SettleDatabaseFile(target).empty();
+    if (keepAside) {
+        try {
+            CopyFile(target, setAside);
+        } catch (const std::exception& e) {
+            result = RestoreResult::SetAsideFailed;
+            failure = e.what();
+        }
     }
     if (result == RestoreResult::Restored) {
         try {
@@ -190,11 +218,13 @@ RestoreResult TAutoBackUpClass::RestoreDatabase(const std::string& name, const s
         } catch (const std::exception& e) {
             result = RestoreResult::CopyFailed;
             failure = e.what();
-            try {
-                CopyFile(setAside, target);
-            } catch (const std::exception& again) {
-                failure += "\nThe replaced file could not be put back; it is kept as " + setAside.string() +
-                           ": " + again.what();
+            if (keepAside) {
+                try {
+                    CopyFile(setAside, target);
+                } catch (const std::exception& again) {
+                    failure += "\nThe replaced file could not be put back; it is kept as " +
+                               setAside.string() + ": " + again.what();
+                }
             }
         }
     }

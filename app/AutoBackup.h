@@ -77,6 +77,7 @@ enum class RestoreResult {
     NotChosen,     // the chooser was cancelled, closed without a backup row, or its file is gone
     TargetMissing,
     NotClosed,  // the connection to the file was kept open (a save question was cancelled)
+    BadBackup,  // the chosen backup does not open or fails SQLite's quick check: nothing was touched
     Restored,
     SetAsideFailed,  // the replaced file could not be kept as ".tbk": it was not touched
     CopyFailed,      // the backup could not be copied over the file: the ".tbk" copy was put back
@@ -84,8 +85,9 @@ enum class RestoreResult {
 
 class TAutoBackUpClass {
   public:
-    // Copies source file (throws on failure); tests make it fail. By default the copy is written beside
-    // the target and then replaces it, so a failed copy leaves the target as it was.
+    // Puts the database file `from` in place of `to` (throws on failure); tests make it fail. By default
+    // through SQLite (RestoreDatabaseFile): `from` must be a sound database, a journal a crash left beside
+    // `to` is settled first, and a failed copy leaves `to` as it was.
     using FileCopier =
         std::function<void(const std::filesystem::path& from, const std::filesystem::path& to)>;
     FileCopier CopyFile;
@@ -102,6 +104,11 @@ class TAutoBackUpClass {
                                                         const std::filesystem::path& backupFolder,
                                                         double now) const;
 
+    // Removes what copies cut short left in the backup folder (the program killed in the middle of a
+    // backup or a restore): "<backup>.bak.partial", "<name>.tbk.partial" and their "-journal" files.
+    // BackupDatabase runs it first; the main window runs it when it starts.
+    void RemoveUnfinishedCopies(const std::filesystem::path& backupFolder) const;
+
     // Keeps the 11 newest backups of every database in the folder and deletes the older ones. Newest
     // means the highest stamp, and of equal stamps the file name that sorts last. Files that are not
     // backups (ReadBackupName) are left alone.
@@ -114,9 +121,12 @@ class TAutoBackUpClass {
     static std::vector<std::string> FolderFiles(const std::filesystem::path& folder);
 
     // Puts a backup of sourceFolder/<name><extension> back in its place: asks, lets the user choose a
-    // backup, closes the connection to the file (none when no connection has it open), keeps the file
-    // as backupFolder/<name>.tbk, copies the backup over it and opens the connection again. The messages
-    // name the database by `description` ("QUELLIX Project.", "Main Database.").
+    // backup, checks it (a backup that does not open read only or fails SQLite's quick check is refused
+    // with the reason, before anything is closed or copied), closes the connection to the file (none when
+    // no connection has it open), keeps the file as backupFolder/<name>.tbk, copies the backup over it
+    // and opens the connection again. A file that does not open as a sound database never replaces the
+    // ".tbk" copy: the copy kept from before stays. The messages name the database by `description`
+    // ("QUELLIX Project.", "Main Database.").
     RestoreResult RestoreDatabase(const std::string& name, const std::string& extension,
                                   const std::filesystem::path& sourceFolder,
                                   const std::filesystem::path& backupFolder, RestoreConnection* connection,

@@ -1,6 +1,16 @@
 // Saving and opening a Monte Carlo model that keeps its raw results: 1000 simulations × 10 output
 // times × 10 depths = 100,000 MonteResults rows, besides the model's own tables. An engineer saves
 // such a model with Save and waits for it; both directions should take well under a second.
+//
+// Figures (RelWithDebInfo, one shared 8-core machine under a load of about 30, four interleaved rounds
+// of the binary built before and after the change, min_time 2 s each; wall time, then CPU time):
+//   save 100,000 raw rows      before 568-723 ms (CPU 434-596)   after 270-339 ms (CPU 180-243)
+//   open 100,000 raw rows      before 109-181 ms (CPU 103-177)   after  46-77 ms  (CPU  40-74)
+//   open, NSim 20,000,000      before 134-208 ms (CPU 117-202)   after   6-9 ms   (CPU   6-9)
+//   open, 1,000,000 stray depth rows (3 rounds)
+//                              before 0.79-2.8 s, 263 MB peak    after 2-3 ms, 9.5 MB peak
+// On the same machine less loaded, before the change: save 402 ms (CPU 318), open 147 ms (CPU 127);
+// after: save 229 ms (CPU 162), open 41-52 ms (CPU 41-46).
 
 #include "model/ModelStorage.h"
 
@@ -137,6 +147,35 @@ void BM_StorageOpenDamagedSimulationCount(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StorageOpenDamagedSimulationCount)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A damaged project: beside a model's 10 output times × 10 depths, its output-depth table holds
+// 1,000,000 rows beyond the stored count nDepths (depth numbers 10 and up). Opening the model should
+// take as long as its counted rows do; the depths read per time are reported.
+void BM_StorageOpenStrayOutputDepths(benchmark::State& state) {
+    Project project;
+    ModelDocument model = MonteCarloModel();
+    model.MonteCarlo = false;
+    model.All = false;
+    SaveModel(project.db, kModelId, model);
+    project.db.Execute(
+        "WITH RECURSIVE c(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM c WHERE i < 999999) "
+        "INSERT INTO \"OutputDepths\" (\"ModelID\", \"TimeNumber\", \"DepthNumber\", \"depth\", \"conc\") "
+        "SELECT :ModelID, i % 10, 10 + i / 10, 0.5, 0.1 FROM c",
+        {{"ModelID", std::int64_t{kModelId}}});
+    std::size_t depthsRead = 0;
+    for (auto _ : state) {
+        ModelDocument read;
+        ReadModel(project.db, kModelId, read);
+        if (read.OutputData.Times.size() != static_cast<std::size_t>(kTimes)) {
+            state.SkipWithError("the output times were not read back");
+            break;
+        }
+        depthsRead = read.OutputData.Times[0].Depths.size();
+        benchmark::DoNotOptimize(read);
+    }
+    state.counters["depths read per time"] = static_cast<double>(depthsRead);
+}
+BENCHMARK(BM_StorageOpenStrayOutputDepths)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 }  // namespace quellix

@@ -10,7 +10,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,11 +47,33 @@ std::ptrdiff_t ParentOf(const Dataset& rows, std::string_view column, std::size_
 
 // The value of a row-number column as an index from 0: nullopt for NULL, a negative or fractional value
 // or one beyond the 32-bit column.
-std::optional<std::size_t> RowIndex(const Dataset& rows, std::string_view column) {
-    if (rows.IsNull(column)) return std::nullopt;
-    const double value = rows.GetDouble(column);
+std::optional<std::size_t> RowIndex(const SqlValue& cell) {
+    // The writers store integers: those need no conversion.
+    if (const auto* integer = std::get_if<std::int64_t>(&cell)) {
+        if (*integer < 0 || *integer > 2147483647) return std::nullopt;
+        return static_cast<std::size_t>(*integer);
+    }
+    if (std::holds_alternative<std::monostate>(cell)) return std::nullopt;
+    const double value = SqlNumber(cell);
     if (!(value >= 0.0) || value > 2147483647.0 || value != std::floor(value)) return std::nullopt;
     return static_cast<std::size_t>(value);
+}
+
+// The tables of the raw Monte Carlo results hold a row per simulation and more: they are read row by row
+// through one statement, without a dataset holding every row, and only as far as the simulations go.
+std::string SelectRows(std::string_view table, std::string_view columns) {
+    return "SELECT " + std::string(columns) + " FROM " + QuoteIdentifier(table) +
+           " WHERE \"ModelID\" = :ModelID ORDER BY \"ModelID\", rowid";
+}
+
+std::size_t RowCount(Database& db, std::string_view table, int modelId) {
+    PreparedStatement count(
+        db, "SELECT COUNT(*) FROM " + QuoteIdentifier(table) + " WHERE \"ModelID\" = :ModelID");
+    count.SetInt(1, modelId);
+    const std::size_t rows = count.Step() ? static_cast<std::size_t>(SqlNumber(count.Value(0))) : 0;
+    while (count.Step()) {
+    }
+    return rows;
 }
 
 // Follows the rows of a table written in nested order, the first index outermost and each index from
@@ -60,18 +84,20 @@ class NestedRows {
   public:
     explicit NestedRows(std::size_t dimensions) : Previous(dimensions), Extent(dimensions) {}
 
-    // Whether `index` is the position after the previous row's (the first row must be all zeros).
-    bool Next(const std::vector<std::size_t>& index) {
+    // Whether `position` is the position after the previous row's (the first row must be all zeros).
+    // Runs for every row: it takes the indexes without building a list.
+    bool Next(std::initializer_list<std::size_t> position) {
+        const std::span<const std::size_t> index(position.begin(), position.size());
         if (!Started) {
             Started = true;
-            Previous = index;
+            std::copy(index.begin(), index.end(), Previous.begin());
             return std::all_of(index.begin(), index.end(), [](std::size_t i) { return i == 0; });
         }
         for (std::size_t j = index.size(); j-- > 0;) {
             const bool atEnd = Extent[j] && Previous[j] + 1 == *Extent[j];
             if (!atEnd && index[j] == Previous[j] + 1 &&
                 std::equal(index.begin(), index.begin() + static_cast<std::ptrdiff_t>(j), Previous.begin())) {
-                Previous = index;
+                std::copy(index.begin(), index.end(), Previous.begin());
                 return true;
             }
             // Index j starts again from 0, and the one outside it moves on.
@@ -97,17 +123,23 @@ class NestedRows {
 
 // One output data set under its key: the run's own results (every column) or a comparison set (its
 // name, counts, times and depth-concentration pairs only).
+//
+// The times are sized by their rows. The writer stores at most nDepths depths per time, so reading
+// stops there: depth rows beyond the count (a damaged file may hold millions) are neither fetched nor
+// kept.
 void ReadOutputSet(Database& db, std::int64_t key, bool ownResults, SOutput& set) {
     ModelRows output(db, "Output", key);
     ReadColumns(output, ownResults ? kOwnOutputColumns : kImportedOutputColumns, set);
     std::vector<SOutputTime> times = ReadList<SOutputTime>(
         db, "OutputTimes", key, ownResults ? kOwnOutputTimeColumns : kImportedOutputTimeColumns);
-    ModelRows depths(db, "OutputDepths", key);
+    const std::int64_t depthCount = std::max(set.nDepths, 0);
+    ModelRows depths(db, "OutputDepths", key, static_cast<std::int64_t>(times.size()) * depthCount);
     for (; !depths.Eof(); depths.Next()) {
         const std::ptrdiff_t time = ParentOf(depths, "TimeNumber", times.size());
         if (time < 0) continue;
-        SOutputDepth& depth = times[static_cast<std::size_t>(time)].Depths.emplace_back();
-        ReadColumns(depths, kOutputDepthColumns, depth);
+        std::vector<SOutputDepth>& list = times[static_cast<std::size_t>(time)].Depths;
+        if (static_cast<std::int64_t>(list.size()) >= depthCount) continue;
+        ReadColumns(depths, kOutputDepthColumns, list.emplace_back());
     }
     set.Times = std::move(times);
 }
@@ -277,36 +309,48 @@ bool ReadRawMonteResults(Database& db, int modelId, const ModelDocument& doc, SM
     bool concRows = false, valueRows = false;
     std::size_t concSimulations = 0, valueSimulations = 0;
     {
-        ModelRows rows(db, "MonteResults", modelId);
-        concRows = !rows.Eof();
         // Every simulation needs a row at least: a count beyond the rows is found without reading them.
-        if (concRows && simulations > static_cast<std::size_t>(rows.RecordCount())) return false;
+        const std::size_t count = RowCount(db, "MonteResults", modelId);
+        concRows = count > 0;
+        if (concRows && simulations > count) return false;
+        PreparedStatement rows(db,
+                               SelectRows("MonteResults", "\"SimNum\", \"TimeNum\", \"DepthNum\", \"Conc\""));
+        rows.SetInt(1, modelId);
         NestedRows order(3);
-        for (; !rows.Eof(); rows.Next()) {
-            const auto s = RowIndex(rows, "SimNum"), t = RowIndex(rows, "TimeNum"),
-                       d = RowIndex(rows, "DepthNum");
+        while (rows.Step()) {
+            const auto s = RowIndex(rows.Value(0)), t = RowIndex(rows.Value(1)), d = RowIndex(rows.Value(2));
             if (!s || !t || !d) return false;
             if (*s >= simulations) break;
             if (!order.Next({*s, *t, *d})) return false;
-            if (raw.Conc.size() <= *s) raw.Conc.emplace_back();
-            if (raw.Conc[*s].size() <= *t) raw.Conc[*s].emplace_back();
-            raw.Conc[*s][*t].push_back(rows.GetDouble("Conc"));
+            // Every simulation after the first has the shape of the first (NestedRows): its lists are
+            // given that size up front.
+            if (raw.Conc.size() <= *s) {
+                raw.Conc.emplace_back();
+                if (*s > 0) raw.Conc.back().reserve(raw.Conc[0].size());
+            }
+            if (raw.Conc[*s].size() <= *t) {
+                raw.Conc[*s].emplace_back();
+                if (*s > 0 || *t > 0) raw.Conc[*s].back().reserve(raw.Conc[0][0].size());
+            }
+            raw.Conc[*s][*t].push_back(SqlNumber(rows.Value(3)));
         }
         concSimulations = order.Outer();
         if (concSimulations != raw.Conc.size()) return false;  // the last simulation is not whole
     }
     {
-        ModelRows rows(db, "MonteVarResults", modelId);
-        valueRows = !rows.Eof();
-        if (valueRows && simulations > static_cast<std::size_t>(rows.RecordCount())) return false;
+        const std::size_t count = RowCount(db, "MonteVarResults", modelId);
+        valueRows = count > 0;
+        if (valueRows && simulations > count) return false;
+        PreparedStatement rows(db, SelectRows("MonteVarResults", "\"SimNum\", \"VarNum\", \"Value\""));
+        rows.SetInt(1, modelId);
         NestedRows order(2);
-        for (; !rows.Eof(); rows.Next()) {
-            const auto s = RowIndex(rows, "SimNum"), v = RowIndex(rows, "VarNum");
+        while (rows.Step()) {
+            const auto s = RowIndex(rows.Value(0)), v = RowIndex(rows.Value(1));
             if (!s || !v) return false;
             if (*s >= simulations) break;
             if (!order.Next({*s, *v})) return false;
             if (raw.Value.size() <= *s) raw.Value.emplace_back();
-            if (*v < variables) raw.Value[*s].push_back(rows.GetDouble("Value"));
+            if (*v < variables) raw.Value[*s].push_back(SqlNumber(rows.Value(2)));
         }
         valueSimulations = order.Outer();
         if (valueSimulations != raw.Value.size()) return false;

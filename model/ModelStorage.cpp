@@ -6,6 +6,7 @@
 #include "platform/Database.h"
 #include "platform/Dataset.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -21,6 +22,14 @@ std::string SelectModelRows(std::string_view table) {
 ModelRows::ModelRows(Database& db, std::string_view table, std::int64_t key)
     : Dataset(db, std::string(table), SelectModelRows(table)) {
     SetParamInt("ModelID", key);
+    Open();
+}
+
+ModelRows::ModelRows(Database& db, std::string_view table, std::int64_t key, std::int64_t limit)
+    : Dataset(db, std::string(table), SelectModelRows(table) + " LIMIT :Limit") {
+    SetParamInt("ModelID", key);
+    // SQLite takes a negative limit for none at all.
+    SetParamInt("Limit", std::max<std::int64_t>(limit, 0));
     Open();
 }
 

@@ -21,7 +21,8 @@ class Database;
 // boundary conditions, decay, initial profile, sorption, time-varying properties, passive sinks,
 // output with the comparison sets 1 to 20, run parameters; the Monte Carlo tables when MonteCarlo or
 // SensitivityAnalysis was read as set; the landfill tables when the model type read is not 0). Fields
-// the tables do not hold keep doc's values; a list is sized by the rows found, never by a stored count;
+// the tables do not hold keep doc's values; a list is sized by the rows found, never by a stored count
+// (the depths of an output time stop at nDepths: rows beyond the count are not read);
 // a missing row reads as 0, false and empty text (a missing DataMain row leaves those members alone).
 // An older file whose LandfillSGM or LandfillLayer lacks the column Sublayers gets it on the way.
 // A model number without rows is no error: it reads as an empty model. When a read fails doc is left

@@ -66,6 +66,8 @@ std::string SelectModelRows(std::string_view table);
 class ModelRows : public Dataset {
   public:
     ModelRows(Database& db, std::string_view table, std::int64_t key);
+    // Only the first `limit` rows (none for a limit below 1): the rows that a stored count covers.
+    ModelRows(Database& db, std::string_view table, std::int64_t key, std::int64_t limit);
 };
 
 // Colours are int columns holding the 32-bit colour value; values with the high bit set (system

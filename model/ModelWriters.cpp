@@ -297,30 +297,40 @@ void WriteMonteResults(Database& db, int modelId, const ModelDocument& doc) {
     const SMonteResult& raw = doc.MonteResultData;
     if (doc.All) {
         // One row per simulation, output time and depth, each index running to the size of its own
-        // list; then one per simulation and variable.
+        // list; then one per simulation and variable. These tables hold the most rows of a model: each
+        // is written by one INSERT compiled once and run for every row, rather than through a dataset,
+        // which would also keep every row it posts.
         {
-            ModelRows rows(db, "MonteResults", modelId);
-            for (std::size_t s = 0; s < raw.Conc.size(); ++s)
-                for (std::size_t t = 0; t < raw.Conc[s].size(); ++t)
+            PreparedStatement insert(
+                db,
+                "INSERT INTO \"MonteResults\" (\"ModelID\", \"SimNum\", \"TimeNum\", "
+                "\"DepthNum\", \"Conc\") VALUES (:ModelID, :SimNum, :TimeNum, :DepthNum, :Conc)");
+            insert.SetInt(1, modelId);
+            for (std::size_t s = 0; s < raw.Conc.size(); ++s) {
+                insert.SetInt(2, static_cast<std::int64_t>(s));
+                for (std::size_t t = 0; t < raw.Conc[s].size(); ++t) {
+                    insert.SetInt(3, static_cast<std::int64_t>(t));
                     for (std::size_t d = 0; d < raw.Conc[s][t].size(); ++d) {
-                        BeginRow(rows, modelId);
-                        rows.SetInt("SimNum", static_cast<std::int64_t>(s));
-                        rows.SetInt("TimeNum", static_cast<std::int64_t>(t));
-                        rows.SetInt("DepthNum", static_cast<std::int64_t>(d));
-                        rows.SetDouble("Conc", raw.Conc[s][t][d]);
-                        rows.Post();
+                        insert.SetInt(4, static_cast<std::int64_t>(d));
+                        insert.SetDouble(5, raw.Conc[s][t][d]);
+                        insert.Run();
                     }
+                }
+            }
         }
         {
-            ModelRows rows(db, "MonteVarResults", modelId);
-            for (std::size_t s = 0; s < raw.Value.size(); ++s)
+            PreparedStatement insert(db,
+                                     "INSERT INTO \"MonteVarResults\" (\"ModelID\", \"SimNum\", \"VarNum\", "
+                                     "\"Value\") VALUES (:ModelID, :SimNum, :VarNum, :Value)");
+            insert.SetInt(1, modelId);
+            for (std::size_t s = 0; s < raw.Value.size(); ++s) {
+                insert.SetInt(2, static_cast<std::int64_t>(s));
                 for (std::size_t v = 0; v < raw.Value[s].size(); ++v) {
-                    BeginRow(rows, modelId);
-                    rows.SetInt("SimNum", static_cast<std::int64_t>(s));
-                    rows.SetInt("VarNum", static_cast<std::int64_t>(v));
-                    rows.SetDouble("Value", raw.Value[s][v]);
-                    rows.Post();
+                    insert.SetInt(3, static_cast<std::int64_t>(v));
+                    insert.SetDouble(4, raw.Value[s][v]);
+                    insert.Run();
                 }
+            }
         }
     }
     ModelRows classes(db, "MonteDistrResults", modelId);

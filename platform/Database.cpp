@@ -5,7 +5,12 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <string>
 #include <system_error>
+#include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace quellix {
 
@@ -48,6 +53,23 @@ namespace detail {
 
 void StatementFinalizer::operator()(sqlite3_stmt* statement) const noexcept {
     sqlite3_finalize(statement);
+}
+
+SqlValue ColumnValue(sqlite3_stmt* statement, int column) {
+    switch (sqlite3_column_type(statement, column)) {
+        case SQLITE_INTEGER:
+            return std::int64_t{sqlite3_column_int64(statement, column)};
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(statement, column);
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
+            const int size = sqlite3_column_bytes(statement, column);
+            return bytes == nullptr ? std::string() : std::string(bytes, static_cast<std::size_t>(size));
+        }
+        default:
+            return std::monostate{};
+    }
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
@@ -329,7 +351,38 @@ void Transaction::Rollback() {
     if (db_.IsOpen() && db_.TransactionDepth() == level_) db_.Rollback();
 }
 
+PreparedStatement::PreparedStatement(Database& db, std::string sql)
+    : db_(db), sql_(std::move(sql)), statement_(db.Prepare(sql_)) {}
+
+void PreparedStatement::SetInt(int position, std::int64_t value) {
+    db_.Bind(statement_.get(), position, value, sql_);
+}
+
+void PreparedStatement::SetDouble(int position, double value) {
+    db_.Bind(statement_.get(), position, value, sql_);
+}
+
+void PreparedStatement::Run() {
+    db_.Handle(sql_);
+    while (db_.Step(statement_.get(), sql_)) {
+    }
+    sqlite3_reset(statement_.get());
+}
+
+bool PreparedStatement::Step() {
+    db_.Handle(sql_);
+    if (db_.Step(statement_.get(), sql_)) return true;
+    sqlite3_reset(statement_.get());
+    return false;
+}
+
+SqlValue PreparedStatement::Value(int column) const {
+    return detail::ColumnValue(statement_.get(), column);
+}
+
 namespace {
+
+namespace fs = std::filesystem;
 
 // Closes a connection that CopyDatabaseFile opened with sqlite3_open_v2.
 struct ConnectionCloser {
@@ -337,7 +390,7 @@ struct ConnectionCloser {
 };
 using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
 
-Connection OpenForCopy(const std::filesystem::path& file, int flags, const std::string& role) {
+Connection OpenForCopy(const fs::path& file, int flags, const std::string& role) {
     sqlite3* handle = nullptr;
     const int rc = sqlite3_open_v2(file.c_str(), &handle, flags, nullptr);
     Connection connection(handle);
@@ -348,19 +401,46 @@ Connection OpenForCopy(const std::filesystem::path& file, int flags, const std::
     return connection;
 }
 
+fs::path WithSuffix(const fs::path& file, const char* suffix) {
+    fs::path named = file;
+    named += suffix;
+    return named;
+}
+
+// Flushes a file, or a folder's list of names, to disk; false when the system refuses.
+bool SyncToDisk(const fs::path& path, bool folder) {
+    const int fd = ::open(path.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+// The finding of PRAGMA quick_check on an open connection: empty when it reports "ok".
+std::string QuickCheckProblem(sqlite3* handle) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(handle, "PRAGMA quick_check(1)", -1, &raw, nullptr) != SQLITE_OK)
+        return sqlite3_errmsg(handle);
+    const detail::Statement check(raw);
+    if (sqlite3_step(raw) != SQLITE_ROW) return sqlite3_errmsg(handle);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+    const std::string finding = text != nullptr ? text : "";
+    return finding == "ok" ? std::string() : finding;
+}
+
 }  // namespace
 
-void CopyDatabaseFile(const std::filesystem::path& source, const std::filesystem::path& target,
-                      int lockWaitMs) {
-    namespace fs = std::filesystem;
+void CopyDatabaseFile(const fs::path& source, const fs::path& target, int lockWaitMs) {
     std::error_code error;
     if (!fs::is_regular_file(source, error))
         throw DatabaseError("Database file does not exist: " + Quoted(source));
     const Connection from = OpenForCopy(source, SQLITE_OPEN_READONLY, "database file");
     sqlite3_busy_timeout(from.get(), lockWaitMs);
 
-    fs::path partial = target;
-    partial += ".partial";
+    const fs::path partial = WithSuffix(target, ".partial");
+    const fs::path partialJournal = WithSuffix(target, ".partial-journal");
+    // A copy that was cut short earlier (the program killed) must not lend its pages or its journal.
+    fs::remove(partialJournal, error);
     fs::remove(partial, error);
     bool copied = false;
     std::string failure;
@@ -383,15 +463,104 @@ void CopyDatabaseFile(const std::filesystem::path& source, const std::filesystem
             }
         }
     }
+    // The copy is on disk before it takes the name, and the new name is on disk before this returns.
+    if (copied && !SyncToDisk(partial, false)) {
+        copied = false;
+        failure = "the copy could not be flushed to disk";
+    }
     if (copied) {
         fs::rename(partial, target, error);
-        if (!error) return;
+        if (!error) {
+            SyncToDisk(target.parent_path().empty() ? fs::path(".") : target.parent_path(), true);
+            return;
+        }
         failure = error.message();
     }
     fs::remove(partial, error);
-    throw DatabaseError("Cannot copy the database file " + Quoted(source) + " to " + Quoted(target) + ": " +
-                            failure,
-                        {}, code);
+    fs::remove(partialJournal, error);
+    throw DatabaseError(
+        "Cannot copy the database file " + Quoted(source) + " to " + Quoted(target) + ": " + failure, {},
+        code);
+}
+
+std::string DatabaseFileProblem(const fs::path& file, int lockWaitMs) {
+    std::error_code error;
+    if (!fs::is_regular_file(file, error)) return "the file does not exist";
+    // SQLite takes an empty file for an empty database; as a copy of a database it is a lost one.
+    if (fs::file_size(file, error) == 0 || error) return "the file is empty";
+    sqlite3* handle = nullptr;
+    const int rc = sqlite3_open_v2(file.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr);
+    const Connection connection(handle);
+    if (rc != SQLITE_OK) return handle != nullptr ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
+    sqlite3_busy_timeout(handle, lockWaitMs);
+    return QuickCheckProblem(handle);
+}
+
+std::string SettleDatabaseFile(const fs::path& file, int lockWaitMs) {
+    std::error_code error;
+    if (!fs::is_regular_file(file, error)) return "the file does not exist";
+    {
+        sqlite3* handle = nullptr;
+        const int rc = sqlite3_open_v2(file.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+        const Connection connection(handle);
+        if (rc != SQLITE_OK) return handle != nullptr ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
+        sqlite3_busy_timeout(handle, lockWaitMs);
+        const std::string problem = QuickCheckProblem(handle);
+        if (!problem.empty()) return problem;
+    }
+    return DatabaseFileProblem(file, lockWaitMs);
+}
+
+void RestoreDatabaseFile(const fs::path& source, const fs::path& target, int lockWaitMs) {
+    const std::string damage = DatabaseFileProblem(source, lockWaitMs);
+    if (!damage.empty())
+        throw DatabaseError("The database file " + Quoted(source) + " cannot be used: " + damage);
+    const fs::path journal = WithSuffix(target, "-journal");
+    std::error_code error;
+    bool replaceWhole = !fs::exists(target, error);
+    std::string failure;
+    int code = 0;
+    if (!replaceWhole) {
+        const Connection from = OpenForCopy(source, SQLITE_OPEN_READONLY, "database file");
+        sqlite3_busy_timeout(from.get(), lockWaitMs);
+        const Connection to = OpenForCopy(target, SQLITE_OPEN_READWRITE, "database file");
+        sqlite3_busy_timeout(to.get(), lockWaitMs);
+        // Reading target first plays back a journal left beside it by a crash, into target itself.
+        failure = QuickCheckProblem(to.get());
+        code = sqlite3_errcode(to.get());
+        if ((code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT) {
+            replaceWhole = true;
+        } else {
+            failure.clear();
+            sqlite3_backup* backup = sqlite3_backup_init(to.get(), "main", from.get(), "main");
+            if (backup == nullptr) {
+                failure = sqlite3_errmsg(to.get());
+                code = sqlite3_errcode(to.get());
+            } else {
+                const int rc = sqlite3_backup_step(backup, -1);
+                sqlite3_backup_finish(backup);
+                if (rc != SQLITE_DONE) {
+                    failure = sqlite3_errstr(rc);
+                    code = rc;
+                    replaceWhole = (rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT;
+                }
+            }
+        }
+    }
+    if (replaceWhole) {
+        // SQLite cannot write into target (it is no database, or a damaged one): a journal beside it
+        // belongs to the damaged file and would be played into the new one, so it goes first.
+        fs::remove(journal, error);
+        CopyDatabaseFile(source, target, lockWaitMs);
+    } else if (!failure.empty()) {
+        throw DatabaseError(
+            "Cannot write the database file " + Quoted(source) + " into " + Quoted(target) + ": " + failure,
+            {}, code);
+    }
+    const std::string result = DatabaseFileProblem(target, lockWaitMs);
+    if (!result.empty())
+        throw DatabaseError("The database file " + Quoted(target) +
+                            " is not sound after the copy: " + result);
 }
 
 }  // namespace quellix

@@ -36,6 +36,9 @@ struct StatementFinalizer {
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
+// The value of a column (from 0) of a statement's current row.
+SqlValue ColumnValue(sqlite3_stmt* statement, int column);
+
 bool EqualsNoCase(std::string_view a, std::string_view b);
 struct LessNoCase {
     using is_transparent = void;
@@ -94,6 +97,7 @@ class Database {
 
   private:
     friend class Dataset;
+    friend class PreparedStatement;
     struct CreateTag {};
     Database(const std::filesystem::path& file, CreateTag);
 
@@ -125,6 +129,32 @@ class Database {
     std::vector<Dataset*> datasets_;
 };
 
+// One statement compiled once and run again and again with new values: the rows of a large table
+// written inside one transaction (Run), or read one at a time without holding them all (Step).
+// Parameters are named in the SQL text as for Database::Execute and set by their position from 1, in
+// the order they first appear; they keep their values from one run to the next. A double that is NaN
+// is stored as the text "NaN", as a dataset stores it. The database must outlive the statement.
+class PreparedStatement {
+  public:
+    PreparedStatement(Database& db, std::string sql);
+
+    void SetInt(int position, std::int64_t value);
+    void SetDouble(int position, double value);
+    // Runs the statement with the values set and makes it ready for the next ones; raises DatabaseError
+    // with the database's message on failure.
+    void Run();
+    // A query: moves to its next row, true while there is one. After the last row (false) the
+    // statement is ready to run again.
+    bool Step();
+    // A column (from 0) of the current row; read numbers with SqlNumber (Dataset.h).
+    SqlValue Value(int column) const;
+
+  private:
+    Database& db_;
+    std::string sql_;
+    detail::Statement statement_;
+};
+
 // Rolls the transaction back when it goes out of scope without Commit(), so that an exception
 // in the middle of a save leaves the file as it was.
 class Transaction {
@@ -150,7 +180,29 @@ class Transaction {
 // written beside target first and then replaces it in one step, so a failure (a missing source, a file
 // that is no database, a lock held for longer than lockWaitMs, a full disk: it throws DatabaseError)
 // leaves target as it was.
+//
+// The copy is flushed to disk before it takes target's name. The partial copy is named target +
+// ".partial" (its journal target + ".partial-journal"); both are removed when the copy fails.
 void CopyDatabaseFile(const std::filesystem::path& source, const std::filesystem::path& target,
                       int lockWaitMs = 2000);
+
+// Why `file` is not a sound database: it does not exist or is empty, SQLite cannot open it read only,
+// or its quick check finds a fault ("file is not a database", "database disk image is malformed", or the
+// first finding of the check). Empty when the file opens read only and passes the quick check.
+std::string DatabaseFileProblem(const std::filesystem::path& file, int lockWaitMs = 2000);
+
+// Opens the database file for writing once, so that a journal that a crash left beside it is played
+// back into it, and returns DatabaseFileProblem of the file then (empty for a sound database).
+std::string SettleDatabaseFile(const std::filesystem::path& file, int lockWaitMs = 2000);
+
+// Puts the database `source` in place of the database file `target`, through SQLite: target is opened
+// first, so that a journal a crash left beside it is rolled back into it (never into the new content),
+// and the pages of source are then written into it in one transaction of its own, which a failure or a
+// crash rolls back. A target that SQLite cannot open as a database (damaged) is replaced whole by a copy
+// written beside it, its journal removed first. A missing target is created as a copy. Raises
+// DatabaseError, with target as it was, when source is not a sound database (DatabaseFileProblem) or the
+// copy fails; and when the result does not pass the quick check.
+void RestoreDatabaseFile(const std::filesystem::path& source, const std::filesystem::path& target,
+                         int lockWaitMs = 2000);
 
 }  // namespace quellix

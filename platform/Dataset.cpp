@@ -100,23 +100,6 @@ std::string ToText(const SqlValue& value) {
     return {};
 }
 
-SqlValue ColumnValue(sqlite3_stmt* statement, int column) {
-    switch (sqlite3_column_type(statement, column)) {
-        case SQLITE_INTEGER:
-            return std::int64_t{sqlite3_column_int64(statement, column)};
-        case SQLITE_FLOAT:
-            return sqlite3_column_double(statement, column);
-        case SQLITE_TEXT:
-        case SQLITE_BLOB: {
-            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
-            const int size = sqlite3_column_bytes(statement, column);
-            return bytes == nullptr ? std::string() : std::string(bytes, static_cast<std::size_t>(size));
-        }
-        default:
-            return std::monostate{};
-    }
-}
-
 const SqlValue kNull{};
 
 }  // namespace
@@ -222,7 +205,7 @@ void Dataset::Open() {
         Row& r = rows.emplace_back();
         if (hasRowids_) r.rowid = sqlite3_column_int64(statement, 0);
         r.values.reserve(columns.size());
-        for (int c = first; c < count; ++c) r.values.push_back(ColumnValue(statement, c));
+        for (int c = first; c < count; ++c) r.values.push_back(detail::ColumnValue(statement, c));
     }
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
@@ -425,14 +408,22 @@ bool Dataset::FindField(std::string_view column) const {
 }
 
 std::size_t Dataset::ColumnIndex(std::string_view column) const {
-    RequireOpen("Column " + QuoteIdentifier(column));
+    // The messages are built only on failure: this runs for every value read or set.
+    if (!IsOpen()) RequireOpen("Column " + QuoteIdentifier(column));
     const auto found = columnIndex_.find(column);
     if (found == columnIndex_.end()) Misuse("The query has no column " + QuoteIdentifier(column));
     return found->second;
 }
 
+std::size_t Dataset::FieldIndex(std::string_view column) const {
+    return ColumnIndex(column);
+}
+
 const SqlValue& Dataset::Value(std::string_view column) const {
-    const std::size_t index = ColumnIndex(column);
+    return ValueAt(ColumnIndex(column));
+}
+
+const SqlValue& Dataset::ValueAt(std::size_t index) const {
     if (state_ == State::Inserting || state_ == State::Editing) return buffer_[index];
     if (!HasCurrentRow()) return kNull;
     return rows_[static_cast<std::size_t>(pos_)].values[index];
@@ -467,6 +458,18 @@ int Dataset::GetInt(std::string_view column) const {
 
 double Dataset::GetDouble(std::string_view column) const {
     return ToDouble(Value(column));
+}
+
+double SqlNumber(const SqlValue& value) {
+    return ToDouble(value);
+}
+
+bool Dataset::IsNullAt(std::size_t index) const {
+    return std::holds_alternative<std::monostate>(ValueAt(index));
+}
+
+double Dataset::GetDoubleAt(std::size_t index) const {
+    return ToDouble(ValueAt(index));
 }
 
 std::string Dataset::GetText(std::string_view column) const {

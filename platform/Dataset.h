@@ -105,11 +105,19 @@ class Dataset {
     // The query's columns in result order; empty while closed.
     const std::vector<std::string>& ColumnNames() const { return columns_; }
 
+    // The position of a column among ColumnNames(), for the getters by position below: a loop over many
+    // rows looks its columns up once. Raises as the getters by name do.
+    std::size_t FieldIndex(std::string_view column) const;
+
     bool IsNull(std::string_view column) const;
     int GetInt(std::string_view column) const;
     double GetDouble(std::string_view column) const;
     std::string GetText(std::string_view column) const;
     bool GetBool(std::string_view column) const;
+    // By position (FieldIndex), with the conversions of the getters by name; only for a position below
+    // ColumnNames().size() of the dataset as it is open.
+    bool IsNullAt(std::size_t index) const;
+    double GetDoubleAt(std::size_t index) const;
 
     // Only between Insert()/Edit() and Post().
     void SetInt(std::string_view column, std::int64_t value);
@@ -133,6 +141,7 @@ class Dataset {
     bool HasCurrentRow() const;
     std::size_t ColumnIndex(std::string_view column) const;
     const SqlValue& Value(std::string_view column) const;
+    const SqlValue& ValueAt(std::size_t index) const;
     void SetValue(std::string_view column, SqlValue value);
     void SetParam(std::string_view name, SqlValue value);
     void PostInsert();
@@ -166,5 +175,9 @@ class Dataset {
     detail::Statement delete_;
     std::string deleteSql_;
 };
+
+// The number that GetDouble() reads from a value (the conversions above), for rows read without a
+// dataset (PreparedStatement).
+double SqlNumber(const SqlValue& value);
 
 }  // namespace quellix

@@ -3,12 +3,17 @@
 #include "app/AutoBackup.h"
 #include "app/ProjectService.h"
 #include "app/forms/MainForm.h"
+#include "app/forms/MainLibrariesForm.h"
 #include "app/forms/ProjectForm.h"
 #include "app/forms/SelectBackupDatabaseForm.h"
 #include "platform/forms/Interaction.h"
 
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTimer>
 
+#include <algorithm>
 #include <stdexcept>
 #include <system_error>
 
@@ -87,6 +92,35 @@ class CallbackConnection final : public RestoreConnection {
     std::function<void()> ReopenFile;
 };
 
+// After the master database has been put back: the library list is read again, for the dialogs and the
+// Preferences' default library, and a library window whose library the restored file no longer holds
+// says so and closes (saving it would write a library back that the restore took away).
+void ReadLibrariesAgain(TMainForm& form) {
+    form.LoadLibraryList();
+    bool libraryWindowOpen = false;
+    for (QMdiSubWindow* child : form.MdiArea()->subWindowList()) {
+        if (child->property("Tag").toInt() != kLibraryWindowTag) continue;
+        auto* window = qobject_cast<TMainLibrariesForm*>(child->widget());
+        if (!window) continue;
+        const std::string& id = window->Library.Pref;
+        const bool kept = std::any_of(form.Libraries.begin(), form.Libraries.end(),
+                                      [&id](const TLibrary& library) { return library.Pref == id; });
+        if (kept) {
+            libraryWindowOpen = true;
+            continue;
+        }
+        UiInteraction().Message("Information",
+                                Q("The symbol library " + window->Library.Name +
+                                  " is not in the restored Main Database. Its window is closed."),
+                                MessageIcon::Information, MessageButtons::Ok);
+        delete child;
+    }
+    if (!libraryWindowOpen) {
+        form.Menus.CloseLibraryMenuItem->setEnabled(false);
+        form.Menus.SaveLibraryMenuItem->setEnabled(false);
+    }
+}
+
 bool IsFile(const Database& db, const fs::path& file) {
     std::error_code error;
     return db.IsOpen() && fs::equivalent(db.Path(), file, error) && !error;
@@ -104,6 +138,9 @@ void TMainForm::SetBackupTimers() {
         BackUpMainTimer->setObjectName("BackUpMainTimer");
         BackUpMainTimer->setInterval(kMainTimerStartMs);
         connect(BackUpMainTimer, &QTimer::timeout, this, &TMainForm::BackUpMainDBTimer);
+        // At start: the partial copies of a backup or restore that a killed program cut short.
+        if (!Preferences.DatabaseDir.empty())
+            AutoBackUp.RemoveUnfinishedCopies(BackupFolder(Preferences.DatabaseDir));
     }
     ArmBackupTimer(*BackUpProjectTimer, Preferences.BackUpProjDB, Preferences.ProjBackUpInterval);
     ArmBackupTimer(*BackUpMainTimer, Preferences.BackUpMainDB, Preferences.MainBackUpInterval);
@@ -194,6 +231,7 @@ void TMainForm::RestoreBackup(const std::string& name, const fs::path& folder,
                 const bool found = ConnectMasterDatabase(Preferences.DatabaseDir);
                 SetCommandStates(found ? CommandEvent::MasterFoundInPreferences
                                        : CommandEvent::MasterMissingInPreferences);
+                if (found) ReadLibrariesAgain(*this);
             });
     }
     MainBackupPrompts prompts(this);

@@ -45,6 +45,48 @@ void MakeDatabase(const fs::path& file, int rows) {
         db.Execute("INSERT INTO Numbers (N) VALUES (:N)", {{"N", std::int64_t{i}}});
 }
 
+// A table of 300 rows of 1000 characters beside Numbers: a database of many pages.
+void AddFiller(Database& db) {
+    db.Execute("CREATE TABLE Filler (T TEXT)");
+    db.Execute(
+        "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 300) "
+        "INSERT INTO Filler (T) SELECT hex(randomblob(500)) FROM c");
+}
+
+// SQLite's own verdict on a file: "ok" for a sound database.
+std::string IntegrityCheck(const fs::path& file) {
+    Database db(file);
+    Dataset check(db, "", "PRAGMA integrity_check");
+    check.Open();
+    return check.GetText("integrity_check");
+}
+
+fs::path Journal(const fs::path& file) {
+    fs::path journal = file;
+    journal += "-journal";
+    return journal;
+}
+
+// Leaves `file` as a crash in the middle of a save leaves a project: pages of an unfinished write
+// transaction (Numbers emptied, Filler rewritten) already in the file, and beside it the journal that
+// undoes them, which SQLite plays back into whatever file of that name it opens next. The file's
+// committed content is `rows` numbers.
+void LeaveHotJournal(const fs::path& file, int rows) {
+    const fs::path work = file.parent_path() / "crashing.mdb";
+    MakeDatabase(work, rows);
+    Database db(work);
+    AddFiller(db);
+    // A cache of a few pages spills the changed pages into the file before the commit.
+    db.Execute("PRAGMA cache_size = 2");
+    db.Begin();
+    db.Execute("DELETE FROM Numbers");
+    db.Execute("UPDATE Filler SET T = hex(randomblob(500))");
+    ASSERT_TRUE(fs::exists(Journal(work)));
+    fs::copy_file(work, file, fs::copy_options::overwrite_existing);
+    fs::copy_file(Journal(work), Journal(file), fs::copy_options::overwrite_existing);
+    db.Rollback();
+}
+
 int RowCount(const fs::path& file) {
     Database db(file);
     Dataset numbers = Dataset::Table(db, "Numbers");
@@ -196,6 +238,27 @@ TEST_F(BackupFolderTest, AnOpenDatabaseIsCopiedAsCommitted) {
     EXPECT_EQ(FilesIn(Backups()).size(), 1u);
 }
 
+// A killed backup or restore leaves its partial copy and journal; the next backup removes them and
+// nothing else.
+TEST_F(BackupFolderTest, CopiesCutShortAreRemovedByTheNextBackup) {
+    MakeDatabase(Databases() / "XVProjects.mdb", 3);
+    fs::create_directories(Backups());
+    MakeDatabase(Backups() / "45000.5_XVProjects.bak", 1);
+    const std::vector<std::string> leftovers = {"45000.6_XVProjects.bak.partial",
+                                                "45000.6_XVProjects.bak.partial-journal",
+                                                "XVProjects.tbk.partial", "XVProjects.tbk.partial-journal"};
+    for (const std::string& leftover : leftovers) WriteText(Backups() / leftover, std::string(65536, 'p'));
+    WriteText(Backups() / "notes.partial", "mine");
+
+    const std::optional<fs::path> copy =
+        AutoBackUp.BackupDatabase("XVProjects", ".mdb", Databases(), Backups(), kMorning);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(FilesIn(Backups()),
+              (std::set<std::string>{"45000.5_XVProjects.bak", "notes.partial", copy->filename().string()}));
+    EXPECT_EQ(IntegrityCheck(*copy), "ok");
+    EXPECT_EQ(RowCount(*copy), 3);
+}
+
 // Prompts answered from a script; every prompt is recorded.
 class ScriptedPrompts final : public BackupPrompts {
   public:
@@ -231,11 +294,15 @@ class RecordingConnection final : public RestoreConnection {
 class RestoreTest : public BackupFolderTest {
   protected:
     void SetUp() override {
+        fs::remove_all(Backups());
+        fs::remove(Target());
         fs::create_directories(Backups());
-        WriteText(Target(), "current");
-        WriteText(Backups() / "45000.5_XVProjects.bak", "older");
-        WriteText(Backups() / "45001.5_XVProjects.bak", "newer");
+        // The number of rows tells the files apart: the current file 1, the older backup 2, the newer 3.
+        MakeDatabase(Target(), kCurrent);
+        MakeDatabase(Backups() / "45000.5_XVProjects.bak", kOlder);
+        MakeDatabase(Backups() / "45001.5_XVProjects.bak", kNewer);
     }
+    static constexpr int kCurrent = 1, kOlder = 2, kNewer = 3;
     fs::path Target() const { return Databases() / "XVProjects.mdb"; }
     fs::path SetAside() const { return Backups() / "XVProjects.tbk"; }
     // keepOpen: the connection is not let go (a save question cancelled).
@@ -257,8 +324,8 @@ TEST_F(RestoreTest, TheChosenBackupReplacesTheFileWhichIsKeptAsTbk) {
     ASSERT_TRUE(Prompts.Offered);
     ASSERT_EQ(Prompts.Offered->Files.size(), 2u);
     EXPECT_EQ(Prompts.Offered->Files[0].FileName, "45000.5_XVProjects.bak") << "oldest first";
-    EXPECT_EQ(ReadText(Target()), "newer");
-    EXPECT_EQ(ReadText(SetAside()), "current");
+    EXPECT_EQ(RowCount(Target()), kNewer);
+    EXPECT_EQ(RowCount(SetAside()), kCurrent);
     EXPECT_EQ(Prompts.Said, (std::vector<std::string>{kAsk, "close", "reopen",
                                                       "i Successfully restored the Main Database."}));
 
@@ -266,8 +333,8 @@ TEST_F(RestoreTest, TheChosenBackupReplacesTheFileWhichIsKeptAsTbk) {
     Prompts.Row = 1;
     Prompts.Said.clear();
     EXPECT_EQ(Restore(), RestoreResult::Restored);
-    EXPECT_EQ(ReadText(Target()), "older");
-    EXPECT_EQ(ReadText(SetAside()), "newer");
+    EXPECT_EQ(RowCount(Target()), kOlder);
+    EXPECT_EQ(RowCount(SetAside()), kNewer);
 }
 
 TEST_F(RestoreTest, NothingIsTouchedWithoutYesAChosenRowOrTheFile) {
@@ -299,7 +366,9 @@ TEST_F(RestoreTest, NothingIsTouchedWithoutYesAChosenRowOrTheFile) {
         EXPECT_EQ(Restore(), c.Result) << c.What;
         EXPECT_EQ(Prompts.Said, c.Said) << c.What;
         EXPECT_EQ(fs::exists(Target()), !c.RemoveTarget) << c.What;
-        if (!c.RemoveTarget) EXPECT_EQ(ReadText(Target()), "current") << c.What;
+        if (!c.RemoveTarget) {
+            EXPECT_EQ(RowCount(Target()), kCurrent) << c.What;
+        }
         EXPECT_FALSE(fs::exists(SetAside())) << c.What;
     }
 }
@@ -307,7 +376,7 @@ TEST_F(RestoreTest, NothingIsTouchedWithoutYesAChosenRowOrTheFile) {
 TEST_F(RestoreTest, AConnectionKeptOpenStopsTheRestore) {
     EXPECT_EQ(Restore(true), RestoreResult::NotClosed);
     EXPECT_EQ(Prompts.Said, (std::vector<std::string>{kAsk, "close"}));
-    EXPECT_EQ(ReadText(Target()), "current");
+    EXPECT_EQ(RowCount(Target()), kCurrent);
     EXPECT_FALSE(fs::exists(SetAside()));
 }
 
@@ -319,7 +388,7 @@ TEST_F(RestoreTest, AFailedCopyLeavesTheFileAsItWas) {
         copy(from, to);
     };
     EXPECT_EQ(Restore(), RestoreResult::SetAsideFailed);
-    EXPECT_EQ(ReadText(Target()), "current");
+    EXPECT_EQ(RowCount(Target()), kCurrent);
     EXPECT_EQ(Prompts.Said,
               (std::vector<std::string>{kAsk, "close", "reopen",
                                         "! An Error occurred while restoring the Main Database."}));
@@ -334,8 +403,76 @@ TEST_F(RestoreTest, AFailedCopyLeavesTheFileAsItWas) {
     };
     Prompts.Said.clear();
     EXPECT_EQ(Restore(), RestoreResult::CopyFailed);
-    EXPECT_EQ(ReadText(Target()), "current");
+    EXPECT_EQ(RowCount(Target()), kCurrent);
     EXPECT_EQ(Prompts.Said.back(), "! An Error occurred while restoring the Main Database.");
+}
+
+// A save cut short by a crash left a journal beside the project: the restore settles it into the old
+// file, which is kept aside whole, and the backup arrives intact.
+TEST_F(RestoreTest, AJournalLeftByACrashIsSettledBeforeTheBackupGoesIn) {
+    LeaveHotJournal(Target(), kCurrent);
+    Prompts.Row = 2;
+    EXPECT_EQ(Restore(), RestoreResult::Restored);
+    EXPECT_FALSE(fs::exists(Journal(Target())));
+    EXPECT_EQ(IntegrityCheck(Target()), "ok");
+    EXPECT_EQ(RowCount(Target()), kNewer);
+    EXPECT_EQ(IntegrityCheck(SetAside()), "ok");
+    EXPECT_EQ(RowCount(SetAside()), kCurrent) << "the file as last committed";
+}
+
+// A damaged backup is refused with the reason before the file is let go; nothing changes.
+TEST_F(RestoreTest, ADamagedBackupIsRefusedAndTheFileKept) {
+    const fs::path sound = Databases() / "sound.mdb";
+    {
+        MakeDatabase(sound, 4);
+        Database db(sound);
+        AddFiller(db);
+    }
+    std::string halfOfSound;
+    {
+        std::string whole = ReadText(sound);
+        halfOfSound = whole.substr(0, whole.size() / 2);
+    }
+    struct Case {
+        const char* What;
+        std::string Content;
+        const char* Reason;
+    };
+    const Case cases[] = {
+        {"truncated to half", halfOfSound, "malformed"},
+        {"not a database", std::string(8192, 'x'), "not a database"},
+        {"empty", "", "empty"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Prompts = ScriptedPrompts();
+        WriteText(Backups() / "45002.5_XVProjects.bak", c.Content);
+        Prompts.Row = 3;
+        EXPECT_EQ(Restore(), RestoreResult::BadBackup) << c.What;
+        ASSERT_EQ(Prompts.Said.size(), 2u) << c.What << ": the file is not closed";
+        EXPECT_EQ(Prompts.Said[0], kAsk);
+        EXPECT_TRUE(Prompts.Said[1].starts_with("! The backup 45002.5_XVProjects.bak cannot be restored: "))
+            << Prompts.Said[1];
+        EXPECT_NE(Prompts.Said[1].find(c.Reason), std::string::npos) << c.What << ": " << Prompts.Said[1];
+        EXPECT_EQ(IntegrityCheck(Target()), "ok") << c.What;
+        EXPECT_EQ(RowCount(Target()), kCurrent) << c.What;
+        EXPECT_FALSE(fs::exists(SetAside())) << c.What;
+    }
+}
+
+// The copy kept aside is the good one left when the file itself is damaged: a later restore keeps it.
+TEST_F(RestoreTest, ADamagedFileNeverReplacesTheCopyKeptAside) {
+    Prompts.Row = 2;
+    ASSERT_EQ(Restore(), RestoreResult::Restored);
+    ASSERT_EQ(RowCount(SetAside()), kCurrent);
+    WriteText(Target(), std::string(8192, 'x'));
+
+    Prompts.Row = 1;
+    EXPECT_EQ(Restore(), RestoreResult::Restored);
+    EXPECT_EQ(IntegrityCheck(Target()), "ok");
+    EXPECT_EQ(RowCount(Target()), kOlder);
+    EXPECT_EQ(IntegrityCheck(SetAside()), "ok");
+    EXPECT_EQ(RowCount(SetAside()), kCurrent);
 }
 
 TEST(DayNumberTest, DaysFromTheEndOf1899InLocalTime) {

@@ -2,10 +2,13 @@
 // database folder with a fixed clock.
 #include "app/AutoBackup.h"
 #include "app/ProjectService.h"
+#include "app/forms/LibrarySelectForm.h"
 #include "app/forms/MainForm.h"
+#include "app/forms/MainLibrariesForm.h"
 #include "app/forms/PreferencesForm.h"
 #include "app/forms/ProjectForm.h"
 #include "app/forms/SelectBackupDatabaseForm.h"
+#include "controls/LibraryStore.h"
 #include "modelwindow/forms/DataForm.h"
 #include "platform/Dataset.h"
 #include "tests/support/MainFormFixture.h"
@@ -14,13 +17,18 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QListWidget>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
 
 namespace quellix {
 namespace {
@@ -131,6 +139,42 @@ TEST_F(BackupCommandsTest, TimersFollowTheSwitchesAndIntervals) {
     }
 }
 
+// A backup cut short is refused with the reason, and the master stays connected as it was.
+TEST_F(BackupCommandsTest, ADamagedBackupOfTheMasterIsRefused) {
+    Form->BackupMenuItemClick();
+    ASSERT_EQ(CreateProject(Form->ProjectsDataBase, MasterDir(), "Later", Root.string()).Result,
+              CreateResult::Created);
+    const std::vector<std::string> backups = Listed("XVProjects");
+    ASSERT_EQ(backups.size(), 1u);
+    fs::resize_file(Backups() / backups[0], 1000);
+
+    Script.ExpectMessage("Confirm", kConfirmMain, MessageAnswer::Yes);
+    Script.ExpectDialog("SelectBackupDatabaseForm", ChoosingBackup(0));
+    Script.ExpectMessage(
+        "Error",
+        "The backup " + QString::fromStdString(backups[0]) +
+            " cannot be restored: database disk image is malformed.\nThe Main Database was not changed.",
+        MessageAnswer::Ok);
+    Form->RestoreMainDatabaseMenuItemClick();
+    Script.Verify();
+    ASSERT_TRUE(Form->ProjectsDataBase.IsOpen());
+    EXPECT_EQ(ReadProjects(Form->ProjectsDataBase).size(), 1u) << "the master as it was";
+    EXPECT_FALSE(fs::exists(Backups() / "XVProjects.tbk"));
+}
+
+// A program killed in the middle of a backup leaves its partial copy; the next start removes it.
+TEST_F(BackupCommandsTest, StartRemovesTheCopiesAKilledProgramLeft) {
+    ASSERT_EQ(Form->BackUpProjectTimer, nullptr) << "the timers are armed when the window is first shown";
+    fs::create_directories(Backups());
+    const std::vector<std::string> leftovers = {"45000.5_XVProjects.bak.partial",
+                                                "45000.5_XVProjects.bak.partial-journal"};
+    for (const std::string& name : {leftovers[0], leftovers[1], std::string("45000.4_XVProjects.bak")})
+        std::ofstream(Backups() / name) << std::string(4096, 'p');
+    Form->SetBackupTimers();
+    for (const std::string& name : leftovers) EXPECT_FALSE(fs::exists(Backups() / name)) << name;
+    EXPECT_TRUE(fs::exists(Backups() / "45000.4_XVProjects.bak"));
+}
+
 TEST_F(BackupCommandsTest, BackupDatabaseCopiesTheMasterAndTheOpenProject) {
     Form->BackupMenuItemClick();
     EXPECT_EQ(Listed("XVProjects").size(), 1u) << "no project open: the master only";
@@ -198,6 +242,43 @@ TEST_F(BackupCommandsTest, RestoringTheMasterDatabase) {
     });
     Form->RestoreMainDatabaseMenuItemClick();
     Script.Verify();
+}
+
+// The main database put back: the library list is read again, and a library window whose library the
+// backup does not hold says so and closes, while one whose library it holds stays.
+TEST_F(BackupCommandsTest, RestoringTheMasterDatabaseReadsTheLibrariesAgain) {
+    SaveLibrary(Form->ProjectsDataBase, NewLibraryRecord("SG", "Sand and Gravel"));
+    Form->BackupMenuItemClick();
+    SaveLibrary(Form->ProjectsDataBase, NewLibraryRecord("CL", "Clay"));
+    Form->LoadLibraryList();
+    for (const QString id : {"SG", "CL"}) {
+        Script.ExpectDialog("SelectLibraryForm", [id](QDialog& dialog) {
+            auto& form = static_cast<TSelectLibraryForm&>(dialog);
+            const QList<QListWidgetItem*> found = form.LibraryList->findItems(id, Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1);
+            form.LibraryList->setCurrentItem(found.front());
+            ClickButton(form, "OkBtn");
+        });
+        Form->OpenLibBtnClick();
+    }
+    ASSERT_EQ(Form->MdiArea()->subWindowList().size(), 2);
+
+    Script.ExpectMessage("Confirm", kConfirmMain, MessageAnswer::Yes);
+    Script.ExpectDialog("SelectBackupDatabaseForm", ChoosingBackup(0));
+    Script.ExpectMessage(
+        "Information", "The symbol library Clay is not in the restored Main Database. Its window is closed.",
+        MessageAnswer::Ok);
+    Script.ExpectMessage("Information", "Successfully restored the Main Database.", MessageAnswer::Ok);
+    Form->RestoreMainDatabaseMenuItemClick();
+    Script.Verify();
+
+    std::vector<std::string> ids;
+    for (const TLibrary& library : Form->Libraries) ids.push_back(library.Pref);
+    EXPECT_NE(std::find(ids.begin(), ids.end(), "SG"), ids.end());
+    EXPECT_EQ(std::find(ids.begin(), ids.end(), "CL"), ids.end());
+    const QList<QMdiSubWindow*> windows = Form->MdiArea()->subWindowList();
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_EQ(qobject_cast<TMainLibrariesForm*>(windows.front()->widget())->Library.Pref, "SG");
 }
 
 TEST_F(BackupCommandsTest, RestoringTheOpenProjectClosesItsWindowsFirstAndReopensIt) {

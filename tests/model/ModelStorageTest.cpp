@@ -1158,6 +1158,30 @@ TEST_F(ModelStorage, WritersStopAtTheEndOfShortLists) {
     EXPECT_EQ(read.VariableData.Groups, model.VariableData.Groups);
 }
 
+// Depth rows of the output that the stored count nDepths does not cover (a damaged file may hold
+// millions) are not read, for the run's own results and a comparison set.
+TEST_F(ModelStorage, OutputDepthRowsBeyondTheStoredCountAreNotRead) {
+    ModelDocument model = MakeModel(kShapeB, 0);
+    SaveModel(db_, 7, model);
+    const ModelDocument target = Target();
+    const ModelDocument clean = Reopen(7, target);
+    ASSERT_FALSE(clean.OutputData.Times.empty());
+    ASSERT_FALSE(clean.ImportedOutputList.empty());
+    ASSERT_FALSE(clean.ImportedOutputList[0].Times.empty());
+    for (const std::int64_t key : {std::int64_t{7}, std::int64_t{700001}}) {
+        const std::vector<SqlParameter> stray = {{"Key", key}};
+        // Depths after the last counted depth, of the first three times.
+        db_.Execute(
+            "WITH RECURSIVE c(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM c WHERE i < 2999) "
+            "INSERT INTO \"OutputDepths\" (\"ModelID\", \"TimeNumber\", \"DepthNumber\", \"depth\", "
+            "\"conc\") SELECT :Key, i % 3, 100 + i, -1, -1 FROM c",
+            stray);
+    }
+    const ModelDocument read = Reopen(7, target);
+    EXPECT_EQ(read.OutputData, clean.OutputData);
+    EXPECT_EQ(read.ImportedOutputList, clean.ImportedOutputList);
+}
+
 TEST_F(ModelStorage, ComparisonSetsAreReadByTheirKeys) {
     ModelDocument model = MakeModel(kShapeB, 0);
     model.ImportedOutputList.resize(4, model.ImportedOutputList[0]);

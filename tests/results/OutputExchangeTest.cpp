@@ -11,6 +11,7 @@
 #include <zip.h>
 
 #include <clocale>
+#include <csignal>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -19,6 +20,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace quellix {
 namespace {
@@ -46,8 +49,9 @@ TEST_F(ExchangeTest, DepthExportFillsOneRowPerTimeAndDepthTimeMajorAndASecondExp
     FillDepthExchange(Db, ThreeTimesTwoDepths());
     const ExchangeTable table = ReadExchange(Db, kDepthExchangeTable);
     EXPECT_EQ(table.Columns, (std::vector<std::string>{"Time", "Depth", "Concentration"}));
-    const std::vector<std::vector<double>> expected = {{10, 0, 1.0},  {10, 0.5, 1.0 / 3.0}, {20, 0, 0.9},
-                                                       {20, 0.5, 2.0 / 3.0}, {40, 0, 0.7}, {40, 0.5, 1.0 / 7.0}};
+    const std::vector<std::vector<double>> expected = {{10, 0, 1.0}, {10, 0.5, 1.0 / 3.0},
+                                                       {20, 0, 0.9}, {20, 0.5, 2.0 / 3.0},
+                                                       {40, 0, 0.7}, {40, 0.5, 1.0 / 7.0}};
     EXPECT_EQ(table.Rows, expected);
 
     FillDepthExchange(Db, MakeOutput({5}, {1}, {{2}}));
@@ -90,7 +94,8 @@ TEST_F(ExchangeTest, TimeExportHasTheDepthRecordThenOneRowPerTimeAndTheTableGoes
 }
 
 TEST_F(ExchangeTest, TheDepthLimitIsTheMostColumnsATableTakes) {
-    for (const std::string& sql : {TimeExportTableSql(kMaxExchangeDepths), TimeImportTableSql(kMaxExchangeDepths)}) {
+    for (const std::string& sql :
+         {TimeExportTableSql(kMaxExchangeDepths), TimeImportTableSql(kMaxExchangeDepths)}) {
         const TimeExchangeScope scope(Db, sql);
         EXPECT_TRUE(TimeTableExists());
     }
@@ -101,9 +106,15 @@ TEST_F(ExchangeTest, TheDepthLimitIsTheMostColumnsATableTakes) {
         const char* Text;
         std::optional<int> Count;
     };
-    for (const Case& c : std::vector<Case>{{"2", 2}, {" 7 ", 7}, {"1998", kMaxExchangeDepths}, {"1999", std::nullopt},
-                                           {"0", std::nullopt}, {"-1", std::nullopt}, {"1.5", std::nullopt},
-                                           {"two", std::nullopt}, {"", std::nullopt}})
+    for (const Case& c : std::vector<Case>{{"2", 2},
+                                           {" 7 ", 7},
+                                           {"1998", kMaxExchangeDepths},
+                                           {"1999", std::nullopt},
+                                           {"0", std::nullopt},
+                                           {"-1", std::nullopt},
+                                           {"1.5", std::nullopt},
+                                           {"two", std::nullopt},
+                                           {"", std::nullopt}})
         EXPECT_EQ(DepthCountFromText(c.Text), c.Count) << '"' << c.Text << '"';
 }
 
@@ -143,11 +154,13 @@ TEST_F(ExchangeTest, FilesCarryTheColumnNamesAndCLocaleNumbersInEachFormat) {
     if (!german) std::cout << "de_DE.UTF-8 missing: files written in the C locale only\n";
 
     EXPECT_EQ(FileText(Dir / "out.csv"), "Time,Depth,Concentration\r\n10,0.5,0.25\r\n1e-20,-2,1234567.5\r\n");
-    EXPECT_EQ(FileText(Dir / "out.txt"), "Time\tDepth\tConcentration\r\n10\t0.5\t0.25\r\n1e-20\t-2\t1234567.5\r\n");
+    EXPECT_EQ(FileText(Dir / "out.txt"),
+              "Time\tDepth\tConcentration\r\n10\t0.5\t0.25\r\n1e-20\t-2\t1234567.5\r\n");
 
     std::vector<std::string> sheets;
     for (const std::string& entry : test::ZipEntries(Dir / "out.xlsx"))
-        if (entry.rfind("xl/worksheets/", 0) == 0 && entry.find(".xml") != std::string::npos) sheets.push_back(entry);
+        if (entry.rfind("xl/worksheets/", 0) == 0 && entry.find(".xml") != std::string::npos)
+            sheets.push_back(entry);
     EXPECT_EQ(sheets, (std::vector<std::string>{"xl/worksheets/sheet1.xml"})) << "one worksheet";
     const std::map<std::string, test::XlsxCell> cells = test::FirstSheetCells(Dir / "out.xlsx");
     ASSERT_EQ(cells.size(), 9u);
@@ -171,7 +184,8 @@ TEST_F(ExchangeTest, AFileThatCannotBeWrittenLeavesNothingAndAnExistingOneIsRepl
             WriteExchangeFile(missing, table, format);
             ADD_FAILURE() << "written into a missing folder";
         } catch (const ExchangeFileError& error) {
-            EXPECT_NE(std::string(error.what()).find("could not be written"), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find("could not be written"), std::string::npos)
+                << error.what();
         }
     }
     EXPECT_FALSE(fs::exists(missing.parent_path()));
@@ -184,6 +198,65 @@ TEST_F(ExchangeTest, AFileThatCannotBeWrittenLeavesNothingAndAnExistingOneIsRepl
     EXPECT_EQ(FileText(Dir / "out.csv"), "Time\r\n1\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(Dir.Path()), fs::directory_iterator()), 2)
         << "the database and the file, no partial file";
+}
+
+// While it lives, no file of this process grows beyond `bytes`: writes past it fail (EFBIG, the
+// signal of an oversized file ignored) as they would on a full disk, in the temporary folder as anywhere.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &Previous);
+        rlimit limit = Previous;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        PreviousSignal = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &Previous);
+        std::signal(SIGXFSZ, PreviousSignal);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit Previous{};
+    void (*PreviousSignal)(int) = SIG_DFL;
+};
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+// A workbook whose worksheet could not be written whole (the disk full) is reported, and the file
+// exported before stays; with room the same table is written whole.
+TEST_F(ExchangeTest, AWorkbookCutShortByAFullDiskIsReportedAndTheEarlierFileKept) {
+    ExchangeTable table{{"Time", "Depth", "Concentration"}, {}};
+    for (int i = 0; i < 60000; ++i) table.Rows.push_back({0.5 * i, 0.01 * i, 1.0 / (i + 1)});
+    const fs::path file = Dir / "out.xlsx";
+    {
+        std::ofstream earlier(file);
+        earlier << "the earlier export";
+    }
+    std::string message;
+    {
+        const FileSizeLimit full(1 << 20);
+        try {
+            WriteExchangeFile(file, table, ExchangeFormat::Xlsx);
+        } catch (const ExchangeFileError& error) {
+            message = error.what();
+        }
+    }
+    EXPECT_NE(message.find("could not be written"), std::string::npos) << "reported as written";
+    EXPECT_EQ(FileText(file), "the earlier export");
+    EXPECT_EQ(std::distance(fs::directory_iterator(Dir.Path()), fs::directory_iterator()), 2)
+        << "the database and the earlier file, nothing else";
+
+    WriteExchangeFile(file, table, ExchangeFormat::Xlsx);
+    const std::string sheet = test::ZipEntry(file, "xl/worksheets/sheet1.xml");
+    EXPECT_EQ(Occurrences(sheet, "<row "), table.Rows.size() + 1);
+    EXPECT_NE(sheet.find("<c r=\"C60001\""), std::string::npos);
 }
 
 std::vector<std::vector<double>> Nested(const ExchangeRows& rows) {
@@ -205,29 +278,83 @@ struct ImportCase {
 
 TEST(ImportFiles, EachFileGivesItsRowsOrTheMessageThatRefusesIt) {
     const std::vector<ImportCase> cases = {
-        {"depth layout", "Time,Depth,Concentration\n1,0,5\n1,2,3\n2,0,4\n2,2,1\n", ',', 0,
-         {{1, 0, 5}, {1, 2, 3}, {2, 0, 4}, {2, 2, 1}}, ""},
+        {"depth layout",
+         "Time,Depth,Concentration\n1,0,5\n1,2,3\n2,0,4\n2,2,1\n",
+         ',',
+         0,
+         {{1, 0, 5}, {1, 2, 3}, {2, 0, 4}, {2, 2, 1}},
+         ""},
         {"names in any case and order, quoted, an ID column ignored, CR LF, a byte order mark",
-         "\xEF\xBB\xBF\"id\",\"CONCENTRATION\",\"depth\",\"time\"\r\n7,5,0,1\r\n8,3,2,1\r\n", ',', 0,
-         {{1, 0, 5}, {1, 2, 3}}, ""},
-        {"tab-separated, blank lines skipped", "Time\tDepth\tConcentration\n\n1\t0\t2.5e-3\n \t \n", '\t', 0,
-         {{1, 0, 0.0025}}, ""},
+         "\xEF\xBB\xBF\"id\",\"CONCENTRATION\",\"depth\",\"time\"\r\n7,5,0,1\r\n8,3,2,1\r\n",
+         ',',
+         0,
+         {{1, 0, 5}, {1, 2, 3}},
+         ""},
+        {"tab-separated, blank lines skipped",
+         "Time\tDepth\tConcentration\n\n1\t0\t2.5e-3\n \t \n",
+         '\t',
+         0,
+         {{1, 0, 0.0025}},
+         ""},
         {"a missing column", "Time,Concentration\n1,5\n", ',', 0, {}, "The file has no column \"Depth\"."},
-        {"a cell that is not a number, counted from the first line", "Time,Depth,Concentration\n\n1,0,5\n1,x,3\n",
-         ',', 0, {}, "Line 4 of the file is not a row of numbers."},
-        {"a decimal comma", "Time\tDepth\tConcentration\n1\t0,5\t3\n", '\t', 0, {},
+        {"a cell that is not a number, counted from the first line",
+         "Time,Depth,Concentration\n\n1,0,5\n1,x,3\n",
+         ',',
+         0,
+         {},
+         "Line 4 of the file is not a row of numbers."},
+        {"a decimal comma",
+         "Time\tDepth\tConcentration\n1\t0,5\t3\n",
+         '\t',
+         0,
+         {},
          "Line 2 of the file is not a row of numbers."},
-        {"a short row", "Time,Depth,Concentration\n1,0\n", ',', 0, {}, "Line 2 of the file is not a row of numbers."},
+        {"a short row",
+         "Time,Depth,Concentration\n1,0\n",
+         ',',
+         0,
+         {},
+         "Line 2 of the file is not a row of numbers."},
         {"names only", "Time,Depth,Concentration\n", ',', 0, {}, "The file holds no data."},
         {"an empty file", "", ',', 0, {}, "The file holds no data."},
-        {"time layout of an export", "ID,Times,Concentration_at_Depth_1,Concentration_at_Depth_2\n0,-1,0,0.5\n1,10,1,0.3\n",
-         ',', 2, {{-1, 0, 0.5}, {10, 1, 0.3}}, ""},
-        {"time layout with fewer depths than the file", "Times,Concentration_at_Depth_1,Concentration_at_Depth_2\n-1,0,0.5\n1,2,3\n",
-         ',', 1, {{-1, 0}, {1, 2}}, ""},
-        {"time layout with more depths than the file", "Times,Concentration_at_Depth_1\n-1,0\n1,2\n", ',', 2, {},
+        {"time layout of an export",
+         "ID,Times,Concentration_at_Depth_1,Concentration_at_Depth_2\n0,-1,0,0.5\n1,10,1,0.3\n",
+         ',',
+         2,
+         {{-1, 0, 0.5}, {10, 1, 0.3}},
+         ""},
+        {"time layout with fewer depths than the file",
+         "Times,Concentration_at_Depth_1,Concentration_at_Depth_2\n-1,0,0.5\n1,2,3\n",
+         ',',
+         1,
+         {{-1, 0}, {1, 2}},
+         ""},
+        {"time layout with more depths than the file",
+         "Times,Concentration_at_Depth_1\n-1,0\n1,2\n",
+         ',',
+         2,
+         {},
          "The file has no column \"Concentration_at_Depth_2\"."},
-        {"a time twice", "Times,Concentration_at_Depth_1\n-1,0\n2.5,1\n3,1\n2.5,2\n", ',', 1, {},
+        {"a time twice",
+         "Times,Concentration_at_Depth_1\n-1,0\n2.5,1\n3,1\n2.5,2\n",
+         ',',
+         1,
+         {},
          "The time 2.5 appears twice in the file."},
+        {"the depth record alone",
+         "Times,Concentration_at_Depth_1\n-1,0\n",
+         ',',
+         1,
+         {},
+         "The file holds no data."},
+    };
+    for (const ImportCase& c : cases) {
+        try {
+            const std::vector<std::vector<double>> rows =
+                c.Depths == 0 ? ParseDepthImport(c.Text, c.Separator)
+                              : ParseTimeImport(c.Text, c.Separator, c.Depths);
+}
+
         {"the depth record alone", "Times,Concentration_at_Depth_1\n-1,0\n", ',', 1, {}, "The file holds no data."},
         {"a depth record that carries a time above the data's",
          "Times,Concentration_at_Depth_1\n100,0\n10,1\n20,2\n", ',', 1, {},
@@ -294,7 +421,8 @@ TEST_F(ExchangeTest, TheTimeImportReadsTheRowsInTimeOrderSoTheDepthRecordComesFi
     EXPECT_EQ(set.Times[0].Time, 10);
     EXPECT_EQ(set.Times[1].Time, 30);
     EXPECT_EQ(set.Times[1].Depths, (std::vector<SOutputDepth>{{0.25, 3}}));
-    EXPECT_THROW(AppendTimeExchange(Db, 1, {{10, 5}}), DatabaseError) << "the table's key refuses a second 10";
+    EXPECT_THROW(AppendTimeExchange(Db, 1, {{10, 5}}), DatabaseError)
+        << "the table's key refuses a second 10";
 }
 
 // A zip of the given parts, written through minizip.
