@@ -5,11 +5,13 @@
 #include "platform/DefaultFolders.h"
 #include "platform/forms/Interaction.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTimer>
 
+#include <atomic>
 #include <exception>
 #include <system_error>
 #include <thread>
@@ -50,19 +52,23 @@ class BackgroundSource final : public VersionSource {
 
     FtpResult FetchVersionFile() override {
         FtpResult result;
-        QEventLoop loop;
+        std::atomic<bool> done = false;
+        // Lives on this thread: the fetch posts an event to it when it is over, which ends the wait below.
+        QObject waker;
         std::thread fetch([&] {
             try {
                 result = Inner.FetchVersionFile();
             } catch (const std::exception& failure) {
                 result = {FtpStatus::Failed, {}, failure.what()};
             }
-            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+            done = true;
+            QCoreApplication::postEvent(&waker, new QEvent(QEvent::User));
         });
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                            QEventLoop::WaitForMoreEvents);
         QGuiApplication::restoreOverrideCursor();
-        // The loop also ends when the application quits; the fetch still ends within its bounds.
         fetch.join();
         return result;
     }
