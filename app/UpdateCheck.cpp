@@ -55,6 +55,10 @@ std::string FolderText(const fs::path& folder) {
     return text;
 }
 
+std::string AvailableText(int latest, int installed) {
+    return "Version " + FormatInt(latest) + " is available (this is version " + FormatInt(installed) + ").";
+}
+
 }  // namespace
 
 FtpRequest UpdateRequest(const std::string& server, const std::string& password) {
@@ -104,6 +108,10 @@ bool TOnlineSupportClass::AutoCheckForUpdate(int programVersion) {
     // A check that got no version stays silent at start.
     if (!latest.Version || *latest.Version <= programVersion) return false;
     WriteDateChecked(today + UpdateInterval);
+    if (!UpgraderPresent) {
+        Prompts.Tell(AvailableText(*latest.Version, programVersion));
+        return false;
+    }
     UpdateFound = Prompts.Ask("A newer version of the program exists.\n Would you like to update now??");
     return UpdateFound;
 }
@@ -123,8 +131,10 @@ bool TOnlineSupportClass::CheckForUpdate(int programVersion) {
         return false;
     }
     WriteDateChecked(Today() + UpdateInterval);
-    UpdateFound = true;
-    return true;
+    // Said first, also when the upgrade follows: the upgrade closes the program.
+    Prompts.Tell(AvailableText(*latest.Version, programVersion));
+    UpdateFound = UpgraderPresent;
+    return UpdateFound;
 }
 
 LatestVersion TOnlineSupportClass::GetLatestVersion() {
@@ -190,12 +200,13 @@ void TOnlineSupportClass::WriteUpdateIni(const std::array<std::string, 4>& progr
 
 bool RunUpdateCheck(UpdateCommand command, const SPref& preferences, int programVersion,
                     const fs::path& programFolder, VersionSource& source, const DayClock& clock,
-                    UpdatePrompts& prompts) {
+                    UpdatePrompts& prompts, bool upgraderPresent) {
     const bool automatic = command == UpdateCommand::Automatic;
     if (automatic && !preferences.AutoUpdatesOn) return false;
     TOnlineSupportClass check(kProductName, programFolder, source, clock, prompts);
     check.UpdateInterval = preferences.UpdateInterval;
     check.DefaultDir = preferences.DefaultDir;
+    check.UpgraderPresent = upgraderPresent;
     const bool pending =
         automatic ? check.AutoCheckForUpdate(programVersion) : check.CheckForUpdate(programVersion);
     if (!pending) return false;

@@ -69,12 +69,17 @@ class TOnlineSupportClass {
     int UpdateInterval = 7;  // days
     std::filesystem::path DateFile;
     bool UpdateFound = false;
+    // Whether an upgrade program stands beside the program. Without one a newer version is only
+    // announced ("Version 707 is available (this is version 706).") and nothing is to be installed.
+    bool UpgraderPresent = true;
 
     // The check at start: only after the stored date, and silent unless a newer version exists, when
-    // it stores the next date and asks whether to update now. Returns whether to update.
+    // it stores the next date and asks whether to update now (without an upgrade program it announces
+    // the version instead). Returns whether to update.
     bool AutoCheckForUpdate(int programVersion);
     // Help > Check for Update: always asks the server and says what it found; a newer version stores the
-    // next date and is to be installed without a question.
+    // next date, is announced, and is to be installed without a question when an upgrade program stands
+    // beside the program.
     bool CheckForUpdate(int programVersion);
     // Fetches Version.ini into the program folder and reads its version.
     LatestVersion GetLatestVersion();
@@ -96,11 +101,15 @@ class TOnlineSupportClass {
 
 enum class UpdateCommand { Automatic, Menu };
 
+// The upgrade program's file name in the program folder.
+inline constexpr const char* kUpgraderName = "Upgrade.exe";
+
 // Either command, from the preference record: the check and, when an update is to be installed,
-// Update.ini with the command's server folders. Returns whether the upgrade program is to be started.
-// The automatic check does nothing unless the preferences switch it on.
+// Update.ini with the command's server folders. Returns whether the upgrade program is to be started;
+// never without one (upgraderPresent false). The automatic check does nothing unless the preferences
+// switch it on.
 bool RunUpdateCheck(UpdateCommand command, const SPref& preferences, int programVersion,
                     const std::filesystem::path& programFolder, VersionSource& source, const DayClock& clock,
-                    UpdatePrompts& prompts);
+                    UpdatePrompts& prompts, bool upgraderPresent = true);
 
 }  // namespace quellix

@@ -19,18 +19,18 @@ bool ValidIntegerChar(std::string_view text, std::size_t position);
 //   "-" or "+"       at the start, or directly after "e" or "E"
 //   "."              at the start, or not directly after "."
 //   "e" or "E"       directly after a digit (never at the start)
-// Every other character is refused.
+// Every other character may not stand there.
 bool ValidFloatChar(std::string_view text, std::size_t position);
 
 // Whether typing more at the end of text can still give a number: text is a number or the start of
-// one ("", "-", "1.", "1e", "1e-", ".5e+"). A keystroke whose result cannot continue a number ("1,",
-// "1.2.", "1e5e", "x") is refused before it reaches the text.
+// one ("", "-", "1.", "1e", "1e-", ".5e+"). A text that cannot continue a number ("1,", "1.2.", "1e5e",
+// "x") is kept in the edit as typed, and the edit is marked until the text is a number again.
 bool CanContinueInteger(std::string_view text);
 bool CanContinueFloat(std::string_view text);
 
 // The number an edit's text holds: an empty text holds 0. Otherwise the whole text must be a number in
-// the C locale (ParseInt, ParseDouble), without blanks around it, so that a typed space is refused like
-// any other unusable keystroke. A whole number beyond the 32-bit range does not convert.
+// the C locale (ParseInt, ParseDouble), without blanks around it, so that a typed space counts like any
+// other character that cannot stand in a number. A whole number beyond the 32-bit range does not convert.
 std::optional<int> IntegerEditValue(std::string_view text);
 std::optional<double> FloatEditValue(std::string_view text);
 
@@ -47,7 +47,7 @@ std::string FloatEditText(double value);
 enum class TextVerdict {
     Accepted,    // the text holds a number: Value and LastValidText now hold it
     Incomplete,  // not a number yet, but its last character may stand there (a lone "-", "1e"): kept
-    Rejected     // its last character may not stand there: the edit shows LastValidText again
+    Rejected     // its last character may not stand there: kept as typed, the edit marked, Value unchanged
 };
 
 // The number of a numeric edit beside its text. Number is double (TFloatEdit) or int (TIntegerEdit).

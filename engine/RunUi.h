@@ -6,7 +6,8 @@ namespace quellix {
 
 // What a run shows while it computes: the "Run Model" window implements it (through the interaction
 // service for its message boxes); tests fake it with scripted answers. The engine calls it on the one
-// thread of the run and never lets an event loop run between the calls.
+// thread of the run and runs no event loop itself; an implementation may let pending paint events run
+// inside its progress calls (the window does, so that it stays drawn), but never user input.
 class RunUi {
   public:
     virtual ~RunUi() = default;

@@ -59,8 +59,8 @@ class MainBackupPrompts final : public BackupPrompts {
     explicit MainBackupPrompts(QWidget* parent) : Parent(parent) {}
 
     bool Confirm(const std::string& question) override {
-        return UiInteraction().Message("Confirm", Q(question), MessageIcon::None, MessageButtons::YesNo) ==
-               MessageAnswer::Yes;
+        return UiInteraction().Message("Confirm", Q(question), MessageIcon::Question,
+                                       MessageButtons::YesNo) == MessageAnswer::Yes;
     }
     std::optional<int> ChooseBackup(const SBackUp& backups) override {
         SBackUp shown = backups;

@@ -6,9 +6,15 @@
 #include "platform/forms/Interaction.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QGuiApplication>
 #include <QProcess>
+#include <QTimer>
 
+#include <atomic>
 #include <exception>
+#include <system_error>
+#include <thread>
 
 namespace quellix {
 
@@ -17,7 +23,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kCaption = "Check for Update";
-const char* const kUpgrader = "Upgrade.exe";
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
@@ -26,7 +31,7 @@ QString Q(const std::string& text) {
 class MainUpdatePrompts final : public UpdatePrompts {
   public:
     bool Ask(const std::string& question) override {
-        return UiInteraction().Message(kCaption, Q(question), MessageIcon::None, MessageButtons::YesNo) ==
+        return UiInteraction().Message(kCaption, Q(question), MessageIcon::Question, MessageButtons::YesNo) ==
                MessageAnswer::Yes;
     }
     void Tell(const std::string& text) override {
@@ -35,6 +40,41 @@ class MainUpdatePrompts final : public UpdatePrompts {
     void Fail(const std::string& text) override {
         UiInteraction().Message(kCaption, Q(text), MessageIcon::Error, MessageButtons::Ok);
     }
+};
+
+// Runs another source's fetch on a thread of its own. Meanwhile this thread's event loop handles
+// everything but user input, so the windows keep painting and timers keep running through the fetch's
+// bounded waits, while no command can start in the middle of the check (typed keys and clicks wait
+// until it is over); the cursor shows that the program is busy.
+class BackgroundSource final : public VersionSource {
+  public:
+    explicit BackgroundSource(VersionSource& inner) : Inner(inner) {}
+
+    FtpResult FetchVersionFile() override {
+        FtpResult result;
+        std::atomic<bool> done = false;
+        // Lives on this thread: the fetch posts an event to it when it is over, which ends the wait below.
+        QObject waker;
+        std::thread fetch([&] {
+            try {
+                result = Inner.FetchVersionFile();
+            } catch (const std::exception& failure) {
+                result = {FtpStatus::Failed, {}, failure.what()};
+            }
+            done = true;
+            QCoreApplication::postEvent(&waker, new QEvent(QEvent::User));
+        });
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                            QEventLoop::WaitForMoreEvents);
+        QGuiApplication::restoreOverrideCursor();
+        fetch.join();
+        return result;
+    }
+
+  private:
+    VersionSource& Inner;
 };
 
 bool StartDetached(const fs::path& program, const fs::path& folder) {
@@ -49,7 +89,9 @@ void TMainForm::CheckforUpdateMenuItemClick() {
 }
 
 void TMainForm::CheckForUpdateOnStart() {
-    RunUpdateCommand(UpdateCommand::Automatic);
+    // Called while the window is being shown: the check, and any question it asks, starts once the
+    // window stands on the screen.
+    QTimer::singleShot(0, this, [this] { RunUpdateCommand(UpdateCommand::Automatic); });
 }
 
 void TMainForm::RunUpdateCommand(UpdateCommand command) {
@@ -63,11 +105,12 @@ void TMainForm::RunUpdateCommand(UpdateCommand command) {
             UpdateSource ? UpdateSource()
                          : std::make_unique<FtpVersionSource>(
                                UpdateRequest(Preferences.UpdateServer, Preferences.UpdatePassword));
-        // Pending window messages are handled once before the fetch, which blocks for its bounded waits.
-        QCoreApplication::processEvents();
+        BackgroundSource background(*source);
+        std::error_code error;
+        const bool upgrader = fs::is_regular_file(folder / kUpgraderName, error);
         MainUpdatePrompts prompts;
-        UpdatePending =
-            RunUpdateCheck(command, Preferences, ProgramVersion, folder, *source, *Clock, prompts);
+        UpdatePending = RunUpdateCheck(command, Preferences, ProgramVersion, folder, background, *Clock,
+                                       prompts, upgrader);
     } catch (const std::exception& failure) {
         // Update.ini or the program folder could not be written: no upgrade without its instructions.
         UpdatePending = false;
@@ -86,7 +129,7 @@ void TMainForm::LaunchUpgrader() {
     bool started = false;
     try {
         const fs::path folder = UpdateProgramFolder.empty() ? ProgramFolder() : UpdateProgramFolder;
-        started = (StartProgram ? StartProgram : StartDetached)(folder / kUpgrader, folder);
+        started = (StartProgram ? StartProgram : StartDetached)(folder / kUpgraderName, folder);
     } catch (const std::exception&) {
         started = false;
     }

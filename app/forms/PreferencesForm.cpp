@@ -53,28 +53,39 @@ std::string WithoutTrailingSeparator(std::string directory) {
     return directory;
 }
 
-// Draws the button in the record font: the size is the point size |lfHeight|, bold above weight 400.
+// The dynamic property in which a font button keeps the font it was first shown in.
+constexpr const char* kShownFont = "quellixShownFont";
+
+// Draws the button in the record font, in the size the diagram and the charts give it: a negative
+// lfHeight is a point size, a positive one (the built-in defaults) a height in pixels; bold above weight
+// 400.
 void ShowFont(QPushButton& button, const SPrefFont& pref) {
     QFont font = button.font();
     font.setFamily(Q(pref.lfFaceName));
-    if (pref.lfHeight != 0) font.setPointSize(std::abs(pref.lfHeight));
+    if (pref.lfHeight < 0)
+        font.setPointSize(-pref.lfHeight);
+    else if (pref.lfHeight > 0)
+        font.setPixelSize(pref.lfHeight);
     font.setBold(pref.lfWeight > 400);
     font.setItalic(pref.lfItalic != 0);
     font.setUnderline(pref.lfUnderline != 0);
     button.setFont(font);
+    button.setProperty(kShownFont, font);
     QPalette palette = button.palette();
     palette.setColor(QPalette::ButtonText, ToQColor(pref.Color));
     button.setPalette(palette);
 }
 
-// The button's font as a record font: lfHeight the negative point size, weight 700 or 400.
+// The button's font as a record font. A font the user did not change keeps the record's font as it came
+// (its height in the record's own convention), so an unchanged OK changes no size; a chosen font is
+// stored with lfHeight the negative point size and weight 700 or 400.
 void ReadFont(const QPushButton& button, SPrefFont& pref) {
     const QFont font = button.font();
+    if (font == button.property(kShownFont).value<QFont>()) return;
     pref.lfFaceName = font.family().left(static_cast<int>(SPrefFont::kMaxFaceNameLength)).toStdString();
     int points = font.pointSize();
     if (points <= 0) points = QFontInfo(font).pointSize();  // a font given in pixels
     pref.lfHeight = -points;
-    pref.Color = ToTColor(button.palette().color(QPalette::ButtonText));
     pref.lfWeight = font.bold() ? 700 : 400;
     pref.lfItalic = font.italic() ? 1 : 0;
     pref.lfUnderline = font.underline() ? 1 : 0;

@@ -5,13 +5,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
-#include <QKeyEvent>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTimer>
-
-#include <algorithm>
 
 namespace quellix {
 
@@ -73,6 +70,7 @@ void TNumericEdit::Refuse() {
 }
 
 void TNumericEdit::ReportNotANumber() {
+    SetMarked(true);
     Reporting = this;
     UiInteraction().Message(window()->windowTitle(), "'" + text() + "' is not a valid number.",
                             MessageIcon::Error, MessageButtons::Ok);
@@ -83,23 +81,18 @@ void TNumericEdit::ReportNotANumber() {
     });
 }
 
-void TNumericEdit::keyPressEvent(QKeyEvent* event) {
-    const QString typed = event->text();
-    const bool character = !typed.isEmpty() && typed.at(0).isPrint() &&
-                           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if (character && !isReadOnly()) {
-        QString result = text();
-        if (hasSelectedText())
-            result.replace(selectionStart(), static_cast<int>(selectedText().size()), typed);
-        else
-            result.insert(cursorPosition(), typed);
-        if (!CanContinue(result.toStdString())) {
-            event->accept();
-            Refuse();
-            return;
-        }
+void TNumericEdit::SetMarked(bool marked) {
+    if (marked == Marked) return;
+    Marked = marked;
+    if (marked) {
+        UnmarkedPalette = palette();
+        QPalette tinted = UnmarkedPalette;
+        tinted.setColor(QPalette::Base, QColor(255, 205, 205));
+        tinted.setColor(QPalette::Text, QColor(128, 0, 0));
+        setPalette(tinted);
+    } else {
+        setPalette(UnmarkedPalette);
     }
-    QLineEdit::keyPressEvent(event);
 }
 
 void TNumericEdit::ShowText(const std::string& text) {
@@ -110,22 +103,17 @@ void TNumericEdit::ShowText(const std::string& text) {
 
 void TNumericEdit::InternalChange() {
     const std::string text = this->text().toStdString();
-    switch (ChangeText(text)) {
-        case TextVerdict::Accepted:
-            emit UserOnChange();
-            return;
-        case TextVerdict::Incomplete:
-            return;
-        case TextVerdict::Rejected:
-            break;
+    const TextVerdict verdict = ChangeText(text);
+    if (verdict == TextVerdict::Accepted) {
+        SetMarked(false);
+        emit UserOnChange();
+        return;
     }
-    // The caret stood after the refused character; it goes back one place in the restored text.
-    const int caret = cursorPosition() - 1;
-    // Setting the restored text runs this handler again, which accepts it (an accepted text converts or
-    // is empty), so UserOnChange runs for it too.
-    ShowText(LastText());
-    setCursorPosition(std::clamp(caret, 0, static_cast<int>(this->text().size())));
-    Refuse();
+    // The text is kept as it stands, whatever the verdict: dropping or undoing a key would let the keys
+    // after it build another number than the one the user meant. Value keeps the last accepted number.
+    const bool unusable = verdict == TextVerdict::Rejected || !CanContinue(text);
+    SetMarked(unusable);
+    if (unusable) Refuse();
 }
 
 // ask: whether a text that is not a number gets its message (not when the focus goes to a control that
@@ -138,6 +126,7 @@ void TNumericEdit::InternalExit(bool ask) {
         return;
     }
     // The text stays as typed and Value keeps the last number accepted: nothing is stored in its place.
+    SetMarked(true);
     Refuse();
     if (ask) ReportNotANumber();
 }

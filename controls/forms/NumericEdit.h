@@ -3,39 +3,44 @@
 #include "controls/NumericText.h"
 
 #include <QLineEdit>
+#include <QPalette>
 
 #include <string>
 
 namespace quellix {
 
 // What TFloatEdit and TIntegerEdit share: a single-line edit that checks every change of its text.
-// A typed key whose result cannot continue a number ("," or a second "." in "1.2") is refused before
-// it reaches the text (OnInvalidData). A change that leaves a number is accepted (UserOnChange); one
-// that leaves an incomplete number is kept; one whose last character may not stand there puts the last
-// accepted text back, with the caret one place before where it was (OnInvalidData). Leaving the edit
-// for another control with a text that is not a number, or is empty, changes no number: the message
-// "'<text>' is not a valid number." (with the window's caption) is shown, the focus comes back to the
-// edit and Value keeps the last accepted number (OnInvalidData); otherwise the leave raises UserOnExit.
+// Nothing the user types is dropped or undone: the text always stays as typed or pasted. A change that
+// leaves a number is accepted (UserOnChange); one that leaves the start of a number ("-", "1e") is kept
+// quietly; one after which no further typing can give a number ("1,", "1.2.", "1e3" in a whole-number
+// edit) is kept too, but the edit is marked (IsMarked, a tinted background) and OnInvalidData runs.
+// Value keeps the last accepted number meanwhile, so a key that could not continue a number never turns
+// the keys after it into another number. Leaving the edit for another control with a text that is not a
+// number, or is empty, changes no number: the message "'<text>' is not a valid number." (with the
+// window's caption) is shown, the focus comes back to the edit and Value keeps the last accepted number
+// (OnInvalidData); otherwise the leave raises UserOnExit.
 // Leaving for a button that discards the dialog's input (MarkDiscardsInput, Cancel) asks nothing.
 // Switching to another window or opening a popup menu does not count as leaving, and neither does
 // closing a dialog with Enter, so a dialog's OK handler checks its edits with CheckNumbers first.
 //
-// Dialogs connect to these signals, never to QLineEdit::textChanged or editingFinished, and read and
-// write the number only through the derived classes' Value and WriteValue.
 class TNumericEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(bool BeepOnInvalid READ BeepOnInvalid WRITE SetBeepOnInvalid)
 
   public:
-    // Sound the system beep when a text is refused; false by default.
+    // Sound the system beep when the edit is marked or left with a text that is not a number; false by
+    // default.
     bool BeepOnInvalid() const { return Beep; }
     void SetBeepOnInvalid(bool beep) { Beep = beep; }
 
-    // The last accepted text, put back when a keystroke makes the text unusable.
+    // The last accepted text (the text of Value).
     QString LastValidText() const;
 
     // Whether the shown text is a number (an empty text is not).
     bool HoldsNumber() const;
+
+    // Whether the edit is marked as holding a text that is not a number (see above).
+    bool IsMarked() const { return Marked; }
 
     // Before a dialog takes its numbers: the first edit inside container (that is enabled and not hidden
     // other than by being on another page of a tab or stack) whose text is not a number gets the
@@ -47,9 +52,10 @@ class TNumericEdit : public QLineEdit {
     static void MarkDiscardsInput(QWidget& control);
 
   signals:
-    // After every accepted text, also one written by WriteValue or put back after a refusal.
+    // After every accepted text, also one written by WriteValue.
     void UserOnChange();
-    // After every refused text (a keystroke undone, or a text turned into "0" on leaving).
+    // After every change that leaves a text no typing can make a number, and after every leave with a
+    // text that is not a number.
     void OnInvalidData();
     // At the end of every leave, after the text has been checked.
     void UserOnExit();
@@ -58,7 +64,6 @@ class TNumericEdit : public QLineEdit {
     explicit TNumericEdit(QWidget* parent);
 
     void focusOutEvent(QFocusEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
     // The typing rules of the derived edit (its TNumericText).
     virtual TextVerdict ChangeText(std::string_view text) = 0;
@@ -74,10 +79,14 @@ class TNumericEdit : public QLineEdit {
     void InternalChange();
     void InternalExit(bool ask);
     void Refuse();
+    void SetMarked(bool marked);
     // The message about the shown text; the focus comes back to the edit once the leave is over.
     void ReportNotANumber();
 
     bool Beep = false;
+    bool Marked = false;
+    // The palette the edit had before it was marked, given back when the mark goes.
+    QPalette UnmarkedPalette;
 };
 
 }  // namespace quellix

@@ -70,6 +70,8 @@ void TSymbolForm::FormActivate() {
 }
 
 void TSymbolForm::OKBtnClick() {
+    // A fill size typed as something that is not a number is said, and the dialog stays open.
+    if (!TNumericEdit::CheckNumbers(*this)) return;
     const SymbolChoice chosen = Chooser->ReadSymbol({LibraryName, SymbolNumber, 0, 0, 0.0});
     SymbolNumber = chosen.SymbolCode;
     LibraryName = chosen.Library;

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "platform/forms/Interaction.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -90,14 +91,26 @@ TFortranConvForm::TFortranConvForm(QWidget* parent)
 
 bool TFortranConvForm::RunClick(ModelDocument& model) {
     ShowPercent();
+    // The window, just shown, is drawn before the run takes the thread.
+    SinceEvents.invalidate();
+    KeepPainted();
     return Engine::Run(model, *this);
 }
 
 // The bar's position as a whole percent beside "Please Wait......".
 void TFortranConvForm::ShowPercent() {
     const double percent = 100.0 * ProgressBar->value() / RunProgressMax;
-    ProgressLabel->setText(QString::number(static_cast<int>(std::lround(percent))));
-    ProgressLabel->repaint();
+    const int shown = static_cast<int>(std::lround(percent));
+    if (shown == ShownPercent) return;
+    ShownPercent = shown;
+    ProgressLabel->setText(QString::number(shown));
+}
+
+void TFortranConvForm::KeepPainted() {
+    constexpr qint64 kPaintInterval = 100;  // ms: ten pictures a second, at little cost to the run
+    if (SinceEvents.isValid() && SinceEvents.elapsed() < kPaintInterval) return;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    SinceEvents.start();
 }
 
 int TFortranConvForm::ProgressPosition() const {
@@ -106,14 +119,13 @@ int TFortranConvForm::ProgressPosition() const {
 
 void TFortranConvForm::SetProgressPosition(int position) {
     ProgressBar->setValue(std::min(std::max(position, 0), RunProgressMax));
-    // The run holds the one thread; the bar is painted as it moves.
-    ProgressBar->repaint();
     ShowPercent();
+    KeepPainted();
 }
 
 void TFortranConvForm::SetPercentText(const std::string& text) {
     PercentLabel->setText(QString::fromStdString(text));
-    PercentLabel->repaint();
+    KeepPainted();
 }
 
 void TFortranConvForm::ShowError(const std::string& caption, const std::string& text) {

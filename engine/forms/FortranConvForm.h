@@ -3,6 +3,7 @@
 #include "engine/RunUi.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPointer>
 
 class QFrame;
@@ -18,7 +19,9 @@ struct ModelDocument;
 // Its OK and Cancel buttons only set the window's result: they neither close it nor stop a run. It is
 // what the engine shows while it computes: the bar with its percent beside "Please Wait......", the peak
 // search's text and the engine's message boxes (through the interaction service). An input problem of
-// the run, which stops it, hides the window before its message.
+// the run, which stops it, hides the window before its message. The run holds the window's thread, so
+// the progress calls let the event loop paint the window (about ten times a second, never more often
+// than every 100 ms); user input stays queued until the run is over.
 class TFortranConvForm : public QDialog, public RunUi {
     Q_OBJECT
 
@@ -54,6 +57,11 @@ class TFortranConvForm : public QDialog, public RunUi {
 
   private:
     void ShowPercent();
+    // Lets pending paint, expose and timer events run when 100 ms have passed since they last did.
+    void KeepPainted();
+
+    int ShownPercent = -1;
+    QElapsedTimer SinceEvents;
 };
 
 // The one "Run Model" window while the program runs; main owns it.

@@ -23,6 +23,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <set>
+
 namespace quellix {
 
 namespace {
@@ -415,6 +417,14 @@ void TDataForm::SetResultViewCaptions() {
     DepthvsTimeItems[0]->setText(distributions ? "Distribution of variable" : "Depth vs time");
     DepthvsTimeItems[1]->setText(distributions ? "Distribution of variable" : "Depth vs timee");
     for (QAction* item : FluxvsTimeItems) item->setVisible(!distributions);
+    // The new captions carry no mnemonic yet: each menu that shows one gives it a letter still free there.
+    std::set<QMenu*> menus;
+    for (const std::array<QAction*, 2>* items :
+         {&ConcentrationvsDepthItems, &ConcentrationvsTimeItems, &DepthvsTimeItems})
+        for (QAction* item : *items)
+            for (QObject* holder : item->associatedObjects())
+                if (auto* menu = qobject_cast<QMenu*>(holder)) menus.insert(menu);
+    for (QMenu* menu : menus) AssignMnemonics(*menu);
     const std::array<const char*, 3> hints = {
         distributions ? "Display distribution of peak concentration" : "Display concentration vs depth",
         distributions ? "Display distribution of time of peak concentration"

@@ -16,7 +16,7 @@ class QPrinter;
 namespace quellix {
 
 // The icon of a message box, as the program's messages name it ("stop" is Error).
-enum class MessageIcon { None, Information, Warning, Error };
+enum class MessageIcon { None, Information, Warning, Error, Question };
 
 // With YesNoCancel, Escape and the close box answer Cancel.
 enum class MessageButtons { Ok, YesNo, YesNoCancel };

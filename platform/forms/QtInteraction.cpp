@@ -39,6 +39,8 @@ QMessageBox::Icon ToQtIcon(MessageIcon icon) {
             return QMessageBox::Warning;
         case MessageIcon::Error:
             return QMessageBox::Critical;
+        case MessageIcon::Question:
+            return QMessageBox::Question;
         case MessageIcon::None:
             break;
     }

@@ -208,6 +208,10 @@ TEST_F(BackupCommandsTest, RestoringTheMasterDatabase) {
     Form->RestoreMainDatabaseMenuItemClick();
     Script.Verify();
     EXPECT_EQ(shown, Listed("XVProjects"));
+    const auto confirm = std::find_if(Script.Shown().begin(), Script.Shown().end(),
+                                      [](const ShownPrompt& p) { return p.Text == kConfirmMain; });
+    ASSERT_NE(confirm, Script.Shown().end());
+    EXPECT_EQ(confirm->Icon, MessageIcon::Question);
     EXPECT_EQ(ReadProjects(Form->ProjectsDataBase).size(), 1u);
 
     Script.ExpectMessage("Confirm", kConfirmMain, MessageAnswer::Yes);

@@ -8,9 +8,10 @@
 
 namespace quellix {
 
-// The main window's command table as the design document gives it, written out independently of the
-// code: each row a command group with the object names of its menus, items and buttons, each column
-// an event; "on" enables, "off" disables, "" leaves the command as it was.
+// Which commands of the main window each event turns on or off, written out by hand rather than taken
+// from the code, so that a change to the program's table shows up here: each row a command group with
+// the object names of its menus, items and buttons, each column an event; "on" enables, "off"
+// disables, "" leaves the command as it was.
 struct CommandTableRow {
     Command Group;
     std::vector<std::string_view> Objects;

@@ -143,6 +143,30 @@ TEST_F(MainFormTest, AFolderChosenInPreferencesAtStartConnectsTheMasterDatabaseA
     EXPECT_TRUE(again.ProjectsDataBase.IsOpen());
 }
 
+// File > Preferences closed with OK and nothing changed changes no font: the record keeps the built-in
+// sizes, the settings file stores them as they were, and the next start reads them back the same.
+TEST_F(MainFormTest, UnchangedPreferencesOkKeepsTheFontSizes) {
+    std::unique_ptr<TMainForm> form = StartWithMasterDatabase();
+    const SPref defaults;
+    Script.ExpectDialog("PreferencesForm", [](QDialog& dialog) { ClickButton(dialog, "OkBtn"); });
+    form->PreferencesMenuItemClick();
+    Script.Verify();
+    const std::pair<SPrefFont SPref::*, const char*> fonts[] = {{&SPref::ModelTitleFont, "Model Title Font"},
+                                                                {&SPref::ModelTextFont, "Model Text Font"},
+                                                                {&SPref::TitleFont, "Title Font"},
+                                                                {&SPref::AxisFont, "Axis Font"}};
+    TMainForm again;
+    const IniFile ini(PreferencesFile());
+    for (const auto& [font, name] : fonts) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(form->Preferences.*font, defaults.*font);
+        EXPECT_EQ(again.Preferences.*font, defaults.*font);
+        const std::string section =
+            font == &SPref::TitleFont || font == &SPref::AxisFont ? "Output" : "General";
+        EXPECT_EQ(ini.ReadInt(section, std::string(name) + " Size", 0), (defaults.*font).lfHeight);
+    }
+}
+
 TEST_F(MainFormTest, StartWithMasterDatabaseOpensItAndEnablesProjectCommands) {
     const fs::path file = InstallMasterDatabase(Root / "Master");
     SetDatabaseDir(Root / "Master");
@@ -518,6 +542,11 @@ TEST_F(MainFormTest, EveryMenuItemHasAMnemonicUniqueWithinItsMenu) {
     TDataForm* regular = OpenModelWindow(*form, "Regular", true);
     TDataForm* quick = OpenModelWindow(*form, "Quick", true);
     quick->UseQuickModelMenus(true);
+    // Opening a model names its result views by its analysis, after the menus were built.
+    regular->SetResultViewCaptions();
+    TDataForm* distributions = OpenModelWindow(*form, "Monte Carlo", true);
+    distributions->Model.MonteCarlo = true;
+    distributions->SetResultViewCaptions();
 
     QStringList faults;
     // One menu's items: path names the menu as the user reaches it.
@@ -536,8 +565,8 @@ TEST_F(MainFormTest, EveryMenuItemHasAMnemonicUniqueWithinItsMenu) {
                 check(path + " > " + WithoutMnemonic(caption), sub->actions());
         }
     };
-    const std::vector<std::pair<QString, TDataForm*>> states = {{"regular model", regular},
-                                                                {"quick model", quick}};
+    const std::vector<std::pair<QString, TDataForm*>> states = {
+        {"regular model", regular}, {"quick model", quick}, {"distributions", distributions}};
     for (const auto& [state, window] : states) {
         form->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window->parentWidget()));
         Q_EMIT form->Menus.WindowMenu->aboutToShow();
@@ -551,7 +580,7 @@ TEST_F(MainFormTest, EveryMenuItemHasAMnemonicUniqueWithinItsMenu) {
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
 
-TEST_F(MainFormTest, ToolbarsPanelAndStatusBarAreLaidOutAsDesigned) {
+TEST_F(MainFormTest, ToolbarsPanelAndStatusBarAreLaidOutInOrder) {
     std::unique_ptr<TMainForm> form = StartWithMasterDatabase();
     form->show();
     EXPECT_EQ(

@@ -160,15 +160,25 @@ TEST_F(PreferencesFormTest, CancelHandsNothingBack) {
     EXPECT_EQ(callers, record);
 }
 
-TEST_F(PreferencesFormTest, BuiltInFontsComeBackAsPointSizesWithAWeight) {
-    // The defaults hold positive heights and weight 0; OK stores what the buttons show.
-    auto form = Open(SPref{});
-    EXPECT_EQ(form->TitleFontBtn->font().pointSize(), 14);
-    EXPECT_FALSE(form->TitleFontBtn->font().bold());
-    const SPref p = PressOk(*form);
-    EXPECT_EQ(p.TitleFont, (SPrefFont{-14, 400, 0, 0, "Arial", MakeColor(0, 0, 128)}));
-    EXPECT_EQ(p.AxisFont, (SPrefFont{-12, 400, 0, 0, "Arial", MakeColor(0, 0, 128)}));
-    EXPECT_EQ(p.ModelTextFont, (SPrefFont{-10, 400, 0, 0, "Arial", MakeColor(0, 0, 128)}));
+// The built-in fonts hold positive heights (pixels) and weight 0, the stored ones negative heights
+// (points): OK without a font chosen hands each back as it came, so no size changes its meaning.
+TEST_F(PreferencesFormTest, UnchosenFontsComeBackAsTheyCame) {
+    const SPref defaults;
+    const SPref distinct = DistinctRecord();
+    for (const SPref* record : {&defaults, &distinct}) {
+        auto form = Open(*record);
+        const SPref p = PressOk(*form);
+        EXPECT_EQ(p.TitleFont, record->TitleFont);
+        EXPECT_EQ(p.AxisFont, record->AxisFont);
+        EXPECT_EQ(p.ModelTitleFont, record->ModelTitleFont);
+        EXPECT_EQ(p.ModelTextFont, record->ModelTextFont);
+    }
+    // The buttons show the sizes the diagram and the charts use: pixels for a positive height.
+    auto form = Open(defaults);
+    EXPECT_EQ(form->ModelTitleBtn->font().pixelSize(), 14);
+    EXPECT_EQ(form->ModelTextBtn->font().pixelSize(), 10);
+    auto stored = Open(distinct);
+    EXPECT_EQ(stored->ModelTitleBtn->font().pointSize(), 20);
 }
 
 TEST_F(PreferencesFormTest, ChosenFontsAreStoredWithNegativeSizeWeightAndCutFaceName) {

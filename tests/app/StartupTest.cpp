@@ -4,6 +4,7 @@
 #include "modelwindow/forms/DataForm.h"
 #include "tests/support/MainFormFixture.h"
 #include "tests/support/ScriptedInteraction.h"
+#include "tests/support/TempDir.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -15,10 +16,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 namespace quellix {
 namespace {
+
+namespace fs = std::filesystem;
 
 TEST_F(MainFormTest, DataFormIsModelWindowChildThatClosesAway) {
     std::unique_ptr<TMainForm> owner = StartWithMasterDatabase();
@@ -61,6 +69,42 @@ TEST(FortranConvFormTest, HiddenRunWindowWithItsControls) {
     ASSERT_NE(run, nullptr);
     EXPECT_FALSE(run->isVisible());
     EXPECT_EQ(run->text(), "Run");
+}
+
+// A run holds the window's thread, so its progress calls keep the window drawn. A fake run sets the bar
+// of a window just shown, with work between the calls longer than the window's paint interval: the bar
+// is painted at the positions the run reached, the last one included.
+TEST(FortranConvFormTest, ProgressCallsKeepTheWindowPaintedDuringARun) {
+    class PaintLog : public QObject {
+      public:
+        explicit PaintLog(QProgressBar& bar) : Bar(bar) { bar.installEventFilter(this); }
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) Painted.push_back(Bar.value());
+            return false;
+        }
+        QProgressBar& Bar;
+        std::vector<int> Painted;
+    };
+    TFortranConvForm form;
+    form.show();  // from here on no event loop runs but the one the progress calls let run
+    PaintLog log(*form.ProgressBar);
+    constexpr int kSteps = 6;
+    std::vector<int> set;
+    for (int step = 1; step <= kSteps; ++step) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(120));  // the run computing
+        set.push_back(step * (RunProgressMax / kSteps));
+        form.SetProgressPosition(set.back());
+        if (step == kSteps / 2) {
+            const fs::path artefacts = test::BinaryDir() / "tests/app/run-window-artefacts";
+            fs::create_directories(artefacts);
+            EXPECT_TRUE(form.grab().save(QString::fromStdString((artefacts / "run-half.png").string())));
+        }
+    }
+    ASSERT_FALSE(log.Painted.empty()) << "the bar was never painted during the run";
+    for (const int position : set)
+        EXPECT_NE(std::find(log.Painted.begin(), log.Painted.end(), position), log.Painted.end())
+            << "position " << position << " was never painted";
+    EXPECT_EQ(form.ProgressLabel->text(), "100");
 }
 
 TEST(FortranConvFormTest, ButtonsSetResultButLeaveWindowOpen) {

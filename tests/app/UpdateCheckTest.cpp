@@ -59,6 +59,7 @@ class FakePrompts final : public UpdatePrompts {
 
 const std::string kAskUpdate = "? A newer version of the program exists.\n Would you like to update now??";
 const std::string kCurrent = "You currently have the most current version of the program installed.";
+const std::string kAvailable = "Version 707 is available (this is version 706).";
 
 class UpdateCheckTest : public ::testing::Test {
   protected:
@@ -148,9 +149,9 @@ TEST_F(UpdateCheckTest, UpdateIniOfEachCommand) {
                "TmpPath 4=Quellix_Upgrade\\\n";
     };
     Source.Serve(707);
-    // The menu asks nothing: the update is installed at once.
+    // The menu asks nothing: the version is announced and the update installed at once.
     EXPECT_TRUE(Run(UpdateCommand::Menu));
-    EXPECT_TRUE(Prompts.Said.empty());
+    EXPECT_EQ(Prompts.Said, std::vector<std::string>{kAvailable});
     EXPECT_EQ(DateChecked(), kTodayNumber + 7);
     const std::string menu = ReadText(Folder / "Update.ini");
     EXPECT_EQ(menu, expected("Quellix_Upgrade\\Default\\", "Quellix_Upgrade\\Bitmaps\\"));
@@ -181,7 +182,7 @@ TEST_F(UpdateCheckTest, WhatTheMenuSaysForEachAnswer) {
         {"an older one", {FtpStatus::Fetched, "[Quellix Version]\nFileVersion=650\n", {}}, kCurrent, false},
         {"names in any case",
          {FtpStatus::Fetched, "[QUELLIX version]\r\nfileversion = 707\r\n", {}},
-         "",
+         kAvailable,
          true},
         {"no section",
          {FtpStatus::Fetched, "[Other]\nFileVersion=707\n", {}},
@@ -227,6 +228,22 @@ TEST_F(UpdateCheckTest, WhatTheMenuSaysForEachAnswer) {
         EXPECT_FALSE(Run(UpdateCommand::Automatic)) << c.What;
         EXPECT_TRUE(Prompts.Said.empty()) << c.What;
         EXPECT_FALSE(DateChecked()) << c.What;
+    }
+}
+
+// Without an upgrade program beside the program a newer version is announced by either command, and
+// nothing is to be installed: no question, no Update.ini; the next check waits for its date as after No.
+TEST_F(UpdateCheckTest, WithoutAnUpgraderANewerVersionIsOnlyAnnounced) {
+    Source.Serve(707);
+    Prompts.Answer = true;
+    for (const UpdateCommand command : {UpdateCommand::Menu, UpdateCommand::Automatic}) {
+        Prompts.Said.clear();
+        fs::remove(DateFile());
+        EXPECT_FALSE(RunUpdateCheck(command, Preferences, kProgramVersion, Folder.Path(), Source, Clock,
+                                    Prompts, false));
+        EXPECT_EQ(Prompts.Said, std::vector<std::string>{kAvailable});
+        EXPECT_EQ(DateChecked(), kTodayNumber + 7);
+        EXPECT_FALSE(fs::exists(Folder / "Update.ini"));
     }
 }
 

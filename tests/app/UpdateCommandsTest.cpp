@@ -6,8 +6,13 @@
 #include "platform/IniFile.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/MainFormFixture.h"
+#include "tests/support/TempDir.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QMdiArea>
+#include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +29,7 @@ namespace fs = std::filesystem;
 
 const QString kCaption = "Check for Update";
 const QString kAskUpdate = "A newer version of the program exists.\n Would you like to update now??";
+const QString kAvailable = "Version 707 is available (this is version 706).";
 // 15 March 2024, 09:30 local time: day 45366.
 constexpr double kToday = 45366.395833333333;
 
@@ -82,6 +88,17 @@ class UpdateCommandsTest : public MainFormTest {
         };
         return form;
     }
+    // Shows the window and lets the check that its first showing starts run.
+    static void ShowAndSettle(TMainForm& form) {
+        form.show();
+        QCoreApplication::processEvents();
+    }
+    // A stand-in for the upgrade program beside the program.
+    void PlaceUpgrader() const {
+        const fs::path upgrader = Folder() / "Upgrade.exe";
+        std::ofstream(upgrader) << "#!/bin/sh\necho started > started.txt\n";
+        fs::permissions(upgrader, fs::perms::owner_all);
+    }
     static void OpenUnsavedWindow(TMainForm& form) {
         auto* window = new TDataForm(form);
         window->Model.GeneralData.Title = "Liner";
@@ -95,39 +112,111 @@ class UpdateCommandsTest : public MainFormTest {
 };
 
 TEST_F(UpdateCommandsTest, AtTheFirstShowingOnlyANewerVersionAsks) {
+    PlaceUpgrader();
     // 706: nothing said, no date; the next start asks the server again.
-    Start(true)->show();
-    Start(true)->show();
+    ShowAndSettle(*Start(true));
+    ShowAndSettle(*Start(true));
     EXPECT_EQ(Server.Calls, 2);
     EXPECT_FALSE(fs::exists(DateFile()));
 
-    // 707 answered No: the date a week on; the next start asks nothing and nothing starts.
+    // 707 answered No: the date a week on; the next start asks nothing and nothing starts. The question
+    // comes with the question icon once the window stands on the screen.
     Server.Version = 707;
-    Script.ExpectMessage(kCaption, kAskUpdate, MessageAnswer::No);
     auto form = Start(true);
+    bool onScreen = false;
+    Script.ExpectMessage(kCaption, kAskUpdate, MessageAnswer::No, TextMatch::Exact, [&] {
+        onScreen = form->windowHandle() != nullptr && form->windowHandle()->isVisible();
+    });
     form->show();
+    EXPECT_EQ(Server.Calls, 2) << "nothing is asked while the window is being shown";
+    QCoreApplication::processEvents();
     Script.Verify();
+    EXPECT_TRUE(onScreen);
+    ASSERT_FALSE(Script.Shown().empty());
+    EXPECT_EQ(Script.Shown().back().Icon, MessageIcon::Question);
     EXPECT_FALSE(form->UpdatePending);
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(IniFile(DateFile()).ReadInt("DATE", "DateChecked", 0), 45366 + 7);
-    Start(true)->show();
+    ShowAndSettle(*Start(true));
     EXPECT_EQ(Server.Calls, 3);
 
     // Switched off: no check.
     fs::remove(DateFile());
-    Start(false)->show();
+    ShowAndSettle(*Start(false));
     EXPECT_EQ(Server.Calls, 3);
     EXPECT_TRUE(Starts.empty());
 }
 
+// No upgrade program ships beside the program: a newer version is announced and the program stays open,
+// with no save question and no start; at start it is announced instead of asked about.
+TEST_F(UpdateCommandsTest, WithoutAnUpgraderANewerVersionIsAnnouncedAndTheProgramStaysOpen) {
+    Server.Version = 707;
+    auto form = Start(false);
+    form->show();
+    OpenUnsavedWindow(*form);
+    Script.ExpectMessage(kCaption, kAvailable, MessageAnswer::Ok);
+    form->CheckforUpdateMenuItemClick();
+    Script.Verify();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->UpdatePending);
+    EXPECT_EQ(form->MdiArea()->subWindowList().size(), 1);
+    EXPECT_TRUE(Starts.empty());
+
+    fs::remove(DateFile());  // the menu's check set the next date
+    Script.ExpectMessage(kCaption, kAvailable, MessageAnswer::Ok);
+    auto started = Start(true);
+    ShowAndSettle(*started);
+    Script.Verify();
+    EXPECT_TRUE(started->isVisible());
+    EXPECT_TRUE(Starts.empty());
+}
+
+// A server that is slow to answer: the window's event loop keeps running through the check (a timer
+// keeps ticking, under a busy cursor), and the answer is then reported as usual.
+TEST_F(UpdateCommandsTest, TheWindowKeepsRunningWhileASlowServerAnswers) {
+    const test::TempDir served;
+    fs::create_directories(served.Path() / "pub");
+    std::ofstream(served.Path() / "pub" / "Version.ini") << "[Quellix Version]\nFileVersion=706\n";
+    const test::FtpServer slow(served.Path(), std::chrono::milliseconds(1500));
+    if (!slow.Running()) {
+        if (test::UnderCi()) FAIL() << slow.Problem();
+        GTEST_SKIP() << slow.Problem();
+    }
+    auto form = Start(false);
+    form->show();
+    form->UpdateSource = nullptr;  // anonymous FTP to the preferences' server
+    form->Preferences.UpdateServer = slow.Address();
+
+    int ticks = 0;
+    int busyTicks = 0;
+    QTimer timer;
+    timer.setInterval(50);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        ++ticks;
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        if (cursor != nullptr && cursor->shape() == Qt::WaitCursor) ++busyTicks;
+    });
+    timer.start();
+    int ticksWhenAnswered = -1;
+    Script.ExpectMessage(kCaption, "You currently have the most current version of the program installed.",
+                         MessageAnswer::Ok, TextMatch::Exact, [&] { ticksWhenAnswered = ticks; });
+    form->CheckforUpdateMenuItemClick();
+    Script.Verify();
+    EXPECT_GE(ticksWhenAnswered, 2) << "the timer ticked while the server was being waited for";
+    EXPECT_GE(busyTicks, 2);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the busy cursor ends with the check";
+}
+
 TEST_F(UpdateCommandsTest, ANewerVersionClosesTheWindowWithItsQuestionsThenStartsTheUpgrader) {
     Server.Version = 707;
+    PlaceUpgrader();
     auto form = Start(false);
     form->show();
     OpenUnsavedWindow(*form);
 
     // A save that fails keeps the program open, and nothing starts.
     form->SaveModel = [](TDataForm&) { throw std::runtime_error("The disk is full."); };
+    Script.ExpectMessage(kCaption, kAvailable, MessageAnswer::Ok);
     Script.ExpectMessage("Data Not Saved", "Liner has not been saved. Save Data now?", MessageAnswer::Yes);
     Script.ExpectException("The disk is full.");
     form->CheckforUpdateMenuItemClick();
@@ -135,7 +224,9 @@ TEST_F(UpdateCommandsTest, ANewerVersionClosesTheWindowWithItsQuestionsThenStart
     EXPECT_TRUE(Starts.empty());
     EXPECT_TRUE(form->isVisible());
 
-    // The menu asks no update question: the Exit sequence's question, then the start.
+    // The menu asks no update question: the version announced, the Exit sequence's question, then the
+    // start.
+    Script.ExpectMessage(kCaption, kAvailable, MessageAnswer::Ok);
     Script.ExpectMessage("Data Not Saved", "Liner has not been saved. Save Data now?", MessageAnswer::No);
     form->CheckforUpdateMenuItemClick();
     Script.Verify();
@@ -153,22 +244,24 @@ TEST_F(UpdateCommandsTest, ANewerVersionClosesTheWindowWithItsQuestionsThenStart
 TEST_F(UpdateCommandsTest, TheUpgraderIsStartedInTheProgramFolderOrMissed) {
     Server.Version = 707;
     // A stand-in for the upgrade program that leaves a mark in its working folder.
+    PlaceUpgrader();
     const fs::path upgrader = Folder() / "Upgrade.exe";
-    std::ofstream(upgrader) << "#!/bin/sh\necho started > started.txt\n";
-    fs::permissions(upgrader, fs::perms::owner_all);
     auto form = Start(false);
     form->StartProgram = nullptr;  // the program's own way
     form->show();
+    Script.ExpectMessage(kCaption, kAvailable, MessageAnswer::Ok);
     form->CheckforUpdateMenuItemClick();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!fs::exists(Folder() / "started.txt") && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_TRUE(fs::exists(Folder() / "started.txt"));
 
-    fs::remove(upgrader);
+    // An upgrader that cannot be started: said after the window has closed.
+    fs::permissions(upgrader, fs::perms::none);
     auto second = Start(false);
     second->StartProgram = nullptr;
     second->show();
+    Script.ExpectMessage(kCaption, kAvailable, MessageAnswer::Ok);
     Script.ExpectMessage("Error", "Cannot find Upgrade.exe.", MessageAnswer::Ok);
     second->CheckforUpdateMenuItemClick();
     Script.Verify();

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -109,9 +110,22 @@ TEST_F(NumericEditTest, KeystrokesAndLeavingGiveValue) {
     const EditCase cases[] = {
         {"new integer edit", true, {}, "0", 0, 0},
         {"new float edit", false, {Leave{}}, "0", 0, 0},
-        {"letter after 12 is refused", true, {ClearAll{}, Keys{"12a"}}, "12", 12, 1, 2},
+        {"letter after 12 is kept and marked", true, {ClearAll{}, Keys{"12a"}}, "12a", 12, 1, 3},
+        {"letter after 12 left", true, {ClearAll{}, Keys{"12a"}, LeaveRefused{"12a"}}, "12a", 12, 2},
+        {"letter after 12 taken back",
+         true,
+         {ClearAll{}, Keys{"12a"}, Press{Qt::Key_Backspace}, Leave{}},
+         "12",
+         12,
+         1},
         {"lone minus kept", true, {ClearAll{}, Keys{"-"}}, "-", 0, 0},
-        {"digit before a lone minus is refused", true, {ClearAll{}, Keys{"-"}, Caret{0}, Keys{"3"}}, "-", 0, 1, 0},
+        {"digit before a lone minus is kept",
+         true,
+         {ClearAll{}, Keys{"-"}, Caret{0}, Keys{"3"}},
+         "3-",
+         0,
+         1,
+         1},
         {"lone minus left", true, {Keys{"5"}, ClearAll{}, Keys{"-"}, LeaveRefused{"-"}}, "-", 0, 1},
         {"minus then digits", true, {ClearAll{}, Keys{"-42"}, Leave{}}, "-42", -42, 0},
         {"all deleted gives 0 while typing", true, {Keys{"7"}, ClearAll{}}, "", 0, 0},
@@ -122,8 +136,12 @@ TEST_F(NumericEditTest, KeystrokesAndLeavingGiveValue) {
          "2147483648",
          214748364,
          0},
-        {"above 32 bits left", true, {ClearAll{}, Keys{"2147483648"}, LeaveRefused{"2147483648"}}, "2147483648",
-         214748364, 1},
+        {"above 32 bits left",
+         true,
+         {ClearAll{}, Keys{"2147483648"}, LeaveRefused{"2147483648"}},
+         "2147483648",
+         214748364,
+         1},
         {"backspace over a digit", true, {ClearAll{}, Keys{"125"}, Press{Qt::Key_Backspace}}, "12", 12, 0},
         {"1e keeps the old value", false, {ClearAll{}, Keys{"1e"}}, "1e", 1, 0},
         {"1e- keeps the old value", false, {ClearAll{}, Keys{"1e-"}}, "1e-", 1, 0},
@@ -131,22 +149,38 @@ TEST_F(NumericEditTest, KeystrokesAndLeavingGiveValue) {
         {"1e3", false, {ClearAll{}, Keys{"1e3"}, Leave{}}, "1e3", 1000, 0},
         {"-2", false, {ClearAll{}, Keys{"-2"}, Leave{}}, "-2", -2, 0},
         {"1.5", false, {ClearAll{}, Keys{"1.5"}, Leave{}}, "1.5", 1.5, 0},
-        {"second point after a point", false, {ClearAll{}, Keys{"1.."}}, "1.", 1, 1, 2},
-        {"point typed before a last point", false, {ClearAll{}, Keys{"1."}, Caret{1}, Keys{"."}}, "1.", 1, 1, 1},
-        {"second point after 1.2 is refused", false, {ClearAll{}, Keys{"1.2.3"}, Leave{}}, "1.23", 1.23, 1},
-        {"point after 1.5 left", false, {ClearAll{}, Keys{"1.5"}, Paste{"."}, LeaveRefused{"1.5."}}, "1.5.", 1.5, 1},
-        {"comma is refused", false, {ClearAll{}, Keys{"2,"}}, "2", 2, 1},
-        {"space is refused", false, {ClearAll{}, Keys{"3 "}}, "3", 3, 1},
-        {"letter inside 123 refused", false, {ClearAll{}, Keys{"123"}, Caret{1}, Keys{"x"}}, "123", 123, 1},
-        {"exponent after an exponent", false, {ClearAll{}, Keys{"1e5e"}}, "1e5", 100000, 1},
-        {"letters typed into an empty edit", false, {ClearAll{}, Keys{"abc"}}, "", 0, 3},
-        {"pasted letters undone at once", false, {ClearAll{}, Keys{"12"}, Paste{"abc"}}, "12", 12, 1},
-        // A pasted text is not filtered key by key: one that is not a number is kept as typed and never
-        // turned into another number.
-        {"pasted 1,5", false, {ClearAll{}, Paste{"1,5"}}, "1,5", 0, 0},
-        {"pasted 1,5 left", false, {ClearAll{}, Paste{"1,5"}, LeaveRefused{"1,5"}}, "1,5", 0, 1},
-        {"pasted 1.2.3 left", false, {ClearAll{}, Paste{"1.2.3"}, LeaveRefused{"1.2.3"}}, "1.2.3", 0, 1},
-        {"letter after an incomplete number", false, {ClearAll{}, Keys{"4e"}, Keys{"x"}}, "4e", 4, 1},
+        {"second point after a point", false, {ClearAll{}, Keys{"1.."}}, "1..", 1, 1, 3},
+        {"point typed before a last point",
+         false,
+         {ClearAll{}, Keys{"1."}, Caret{1}, Keys{"."}},
+         "1..",
+         1,
+         1,
+         2},
+        // Each key typed into a text that cannot become a number raises OnInvalidData again.
+        {"second point after 1.2 is kept",
+         false,
+         {ClearAll{}, Keys{"1.2.3"}, LeaveRefused{"1.2.3"}},
+         "1.2.3",
+         1.2,
+         3},
+        {"point after 1.5 left",
+         false,
+         {ClearAll{}, Keys{"1.5"}, Paste{"."}, LeaveRefused{"1.5."}},
+         "1.5.",
+         1.5,
+         2},
+        {"comma is kept", false, {ClearAll{}, Keys{"2,"}}, "2,", 2, 1},
+        {"space is kept", false, {ClearAll{}, Keys{"3 "}}, "3 ", 3, 1},
+        {"letter inside 123 kept", false, {ClearAll{}, Keys{"123"}, Caret{1}, Keys{"x"}}, "1x23", 123, 1},
+        {"exponent after an exponent", false, {ClearAll{}, Keys{"1e5e"}}, "1e5e", 100000, 1},
+        {"letters typed into an empty edit", false, {ClearAll{}, Keys{"abc"}}, "abc", 0, 3},
+        {"pasted letters kept", false, {ClearAll{}, Keys{"12"}, Paste{"abc"}}, "12abc", 12, 1},
+        // A pasted text that is not a number is kept as pasted and never turned into another number.
+        {"pasted 1,5", false, {ClearAll{}, Paste{"1,5"}}, "1,5", 0, 1},
+        {"pasted 1,5 left", false, {ClearAll{}, Paste{"1,5"}, LeaveRefused{"1,5"}}, "1,5", 0, 2},
+        {"pasted 1.2.3 left", false, {ClearAll{}, Paste{"1.2.3"}, LeaveRefused{"1.2.3"}}, "1.2.3", 0, 2},
+        {"letter after an incomplete number", false, {ClearAll{}, Keys{"4e"}, Keys{"x"}}, "4ex", 4, 1},
     };
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -173,19 +207,26 @@ TEST_F(NumericEditTest, SignalsOfChangeRefusalAndExit) {
 
     QTest::keyClicks(edit, "3");  // "03"
     EXPECT_EQ(changes.count(), 1);
-    QTest::keyClicks(edit, "x");  // refused before it reaches the text
+    QTest::keyClicks(edit, "x");  // kept, the edit marked
+    EXPECT_EQ(edit->text(), "03x");
+    EXPECT_TRUE(edit->IsMarked());
     EXPECT_EQ(refusals.count(), 1);
     EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(edit->Value(), 3);
     EXPECT_EQ(exits.count(), 0);
+    QTest::keyClick(edit, Qt::Key_Backspace);  // "03" again: accepted, the mark gone
+    EXPECT_FALSE(edit->IsMarked());
+    EXPECT_EQ(changes.count(), 2);
 
     // Leaving with a good text accepts it again, then exits; leaving with a bad one refuses it, keeps
     // the focus and raises no exit.
     window.Do(Leave{});
-    EXPECT_EQ(changes.count(), 2);
+    EXPECT_EQ(changes.count(), 3);
     EXPECT_EQ(exits.count(), 1);
     edit->setFocus(Qt::OtherFocusReason);
     QTest::keyClicks(edit, "-");  // "03-" cannot continue a number
+    EXPECT_EQ(refusals.count(), 2);
+    QTest::keyClick(edit, Qt::Key_Backspace);
     window.Do(Caret{0});
     QTest::keyClicks(edit, "+");  // "+03" converts
     EXPECT_EQ(edit->Value(), 3);
@@ -274,9 +315,8 @@ TEST_F(NumericEditTest, OkRefusesATextThatIsNotANumberAndCancelAsksNothing) {
         bool Refused;
         double Stored;
     } cases[] = {
-        // "abc" cannot even start a number: the edit puts back the number it showed.
-        {"1,5", true, 0}, {"1.5", false, 1.5}, {"abc", false, 7},  {"", true, 0},
-        {"1e3", false, 1000}, {"-2", false, -2}, {"1.2.3", true, 0},
+        {"1,5", true, 0},     {"1.5", false, 1.5}, {"abc", true, 0},   {"", true, 0},
+        {"1e3", false, 1000}, {"-2", false, -2},   {"1.2.3", true, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Text);
@@ -300,6 +340,73 @@ TEST_F(NumericEditTest, OkRefusesATextThatIsNotANumberAndCancelAsksNothing) {
             EXPECT_EQ(dialog.result(), QDialog::Rejected);
         } else {
             EXPECT_EQ(dialog.Second->Value(), c.Stored);
+        }
+    }
+}
+
+// A dialog with one real-number and one whole-number edit, each typed into key by key before OK.
+class KeyedDialog : public TInputDialog {
+  public:
+    KeyedDialog() : TInputDialog(nullptr, "KeyedDialog", "Layer Data", {}, 0) {
+        Real = new TFloatEdit(this);
+        Whole = new TIntegerEdit(this);
+        const Buttons buttons = NewButtons({"OKBtn", "OK", "CancelBtn", "Cancel", "HelpBtn", "Help"}, [this] {
+            ++Oks;
+            accept();
+        });
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(Real);
+        layout->addWidget(Whole);
+        layout->addLayout(ButtonRow(buttons));
+    }
+    void FormActivate() override {}
+    TFloatEdit* Real = nullptr;
+    TIntegerEdit* Whole = nullptr;
+    int Oks = 0;
+};
+
+// What OK takes is what was typed: a key that cannot continue a number stays in the text and marks the
+// edit, and OK then shows the message instead of storing a number built from the keys around it.
+TEST_F(NumericEditTest, OkTakesWhatWasTypedKeyByKey) {
+    const struct {
+        bool Integer;
+        const char* Typed;
+        bool Marked;  // while typing, before OK
+        bool Refused;
+        double Stored;
+    } cases[] = {
+        {false, "1,5", true, true, 0},     {false, "1.2.3", true, true, 0},
+        {false, "1.5", false, false, 1.5}, {false, "1e3", false, false, 1000},
+        {false, "1e309", false, true, 0},  {true, "1,5", true, true, 0},
+        {true, "1.2.3", true, true, 0},    {true, "1.5", true, true, 0},
+        {true, "1e3", true, true, 0},      {true, "1e309", true, true, 0},
+        {true, "15", false, false, 15},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Integer ? "whole " : "real ") + c.Typed);
+        KeyedDialog dialog;
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        TNumericEdit* edit = c.Integer ? static_cast<TNumericEdit*>(dialog.Whole) : dialog.Real;
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->selectAll();
+        QTest::keyClicks(edit, c.Typed);
+        EXPECT_EQ(edit->text(), c.Typed) << "no key is dropped";
+        EXPECT_EQ(edit->IsMarked(), c.Marked);
+        if (c.Refused) {
+            Script.ExpectMessage("Layer Data", QString("'") + c.Typed + "' is not a valid number.",
+                                 MessageAnswer::Ok);
+        }
+        dialog.findChild<QPushButton*>("OKBtn")->click();
+        Script.Verify();
+        EXPECT_EQ(dialog.Oks, c.Refused ? 0 : 1);
+        if (c.Refused) {
+            EXPECT_TRUE(edit->IsMarked()) << "the edit stays marked after the message";
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(edit->hasFocus());
+        } else {
+            EXPECT_EQ(ValueOf(*edit), c.Stored);
         }
     }
 }

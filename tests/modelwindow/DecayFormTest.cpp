@@ -235,7 +235,7 @@ TEST_F(DecayFormTest, ANoRangeModelKeepsTheRangesTabUntilTheCountChanges) {
     TDecayForm form(nullptr, "help.chm");
     form.uDepth = "cm";
     Open(form, input);
-    EXPECT_TRUE(RangesTabShown(form)) << "activation leaves the tab as designed";
+    EXPECT_TRUE(RangesTabShown(form)) << "activation leaves the tab shown";
     Type(*form.NDepthRanges, "2");
     EXPECT_TRUE(RangesTabShown(form));
     ClickButton(form, "NextBtn");

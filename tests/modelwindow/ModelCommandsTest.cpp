@@ -8,6 +8,7 @@
 #include "modelwindow/forms/NewModelForm.h"
 #include "modelwindow/forms/RunForm.h"
 #include "results/ReportBuilder.h"
+#include "platform/forms/Mnemonics.h"
 #include "results/forms/ReportView.h"
 #include "tests/support/MainFormFixture.h"
 #include "tests/support/TempDir.h"
@@ -149,9 +150,11 @@ TEST_F(ModelCommandsTest, StoredMonteCarloModelReopensWithDistributionViewsAndCh
     TDataForm* window = main->OpenModel(1, 3);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(Caption(*window), "Model #3  :  Monte");
-    EXPECT_EQ(window->ConcentrationvsDepthItems[0]->text(), "Distribution of peak concentration");
-    EXPECT_EQ(window->ConcentrationvsTimeItems[1]->text(), "Distribution of time of peak concentration");
-    EXPECT_EQ(window->DepthvsTimeItems[0]->text(), "Distribution of variable");
+    EXPECT_EQ(WithoutMnemonic(window->ConcentrationvsDepthItems[0]->text()),
+              "Distribution of peak concentration");
+    EXPECT_EQ(WithoutMnemonic(window->ConcentrationvsTimeItems[1]->text()),
+              "Distribution of time of peak concentration");
+    EXPECT_EQ(WithoutMnemonic(window->DepthvsTimeItems[0]->text()), "Distribution of variable");
     EXPECT_FALSE(window->FluxvsTimeItems[0]->isVisible());
     EXPECT_EQ(window->ViewButtons[0]->toolTip(), "Display distribution of peak concentration");
     for (int menu = 0; menu < 4; ++menu) {

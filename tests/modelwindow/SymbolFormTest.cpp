@@ -138,6 +138,22 @@ TEST_F(SymbolFormTest, PickingASymbolAndAColour) {
     EXPECT_EQ(choice.FillSize, 2.5);
 }
 
+// A fill size typed key by key that is not a number is not taken by OK: the message, the dialog open.
+TEST_F(SymbolFormTest, OkRefusesATypedFillSizeThatIsNotANumber) {
+    Choice choice{"SG", 1, MakeColor(0, 0, 0), MakeColor(255, 255, 255), 1.0};
+    const int result = Run(choice, [&](TSymbolForm& form) {
+        form.FillSizeEdit->selectAll();
+        QTest::keyClicks(form.FillSizeEdit, "1,5");
+        Script.ExpectMessage(form.windowTitle(), "'1,5' is not a valid number.", MessageAnswer::Ok);
+        ClickButton(form, "OKBtn");
+        Script.Verify();
+        EXPECT_TRUE(form.isVisible());
+        ClickButton(form, "CancelBtn");
+    });
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_EQ(choice.FillSize, 1.0);
+}
+
 TEST_F(SymbolFormTest, ClickOnASlotTheLibraryLacksLeavesTheStatusBar) {
     Choice choice{"CL", 1, 0, 0xFFFFFF, 1.0};
     Run(choice, [](TSymbolForm& form) {

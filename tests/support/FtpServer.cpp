@@ -79,6 +79,35 @@ FtpServer::FtpServer(std::filesystem::path root, std::string userName, std::stri
     if (!userName.empty()) {
         arguments.insert(arguments.end(), {"-u", userName, "-P", password});
     }
+    Launch(std::move(arguments));
+}
+
+FtpServer::FtpServer(std::filesystem::path root, std::chrono::milliseconds greetingDelay) {
+    if (access(kSystemPython, X_OK) != 0) {
+        Why = std::string(kSystemPython) + " is missing (scripts/install-deps.sh installs it)";
+        return;
+    }
+    PortNumber = FreeLocalPort();
+    // pyftpdlib serves every connection from one loop, so sleeping before the greeting holds it up.
+    const char* const script =
+        "import sys, time\n"
+        "from pyftpdlib.authorizers import DummyAuthorizer\n"
+        "from pyftpdlib.handlers import FTPHandler\n"
+        "from pyftpdlib.servers import FTPServer\n"
+        "port, root, delay = int(sys.argv[1]), sys.argv[2], int(sys.argv[3]) / 1000\n"
+        "class Slow(FTPHandler):\n"
+        "    def handle(self):\n"
+        "        time.sleep(delay)\n"
+        "        FTPHandler.handle(self)\n"
+        "authorizer = DummyAuthorizer()\n"
+        "authorizer.add_anonymous(root)\n"
+        "Slow.authorizer = authorizer\n"
+        "FTPServer(('127.0.0.1', port), Slow).serve_forever()\n";
+    Launch({kSystemPython, "-c", script, std::to_string(PortNumber), root.string(),
+            std::to_string(greetingDelay.count())});
+}
+
+void FtpServer::Launch(std::vector<std::string> arguments) {
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 // A local FTP server for the update check's tests: Debian's python3-pyftpdlib run by Debian's own
@@ -19,6 +21,9 @@ class FtpServer {
   public:
     // Anonymous logins when userName is empty; otherwise only that user with that password.
     explicit FtpServer(std::filesystem::path root, std::string userName = {}, std::string password = {});
+    // An anonymous server that waits greetingDelay after each connection before it greets, holding up
+    // every client meanwhile: a slow server within the client's waits.
+    FtpServer(std::filesystem::path root, std::chrono::milliseconds greetingDelay);
     ~FtpServer();
     FtpServer(const FtpServer&) = delete;
     FtpServer& operator=(const FtpServer&) = delete;
@@ -32,6 +37,8 @@ class FtpServer {
     std::string Address() const;
 
   private:
+    void Launch(std::vector<std::string> arguments);
+
     pid_t Pid = -1;
     int PortNumber = 0;
     std::string Why;
