@@ -200,6 +200,12 @@ TEST_F(ExchangeTest, AFileThatCannotBeWrittenLeavesNothingAndAnExistingOneIsRepl
         << "the database and the file, no partial file";
 }
 
+std::vector<std::vector<double>> Nested(const ExchangeRows& rows) {
+    std::vector<std::vector<double>> nested;
+    for (std::size_t r = 0; r < rows.Size(); ++r) nested.emplace_back(rows.Row(r).begin(), rows.Row(r).end());
+    return nested;
+}
+
 // While it lives, no file of this process grows beyond `bytes`: writes past it fail (EFBIG, the
 // signal of an oversized file ignored) as they would on a full disk, in the temporary folder as anywhere.
 class FileSizeLimit {
@@ -259,12 +265,6 @@ TEST_F(ExchangeTest, AWorkbookCutShortByAFullDiskIsReportedAndTheEarlierFileKept
     EXPECT_NE(sheet.find("<c r=\"C60001\""), std::string::npos);
 }
 
-std::vector<std::vector<double>> Nested(const ExchangeRows& rows) {
-    std::vector<std::vector<double>> nested;
-    for (std::size_t r = 0; r < rows.Size(); ++r) nested.emplace_back(rows.Row(r).begin(), rows.Row(r).end());
-    return nested;
-}
-
 // One import file per case: its text, the layout (0 by depth, else the number of depths by time), and
 // the rows it gives or the message that refuses it.
 struct ImportCase {
@@ -278,83 +278,29 @@ struct ImportCase {
 
 TEST(ImportFiles, EachFileGivesItsRowsOrTheMessageThatRefusesIt) {
     const std::vector<ImportCase> cases = {
-        {"depth layout",
-         "Time,Depth,Concentration\n1,0,5\n1,2,3\n2,0,4\n2,2,1\n",
-         ',',
-         0,
-         {{1, 0, 5}, {1, 2, 3}, {2, 0, 4}, {2, 2, 1}},
-         ""},
+        {"depth layout", "Time,Depth,Concentration\n1,0,5\n1,2,3\n2,0,4\n2,2,1\n", ',', 0,
+         {{1, 0, 5}, {1, 2, 3}, {2, 0, 4}, {2, 2, 1}}, ""},
         {"names in any case and order, quoted, an ID column ignored, CR LF, a byte order mark",
-         "\xEF\xBB\xBF\"id\",\"CONCENTRATION\",\"depth\",\"time\"\r\n7,5,0,1\r\n8,3,2,1\r\n",
-         ',',
-         0,
-         {{1, 0, 5}, {1, 2, 3}},
-         ""},
-        {"tab-separated, blank lines skipped",
-         "Time\tDepth\tConcentration\n\n1\t0\t2.5e-3\n \t \n",
-         '\t',
-         0,
-         {{1, 0, 0.0025}},
-         ""},
+         "\xEF\xBB\xBF\"id\",\"CONCENTRATION\",\"depth\",\"time\"\r\n7,5,0,1\r\n8,3,2,1\r\n", ',', 0,
+         {{1, 0, 5}, {1, 2, 3}}, ""},
+        {"tab-separated, blank lines skipped", "Time\tDepth\tConcentration\n\n1\t0\t2.5e-3\n \t \n", '\t', 0,
+         {{1, 0, 0.0025}}, ""},
         {"a missing column", "Time,Concentration\n1,5\n", ',', 0, {}, "The file has no column \"Depth\"."},
-        {"a cell that is not a number, counted from the first line",
-         "Time,Depth,Concentration\n\n1,0,5\n1,x,3\n",
-         ',',
-         0,
-         {},
-         "Line 4 of the file is not a row of numbers."},
-        {"a decimal comma",
-         "Time\tDepth\tConcentration\n1\t0,5\t3\n",
-         '\t',
-         0,
-         {},
+        {"a cell that is not a number, counted from the first line", "Time,Depth,Concentration\n\n1,0,5\n1,x,3\n",
+         ',', 0, {}, "Line 4 of the file is not a row of numbers."},
+        {"a decimal comma", "Time\tDepth\tConcentration\n1\t0,5\t3\n", '\t', 0, {},
          "Line 2 of the file is not a row of numbers."},
-        {"a short row",
-         "Time,Depth,Concentration\n1,0\n",
-         ',',
-         0,
-         {},
-         "Line 2 of the file is not a row of numbers."},
+        {"a short row", "Time,Depth,Concentration\n1,0\n", ',', 0, {}, "Line 2 of the file is not a row of numbers."},
         {"names only", "Time,Depth,Concentration\n", ',', 0, {}, "The file holds no data."},
         {"an empty file", "", ',', 0, {}, "The file holds no data."},
-        {"time layout of an export",
-         "ID,Times,Concentration_at_Depth_1,Concentration_at_Depth_2\n0,-1,0,0.5\n1,10,1,0.3\n",
-         ',',
-         2,
-         {{-1, 0, 0.5}, {10, 1, 0.3}},
-         ""},
-        {"time layout with fewer depths than the file",
-         "Times,Concentration_at_Depth_1,Concentration_at_Depth_2\n-1,0,0.5\n1,2,3\n",
-         ',',
-         1,
-         {{-1, 0}, {1, 2}},
-         ""},
-        {"time layout with more depths than the file",
-         "Times,Concentration_at_Depth_1\n-1,0\n1,2\n",
-         ',',
-         2,
-         {},
+        {"time layout of an export", "ID,Times,Concentration_at_Depth_1,Concentration_at_Depth_2\n0,-1,0,0.5\n1,10,1,0.3\n",
+         ',', 2, {{-1, 0, 0.5}, {10, 1, 0.3}}, ""},
+        {"time layout with fewer depths than the file", "Times,Concentration_at_Depth_1,Concentration_at_Depth_2\n-1,0,0.5\n1,2,3\n",
+         ',', 1, {{-1, 0}, {1, 2}}, ""},
+        {"time layout with more depths than the file", "Times,Concentration_at_Depth_1\n-1,0\n1,2\n", ',', 2, {},
          "The file has no column \"Concentration_at_Depth_2\"."},
-        {"a time twice",
-         "Times,Concentration_at_Depth_1\n-1,0\n2.5,1\n3,1\n2.5,2\n",
-         ',',
-         1,
-         {},
+        {"a time twice", "Times,Concentration_at_Depth_1\n-1,0\n2.5,1\n3,1\n2.5,2\n", ',', 1, {},
          "The time 2.5 appears twice in the file."},
-        {"the depth record alone",
-         "Times,Concentration_at_Depth_1\n-1,0\n",
-         ',',
-         1,
-         {},
-         "The file holds no data."},
-    };
-    for (const ImportCase& c : cases) {
-        try {
-            const std::vector<std::vector<double>> rows =
-                c.Depths == 0 ? ParseDepthImport(c.Text, c.Separator)
-                              : ParseTimeImport(c.Text, c.Separator, c.Depths);
-}
-
         {"the depth record alone", "Times,Concentration_at_Depth_1\n-1,0\n", ',', 1, {}, "The file holds no data."},
         {"a depth record that carries a time above the data's",
          "Times,Concentration_at_Depth_1\n100,0\n10,1\n20,2\n", ',', 1, {},
