@@ -68,11 +68,19 @@ void WriteList(Database& db, std::string_view table, int modelId, std::string_vi
 // with its name, counts, times and depth-concentration pairs only. nTimes says how many times are
 // written, nDepths how many depths of each time of the run's own results (they match the lists in a
 // sound record; a count beyond its list is cut short). A comparison set's times may hold different
-// numbers of depths (typed or imported so), and each keeps all of its own.
+// numbers of depths (typed or imported so), and each keeps all of its own; its nDepths is stored as
+// the largest of them.
 void WriteOutputSet(Dataset& output, Dataset& times, Dataset& depths, std::int64_t key, const SOutput& set,
                     bool ownResults) {
     BeginRow(output, key);
     WriteColumns(output, ownResults ? kOwnOutputColumns : kImportedOutputColumns, set);
+    if (!ownResults) {
+        // The reader takes at most nDepths depths a time: a comparison set stores the most any of
+        // its times holds, so that every point is read back.
+        std::size_t most = 0;
+        for (const SOutputTime& time : set.Times) most = std::max(most, time.Depths.size());
+        output.SetInt("nDepths", std::max<std::int64_t>(set.nDepths, static_cast<std::int64_t>(most)));
+    }
     output.Post();
     const std::size_t timeCount = RowsToWrite(set.nTimes, set.Times.size());
     for (std::size_t t = 0; t < timeCount; ++t) {

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -130,7 +132,10 @@ TEST(ComparisonSetStorage, TimesWithDifferentNumbersOfDepthsKeepEveryPoint) {
         const SOutput& back = read.ImportedOutputList[s];
         EXPECT_EQ(back.uTime, saved.uTime);
         EXPECT_EQ(back.nTimes, saved.nTimes);
-        EXPECT_EQ(back.nDepths, saved.nDepths);
+        // The stored depth count is the largest any time holds, which the reader reads up to.
+        std::size_t most = 0;
+        for (const SOutputTime& time : saved.Times) most = std::max(most, time.Depths.size());
+        EXPECT_EQ(back.nDepths, std::max<int>(saved.nDepths, static_cast<int>(most)));
         ASSERT_EQ(back.Times.size(), saved.Times.size()) << saved.uTime;
         for (std::size_t t = 0; t < saved.Times.size(); ++t) {
             EXPECT_EQ(back.Times[t].Time, saved.Times[t].Time) << saved.uTime << " time " << t;
