@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl1-mesa-dev
   libsqlite3-dev libcurl4-openssl-dev libxlsxwriter-dev zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth locales fonts-liberation unzip
+  xvfb xauth locales fonts-liberation unzip poppler-utils
   python3 python3-pyftpdlib
 )
 missing=()

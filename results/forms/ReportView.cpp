@@ -6,33 +6,58 @@
 #include "results/ReportBuilder.h"
 #include "results/forms/ReportDocumentWriter.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
+#include <QActionGroup>
 #include <QBuffer>
 #include <QByteArray>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFontComboBox>
 #include <QGuiApplication>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QIcon>
+#include <QPixmap>
+#include <QSignalBlocker>
 #include <QPrinter>
 #include <QSaveFile>
-#include <QTextBrowser>
+#include <QPointer>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimerEvent>
 #include <QTextDocumentWriter>
 #include <QTextFrame>
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
+#include <system_error>
 
 namespace quellix {
 namespace {
 
 // The report's page: Letter, 800 twips (40 pt) left and right, 1440 twips (72 pt) top and bottom.
 const QMarginsF kPageMargins(40, 72, 40, 72);
+// A long report lets the event loop run at least this often while it is written (milliseconds).
+constexpr qint64 kWritingSlice = 50;
+const int kFontSizes[] = {6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 28, 36, 48, 72};
+
+// Thrown out of the report builder when the report being written is no longer wanted: the view was
+// closed, or another report was asked for while the event loop ran.
+struct WritingAbandoned {};
 
 struct FileFormatInfo {
     QString Caption;
@@ -66,23 +91,40 @@ QAction* AddButton(QToolBar& toolbar, const QString& objectName, const QString& 
     return action;
 }
 
+QAction* AddCheck(QToolBar& toolbar, const QString& objectName, const QString& text, const QString& hint) {
+    QAction* action = AddButton(toolbar, objectName, text, hint);
+    action->setCheckable(true);
+    return action;
+}
+
+// A small square of the colour, shown on a colour button.
+QIcon Swatch(const QColor& color) {
+    QPixmap pixmap(14, 14);
+    pixmap.fill(color.isValid() ? color : QColor(Qt::transparent));
+    return QIcon(pixmap);
+}
+
 }  // namespace
 
-ReportView::ReportView(QWidget* parent) : QWidget(parent) {
+ReportView::ReportView(QWidget* parent)
+    : QWidget(parent), Printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     setObjectName(QStringLiteral("ReportView"));
+    Printer->setPageSize(QPageSize(QPageSize::Letter));
     Tools = new QToolBar(this);
     Tools->setObjectName(QStringLiteral("ListToolbar"));
     Tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    Text = new QTextBrowser(this);
+    Formats = new QToolBar(this);
+    Formats->setObjectName(QStringLiteral("ListFormatBar"));
+    Formats->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    Text = new QTextEdit(this);
     Text->setObjectName(QStringLiteral("WPRichText"));
-    Text->setReadOnly(true);
-    Text->setOpenLinks(false);
-    Text->setUndoRedoEnabled(false);
+    Text->setAcceptRichText(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(Tools);
+    layout->addWidget(Formats);
     layout->addWidget(Text);
 
     connect(AddButton(*Tools, QStringLiteral("PrintReportBtn"), tr("Print"), tr("Print the report")),
@@ -95,24 +137,274 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent) {
     connect(AddButton(*Tools, QStringLiteral("SaveOdtBtn"), tr("Save as OpenDocument Text"),
                       tr("Save the report as OpenDocument text")),
             &QAction::triggered, this, [this] { SaveReport(ReportFileFormat::OpenDocument); });
+    connect(AddButton(*Tools, QStringLiteral("PrinterSetupBtn"), tr("Printer Setup"),
+                      tr("Choose the printer and its settings")),
+            &QAction::triggered, this, &ReportView::PrinterSetup);
+    Tools->addSeparator();
+    connect(AddButton(*Tools, QStringLiteral("UndoBtn"), tr("Undo"), tr("Undo the last change")),
+            &QAction::triggered, Text, &QTextEdit::undo);
+    connect(AddButton(*Tools, QStringLiteral("CopyBtn"), tr("Copy"), tr("Copy the selection")),
+            &QAction::triggered, Text, &QTextEdit::copy);
+    connect(AddButton(*Tools, QStringLiteral("CutBtn"), tr("Cut"), tr("Cut the selection")),
+            &QAction::triggered, Text, &QTextEdit::cut);
+    connect(AddButton(*Tools, QStringLiteral("PasteBtn"), tr("Paste"), tr("Paste from the clipboard")),
+            &QAction::triggered, Text, &QTextEdit::paste);
+    connect(AddButton(*Tools, QStringLiteral("SelectAllBtn"), tr("Select All"), tr("Select the whole report")),
+            &QAction::triggered, Text, &QTextEdit::selectAll);
+    connect(AddButton(*Tools, QStringLiteral("FindBtn"), tr("Find"), tr("Find a text in the report")),
+            &QAction::triggered, this, &ReportView::Find);
+    connect(AddButton(*Tools, QStringLiteral("ReplaceBtn"), tr("Replace"),
+                      tr("Replace a text everywhere in the report")),
+            &QAction::triggered, this, &ReportView::Replace);
+    Tools->addSeparator();
+    BuildFormatBar();
+    connect(Text, &QTextEdit::currentCharFormatChanged, this, &ReportView::ShowFormat);
+    connect(Text, &QTextEdit::cursorPositionChanged, this, &ReportView::ShowFormat);
+}
+
+ReportView::~ReportView() = default;
+
+void ReportView::BuildFormatBar() {
+    FontName = new QFontComboBox(Formats);
+    FontName->setObjectName(QStringLiteral("FontNameCombo"));
+    FontName->setToolTip(tr("Font name"));
+    Formats->addWidget(FontName);
+    connect(FontName, &QComboBox::textActivated, this, [this](const QString& family) {
+        QTextCharFormat format;
+        format.setFontFamilies({family});
+        MergeFormat(format);
+    });
+    FontSize = new QComboBox(Formats);
+    FontSize->setObjectName(QStringLiteral("FontSizeCombo"));
+    FontSize->setToolTip(tr("Font size"));
+    FontSize->setEditable(true);
+    for (int size : kFontSizes) FontSize->addItem(QString::number(size));
+    Formats->addWidget(FontSize);
+    connect(FontSize, &QComboBox::textActivated, this, [this](const QString& text) {
+        bool ok = false;
+        const double points = text.toDouble(&ok);
+        if (!ok || points < 1 || points > 1638) return;  // the largest size a font takes
+        QTextCharFormat format;
+        format.setFontPointSize(points);
+        MergeFormat(format);
+    });
+
+    FontColor = AddButton(*Formats, QStringLiteral("FontColorBtn"), tr("Font"), tr("Font colour"));
+    BackgroundColor =
+        AddButton(*Formats, QStringLiteral("BackgroundColorBtn"), tr("Background"), tr("Background colour"));
+    ParagraphColor =
+        AddButton(*Formats, QStringLiteral("ParagraphColorBtn"), tr("Paragraph"), tr("Paragraph colour"));
+    for (QAction* action : {FontColor, BackgroundColor, ParagraphColor})
+        connect(action, &QAction::triggered, this, [this, action] { PickColor(action); });
+    Formats->addSeparator();
+
+    Bold = AddCheck(*Formats, QStringLiteral("BoldBtn"), tr("B"), tr("Bold"));
+    Italic = AddCheck(*Formats, QStringLiteral("ItalicBtn"), tr("I"), tr("Italic"));
+    Underline = AddCheck(*Formats, QStringLiteral("UnderlineBtn"), tr("U"), tr("Underline"));
+    Superscript = AddCheck(*Formats, QStringLiteral("SuperscriptBtn"), tr("x²"), tr("Superscript"));
+    Subscript = AddCheck(*Formats, QStringLiteral("SubscriptBtn"), tr("x₂"), tr("Subscript"));
+    QFont font = Formats->font();
+    font.setBold(true);
+    Bold->setFont(font);
+    font.setBold(false);
+    font.setItalic(true);
+    Italic->setFont(font);
+    font.setItalic(false);
+    font.setUnderline(true);
+    Underline->setFont(font);
+    connect(Bold, &QAction::triggered, this, [this](bool on) {
+        QTextCharFormat format;
+        format.setFontWeight(on ? QFont::Bold : QFont::Normal);
+        MergeFormat(format);
+    });
+    connect(Italic, &QAction::triggered, this, [this](bool on) {
+        QTextCharFormat format;
+        format.setFontItalic(on);
+        MergeFormat(format);
+    });
+    connect(Underline, &QAction::triggered, this, [this](bool on) {
+        QTextCharFormat format;
+        format.setFontUnderline(on);
+        MergeFormat(format);
+    });
+    const auto vertical = [this](QTextCharFormat::VerticalAlignment alignment, bool on) {
+        QTextCharFormat format;
+        format.setVerticalAlignment(on ? alignment : QTextCharFormat::AlignNormal);
+        MergeFormat(format);
+    };
+    connect(Superscript, &QAction::triggered, this,
+            [vertical](bool on) { vertical(QTextCharFormat::AlignSuperScript, on); });
+    connect(Subscript, &QAction::triggered, this,
+            [vertical](bool on) { vertical(QTextCharFormat::AlignSubScript, on); });
+    Formats->addSeparator();
+
+    struct Alignment {
+        const char* Name;
+        const char* Text;
+        const char* Hint;
+        Qt::Alignment Value;
+    };
+    const Alignment alignments[] = {
+        {"AlignLeftBtn", "Left", "Align left", Qt::AlignLeft | Qt::AlignAbsolute},
+        {"AlignCenterBtn", "Center", "Centre", Qt::AlignHCenter},
+        {"AlignRightBtn", "Right", "Align right", Qt::AlignRight | Qt::AlignAbsolute},
+        {"AlignJustifyBtn", "Justify", "Justify", Qt::AlignJustify},
+    };
+    auto* group = new QActionGroup(this);
+    for (const Alignment& a : alignments) {
+        QAction* action = AddCheck(*Formats, QString::fromLatin1(a.Name), tr(a.Text), tr(a.Hint));
+        action->setData(static_cast<int>(a.Value));
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [this, value = a.Value] { Text->setAlignment(value); });
+    }
+}
+
+void ReportView::MergeFormat(const QTextCharFormat& format) {
+    QTextCursor cursor = Text->textCursor();
+    if (!cursor.hasSelection()) {
+        // The word at the cursor, and the text typed there next.
+        QTextCursor word = cursor;
+        word.select(QTextCursor::WordUnderCursor);
+        if (word.hasSelection()) word.mergeCharFormat(format);
+    }
+    Text->mergeCurrentCharFormat(format);
+    Text->setFocus();
+}
+
+void ReportView::PickColor(QAction* action) {
+    QTextCursor cursor = Text->textCursor();
+    QColor initial;
+    if (action == FontColor) initial = cursor.charFormat().foreground().color();
+    else if (action == BackgroundColor) initial = cursor.charFormat().background().color();
+    else initial = cursor.blockFormat().background().color();
+    if (!initial.isValid()) initial = action == FontColor ? QColor(Qt::black) : QColor(Qt::white);
+    const std::optional<QColor> chosen = UiInteraction().Color(initial);
+    if (!chosen || !chosen->isValid()) return;
+    action->setIcon(Swatch(*chosen));
+    if (action == ParagraphColor) {
+        QTextBlockFormat block;
+        block.setBackground(*chosen);
+        cursor.mergeBlockFormat(block);
+        return;
+    }
+    QTextCharFormat format;
+    if (action == FontColor) format.setForeground(*chosen);
+    else format.setBackground(*chosen);
+    MergeFormat(format);
+}
+
+void ReportView::ShowFormat() {
+    const QTextCharFormat format = Text->currentCharFormat();
+    const QStringList families = format.fontFamilies().toStringList();
+    if (!families.isEmpty()) {
+        const QSignalBlocker block(FontName);
+        FontName->setCurrentFont(QFont(families.front()));
+    }
+    if (format.fontPointSize() > 0) {
+        const QSignalBlocker block(FontSize);
+        FontSize->setCurrentText(QString::number(format.fontPointSize()));
+    }
+    Bold->setChecked(format.fontWeight() >= QFont::Bold);
+    Italic->setChecked(format.fontItalic());
+    Underline->setChecked(format.fontUnderline());
+    Superscript->setChecked(format.verticalAlignment() == QTextCharFormat::AlignSuperScript);
+    Subscript->setChecked(format.verticalAlignment() == QTextCharFormat::AlignSubScript);
+    const Qt::Alignment alignment = Text->alignment() & Qt::AlignHorizontal_Mask;
+    for (QAction* action : Formats->actions()) {
+        if (!action->data().isValid()) continue;
+        const auto value = static_cast<Qt::Alignment>(action->data().toInt()) & Qt::AlignHorizontal_Mask;
+        action->setChecked((value & ~Qt::AlignAbsolute) == (alignment & ~Qt::AlignAbsolute));
+    }
 }
 
 void ReportView::ShowReport(const ModelDocument& model) {
+    if (Writing) {
+        // Asked again while the event loop ran during a long report: that one is abandoned and this
+        // one written instead, once the builder has unwound.
+        Next = std::make_unique<ModelDocument>(model);
+        return;
+    }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     struct RestoreCursor {
         ~RestoreCursor() { QGuiApplication::restoreOverrideCursor(); }
     } restore;
-    // Written into a document of its own and shown once whole: the view would lay the shown document
-    // out again after every paragraph and row. The view deletes the document it showed before, its
-    // child.
-    auto* document = new QTextDocument(Text);
-    {
-        ReportDocumentWriter writer(*document);
-        ListOutput(model, writer);
-        writer.EndTable();
+    QPointer<ReportView> alive(this);
+    // The model as it was asked for: the event loop may run while the report is written.
+    auto wanted = std::make_unique<ModelDocument>(model);
+    Writing = true;
+    while (wanted) {
+        // Written into a document of its own and shown once whole: the view would lay the shown
+        // document out again after every paragraph and row. It belongs to no object until it is shown,
+        // so that it outlives a view closed while the event loop runs.
+        auto document = std::make_unique<QTextDocument>();
+        QElapsedTimer slice;
+        slice.start();
+        const auto progress = [&] {
+            if (slice.elapsed() < kWritingSlice) return;
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            if (alive.isNull() || Next) throw WritingAbandoned{};
+            slice.restart();
+        };
+        try {
+            ReportDocumentWriter writer(*document, progress);
+            ListOutput(*wanted, writer);
+            writer.Finish();
+        } catch (const WritingAbandoned&) {
+            if (alive.isNull()) return;
+            wanted = std::move(Next);
+            continue;
+        }
+        ReportTitle = QString::fromStdString(wanted->GeneralData.Title);
+        ReportModel = wanted->ModelID;
+        document->setUndoRedoEnabled(true);
+        QTextDocument* shown = document.release();
+        shown->setParent(this);
+        // The control deletes a document of its own when it gets another; one of ours is deleted here.
+        const QPointer<QTextDocument> previous = Text->document();
+        LayoutHint = 0;
+        shown->documentLayout()->installEventFilter(this);
+        Text->setDocument(shown);
+        if (!previous.isNull() && previous->parent() == this) delete previous.data();
+        Text->moveCursor(QTextCursor::Start);
+        wanted = std::move(Next);
     }
-    Text->setDocument(document);
-    Text->moveCursor(QTextCursor::Start);
+    Writing = false;
+}
+// The text layout lays a shown document out in steps on a timer of 10 ms, each step twice as long as the
+// one before, up to a sixth of a long report at once, during which the window does not answer. Those
+// steps are taken here in slices of bounded time instead; the layout's own step runs once the document
+// is laid out to its end, and finishes it.
+bool ReportView::eventFilter(QObject* watched, QEvent* event) {
+    QAbstractTextDocumentLayout* layout = Text->document()->documentLayout();
+    if (event->type() != QEvent::Timer || watched != layout) return QWidget::eventFilter(watched, event);
+    const int id = static_cast<QTimerEvent*>(event)->timerId();
+    bool stepTimer = false;
+    for (const QAbstractEventDispatcher::TimerInfo& timer :
+         QAbstractEventDispatcher::instance()->registeredTimers(layout)) {
+        stepTimer = stepTimer || (timer.timerId == id && timer.interval > 0);
+    }
+    if (!stepTimer) return false;
+    return LayOutSlice();
+}
+
+bool ReportView::LayOutSlice() {
+    constexpr qint64 kSlice = 30;        // milliseconds of layout per turn of the event loop
+    constexpr int kStep = 2000;          // characters asked for at a time
+    QTextDocument& document = *Text->document();
+    QAbstractTextDocumentLayout& layout = *document.documentLayout();
+    // After a new page width the layout starts again from the top; so does the hint.
+    QTextBlock hint = document.findBlock(LayoutHint);
+    const QTextBlock before = hint.previous();
+    if (before.isValid() && (before.layout() == nullptr || before.layout()->lineCount() == 0)) LayoutHint = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < kSlice) {
+        const QTextBlock block = document.findBlock(LayoutHint);
+        if (!block.isValid() || !block.next().isValid()) return false;
+        layout.blockBoundingRect(block);  // lays the document out up to this block
+        LayoutHint = block.position() + block.length() + kStep;
+    }
+    return true;
 }
 
 QTextDocument& ReportView::Document() const {
@@ -120,8 +412,7 @@ QTextDocument& ReportView::Document() const {
 }
 
 void ReportView::PrintReport() {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::Letter));
+    QPrinter& printer = *Printer;
     if (!UiInteraction().Print(printer)) return;
     PrintDocument(Document(), printer);
     if (printer.printerState() == QPrinter::Error) {
@@ -130,15 +421,82 @@ void ReportView::PrintReport() {
     }
 }
 
-void ReportView::SaveReport(ReportFileFormat format) {
-    const FileFormatInfo info = Info(format);
+void ReportView::PrinterSetup() {
+    UiInteraction().PrintSetup(*Printer);
+}
+
+QString ReportView::SafeFileName(const QString& text) {
+    static const QString kForbidden = QStringLiteral("/\\:*?\"<>|");
+    QString name;
+    name.reserve(text.size());
+    for (const QChar c : text) name += c.category() == QChar::Other_Control || kForbidden.contains(c) ? QChar(u'_') : c;
+    qsizetype first = 0;
+    qsizetype last = name.size();
+    const auto trimmed = [](QChar c) { return c.isSpace() || c == u'.'; };
+    while (first < last && trimmed(name[first])) ++first;
+    while (last > first && trimmed(name[last - 1])) --last;
+    return name.mid(first, last - first);
+}
+
+std::filesystem::path ReportView::ProposedFile(ReportFileFormat format) const {
+    // A folder that does not exist would make the picker take its name for the file's.
     std::filesystem::path folder;
+    std::error_code error;
     try {
         folder = DocumentsFolder();
     } catch (const std::exception&) {
-        // No home folder: the picker starts wherever it likes.
+        folder.clear();
     }
-    const auto chosen = UiInteraction().SaveFile(info.Caption, folder, info.Filter);
+    if (folder.empty() || !std::filesystem::is_directory(folder, error)) {
+        folder = QFile::encodeName(QDir::homePath()).toStdString();
+        if (!std::filesystem::is_directory(folder, error)) folder = std::filesystem::current_path(error);
+    }
+    QString name = SafeFileName(ReportTitle);
+    if (name.isEmpty()) name = QStringLiteral("Model %1").arg(ReportModel);
+    const QByteArray file = QFile::encodeName(name + QString::fromLatin1(Info(format).Extension));
+    return folder / std::filesystem::path(file.toStdString());
+}
+
+void ReportView::Find() {
+    const std::optional<QString> wanted = UiInteraction().InputText(tr("Find"), tr("Find what:"), LastFind);
+    if (!wanted || wanted->isEmpty()) return;
+    LastFind = *wanted;
+    QTextCursor found = Document().find(LastFind, Text->textCursor());
+    if (found.isNull()) found = Document().find(LastFind, 0);
+    if (found.isNull()) {
+        UiInteraction().Message(tr("Find"), tr("\"%1\" was not found.").arg(LastFind), MessageIcon::Information,
+                                MessageButtons::Ok);
+        return;
+    }
+    Text->setTextCursor(found);
+}
+
+void ReportView::Replace() {
+    const std::optional<QString> wanted = UiInteraction().InputText(tr("Replace"), tr("Find what:"), LastFind);
+    if (!wanted || wanted->isEmpty()) return;
+    const std::optional<QString> replacement =
+        UiInteraction().InputText(tr("Replace"), tr("Replace with:"), LastReplace);
+    if (!replacement) return;
+    LastFind = *wanted;
+    LastReplace = *replacement;
+    QTextCursor edit(&Document());
+    edit.beginEditBlock();
+    int count = 0;
+    for (QTextCursor found = Document().find(LastFind, 0); !found.isNull();
+         found = Document().find(LastFind, found)) {
+        found.insertText(LastReplace);
+        ++count;
+    }
+    edit.endEditBlock();
+    if (count == 0) {
+        UiInteraction().Message(tr("Replace"), tr("\"%1\" was not found.").arg(LastFind),
+                                MessageIcon::Information, MessageButtons::Ok);
+    }
+}
+
+void ReportView::SaveReport(ReportFileFormat format) {
+    const FileFormatInfo info = Info(format);
+    const auto chosen = UiInteraction().SaveFile(info.Caption, ProposedFile(format), info.Filter);
     if (!chosen) return;
     std::filesystem::path file = *chosen;
     if (!file.has_extension()) file += info.Extension;

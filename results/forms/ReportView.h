@@ -1,13 +1,21 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 
 class QAction;
+class QComboBox;
+class QFontComboBox;
 class QPagedPaintDevice;
-class QTextBrowser;
+class QPrinter;
+class QEvent;
+class QTextCharFormat;
 class QTextDocument;
+class QTextEdit;
 class QToolBar;
 
 namespace quellix {
@@ -17,30 +25,53 @@ struct ModelDocument;
 // The file formats the report can be saved in.
 enum class ReportFileFormat { Pdf, Html, OpenDocument };
 
-// The report view of a model window's results area: a read-only text view (object name "WPRichText")
-// showing the report, under its own toolbar (object name "ListToolbar") with Print ("PrintReportBtn"),
-// Save as PDF ("SavePdfBtn"), Save as HTML ("SaveHtmlBtn") and Save as OpenDocument Text
-// ("SaveOdtBtn"). The model window embeds it in its results area, adds its view buttons to ToolBar()
-// and calls ShowReport whenever the report is to be shown; the text is never stored.
+// The report view of a model window's results area: an editable rich-text control (object name
+// "WPRichText") showing the report under two toolbars. "ListToolbar" holds Print ("PrintReportBtn"),
+// Save as PDF ("SavePdfBtn"), Save as HTML ("SaveHtmlBtn"), Save as OpenDocument Text ("SaveOdtBtn"),
+// Printer Setup ("PrinterSetupBtn"), Undo ("UndoBtn"), Copy ("CopyBtn"), Cut ("CutBtn"), Paste
+// ("PasteBtn"), Select All ("SelectAllBtn"), Find ("FindBtn") and Replace ("ReplaceBtn"); the model
+// window adds its view buttons to it. "ListFormatBar" holds the font name ("FontNameCombo") and size
+// ("FontSizeCombo") lists, Font Colour ("FontColorBtn"), Background Colour ("BackgroundColorBtn"),
+// Paragraph Colour ("ParagraphColorBtn"), Bold, Italic, Underline, Superscript, Subscript ("BoldBtn",
+// "ItalicBtn", "UnderlineBtn", "SuperscriptBtn", "SubscriptBtn") and the four alignments
+// ("AlignLeftBtn", "AlignCenterBtn", "AlignRightBtn", "AlignJustifyBtn").
+//
+// The user may edit and format the shown report; what prints and saves is the document as edited. Every
+// ShowReport writes the report afresh and drops the edits; the text is never stored. Every picker and
+// question goes through the interaction service.
 class ReportView : public QWidget {
     Q_OBJECT
 
   public:
     explicit ReportView(QWidget* parent = nullptr);
+    ~ReportView() override;
 
-    // Writes the report of the model afresh, replacing what was shown.
+    // Writes the report of the model afresh, replacing what was shown. A long report lets the event
+    // loop run (without user input) while it is written, so the window keeps painting.
     void ShowReport(const ModelDocument& model);
 
     QTextDocument& Document() const;
-    QTextBrowser& TextView() const { return *Text; }
+    QTextEdit& TextView() const { return *Text; }
     QToolBar& ToolBar() const { return *Tools; }
+    QToolBar& FormatBar() const { return *Formats; }
 
     // Print: the print dialog (through the interaction service), then the report on the chosen printer.
     void PrintReport();
-    // Save: the file picker (through the interaction service), then the report in the format; a name
-    // without an extension gets the format's. A file that cannot be written is reported as an error
-    // and an existing file of that name is left as it was.
+    // Printer Setup: the printer set-up dialog on the printer that Print then uses.
+    void PrinterSetup();
+    // Save: the file picker (through the interaction service), offered the proposed file (ProposedFile),
+    // then the report in the format; a name without an extension gets the format's. A file that cannot
+    // be written is reported as an error and an existing file of that name is left as it was.
     void SaveReport(ReportFileFormat format);
+    // The file the save picker is offered: the model title made safe as a file name (else "Model " and
+    // the model's number), with the format's extension, in the documents folder or, where that does not exist,
+    // the home folder.
+    std::filesystem::path ProposedFile(ReportFileFormat format) const;
+    // Find: asks for the text and selects its next occurrence after the cursor, going on from the start
+    // when there is none below.
+    void Find();
+    // Replace: asks for the text and its replacement and replaces every occurrence, as one edit.
+    void Replace();
 
     // Writes the document to a file in the format, replacing the file only once the whole of it has
     // been written; false when it cannot.
@@ -49,10 +80,47 @@ class ReportView : public QWidget {
     // Lays the document out on the device's pages (the page margins of the report: 40 pt left and
     // right, 72 pt top and bottom) and paints it there.
     static void PrintDocument(const QTextDocument& document, QPagedPaintDevice& device);
+    // A file name made of a text typed by the user: the characters that cannot stand in a file name
+    // on the usual file systems become "_", and blanks and dots at either end go. Empty when nothing
+    // is left.
+    static QString SafeFileName(const QString& text);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Lays the shown document out a little further, for about one slice of time; false when it is laid
+    // out to its end.
+    bool LayOutSlice();
+    void BuildFormatBar();
+    // Merges the format into the selection (or the word at the cursor) as one undoable edit.
+    void MergeFormat(const QTextCharFormat& format);
+    void PickColor(QAction* action);
+    // Shows the format at the cursor in the lists and check buttons.
+    void ShowFormat();
+
     QToolBar* Tools = nullptr;
-    QTextBrowser* Text = nullptr;
+    QToolBar* Formats = nullptr;
+    QTextEdit* Text = nullptr;
+    QFontComboBox* FontName = nullptr;
+    QComboBox* FontSize = nullptr;
+    QAction* Bold = nullptr;
+    QAction* Italic = nullptr;
+    QAction* Underline = nullptr;
+    QAction* Superscript = nullptr;
+    QAction* Subscript = nullptr;
+    QAction* FontColor = nullptr;
+    QAction* BackgroundColor = nullptr;
+    QAction* ParagraphColor = nullptr;
+    std::unique_ptr<QPrinter> Printer;  // kept, so Print uses what Printer Setup chose
+    QString ReportTitle;                // the model title of the report shown
+    int ReportModel = 0;                // and the model's number
+    QString LastFind;
+    QString LastReplace;
+    // A report being written, and the model of a later call that came while it was.
+    bool Writing = false;
+    std::unique_ptr<ModelDocument> Next;
+    int LayoutHint = 0;  // a block position up to which the shown document was laid out
 };
 
 }  // namespace quellix
