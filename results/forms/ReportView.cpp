@@ -129,16 +129,16 @@ ReportView::ReportView(QWidget* parent)
 
     connect(AddButton(*Tools, QStringLiteral("PrintReportBtn"), tr("Print"), tr("Print the report")),
             &QAction::triggered, this, &ReportView::PrintReport);
-    connect(AddButton(*Tools, QStringLiteral("SavePdfBtn"), tr("Save as PDF"), tr("Save the report as PDF")),
+    connect(AddButton(*Tools, QStringLiteral("SavePdfBtn"), tr("PDF"), tr("Save the report as PDF")),
             &QAction::triggered, this, [this] { SaveReport(ReportFileFormat::Pdf); });
     connect(
-        AddButton(*Tools, QStringLiteral("SaveHtmlBtn"), tr("Save as HTML"), tr("Save the report as HTML")),
+        AddButton(*Tools, QStringLiteral("SaveHtmlBtn"), tr("HTML"), tr("Save the report as HTML")),
         &QAction::triggered, this, [this] { SaveReport(ReportFileFormat::Html); });
-    connect(AddButton(*Tools, QStringLiteral("SaveOdtBtn"), tr("Save as OpenDocument Text"),
+    connect(AddButton(*Tools, QStringLiteral("SaveOdtBtn"), tr("ODT"),
                       tr("Save the report as OpenDocument text")),
             &QAction::triggered, this, [this] { SaveReport(ReportFileFormat::OpenDocument); });
-    connect(AddButton(*Tools, QStringLiteral("PrinterSetupBtn"), tr("Printer Setup"),
-                      tr("Choose the printer and its settings")),
+    connect(AddButton(*Tools, QStringLiteral("PrinterSetupBtn"), tr("Setup"),
+                      tr("Printer set-up: choose the printer and its settings")),
             &QAction::triggered, this, &ReportView::PrinterSetup);
     Tools->addSeparator();
     connect(AddButton(*Tools, QStringLiteral("UndoBtn"), tr("Undo"), tr("Undo the last change")),
@@ -149,7 +149,7 @@ ReportView::ReportView(QWidget* parent)
             &QAction::triggered, Text, &QTextEdit::cut);
     connect(AddButton(*Tools, QStringLiteral("PasteBtn"), tr("Paste"), tr("Paste from the clipboard")),
             &QAction::triggered, Text, &QTextEdit::paste);
-    connect(AddButton(*Tools, QStringLiteral("SelectAllBtn"), tr("Select All"), tr("Select the whole report")),
+    connect(AddButton(*Tools, QStringLiteral("SelectAllBtn"), tr("All"), tr("Select the whole report")),
             &QAction::triggered, Text, &QTextEdit::selectAll);
     connect(AddButton(*Tools, QStringLiteral("FindBtn"), tr("Find"), tr("Find a text in the report")),
             &QAction::triggered, this, &ReportView::Find);
@@ -168,6 +168,7 @@ void ReportView::BuildFormatBar() {
     FontName = new QFontComboBox(Formats);
     FontName->setObjectName(QStringLiteral("FontNameCombo"));
     FontName->setToolTip(tr("Font name"));
+    FontName->setMaximumWidth(160);
     Formats->addWidget(FontName);
     connect(FontName, &QComboBox::textActivated, this, [this](const QString& family) {
         QTextCharFormat format;

@@ -27,8 +27,8 @@ enum class ReportFileFormat { Pdf, Html, OpenDocument };
 
 // The report view of a model window's results area: an editable rich-text control (object name
 // "WPRichText") showing the report under two toolbars. "ListToolbar" holds Print ("PrintReportBtn"),
-// Save as PDF ("SavePdfBtn"), Save as HTML ("SaveHtmlBtn"), Save as OpenDocument Text ("SaveOdtBtn"),
-// Printer Setup ("PrinterSetupBtn"), Undo ("UndoBtn"), Copy ("CopyBtn"), Cut ("CutBtn"), Paste
+// Save as PDF, HTML and OpenDocument Text ("SavePdfBtn", "SaveHtmlBtn", "SaveOdtBtn"), Printer Setup
+// ("PrinterSetupBtn"), Undo ("UndoBtn"), Copy ("CopyBtn"), Cut ("CutBtn"), Paste
 // ("PasteBtn"), Select All ("SelectAllBtn"), Find ("FindBtn") and Replace ("ReplaceBtn"); the model
 // window adds its view buttons to it. "ListFormatBar" holds the font name ("FontNameCombo") and size
 // ("FontSizeCombo") lists, Font Colour ("FontColorBtn"), Background Colour ("BackgroundColorBtn"),
