@@ -333,6 +333,12 @@ void ReportView::ShowReport(const ModelDocument& model) {
     // The model as it was asked for: the event loop may run while the report is written.
     auto wanted = std::make_unique<ModelDocument>(model);
     Writing = true;
+    struct EndWriting {
+        QPointer<ReportView>& View;
+        ~EndWriting() {
+            if (!View.isNull()) View->Writing = false;
+        }
+    } endWriting{alive};
     while (wanted) {
         // Written into a document of its own and shown once whole: the view would lay the shown
         // document out again after every paragraph and row. It belongs to no object until it is shown,
@@ -362,20 +368,22 @@ void ReportView::ShowReport(const ModelDocument& model) {
         shown->setParent(this);
         // The control deletes a document of its own when it gets another; one of ours is deleted here.
         const QPointer<QTextDocument> previous = Text->document();
-        LayoutHint = 0;
+        StepsHeld = false;
         shown->documentLayout()->installEventFilter(this);
         Text->setDocument(shown);
         if (!previous.isNull() && previous->parent() == this) delete previous.data();
         Text->moveCursor(QTextCursor::Start);
         wanted = std::move(Next);
     }
-    Writing = false;
 }
+
 // The text layout lays a shown document out in steps on a timer of 10 ms, each step twice as long as the
-// one before, up to a sixth of a long report at once, during which the window does not answer. Those
-// steps are taken here in slices of bounded time instead; the layout's own step runs once the document
-// is laid out to its end, and finishes it.
+// one before, up to 200,000 characters (some seconds of a long report), during which the window does not
+// answer. Its steps are let grow here only until one takes a slice of time; from then on each turn of
+// the timer lays out one step of that size. A step that has become short again (the layout started
+// anew for a new page width) lets them grow again.
 bool ReportView::eventFilter(QObject* watched, QEvent* event) {
+    constexpr qint64 kSlice = 40;  // milliseconds
     QAbstractTextDocumentLayout* layout = Text->document()->documentLayout();
     if (event->type() != QEvent::Timer || watched != layout) return QWidget::eventFilter(watched, event);
     const int id = static_cast<QTimerEvent*>(event)->timerId();
@@ -385,27 +393,36 @@ bool ReportView::eventFilter(QObject* watched, QEvent* event) {
         stepTimer = stepTimer || (timer.timerId == id && timer.interval > 0);
     }
     if (!stepTimer) return false;
-    return LayOutSlice();
-}
-
-bool ReportView::LayOutSlice() {
-    constexpr qint64 kSlice = 30;        // milliseconds of layout per turn of the event loop
-    constexpr int kStep = 2000;          // characters asked for at a time
-    QTextDocument& document = *Text->document();
-    QAbstractTextDocumentLayout& layout = *document.documentLayout();
-    // After a new page width the layout starts again from the top; so does the hint.
-    QTextBlock hint = document.findBlock(LayoutHint);
-    const QTextBlock before = hint.previous();
-    if (before.isValid() && (before.layout() == nullptr || before.layout()->lineCount() == 0)) LayoutHint = 0;
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < kSlice) {
-        const QTextBlock block = document.findBlock(LayoutHint);
-        if (!block.isValid() || !block.next().isValid()) return false;
-        layout.blockBoundingRect(block);  // lays the document out up to this block
-        LayoutHint = block.position() + block.length() + kStep;
+    const QTextBlock next = FirstBlockNotLaidOut();
+    if (!StepsHeld || !next.isValid()) {
+        // The layout's own step, which makes the next one twice as long (and finishes the layout).
+        watched->event(event);
+        StepsHeld = next.isValid() && clock.elapsed() >= kSlice;
+        return true;
     }
+    layout->blockBoundingRect(next);  // one step of the size reached, from this block on
+    if (clock.elapsed() < kSlice / 4) StepsHeld = false;
     return true;
+}
+
+// The layout proceeds from the top: the blocks laid out are those before the first one that is not.
+QTextBlock ReportView::FirstBlockNotLaidOut() const {
+    const QTextDocument& document = *Text->document();
+    const auto laidOut = [&](int position) {
+        const QTextBlock block = document.findBlock(position);
+        return block.layout() != nullptr && block.layout()->lineCount() > 0;
+    };
+    int low = 0;                                 // laid out up to here, or nothing is
+    int high = document.characterCount() - 1;    // the last position
+    if (laidOut(high)) return {};
+    if (!laidOut(low)) return document.findBlock(low);
+    while (high - low > 1) {
+        const int middle = low + (high - low) / 2;
+        (laidOut(middle) ? low : high) = middle;
+    }
+    return document.findBlock(high);
 }
 
 QTextDocument& ReportView::Document() const {

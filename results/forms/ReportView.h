@@ -13,6 +13,7 @@ class QFontComboBox;
 class QPagedPaintDevice;
 class QPrinter;
 class QEvent;
+class QTextBlock;
 class QTextCharFormat;
 class QTextDocument;
 class QTextEdit;
@@ -89,9 +90,9 @@ class ReportView : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // Lays the shown document out a little further, for about one slice of time; false when it is laid
+    // The first block of the shown document that the layout has not reached; invalid when it is laid
     // out to its end.
-    bool LayOutSlice();
+    QTextBlock FirstBlockNotLaidOut() const;
     void BuildFormatBar();
     // Merges the format into the selection (or the word at the cursor) as one undoable edit.
     void MergeFormat(const QTextCharFormat& format);
@@ -120,7 +121,7 @@ class ReportView : public QWidget {
     // A report being written, and the model of a later call that came while it was.
     bool Writing = false;
     std::unique_ptr<ModelDocument> Next;
-    int LayoutHint = 0;  // a block position up to which the shown document was laid out
+    bool StepsHeld = false;  // the layout's steps of the shown document are kept at the size reached
 };
 
 }  // namespace quellix
