@@ -113,6 +113,9 @@ ReportView::ReportView(QWidget* parent)
     Tools = new QToolBar(this);
     Tools->setObjectName(QStringLiteral("ListToolbar"));
     Tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    Edits = new QToolBar(this);
+    Edits->setObjectName(QStringLiteral("ListEditBar"));
+    Edits->setToolButtonStyle(Qt::ToolButtonTextOnly);
     Formats = new QToolBar(this);
     Formats->setObjectName(QStringLiteral("ListFormatBar"));
     Formats->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -124,6 +127,7 @@ ReportView::ReportView(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(Tools);
+    layout->addWidget(Edits);
     layout->addWidget(Formats);
     layout->addWidget(Text);
 
@@ -140,20 +144,19 @@ ReportView::ReportView(QWidget* parent)
     connect(AddButton(*Tools, QStringLiteral("PrinterSetupBtn"), tr("Setup"),
                       tr("Printer set-up: choose the printer and its settings")),
             &QAction::triggered, this, &ReportView::PrinterSetup);
-    Tools->addSeparator();
-    connect(AddButton(*Tools, QStringLiteral("UndoBtn"), tr("Undo"), tr("Undo the last change")),
+    connect(AddButton(*Edits, QStringLiteral("UndoBtn"), tr("Undo"), tr("Undo the last change")),
             &QAction::triggered, Text, &QTextEdit::undo);
-    connect(AddButton(*Tools, QStringLiteral("CopyBtn"), tr("Copy"), tr("Copy the selection")),
+    connect(AddButton(*Edits, QStringLiteral("CopyBtn"), tr("Copy"), tr("Copy the selection")),
             &QAction::triggered, Text, &QTextEdit::copy);
-    connect(AddButton(*Tools, QStringLiteral("CutBtn"), tr("Cut"), tr("Cut the selection")),
+    connect(AddButton(*Edits, QStringLiteral("CutBtn"), tr("Cut"), tr("Cut the selection")),
             &QAction::triggered, Text, &QTextEdit::cut);
-    connect(AddButton(*Tools, QStringLiteral("PasteBtn"), tr("Paste"), tr("Paste from the clipboard")),
+    connect(AddButton(*Edits, QStringLiteral("PasteBtn"), tr("Paste"), tr("Paste from the clipboard")),
             &QAction::triggered, Text, &QTextEdit::paste);
-    connect(AddButton(*Tools, QStringLiteral("SelectAllBtn"), tr("All"), tr("Select the whole report")),
+    connect(AddButton(*Edits, QStringLiteral("SelectAllBtn"), tr("Select All"), tr("Select the whole report")),
             &QAction::triggered, Text, &QTextEdit::selectAll);
-    connect(AddButton(*Tools, QStringLiteral("FindBtn"), tr("Find"), tr("Find a text in the report")),
+    connect(AddButton(*Edits, QStringLiteral("FindBtn"), tr("Find"), tr("Find a text in the report")),
             &QAction::triggered, this, &ReportView::Find);
-    connect(AddButton(*Tools, QStringLiteral("ReplaceBtn"), tr("Replace"),
+    connect(AddButton(*Edits, QStringLiteral("ReplaceBtn"), tr("Replace"),
                       tr("Replace a text everywhere in the report")),
             &QAction::triggered, this, &ReportView::Replace);
     Tools->addSeparator();
@@ -237,7 +240,7 @@ void ReportView::BuildFormatBar() {
             [vertical](bool on) { vertical(QTextCharFormat::AlignSuperScript, on); });
     connect(Subscript, &QAction::triggered, this,
             [vertical](bool on) { vertical(QTextCharFormat::AlignSubScript, on); });
-    Formats->addSeparator();
+    Edits->addSeparator();
 
     struct Alignment {
         const char* Name;
@@ -253,7 +256,7 @@ void ReportView::BuildFormatBar() {
     };
     auto* group = new QActionGroup(this);
     for (const Alignment& a : alignments) {
-        QAction* action = AddCheck(*Formats, QString::fromLatin1(a.Name), tr(a.Text), tr(a.Hint));
+        QAction* action = AddCheck(*Edits, QString::fromLatin1(a.Name), tr(a.Text), tr(a.Hint));
         action->setData(static_cast<int>(a.Value));
         group->addAction(action);
         connect(action, &QAction::triggered, this, [this, value = a.Value] { Text->setAlignment(value); });
@@ -311,7 +314,7 @@ void ReportView::ShowFormat() {
     Superscript->setChecked(format.verticalAlignment() == QTextCharFormat::AlignSuperScript);
     Subscript->setChecked(format.verticalAlignment() == QTextCharFormat::AlignSubScript);
     const Qt::Alignment alignment = Text->alignment() & Qt::AlignHorizontal_Mask;
-    for (QAction* action : Formats->actions()) {
+    for (QAction* action : Edits->actions()) {
         if (!action->data().isValid()) continue;
         const auto value = static_cast<Qt::Alignment>(action->data().toInt()) & Qt::AlignHorizontal_Mask;
         action->setChecked((value & ~Qt::AlignAbsolute) == (alignment & ~Qt::AlignAbsolute));

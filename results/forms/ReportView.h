@@ -27,15 +27,15 @@ struct ModelDocument;
 enum class ReportFileFormat { Pdf, Html, OpenDocument };
 
 // The report view of a model window's results area: an editable rich-text control (object name
-// "WPRichText") showing the report under two toolbars. "ListToolbar" holds Print ("PrintReportBtn"),
-// Save as PDF, HTML and OpenDocument Text ("SavePdfBtn", "SaveHtmlBtn", "SaveOdtBtn"), Printer Setup
-// ("PrinterSetupBtn"), Undo ("UndoBtn"), Copy ("CopyBtn"), Cut ("CutBtn"), Paste
-// ("PasteBtn"), Select All ("SelectAllBtn"), Find ("FindBtn") and Replace ("ReplaceBtn"); the model
-// window adds its view buttons to it. "ListFormatBar" holds the font name ("FontNameCombo") and size
-// ("FontSizeCombo") lists, Font Colour ("FontColorBtn"), Background Colour ("BackgroundColorBtn"),
-// Paragraph Colour ("ParagraphColorBtn"), Bold, Italic, Underline, Superscript, Subscript ("BoldBtn",
-// "ItalicBtn", "UnderlineBtn", "SuperscriptBtn", "SubscriptBtn") and the four alignments
-// ("AlignLeftBtn", "AlignCenterBtn", "AlignRightBtn", "AlignJustifyBtn").
+// "WPRichText") showing the report under three toolbars, so that they fit a narrow results area.
+// "ListToolbar" holds Print ("PrintReportBtn"), Save as PDF, HTML and OpenDocument Text ("SavePdfBtn",
+// "SaveHtmlBtn", "SaveOdtBtn") and Printer Setup ("PrinterSetupBtn"); the model window adds its view
+// buttons to it. "ListEditBar" holds Undo ("UndoBtn"), Copy ("CopyBtn"), Cut ("CutBtn"), Paste
+// ("PasteBtn"), Select All ("SelectAllBtn"), Find ("FindBtn"), Replace ("ReplaceBtn") and the four
+// alignments ("AlignLeftBtn", "AlignCenterBtn", "AlignRightBtn", "AlignJustifyBtn"). "ListFormatBar"
+// holds the font name ("FontNameCombo") and size ("FontSizeCombo") lists, Font Colour ("FontColorBtn"), Background Colour ("BackgroundColorBtn"),
+// Paragraph Colour ("ParagraphColorBtn"), Bold, Italic, Underline, Superscript and Subscript ("BoldBtn",
+// "ItalicBtn", "UnderlineBtn", "SuperscriptBtn", "SubscriptBtn").
 //
 // The user may edit and format the shown report; what prints and saves is the document as edited. Every
 // ShowReport writes the report afresh and drops the edits; the text is never stored. Every picker and
@@ -54,6 +54,7 @@ class ReportView : public QWidget {
     QTextDocument& Document() const;
     QTextEdit& TextView() const { return *Text; }
     QToolBar& ToolBar() const { return *Tools; }
+    QToolBar& EditBar() const { return *Edits; }
     QToolBar& FormatBar() const { return *Formats; }
 
     // Print: the print dialog (through the interaction service), then the report on the chosen printer.
@@ -101,6 +102,7 @@ class ReportView : public QWidget {
     void ShowFormat();
 
     QToolBar* Tools = nullptr;
+    QToolBar* Edits = nullptr;
     QToolBar* Formats = nullptr;
     QTextEdit* Text = nullptr;
     QFontComboBox* FontName = nullptr;

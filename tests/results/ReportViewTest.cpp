@@ -9,7 +9,10 @@
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TempDir.h"
 
+#include <QAbstractEventDispatcher>
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -265,19 +268,31 @@ class ReportViewTest : public ScriptedTest {
 TEST_F(ReportViewTest, ShowsTheReportEditableUnderItsToolbars) {
     auto* text = View.findChild<QTextEdit*>(QStringLiteral("WPRichText"));
     auto* toolbar = View.findChild<QToolBar*>(QStringLiteral("ListToolbar"));
+    auto* edits = View.findChild<QToolBar*>(QStringLiteral("ListEditBar"));
     auto* formats = View.findChild<QToolBar*>(QStringLiteral("ListFormatBar"));
     ASSERT_NE(text, nullptr);
     ASSERT_NE(toolbar, nullptr);
+    ASSERT_NE(edits, nullptr);
     ASSERT_NE(formats, nullptr);
     EXPECT_FALSE(text->isReadOnly());
     EXPECT_EQ(&View.ToolBar(), toolbar);
-    for (const char* name : {"PrintReportBtn", "SavePdfBtn", "SaveHtmlBtn", "SaveOdtBtn", "PrinterSetupBtn",
-                             "UndoBtn", "CopyBtn", "CutBtn", "PasteBtn", "SelectAllBtn", "FindBtn", "ReplaceBtn"})
-        EXPECT_TRUE(toolbar->actions().contains(&Action(name))) << name;
-    for (const char* name : {"FontColorBtn", "BackgroundColorBtn", "ParagraphColorBtn", "BoldBtn", "ItalicBtn",
-                             "UnderlineBtn", "SuperscriptBtn", "SubscriptBtn", "AlignLeftBtn", "AlignCenterBtn",
-                             "AlignRightBtn", "AlignJustifyBtn"})
-        EXPECT_TRUE(formats->actions().contains(&Action(name))) << name;
+    struct Bar {
+        QToolBar* Toolbar;
+        std::vector<const char*> Actions;
+    };
+    const Bar bars[] = {
+        {toolbar, {"PrintReportBtn", "SavePdfBtn", "SaveHtmlBtn", "SaveOdtBtn", "PrinterSetupBtn"}},
+        {edits,
+         {"UndoBtn", "CopyBtn", "CutBtn", "PasteBtn", "SelectAllBtn", "FindBtn", "ReplaceBtn", "AlignLeftBtn",
+          "AlignCenterBtn", "AlignRightBtn", "AlignJustifyBtn"}},
+        {formats,
+         {"FontColorBtn", "BackgroundColorBtn", "ParagraphColorBtn", "BoldBtn", "ItalicBtn", "UnderlineBtn",
+          "SuperscriptBtn", "SubscriptBtn"}},
+    };
+    for (const Bar& bar : bars) {
+        for (const char* name : bar.Actions)
+            EXPECT_TRUE(bar.Toolbar->actions().contains(&Action(name))) << name;
+    }
     for (const char* name : {"FontNameCombo", "FontSizeCombo"})
         EXPECT_NE(formats->findChild<QComboBox*>(QString::fromLatin1(name)), nullptr) << name;
     EXPECT_TRUE(
@@ -354,6 +369,30 @@ TEST_F(ReportViewTest, CancelledOrFailedSaveWritesNothing) {
         EXPECT_EQ(FileText(locked / "report.html"), "kept");
     }
     std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+}
+
+TEST_F(ReportViewTest, ALongReportShownIsLaidOutToItsEndWhileTheEventLoopRuns) {
+    View.resize(800, 600);
+    View.show();
+    View.ShowReport(ManyRowsModel(3000));
+    QTextDocument& document = View.Document();
+    QAbstractTextDocumentLayout* layout = document.documentLayout();
+    // The layout goes on in steps on its timer; a bounded number of turns of the event loop, not a
+    // time, tells a layout that never ends from one that does.
+    int turns = 0;
+    while (!QAbstractEventDispatcher::instance()->registeredTimers(layout).isEmpty() && turns < 100000) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        ++turns;
+    }
+    EXPECT_TRUE(QAbstractEventDispatcher::instance()->registeredTimers(layout).isEmpty());
+    const QTextBlock last = document.lastBlock();
+    ASSERT_NE(last.layout(), nullptr);
+    EXPECT_GT(last.layout()->lineCount(), 0) << "the end of the report is laid out";
+    // The end lies below every table piece: the last one ends above the notice.
+    const std::vector<QTextTable*> tables = Tables(document);
+    ASSERT_FALSE(tables.empty());
+    EXPECT_LT(layout->frameBoundingRect(tables.back()).bottom(), layout->blockBoundingRect(last).top());
+    EXPECT_GT(layout->documentSize().height(), 3000 * 10.0) << "some ten pixels a row at least";
 }
 
 // A cursor selecting the first occurrence of the text.
