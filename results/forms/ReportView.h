@@ -7,20 +7,17 @@
 #include <memory>
 #include <optional>
 
-class QAction;
-class QComboBox;
-class QFontComboBox;
+class QEvent;
 class QPagedPaintDevice;
 class QPrinter;
-class QEvent;
 class QTextBlock;
-class QTextCharFormat;
 class QTextDocument;
 class QTextEdit;
 class QToolBar;
 
 namespace quellix {
 
+class ReportEditBars;
 struct ModelDocument;
 
 // The file formats the report can be saved in.
@@ -30,12 +27,8 @@ enum class ReportFileFormat { Pdf, Html, OpenDocument };
 // "WPRichText") showing the report under three toolbars, so that they fit a narrow results area.
 // "ListToolbar" holds Print ("PrintReportBtn"), Save as PDF, HTML and OpenDocument Text ("SavePdfBtn",
 // "SaveHtmlBtn", "SaveOdtBtn") and Printer Setup ("PrinterSetupBtn"); the model window adds its view
-// buttons to it. "ListEditBar" holds Undo ("UndoBtn"), Copy ("CopyBtn"), Cut ("CutBtn"), Paste
-// ("PasteBtn"), Select All ("SelectAllBtn"), Find ("FindBtn"), Replace ("ReplaceBtn") and the four
-// alignments ("AlignLeftBtn", "AlignCenterBtn", "AlignRightBtn", "AlignJustifyBtn"). "ListFormatBar"
-// holds the font name ("FontNameCombo") and size ("FontSizeCombo") lists, Font Colour ("FontColorBtn"), Background Colour ("BackgroundColorBtn"),
-// Paragraph Colour ("ParagraphColorBtn"), Bold, Italic, Underline, Superscript and Subscript ("BoldBtn",
-// "ItalicBtn", "UnderlineBtn", "SuperscriptBtn", "SubscriptBtn").
+// buttons to it. "ListEditBar" and "ListFormatBar" hold the editing and formatting commands
+// (ReportEditBars).
 //
 // The user may edit and format the shown report; what prints and saves is the document as edited. Every
 // ShowReport writes the report afresh and drops the edits; the text is never stored. Every picker and
@@ -69,12 +62,6 @@ class ReportView : public QWidget {
     // the model's number), with the format's extension, in the documents folder or, where that does not exist,
     // the home folder.
     std::filesystem::path ProposedFile(ReportFileFormat format) const;
-    // Find: asks for the text and selects its next occurrence after the cursor, going on from the start
-    // when there is none below.
-    void Find();
-    // Replace: asks for the text and its replacement and replaces every occurrence, as one edit.
-    void Replace();
-
     // Writes the document to a file in the format, replacing the file only once the whole of it has
     // been written; false when it cannot.
     static bool WriteReport(const QTextDocument& document, const std::filesystem::path& file,
@@ -94,32 +81,14 @@ class ReportView : public QWidget {
     // The first block of the shown document that the layout has not reached; invalid when it is laid
     // out to its end.
     QTextBlock FirstBlockNotLaidOut() const;
-    void BuildFormatBar();
-    // Merges the format into the selection (or the word at the cursor) as one undoable edit.
-    void MergeFormat(const QTextCharFormat& format);
-    void PickColor(QAction* action);
-    // Shows the format at the cursor in the lists and check buttons.
-    void ShowFormat();
-
     QToolBar* Tools = nullptr;
     QToolBar* Edits = nullptr;
     QToolBar* Formats = nullptr;
     QTextEdit* Text = nullptr;
-    QFontComboBox* FontName = nullptr;
-    QComboBox* FontSize = nullptr;
-    QAction* Bold = nullptr;
-    QAction* Italic = nullptr;
-    QAction* Underline = nullptr;
-    QAction* Superscript = nullptr;
-    QAction* Subscript = nullptr;
-    QAction* FontColor = nullptr;
-    QAction* BackgroundColor = nullptr;
-    QAction* ParagraphColor = nullptr;
+    ReportEditBars* Editing = nullptr;
     std::unique_ptr<QPrinter> Printer;  // kept, so Print uses what Printer Setup chose
     QString ReportTitle;                // the model title of the report shown
     int ReportModel = 0;                // and the model's number
-    QString LastFind;
-    QString LastReplace;
     // A report being written, and the model of a later call that came while it was.
     bool Writing = false;
     std::unique_ptr<ModelDocument> Next;
