@@ -1,19 +1,28 @@
-// The report of large results as the model window shows it: written into the report view's document.
-// "MonteCarlo" is a 1000-simulation Monte Carlo model with 20 output depths and its raw results listed
-// (1000 tables of 20 rows); "ResultRows" a run of n result rows (n / 100 output times at 100 depths) in
-// one table, for the growth of the time with the rows; "DocumentOnly" writes those rows into a document
-// that no view shows, which leaves out the view's layout of the shown document.
+// The report of large results as the model window shows it: the report view shown (offscreen), the
+// report written into it and laid out to its end. "MonteCarlo" is a 1000-simulation Monte Carlo model
+// with 20 output depths and its raw results listed (1000 tables of 20 rows); "ResultRows" a run of n
+// result rows (n / 100 output times at 100 depths) in one table, for the growth of the time with the
+// rows; "DocumentOnly" writes those rows into a document that no view shows, which leaves out the
+// layout.
+//
+// Counters: shown_ms, the time until ShowReport returns with the report on screen (the rest is laid
+// out while the event loop runs); stall_ms, the longest time the event loop did not run, as a timer of
+// 10 ms sees it, from the start of ShowReport to the end of the layout.
 #include "model/ModelDocument.h"
 #include "results/ReportBuilder.h"
 #include "results/forms/ReportDocumentWriter.h"
 #include "results/forms/ReportView.h"
 
-#include <QTextDocument>
-
+#include <QAbstractEventDispatcher>
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QTextDocument>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace quellix {
@@ -67,7 +76,35 @@ ModelDocument MonteCarlo() {
 
 void Show(benchmark::State& state, const ModelDocument& model) {
     ReportView view;
-    for (auto _ : state) view.ShowReport(model);
+    view.resize(900, 700);
+    view.show();
+    QCoreApplication::processEvents();
+    double shown = 0;
+    double stall = 0;
+    for (auto _ : state) {
+        QElapsedTimer sinceTick;
+        qint64 longest = 0;
+        QTimer probe;
+        probe.setInterval(10);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            longest = std::max(longest, sinceTick.restart());
+        });
+        QElapsedTimer clock;
+        clock.start();
+        sinceTick.start();
+        probe.start();
+        view.ShowReport(model);
+        shown = static_cast<double>(clock.elapsed());
+        // The layout goes on in steps on a timer of its own, until the whole document is laid out.
+        QAbstractTextDocumentLayout* layout = view.Document().documentLayout();
+        while (!QAbstractEventDispatcher::instance()->registeredTimers(layout).isEmpty())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        probe.stop();
+        longest = std::max(longest, sinceTick.elapsed());
+        stall = static_cast<double>(longest);
+    }
+    state.counters["shown_ms"] = shown;
+    state.counters["stall_ms"] = stall;
 }
 
 void BM_ReportDocumentOnly(benchmark::State& state) {
@@ -76,7 +113,6 @@ void BM_ReportDocumentOnly(benchmark::State& state) {
         QTextDocument document;
         ReportDocumentWriter writer(document);
         ListOutput(model, writer);
-        writer.EndTable();
     }
 }
 BENCHMARK(BM_ReportDocumentOnly)->Arg(12500)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);

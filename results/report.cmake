@@ -10,4 +10,5 @@ set(QUELLIX_REPORT_SOURCES
   ReportTextWriter.cpp)
 set(QUELLIX_REPORT_FORMS
   forms/ReportDocumentWriter.cpp
+  forms/ReportEditBars.cpp
   forms/ReportView.cpp)

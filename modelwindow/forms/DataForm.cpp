@@ -538,6 +538,8 @@ void TDataForm::FormActivate() {
     SetBackground(*OutputPanel, background);
     const SPref& prefs = Owner.ModelPreferences();
     Graph->Restyle(prefs.StartColor, prefs.Graph3D, prefs.TitleFont, prefs.AxisFont);
+    // The chart toolbar of a model window has no Copy button.
+    if (auto* copy = Graph->findChild<QAction*>(QStringLiteral("CopyBtnAction"))) copy->setVisible(false);
 }
 
 void TDataForm::closeEvent(QCloseEvent* event) {

@@ -19,6 +19,7 @@ namespace {
 constexpr double kTwipsPerPixel = 15.0;
 constexpr double kBorderWidth = 1.0;
 constexpr int kTableNameProperty = QTextFormat::UserProperty + 1;
+constexpr int kContinuedProperty = QTextFormat::UserProperty + 2;
 // Arial, or a font of the same widths where it is not installed; the wide default sans-serif fonts
 // break the table headers inside words.
 const QStringList kFontFamilies = {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
@@ -60,14 +61,29 @@ QTextTableCellFormat CellFormat(unsigned borders) {
 
 }  // namespace
 
-ReportDocumentWriter::ReportDocumentWriter(QTextDocument& document) : Document(document) {
+ReportDocumentWriter::ReportDocumentWriter(QTextDocument& document, std::function<void()> progress)
+    : Document(document), Progress(std::move(progress)) {
     Document.clear();
     Document.setUndoRedoEnabled(false);
     Document.setDefaultFont(DefaultFont());
     Cursor = QTextCursor(&Document);
+    // One edit for the whole report: the document otherwise looks over all its frames after every
+    // table inserted, which makes a report of many tables quadratic.
+    Cursor.beginEditBlock();
     Current = Format(ReportAttribute::Default);
     Cursor.setBlockFormat(Paragraph);
     Cursor.setBlockCharFormat(Current);
+}
+
+ReportDocumentWriter::~ReportDocumentWriter() {
+    Finish();
+}
+
+void ReportDocumentWriter::Finish() {
+    if (Finished) return;
+    EndTable();
+    Cursor.endEditBlock();
+    Finished = true;
 }
 
 QFont ReportDocumentWriter::DefaultFont() {
@@ -118,6 +134,10 @@ QTextCharFormat ReportDocumentWriter::Format(ReportAttribute attribute) {
 
 QString ReportDocumentWriter::TableName(const QTextTable& table) {
     return table.format().property(kTableNameProperty).toString();
+}
+
+bool ReportDocumentWriter::ContinuesTable(const QTextTable& table) {
+    return table.format().boolProperty(kContinuedProperty);
 }
 
 void ReportDocumentWriter::NewParagraph() {
@@ -206,8 +226,9 @@ void ReportDocumentWriter::AddRow(const std::vector<ReportCell>& cells) {
     PendingRows.push_back(cells);
 }
 
-// The rows gathered since BeginTable become one table, made with all its rows at once: a table that
-// grows row by row is indexed again after every row, which makes a long one quadratic.
+// The rows gathered since BeginTable become one table (in pieces, see the class), each piece made with
+// all its rows at once: a table that grows row by row is indexed again after every row, which makes a
+// long one quadratic.
 void ReportDocumentWriter::EndTable() {
     if (PendingRows.empty()) return;
     // Columns of equal width, so that tables of the same kind line up one under the other; a table
@@ -225,26 +246,33 @@ void ReportDocumentWriter::EndTable() {
         QList<QTextLength>(columns, QTextLength(QTextLength::PercentageLength, 100.0 / columns)));
     format.setProperty(kTableNameProperty, PendingName);
     if (Spacer) NewBlock();
-    Cursor.movePosition(QTextCursor::End);
-    QTextTable* table = Cursor.insertTable(rows, columns, format);
-    for (int row = 0; row < rows; ++row) {
-        const std::vector<ReportCell>& cells = PendingRows[static_cast<std::size_t>(row)];
-        const int filled = std::min(columns, static_cast<int>(cells.size()));
-        for (int c = 0; c < filled; ++c) {
-            const ReportCell& cell = cells[static_cast<std::size_t>(c)];
-            QTextTableCell tableCell = table->cellAt(row, c);
-            QTextBlockFormat block;
-            block.setAlignment(ToQt(cell.Alignment));
-            const QTextCharFormat charFormat = Format(cell.Attribute);
-            QTextCursor inCell = tableCell.firstCursorPosition();
-            inCell.setBlockFormat(block);
-            InsertLines(inCell, cell.Text, block, charFormat);
-            // The cell's format is also the character format of its first block, which sets the height
-            // of an empty cell: it carries the font as well as the borders.
-            QTextTableCellFormat cellFormat = CellFormat(cell.Borders);
-            cellFormat.merge(charFormat);
-            tableCell.setFormat(cellFormat);
+    for (int first = 0; first < rows; first += kRowsPerPiece) {
+        const int count = std::min(kRowsPerPiece, rows - first);
+        if (first > 0) format.setProperty(kContinuedProperty, true);
+        // At the end of the document, which is the empty block after the piece before: the next piece
+        // follows that one with no block between them.
+        Cursor.movePosition(QTextCursor::End);
+        QTextTable* table = Cursor.insertTable(count, columns, format);
+        for (int row = 0; row < count; ++row) {
+            const std::vector<ReportCell>& cells = PendingRows[static_cast<std::size_t>(first + row)];
+            const int filled = std::min(columns, static_cast<int>(cells.size()));
+            for (int c = 0; c < filled; ++c) {
+                const ReportCell& cell = cells[static_cast<std::size_t>(c)];
+                QTextTableCell tableCell = table->cellAt(row, c);
+                QTextBlockFormat block;
+                block.setAlignment(ToQt(cell.Alignment));
+                const QTextCharFormat charFormat = Format(cell.Attribute);
+                QTextCursor inCell = tableCell.firstCursorPosition();
+                inCell.setBlockFormat(block);
+                InsertLines(inCell, cell.Text, block, charFormat);
+                // The cell's format is also the character format of its first block, which sets the
+                // height of an empty cell: it carries the font as well as the borders.
+                QTextTableCellFormat cellFormat = CellFormat(cell.Borders);
+                cellFormat.merge(charFormat);
+                tableCell.setFormat(cellFormat);
+            }
         }
+        if (Progress) Progress();
     }
     PendingRows.clear();
     // Qt keeps an empty block after every table; the text that follows starts there.

@@ -8,6 +8,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 
+#include <functional>
 #include <vector>
 
 class QTextDocument;
@@ -18,12 +19,27 @@ namespace quellix {
 // Writes a report into a QTextDocument: the attributes become character formats, paragraphs and line
 // feeds become text blocks, and report tables become text tables with borders per cell. Lengths in
 // twips are converted to the document's units (pixels at 96 dpi, which the layout scales to the
-// printer). A table is put into the document whole, when it ends. Write into a document that no view
-// shows: a shown one is laid out again after every change.
+// printer). A table is put into the document when it ends, in pieces of at most kRowsPerPiece rows
+// that follow each other directly: the pieces have the same columns, widths and name, so the printed
+// and saved table looks as one, while the layout handles each piece on its own (the text layout treats
+// a table as one unit, and its cost per row grows with the rows of the table). The whole report is one
+// edit of the document, which is indexed and reported changed once, at Finish. Write into a document
+// that no view shows: a shown one is laid out again after every change.
 class ReportDocumentWriter final : public ReportWriter {
   public:
+    static constexpr int kRowsPerPiece = 100;
+
     // Empties the document and gives it the report's default font; the writer then appends to it.
-    explicit ReportDocumentWriter(QTextDocument& document);
+    // `progress`, when given, is called after every table piece written, so that a long report can
+    // let the event loop run.
+    explicit ReportDocumentWriter(QTextDocument& document, std::function<void()> progress = {});
+    // Finishes the document when Finish was not called.
+    ~ReportDocumentWriter() override;
+    ReportDocumentWriter(const ReportDocumentWriter&) = delete;
+    ReportDocumentWriter& operator=(const ReportDocumentWriter&) = delete;
+
+    // Writes the table still open and ends the edit; nothing can be written afterwards.
+    void Finish();
 
     // The character format of an attribute: Arial (or the nearest sans-serif font); Normal 10 pt; Bold
     // 10 pt bold; Heading 12 pt bold blue; Banner 16 pt bold blue; Title 14 pt bold underlined red;
@@ -32,6 +48,8 @@ class ReportDocumentWriter final : public ReportWriter {
     static QFont DefaultFont();
     // The name a table was begun with, kept as a property of its format (empty for other formats).
     static QString TableName(const QTextTable& table);
+    // True for the second and later pieces of a long table: they go on with the table before them.
+    static bool ContinuesTable(const QTextTable& table);
 
     void NewParagraph() override;
     void SetAttribute(ReportAttribute attribute) override;
@@ -52,6 +70,8 @@ class ReportDocumentWriter final : public ReportWriter {
                             const QTextCharFormat& format);
 
     QTextDocument& Document;
+    std::function<void()> Progress;
+    bool Finished = false;
     QTextCursor Cursor;
     QTextCharFormat Current;
     QTextBlockFormat Paragraph;  // alignment and indents of the current and the following blocks

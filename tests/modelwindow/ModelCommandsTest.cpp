@@ -7,8 +7,9 @@
 #include "modelwindow/forms/ModelChooserForms.h"
 #include "modelwindow/forms/NewModelForm.h"
 #include "modelwindow/forms/RunForm.h"
-#include "results/ReportBuilder.h"
 #include "platform/forms/Mnemonics.h"
+#include "results/ReportBuilder.h"
+#include "results/forms/ChartPanel.h"
 #include "results/forms/ReportView.h"
 #include "tests/support/MainFormFixture.h"
 #include "tests/support/TempDir.h"
@@ -165,6 +166,19 @@ TEST_F(ModelCommandsTest, StoredMonteCarloModelReopensWithDistributionViewsAndCh
     EXPECT_TRUE(window->Model.DataSaved);
     EXPECT_TRUE(window->WPRichText->isVisibleTo(window)) << "Initial Chart 4 shows the report for results";
     EXPECT_EQ(window->Model.OutputView, 4);
+}
+
+TEST_F(ModelCommandsTest, TheActiveModelWindowShowsNoCopyButtonOnItsChartToolbar) {
+    std::unique_ptr<TMainForm> main = StartWithProject();
+    ModelDocument doc;
+    SetModelDefaults(doc, main->Preferences, 3);
+    SaveModel(main->DataDB, 3, doc);
+    TDataForm* window = main->OpenModel(1, 3);
+    ASSERT_NE(window, nullptr);
+    window->FormActivate();
+    auto* copy = window->Graph->findChild<QAction*>(QStringLiteral("CopyBtnAction"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->isVisible());
 }
 
 TEST_F(ModelCommandsTest, AModelWhoseStoredResultsDoNotBackTheirCountsOpensWithoutThem) {

@@ -1,24 +1,37 @@
 // The report as a Qt document (fonts, alignments, tables and borders) and the report view: showing,
-// printing and saving through the interaction service, and a PDF left in the build tree to look at.
+// editing and formatting, printing and saving through the interaction service, and a PDF left in the
+// build tree to look at.
 #include "results/ReportBuilder.h"
+#include "results/ReportNumbers.h"
 #include "results/forms/ReportDocumentWriter.h"
 #include "results/forms/ReportView.h"
 #include "tests/results/ReportTestModels.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TempDir.h"
 
+#include <QAbstractEventDispatcher>
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
+#include <QCoreApplication>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QClipboard>
 #include <QPrinter>
 #include <QTextBlock>
-#include <QTextBrowser>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTextFrame>
 #include <QTextTable>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -197,6 +210,45 @@ TEST_F(ReportDocumentTest, WritingAgainReplacesTheReport) {
     EXPECT_EQ(Document.toPlainText().count(QStringLiteral("ROVIVOZe7")), 1);
 }
 
+// The one-layer model with `rows` result rows at one output time.
+ModelDocument ManyRowsModel(int rows) {
+    ModelDocument model = OneLayerModel();
+    SOutput& out = model.OutputData;
+    out.nTimes = 1;
+    out.nDepths = rows;
+    out.Times.assign(1, SOutputTime{});
+    out.Times[0].Time = 10;
+    for (int j = 0; j < rows; ++j) out.Times[0].Depths.push_back({0.01 * j, 1.0 * j});
+    return model;
+}
+
+TEST_F(ReportDocumentTest, ALongTableIsWrittenInPiecesThatGoOnFromEachOther) {
+    Write(ManyRowsModel(250));
+    std::vector<QTextTable*> pieces;
+    for (QTextTable* table : Tables(Document)) {
+        if (ReportDocumentWriter::TableName(*table) == QStringLiteral("Concentration")) pieces.push_back(table);
+    }
+    // Header, 250 rows and the closing row: 252 rows in pieces of 100.
+    ASSERT_EQ(pieces.size(), 3u);
+    const int rows[] = {100, 100, 52};
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        EXPECT_EQ(pieces[i]->rows(), rows[i]) << "piece " << i;
+        EXPECT_EQ(ReportDocumentWriter::ContinuesTable(*pieces[i]), i > 0) << "piece " << i;
+        EXPECT_EQ(pieces[i]->format().columnWidthConstraints(), pieces[0]->format().columnWidthConstraints());
+        EXPECT_EQ(pieces[i]->format().cellPadding(), pieces[0]->format().cellPadding());
+    }
+    // No paragraph between the pieces: each piece begins right after the one before, the end of one
+    // and the start of the other being all that lies between their cells.
+    for (std::size_t i = 1; i < pieces.size(); ++i)
+        EXPECT_EQ(pieces[i]->firstPosition(), pieces[i - 1]->lastPosition() + 2) << "piece " << i;
+    // The rows go on across the joins: data row 99 ends the first piece, row 100 begins the second.
+    EXPECT_EQ(CellText(*pieces[0], 99, 1), QString::fromStdString(ReportE(0.01 * 98, 4)));
+    EXPECT_EQ(CellText(*pieces[1], 0, 1), QString::fromStdString(ReportE(0.01 * 99, 4)));
+    EXPECT_EQ(CellText(*pieces[2], 50, 2), QString::fromStdString(ReportE(249.0, 4)));
+    EXPECT_NEAR(Borders(*pieces[2], 51, 1).Bottom, 1, 1e-9) << "the closing row ends the last piece";
+    EXPECT_NEAR(Borders(*pieces[1], 0, 1).Top, 0, 1e-9) << "no line at a join";
+}
+
 class ReportViewTest : public ScriptedTest {
   protected:
     void SetUp() override {
@@ -213,15 +265,36 @@ class ReportViewTest : public ScriptedTest {
     TempDir Folder;
 };
 
-TEST_F(ReportViewTest, ShowsTheReportReadOnlyUnderItsToolbar) {
-    auto* text = View.findChild<QTextBrowser*>(QStringLiteral("WPRichText"));
+TEST_F(ReportViewTest, ShowsTheReportEditableUnderItsToolbars) {
+    auto* text = View.findChild<QTextEdit*>(QStringLiteral("WPRichText"));
     auto* toolbar = View.findChild<QToolBar*>(QStringLiteral("ListToolbar"));
+    auto* edits = View.findChild<QToolBar*>(QStringLiteral("ListEditBar"));
+    auto* formats = View.findChild<QToolBar*>(QStringLiteral("ListFormatBar"));
     ASSERT_NE(text, nullptr);
     ASSERT_NE(toolbar, nullptr);
-    EXPECT_TRUE(text->isReadOnly());
+    ASSERT_NE(edits, nullptr);
+    ASSERT_NE(formats, nullptr);
+    EXPECT_FALSE(text->isReadOnly());
     EXPECT_EQ(&View.ToolBar(), toolbar);
-    for (const char* name : {"PrintReportBtn", "SavePdfBtn", "SaveHtmlBtn", "SaveOdtBtn"})
-        EXPECT_TRUE(toolbar->actions().contains(&Action(name))) << name;
+    struct Bar {
+        QToolBar* Toolbar;
+        std::vector<const char*> Actions;
+    };
+    const Bar bars[] = {
+        {toolbar, {"PrintReportBtn", "SavePdfBtn", "SaveHtmlBtn", "SaveOdtBtn", "PrinterSetupBtn"}},
+        {edits,
+         {"UndoBtn", "CopyBtn", "CutBtn", "PasteBtn", "SelectAllBtn", "FindBtn", "ReplaceBtn", "AlignLeftBtn",
+          "AlignCenterBtn", "AlignRightBtn", "AlignJustifyBtn"}},
+        {formats,
+         {"FontColorBtn", "BackgroundColorBtn", "ParagraphColorBtn", "BoldBtn", "ItalicBtn", "UnderlineBtn",
+          "SuperscriptBtn", "SubscriptBtn"}},
+    };
+    for (const Bar& bar : bars) {
+        for (const char* name : bar.Actions)
+            EXPECT_TRUE(bar.Toolbar->actions().contains(&Action(name))) << name;
+    }
+    for (const char* name : {"FontNameCombo", "FontSizeCombo"})
+        EXPECT_NE(formats->findChild<QComboBox*>(QString::fromLatin1(name)), nullptr) << name;
     EXPECT_TRUE(
         text->toPlainText().contains(QStringLiteral("Maximum Base Concentration and Time of Occurrence")));
 
@@ -298,6 +371,260 @@ TEST_F(ReportViewTest, CancelledOrFailedSaveWritesNothing) {
     std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
 }
 
+TEST_F(ReportViewTest, ALongReportShownIsLaidOutToItsEndWhileTheEventLoopRuns) {
+    View.resize(800, 600);
+    View.show();
+    View.ShowReport(ManyRowsModel(3000));
+    QTextDocument& document = View.Document();
+    QAbstractTextDocumentLayout* layout = document.documentLayout();
+    // The layout goes on in steps on its timer; a bounded number of turns of the event loop, not a
+    // time, tells a layout that never ends from one that does.
+    int turns = 0;
+    while (!QAbstractEventDispatcher::instance()->registeredTimers(layout).isEmpty() && turns < 100000) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        ++turns;
+    }
+    EXPECT_TRUE(QAbstractEventDispatcher::instance()->registeredTimers(layout).isEmpty());
+    const QTextBlock last = document.lastBlock();
+    ASSERT_NE(last.layout(), nullptr);
+    EXPECT_GT(last.layout()->lineCount(), 0) << "the end of the report is laid out";
+    // The end lies below every table piece: the last one ends above the notice.
+    const std::vector<QTextTable*> tables = Tables(document);
+    ASSERT_FALSE(tables.empty());
+    EXPECT_LT(layout->frameBoundingRect(tables.back()).bottom(), layout->blockBoundingRect(last).top());
+    EXPECT_GT(layout->documentSize().height(), 3000 * 10.0) << "some ten pixels a row at least";
+}
+
+// A cursor selecting the first occurrence of the text.
+QTextCursor Select(QTextEdit& edit, const QString& text) {
+    QTextCursor found = edit.document()->find(text);
+    edit.setTextCursor(found);
+    return found;
+}
+
+QTextCursor Reselect(QTextDocument& document, int anchor, int position) {
+    QTextCursor cursor(&document);
+    cursor.setPosition(anchor);
+    cursor.setPosition(position, QTextCursor::KeepAnchor);
+    return cursor;
+}
+
+// The format of the selected characters (the one after the anchor).
+QTextCharFormat SelectedFormat(const QTextCursor& selection) {
+    QTextCursor first(selection.document());
+    first.setPosition(selection.selectionStart() + 1);
+    return first.charFormat();
+}
+
+TEST_F(ReportViewTest, FormatButtonsChangeTheSelectionAndUndoRevertsThem) {
+    QTextEdit& edit = View.TextView();
+    const QString family = QFontDatabase::families().value(0, QStringLiteral("Sans"));
+    using Check = std::function<bool(const QTextCursor&)>;
+    const auto format = [](std::function<bool(const QTextCharFormat&)> test) -> Check {
+        return [test](const QTextCursor& c) { return test(SelectedFormat(c)); };
+    };
+    const auto aligned = [](Qt::Alignment alignment) -> Check {
+        return [alignment](const QTextCursor& c) {
+            return (c.blockFormat().alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute) == alignment;
+        };
+    };
+    struct Case {
+        const char* Button;  // an action, or a list given the text in Choose
+        const char* Target;
+        std::optional<QColor> Color;
+        const char* Choose;
+        Check Changed;
+    };
+    const Case cases[] = {
+        {"BoldBtn", "Version", {}, nullptr, format([](auto& f) { return f.fontWeight() >= QFont::Bold; })},
+        {"ItalicBtn", "Version", {}, nullptr, format([](auto& f) { return f.fontItalic(); })},
+        {"UnderlineBtn", "Version", {}, nullptr, format([](auto& f) { return f.fontUnderline(); })},
+        {"SuperscriptBtn", "Version", {}, nullptr,
+         format([](auto& f) { return f.verticalAlignment() == QTextCharFormat::AlignSuperScript; })},
+        {"SubscriptBtn", "Version", {}, nullptr,
+         format([](auto& f) { return f.verticalAlignment() == QTextCharFormat::AlignSubScript; })},
+        {"FontColorBtn", "Version", QColor(Qt::darkGreen), nullptr,
+         format([](auto& f) { return f.foreground().color() == QColor(Qt::darkGreen); })},
+        {"BackgroundColorBtn", "Version", QColor(Qt::yellow), nullptr,
+         format([](auto& f) { return f.background().color() == QColor(Qt::yellow); })},
+        {"ParagraphColorBtn", "Version", QColor(Qt::cyan), nullptr,
+         [](const QTextCursor& c) { return c.blockFormat().background().color() == QColor(Qt::cyan); }},
+        {"FontNameCombo", "Version", {}, "family",
+         format([family](auto& f) { return f.fontFamilies().toStringList() == QStringList{family}; })},
+        {"FontSizeCombo", "Version", {}, "18", format([](auto& f) { return f.fontPointSize() == 18; })},
+        {"AlignLeftBtn", "Version", {}, nullptr, aligned(Qt::AlignLeft)},
+        {"AlignRightBtn", "Version", {}, nullptr, aligned(Qt::AlignRight)},
+        {"AlignJustifyBtn", "Version", {}, nullptr, aligned(Qt::AlignJustify)},
+        {"AlignCenterBtn", "Layer Properties", {}, nullptr, aligned(Qt::AlignHCenter)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Button);
+        const QString text = QString::fromLatin1(c.Target);
+        const QTextCursor selected = Select(edit, text);
+        ASSERT_FALSE(selected.isNull());
+        const int anchor = selected.anchor();
+        const int position = selected.position();
+        const QTextCharFormat before = SelectedFormat(selected);
+        const QString plain = edit.toPlainText();
+        ASSERT_FALSE(c.Changed(selected)) << "already so before the button";
+
+        if (c.Color) Script.ExpectColor(*c.Color);
+        if (c.Choose != nullptr) {
+            auto* list = View.findChild<QComboBox*>(QString::fromLatin1(c.Button));
+            ASSERT_NE(list, nullptr);
+            emit list->textActivated(std::string_view(c.Choose) == "family" ? family : QString::fromLatin1(c.Choose));
+        } else {
+            Action(c.Button).trigger();
+        }
+        EXPECT_TRUE(c.Changed(Reselect(View.Document(), anchor, position)));
+        EXPECT_EQ(edit.toPlainText(), plain) << "formatting keeps the text";
+
+        Action("UndoBtn").trigger();
+        const QTextCursor undone = Reselect(View.Document(), anchor, position);
+        EXPECT_FALSE(c.Changed(undone)) << "undo reverts it";
+        EXPECT_EQ(SelectedFormat(undone), before);
+        Script.Verify();
+    }
+}
+
+TEST_F(ReportViewTest, EditButtonsChangeTheTextAndUndoRevertsThem) {
+    QTextEdit& edit = View.TextView();
+    const QString original = edit.toPlainText();
+
+    Select(edit, QStringLiteral("Version"));
+    Action("CopyBtn").trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Version"));
+    Action("CutBtn").trigger();
+    EXPECT_TRUE(BlockWith(View.Document(), QStringLiteral(" 7.00")).text().startsWith(QStringLiteral(" 7.00")));
+    Action("UndoBtn").trigger();
+    EXPECT_EQ(edit.toPlainText(), original);
+
+    QTextCursor end = Select(edit, QStringLiteral("7.00"));
+    end.clearSelection();
+    edit.setTextCursor(end);
+    Action("PasteBtn").trigger();
+    EXPECT_TRUE(edit.toPlainText().contains(QStringLiteral("Version 7.00Version")));
+    Action("UndoBtn").trigger();
+    EXPECT_EQ(edit.toPlainText(), original);
+
+    Action("SelectAllBtn").trigger();
+    EXPECT_EQ(edit.textCursor().selectedText().size(), View.Document().characterCount() - 1);
+}
+
+TEST_F(ReportViewTest, FindSelectsTheNextOccurrenceAndReplaceChangesEveryOne) {
+    QTextEdit& edit = View.TextView();
+    const QString original = edit.toPlainText();
+    const QString word = QStringLiteral("Concentration");
+    const qsizetype occurrences = original.count(word);
+    ASSERT_GE(occurrences, 2);
+
+    Script.ExpectInput(QStringLiteral("Find"), QStringLiteral("Find what:"), word);
+    Action("FindBtn").trigger();
+    EXPECT_EQ(edit.textCursor().selectedText(), word);
+    const int first = edit.textCursor().position();
+    Script.ExpectInput(QStringLiteral("Find"), QStringLiteral("Find what:"), word);
+    Action("FindBtn").trigger();
+    EXPECT_GT(edit.textCursor().position(), first) << "the next one after the cursor";
+
+    Script.ExpectInput(QStringLiteral("Find"), QStringLiteral("Find what:"), QStringLiteral("no such text"));
+    Script.ExpectMessage(QStringLiteral("Find"), QStringLiteral("\"no such text\" was not found."),
+                         MessageAnswer::Ok);
+    Action("FindBtn").trigger();
+
+    Script.ExpectInput(QStringLiteral("Replace"), QStringLiteral("Find what:"), word);
+    Script.ExpectInput(QStringLiteral("Replace"), QStringLiteral("Replace with:"), QStringLiteral("Conc."));
+    Action("ReplaceBtn").trigger();
+    EXPECT_EQ(edit.toPlainText().count(word), 0);
+    EXPECT_EQ(edit.toPlainText().count(QStringLiteral("Conc.")), occurrences + original.count(QStringLiteral("Conc.")));
+    Action("UndoBtn").trigger();
+    EXPECT_EQ(edit.toPlainText(), original) << "one undo reverts every replacement";
+}
+
+// The text of a PDF, as pdftotext reads it.
+std::string PdfText(const std::filesystem::path& pdf) {
+    const std::filesystem::path text = pdf.string() + ".txt";
+    const std::string command = "pdftotext -layout '" + pdf.string() + "' '" + text.string() + "'";
+    if (std::system(command.c_str()) != 0) return {};
+    return FileText(text);
+}
+
+TEST_F(ReportViewTest, PrintsTheEditedReportOnThePrinterSetUpBefore) {
+    const std::filesystem::path printed = Folder / "edited.pdf";
+    Script.ExpectInput(QStringLiteral("Replace"), QStringLiteral("Find what:"), QStringLiteral("Peak at the base"));
+    Script.ExpectInput(QStringLiteral("Replace"), QStringLiteral("Replace with:"), QStringLiteral("Checked by hand"));
+    Action("ReplaceBtn").trigger();
+    QTextCursor end(&View.Document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(QStringLiteral("Signed off"));
+
+    Script.ExpectPrintSetup(true, [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(printed.string()));
+    });
+    Action("PrinterSetupBtn").trigger();
+    Script.ExpectPrint(true);
+    Action("PrintReportBtn").trigger();
+
+    const std::string text = PdfText(printed);
+    EXPECT_NE(text.find("Checked by hand"), std::string::npos) << text;
+    EXPECT_NE(text.find("Signed off"), std::string::npos);
+    EXPECT_EQ(text.find("Peak at the base"), std::string::npos);
+    EXPECT_NE(text.find("Maximum Base Concentration"), std::string::npos);
+
+    // A new report drops the edits.
+    View.ShowReport(PeakSearchModel());
+    EXPECT_FALSE(View.TextView().toPlainText().contains(QStringLiteral("Signed off")));
+}
+
+// Sets an environment variable for the scope, and puts the old value back.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const std::string& value) : Name(name) {
+        if (const char* old = std::getenv(name)) Old = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (Old) setenv(Name, Old->c_str(), 1);
+        else unsetenv(Name);
+    }
+
+  private:
+    const char* Name;
+    std::optional<std::string> Old;
+};
+
+TEST_F(ReportViewTest, SavePickerIsOfferedAFileNamedAfterTheModelInAFolderThatExists) {
+    const ScopedEnv home("HOME", Folder.Path().string());
+    const ScopedEnv documents("XDG_DOCUMENTS_DIR", (Folder / "Documents").string());
+    struct Case {
+        const char* Title;
+        int Model;
+        const char* Action;
+        bool DocumentsExist;
+        const char* Expected;  // under the folder
+    };
+    const Case cases[] = {
+        {"Clay liner", 3, "SavePdfBtn", false, "Clay liner.pdf"},
+        {"Clay liner", 3, "SaveOdtBtn", true, "Documents/Clay liner.odt"},
+        {"", 7, "SavePdfBtn", true, "Documents/Model 7.pdf"},
+        {"  Cell 4/5: \"east\"?  ", 2, "SaveHtmlBtn", true, "Documents/Cell 4_5_ _east__.html"},
+        {" .. ", 9, "SaveOdtBtn", true, "Documents/Model 9.odt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Expected);
+        if (c.DocumentsExist) std::filesystem::create_directories(Folder / "Documents");
+        else std::filesystem::remove_all(Folder / "Documents");
+        ModelDocument model = OneLayerModel();
+        model.GeneralData.Title = c.Title;
+        model.ModelID = c.Model;
+        View.ShowReport(model);
+        Script.ExpectSaveFile(std::nullopt);
+        Action(c.Action).trigger();
+        ASSERT_FALSE(Script.Shown().empty());
+        EXPECT_EQ(Script.Shown().back().Text, QString::fromStdString((Folder / c.Expected).string()));
+    }
+}
+
 // Reports as PDF, kept in the build tree (tests/results/artefacts) to be looked at.
 TEST(ReportPdfTest, ReportsAsPdfArtefacts) {
     struct Case {
@@ -309,8 +636,10 @@ TEST(ReportPdfTest, ReportsAsPdfArtefacts) {
                           {"report_peak_search.pdf", PeakSearchModel()}};
     for (const Case& c : cases) {
         QTextDocument document;
-        ReportDocumentWriter writer(document);
-        ListOutput(c.Model, writer);
+        {
+            ReportDocumentWriter writer(document);
+            ListOutput(c.Model, writer);
+        }
         const std::filesystem::path file = ArtefactFolder() / c.File;
         ASSERT_TRUE(ReportView::WriteReport(document, file, ReportFileFormat::Pdf)) << file;
         const std::string pdf = FileText(file);
