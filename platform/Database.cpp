@@ -428,6 +428,21 @@ std::string QuickCheckProblem(sqlite3* handle) {
     return finding == "ok" ? std::string() : finding;
 }
 
+// Copies every page of from into to with SQLite's backup, in one step: the source stays read-locked
+// for the whole copy, so no write can come in between. Returns SQLITE_DONE, or the error code with
+// its text in failure.
+int CopyPages(sqlite3* from, sqlite3* to, std::string& failure) {
+    sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+    if (backup == nullptr) {
+        failure = sqlite3_errmsg(to);
+        return sqlite3_errcode(to);
+    }
+    const int rc = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) failure = sqlite3_errstr(rc);
+    return rc;
+}
+
 }  // namespace
 
 void CopyDatabaseFile(const fs::path& source, const fs::path& target, int lockWaitMs) {
@@ -447,21 +462,9 @@ void CopyDatabaseFile(const fs::path& source, const fs::path& target, int lockWa
     int code = 0;
     {
         const Connection to = OpenForCopy(partial, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "copy");
-        sqlite3_backup* backup = sqlite3_backup_init(to.get(), "main", from.get(), "main");
-        if (backup == nullptr) {
-            failure = sqlite3_errmsg(to.get());
-            code = sqlite3_errcode(to.get());
-        } else {
-            // All pages in one step: the source stays read-locked for the whole copy, so no write can
-            // come in between.
-            const int rc = sqlite3_backup_step(backup, -1);
-            sqlite3_backup_finish(backup);
-            copied = rc == SQLITE_DONE;
-            if (!copied) {
-                failure = sqlite3_errstr(rc);
-                code = rc;
-            }
-        }
+        code = CopyPages(from.get(), to.get(), failure);
+        copied = code == SQLITE_DONE;
+        if (copied) code = 0;  // a failure after the copy is not SQLite's
     }
     // The copy is on disk before it takes the name, and the new name is on disk before this returns.
     if (copied && !SyncToDisk(partial, false)) {
@@ -532,19 +535,8 @@ void RestoreDatabaseFile(const fs::path& source, const fs::path& target, int loc
             replaceWhole = true;
         } else {
             failure.clear();
-            sqlite3_backup* backup = sqlite3_backup_init(to.get(), "main", from.get(), "main");
-            if (backup == nullptr) {
-                failure = sqlite3_errmsg(to.get());
-                code = sqlite3_errcode(to.get());
-            } else {
-                const int rc = sqlite3_backup_step(backup, -1);
-                sqlite3_backup_finish(backup);
-                if (rc != SQLITE_DONE) {
-                    failure = sqlite3_errstr(rc);
-                    code = rc;
-                    replaceWhole = (rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT;
-                }
-            }
+            code = CopyPages(from.get(), to.get(), failure);
+            replaceWhole = (code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT;
         }
     }
     if (replaceWhole) {

@@ -26,16 +26,8 @@ namespace {
 
 const int kFontSizes[] = {6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 28, 36, 48, 72};
 
-QAction* AddButton(QToolBar& toolbar, const QString& objectName, const QString& text, const QString& hint) {
-    QAction* action = toolbar.addAction(text);
-    action->setObjectName(objectName);
-    action->setToolTip(hint);
-    action->setStatusTip(hint);
-    return action;
-}
-
 QAction* AddCheck(QToolBar& toolbar, const QString& objectName, const QString& text, const QString& hint) {
-    QAction* action = AddButton(toolbar, objectName, text, hint);
+    QAction* action = AddReportButton(toolbar, objectName, text, hint);
     action->setCheckable(true);
     return action;
 }
@@ -49,21 +41,29 @@ QIcon Swatch(const QColor& color) {
 
 }  // namespace
 
+QAction* AddReportButton(QToolBar& toolbar, const QString& objectName, const QString& text, const QString& hint) {
+    QAction* action = toolbar.addAction(text);
+    action->setObjectName(objectName);
+    action->setToolTip(hint);
+    action->setStatusTip(hint);
+    return action;
+}
+
 ReportEditBars::ReportEditBars(QTextEdit& text, QToolBar& edits, QToolBar& formats, QObject* parent)
     : QObject(parent), Text(text), Edits(edits), Formats(formats) {
-    connect(AddButton(Edits, QStringLiteral("UndoBtn"), tr("Undo"), tr("Undo the last change")),
+    connect(AddReportButton(Edits, QStringLiteral("UndoBtn"), tr("Undo"), tr("Undo the last change")),
             &QAction::triggered, &Text, &QTextEdit::undo);
-    connect(AddButton(Edits, QStringLiteral("CopyBtn"), tr("Copy"), tr("Copy the selection")),
+    connect(AddReportButton(Edits, QStringLiteral("CopyBtn"), tr("Copy"), tr("Copy the selection")),
             &QAction::triggered, &Text, &QTextEdit::copy);
-    connect(AddButton(Edits, QStringLiteral("CutBtn"), tr("Cut"), tr("Cut the selection")),
+    connect(AddReportButton(Edits, QStringLiteral("CutBtn"), tr("Cut"), tr("Cut the selection")),
             &QAction::triggered, &Text, &QTextEdit::cut);
-    connect(AddButton(Edits, QStringLiteral("PasteBtn"), tr("Paste"), tr("Paste from the clipboard")),
+    connect(AddReportButton(Edits, QStringLiteral("PasteBtn"), tr("Paste"), tr("Paste from the clipboard")),
             &QAction::triggered, &Text, &QTextEdit::paste);
-    connect(AddButton(Edits, QStringLiteral("SelectAllBtn"), tr("Select All"), tr("Select the whole report")),
+    connect(AddReportButton(Edits, QStringLiteral("SelectAllBtn"), tr("Select All"), tr("Select the whole report")),
             &QAction::triggered, &Text, &QTextEdit::selectAll);
-    connect(AddButton(Edits, QStringLiteral("FindBtn"), tr("Find"), tr("Find a text in the report")),
+    connect(AddReportButton(Edits, QStringLiteral("FindBtn"), tr("Find"), tr("Find a text in the report")),
             &QAction::triggered, this, &ReportEditBars::Find);
-    connect(AddButton(Edits, QStringLiteral("ReplaceBtn"), tr("Replace"),
+    connect(AddReportButton(Edits, QStringLiteral("ReplaceBtn"), tr("Replace"),
                       tr("Replace a text everywhere in the report")),
             &QAction::triggered, this, &ReportEditBars::Replace);
     BuildFormatBar();
@@ -97,11 +97,11 @@ void ReportEditBars::BuildFormatBar() {
         MergeFormat(format);
     });
 
-    FontColor = AddButton(Formats, QStringLiteral("FontColorBtn"), tr("Font"), tr("Font colour"));
+    FontColor = AddReportButton(Formats, QStringLiteral("FontColorBtn"), tr("Font"), tr("Font colour"));
     BackgroundColor =
-        AddButton(Formats, QStringLiteral("BackgroundColorBtn"), tr("Background"), tr("Background colour"));
+        AddReportButton(Formats, QStringLiteral("BackgroundColorBtn"), tr("Background"), tr("Background colour"));
     ParagraphColor =
-        AddButton(Formats, QStringLiteral("ParagraphColorBtn"), tr("Paragraph"), tr("Paragraph colour"));
+        AddReportButton(Formats, QStringLiteral("ParagraphColorBtn"), tr("Paragraph"), tr("Paragraph colour"));
     for (QAction* action : {FontColor, BackgroundColor, ParagraphColor})
         connect(action, &QAction::triggered, this, [this, action] { PickColor(action); });
     Formats.addSeparator();

@@ -12,6 +12,9 @@ class QToolBar;
 
 namespace quellix {
 
+// A text button of a report toolbar, named for tests, with its hint as tool tip and status tip.
+QAction* AddReportButton(QToolBar& toolbar, const QString& objectName, const QString& text, const QString& hint);
+
 // The editing and formatting commands of the report view, on two of its toolbars. On the edit bar:
 // Undo ("UndoBtn"), Copy ("CopyBtn"), Cut ("CutBtn"), Paste ("PasteBtn"), Select All ("SelectAllBtn"),
 // Find ("FindBtn"), Replace ("ReplaceBtn") and the four alignments ("AlignLeftBtn", "AlignCenterBtn",

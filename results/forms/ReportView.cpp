@@ -75,14 +75,6 @@ QString PathText(const std::filesystem::path& file) {
     return QFile::decodeName(QByteArray(file.c_str()));
 }
 
-QAction* AddButton(QToolBar& toolbar, const QString& objectName, const QString& text, const QString& hint) {
-    QAction* action = toolbar.addAction(text);
-    action->setObjectName(objectName);
-    action->setToolTip(hint);
-    action->setStatusTip(hint);
-    return action;
-}
-
 }  // namespace
 
 ReportView::ReportView(QWidget* parent)
@@ -110,17 +102,17 @@ ReportView::ReportView(QWidget* parent)
     layout->addWidget(Formats);
     layout->addWidget(Text);
 
-    connect(AddButton(*Tools, QStringLiteral("PrintReportBtn"), tr("Print"), tr("Print the report")),
+    connect(AddReportButton(*Tools, QStringLiteral("PrintReportBtn"), tr("Print"), tr("Print the report")),
             &QAction::triggered, this, &ReportView::PrintReport);
-    connect(AddButton(*Tools, QStringLiteral("SavePdfBtn"), tr("PDF"), tr("Save the report as PDF")),
+    connect(AddReportButton(*Tools, QStringLiteral("SavePdfBtn"), tr("PDF"), tr("Save the report as PDF")),
             &QAction::triggered, this, [this] { SaveReport(ReportFileFormat::Pdf); });
     connect(
-        AddButton(*Tools, QStringLiteral("SaveHtmlBtn"), tr("HTML"), tr("Save the report as HTML")),
+        AddReportButton(*Tools, QStringLiteral("SaveHtmlBtn"), tr("HTML"), tr("Save the report as HTML")),
         &QAction::triggered, this, [this] { SaveReport(ReportFileFormat::Html); });
-    connect(AddButton(*Tools, QStringLiteral("SaveOdtBtn"), tr("ODT"),
+    connect(AddReportButton(*Tools, QStringLiteral("SaveOdtBtn"), tr("ODT"),
                       tr("Save the report as OpenDocument text")),
             &QAction::triggered, this, [this] { SaveReport(ReportFileFormat::OpenDocument); });
-    connect(AddButton(*Tools, QStringLiteral("PrinterSetupBtn"), tr("Setup"),
+    connect(AddReportButton(*Tools, QStringLiteral("PrinterSetupBtn"), tr("Setup"),
                       tr("Printer set-up: choose the printer and its settings")),
             &QAction::triggered, this, &ReportView::PrinterSetup);
     Tools->addSeparator();
