@@ -13,7 +13,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 
 namespace quellix {
@@ -93,13 +92,3 @@ BENCHMARK(BM_TimeChartRedraw)
 
 }  // namespace
 }  // namespace quellix
-
-int main(int argc, char** argv) {
-    // The chart is drawn without a display.
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

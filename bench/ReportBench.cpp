@@ -23,7 +23,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace quellix {
 namespace {
@@ -135,13 +134,3 @@ BENCHMARK(BM_ReportResultRows)
 
 }  // namespace
 }  // namespace quellix
-
-int main(int argc, char** argv) {
-    // The report is written without a display.
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -416,6 +416,46 @@ INSTANTIATE_TEST_SUITE_P(
                                  4.0, 1e-4}),
     CaseName<HalvesCase>);
 
+// Runs one period of 50 yr in 10 increments and the same period in 500 increments of 0.1 yr, and
+// compares the short periods' state every 5 years with the long one's, relative to the 1000 mg/L
+// source: the concentrations at every depth and, when withMasses, the masses in through the top and out
+// through the base (what the hand-overs put into or took out of the column would show there). Each
+// difference must stay below limit; the largest is recorded.
+void ExpectShortPeriodsEqualOneLong(const ModelDocument& base, double limit, bool withMasses) {
+    ModelDocument whole = base;
+    SetPeriods(whole, {Period(50.0, 10, 1000.0, 0.01)});
+    ModelDocument shortPeriods = base;
+    // One period divided into its 500 increments: 500 periods of 0.1 yr to the engine (more than a model
+    // may enter as periods of its own).
+    SetPeriods(shortPeriods, {Period(50.0, 500, 1000.0, 0.01)}, true);
+    RunQuietly(whole);
+    RunQuietly(shortPeriods);
+
+    ASSERT_EQ(whole.OutputData.nTimes, 10);
+    ASSERT_EQ(shortPeriods.OutputData.nTimes, 500);
+    double largest = 0.0;
+    for (int i = 0; i < 10; ++i) {
+        const SOutputTime& x = shortPeriods.OutputData.Times[50 * i + 49];
+        const SOutputTime& y = whole.OutputData.Times[i];
+        ASSERT_NEAR(x.Time, y.Time, 1e-9);
+        ASSERT_EQ(x.Depths.size(), y.Depths.size());
+        for (std::size_t k = 0; k < x.Depths.size(); ++k) {
+            const double difference = std::abs(x.Depths[k].conc - y.Depths[k].conc) / 1000.0;
+            largest = std::max(largest, difference);
+            EXPECT_LT(difference, limit) << At(y, y.Depths[k].depth) << ": " << x.Depths[k].conc << " against "
+                                         << y.Depths[k].conc;
+        }
+        if (!withMasses) continue;
+        const double top = std::abs(x.TopFlux - y.TopFlux) / 1000.0;
+        const double bottom = std::abs(x.BaseFlux - y.BaseFlux) / 1000.0;
+        largest = std::max({largest, top, bottom});
+        EXPECT_LT(top, limit) << "mass in at t = " << y.Time << ": " << x.TopFlux << " against " << y.TopFlux;
+        EXPECT_LT(bottom, limit) << "mass out at t = " << y.Time << ": " << x.BaseFlux << " against "
+                                 << y.BaseFlux;
+    }
+    ::testing::Test::RecordProperty("LargestRelativeDifference", std::to_string(largest));
+}
+
 // Many short identical periods against one long one: 500 periods of 0.1 yr and one of 50 yr over a 1 m
 // clay layer (porosity 0.3, D 0.02 m2/a, Darcy velocity 0.01 m/a, constant top 1000 mg/L), with the base
 // held at 0 or infinitely deep, in 10 and in 50 sublayers. The single period gives its state every 5
@@ -444,31 +484,7 @@ TEST_P(ShortPeriods, EqualOneLongPeriod) {
     } else {
         base.BoundaryData.Bottom = 4;
     }
-    ModelDocument whole = base;
-    SetPeriods(whole, {Period(50.0, 10, 1000.0, 0.01)});
-    ModelDocument shortPeriods = base;
-    // One period divided into its 500 increments: 500 periods of 0.1 yr to the engine (more than a model
-    // may enter as periods of its own).
-    SetPeriods(shortPeriods, {Period(50.0, 500, 1000.0, 0.01)}, true);
-    RunQuietly(whole);
-    RunQuietly(shortPeriods);
-
-    ASSERT_EQ(whole.OutputData.nTimes, 10);
-    ASSERT_EQ(shortPeriods.OutputData.nTimes, 500);
-    double largest = 0.0;
-    for (int i = 0; i < 10; ++i) {
-        const SOutputTime& x = shortPeriods.OutputData.Times[50 * i + 49];
-        const SOutputTime& y = whole.OutputData.Times[i];
-        ASSERT_NEAR(x.Time, y.Time, 1e-9);
-        ASSERT_EQ(x.Depths.size(), y.Depths.size());
-        for (std::size_t k = 0; k < x.Depths.size(); ++k) {
-            const double difference = std::abs(x.Depths[k].conc - y.Depths[k].conc) / 1000.0;
-            largest = std::max(largest, difference);
-            EXPECT_LT(difference, 1e-3) << At(y, y.Depths[k].depth) << ": " << x.Depths[k].conc << " against "
-                                        << y.Depths[k].conc;
-        }
-    }
-    RecordProperty("LargestRelativeDifference", std::to_string(largest));
+    ExpectShortPeriodsEqualOneLong(base, 1e-3, false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShortPeriods,
@@ -499,37 +515,7 @@ class FracturedShortPeriods : public ::testing::TestWithParam<FracturedShortPeri
 
 TEST_P(FracturedShortPeriods, EqualOneLongPeriod) {
     const ModelDocument base = GetParam().Build();
-    ModelDocument whole = base;
-    SetPeriods(whole, {Period(50.0, 10, 1000.0, 0.01)});
-    ModelDocument shortPeriods = base;
-    SetPeriods(shortPeriods, {Period(50.0, 500, 1000.0, 0.01)}, true);
-    RunQuietly(whole);
-    RunQuietly(shortPeriods);
-
-    ASSERT_EQ(whole.OutputData.nTimes, 10);
-    ASSERT_EQ(shortPeriods.OutputData.nTimes, 500);
-    double largest = 0.0;
-    for (int i = 0; i < 10; ++i) {
-        const SOutputTime& x = shortPeriods.OutputData.Times[50 * i + 49];
-        const SOutputTime& y = whole.OutputData.Times[i];
-        ASSERT_NEAR(x.Time, y.Time, 1e-9);
-        ASSERT_EQ(x.Depths.size(), y.Depths.size());
-        for (std::size_t k = 0; k < x.Depths.size(); ++k) {
-            const double difference = std::abs(x.Depths[k].conc - y.Depths[k].conc) / 1000.0;
-            largest = std::max(largest, difference);
-            EXPECT_LT(difference, 1e-4) << At(y, y.Depths[k].depth) << ": " << x.Depths[k].conc << " against "
-                                        << y.Depths[k].conc;
-        }
-        // The mass that has entered through the top and left through the base: what the hand-overs
-        // put into or took out of the column would show here.
-        const double top = std::abs(x.TopFlux - y.TopFlux) / 1000.0;
-        const double bottom = std::abs(x.BaseFlux - y.BaseFlux) / 1000.0;
-        largest = std::max({largest, top, bottom});
-        EXPECT_LT(top, 1e-4) << "mass in at t = " << y.Time << ": " << x.TopFlux << " against " << y.TopFlux;
-        EXPECT_LT(bottom, 1e-4) << "mass out at t = " << y.Time << ": " << x.BaseFlux << " against "
-                                << y.BaseFlux;
-    }
-    RecordProperty("LargestRelativeDifference", std::to_string(largest));
+    ExpectShortPeriodsEqualOneLong(base, 1e-4, true);
 }
 
 // A 1 m layer (matrix porosity 0.3, Dm 0.02 m2/a, no sorption) with one set of fractures, fracture
