@@ -3,7 +3,9 @@
 #include "engine/EngineRecords.h"
 #include "engine/RandomSource.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <complex>
 #include <string>
 #include <vector>
@@ -120,6 +122,14 @@ class Engine {
 
     // Modulus of z: sqrt(re² + im²) in extended precision, without scaling.
     static long double ComplexModulus(const ExtComplex& z);
+    // ComplexModulus(z) × scale < bound, from the larger part of z where that decides it (|z| lies
+    // between it and √2 times it): the flushes ask this at every node and contour point.
+    static bool ModulusBelow(const ExtComplex& z, long double scale, long double bound) {
+        const long double larger = std::max(std::abs(z.real()), std::abs(z.imag())) * scale;
+        if (!(larger < bound)) return false;
+        if (larger * 1.41421356237309504881L < bound) return true;
+        return ComplexModulus(z) * scale < bound;
+    }
 
     // The bounds of the parameters that the inversion raises by itself (a test lowers them).
     double AutoRNULimit = MaxAutoRNU;

@@ -1,4 +1,5 @@
 #include "engine/Engine.h"
+#include "engine/ExtendedMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,9 +73,11 @@ void Engine::SumContourPoints(int first, int step) {
             TalbotAlpha = 1.0L;
             TalbotBeta = 0.0L;
         } else {
-            const long double S = std::sin(static_cast<long double>(theta));
+            long double S;
+            long double C;
+            SinCos(static_cast<long double>(theta), &S, &C);
             if (std::abs(static_cast<double>(S)) < 1e-8) break;
-            TalbotAlpha = std::cos(static_cast<long double>(theta)) * theta / S;
+            TalbotAlpha = C * theta / S;
             if (TalbotAlpha * RunTAU < -ExpLimit) break;
             TalbotWeightExp = std::exp(TalbotAlpha * RunTAU);
             TalbotBeta = TalbotAlpha * (TalbotAlpha - 1.0L) / theta + theta;
@@ -82,8 +85,7 @@ void Engine::SumContourPoints(int first, int step) {
         const double sReal = static_cast<double>(TalbotLambda * TalbotAlpha + RunSIG);
         const double sImag = static_cast<double>(RunRNU * theta * TalbotLambda);
         const long double angle = static_cast<long double>(theta) * RunRNU * RunTAU;
-        TalbotCos = std::cos(angle);
-        TalbotSin = std::sin(angle);
+        SinCos(angle, &TalbotSin, &TalbotCos);
 
         SolveTransform(sReal, sImag);
         if (MatrixProfileOn) MatrixBlockProfile(k);
@@ -91,7 +93,7 @@ void Engine::SumContourPoints(int first, int step) {
         // The term of a slot's value at this point; a transform of a smaller modulus counts as zero.
         const long double half = k == 1 ? 0.5L : 1.0L;
         const auto termOf = [&](ExtComplex& f) {
-            if (ComplexModulus(f) < 1e-100L) f = ExtComplex();
+            if (ModulusBelow(f, 1.0L, 1e-100L)) f = ExtComplex();
             const long double a = f.real();
             const long double b = f.imag();
             return half * TalbotWeightExp *

@@ -1,6 +1,8 @@
 #include "engine/Engine.h"
+#include "engine/ExtendedMath.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace quellix {
@@ -12,7 +14,7 @@ namespace {
 inline void ExpWithExpm1(const ExtComplex& z, ExtComplex& e, ExtComplex& em1) {
     long double s;
     long double c;
-    ::sincosl(z.imag(), &s, &c);
+    SinCos(z.imag(), &s, &c);
     const long double x = z.real();
     // One of the two real exponentials: expm1 only where e^x − 1 would lose digits.
     const bool small = std::abs(x) < 0.5L;
@@ -89,15 +91,19 @@ void Engine::SolveTransform(double sReal, double sImag) {
     const std::vector<long double>& S = InterfaceScale;
 
     const ExtComplex zero;
-    for (int i = 1; i <= NUnknowns; ++i) {
+    for (int i = NInterfaces + 1; i <= NUnknowns; ++i) {
         SystemRows[i][1] = SystemRows[i][2] = SystemRows[i][3] = zero;
         RightHandSide[i] = zero;
     }
-    for (int i = 1; i <= NInterfaces; ++i) SystemRows[i][2] = ExtComplex(SinkInflow[i], 0.0L);
 
-    // The rows are the flux balances of the interfaces, row i divided by S_i, in the unknowns c_i / S_i.
+    // The rows are the flux balances of the interfaces, row i divided by S_i, in the unknowns c_i / S_i:
+    // row j takes the bottom of the block of sublayer j − 1 and the top of that of sublayer j, each row
+    // written once.
     NFracturedSublayers = 0;
     CarriedWeightsSublayer = 0;
+    ExtComplex lower;     // A21 of the sublayer above
+    ExtComplex diagonal;  // A22 of the sublayer above
+    ExtComplex rhs;       // its BlockRhsBottom
     for (int j = 1; j <= NSublayers; ++j) {
         if (j > 1 && SameSublayerInputs(j)) {
             // The roots and the block of the sublayer above; only the initial-profile terms differ.
@@ -105,13 +111,20 @@ void Engine::SolveTransform(double sReal, double sImag) {
         } else {
             SublayerCoefficients(j, 0);
         }
-        SystemRows[j][2] += BlockA11;
-        SystemRows[j][3] += BlockA12;
-        SystemRows[j + 1][1] += BlockA21;
-        SystemRows[j + 1][2] += BlockA22;
-        RightHandSide[j] += BlockRhsTop;
-        RightHandSide[j + 1] += BlockRhsBottom;
+        std::array<ExtComplex, 4>& row = SystemRows[j];
+        row[1] = lower;
+        row[2] = ExtComplex(SinkInflow[j], 0.0L) + diagonal + BlockA11;
+        row[3] = BlockA12;
+        RightHandSide[j] = rhs + BlockRhsTop;
+        lower = BlockA21;
+        diagonal = BlockA22;
+        rhs = BlockRhsBottom;
     }
+    std::array<ExtComplex, 4>& last = SystemRows[NInterfaces];
+    last[1] = lower;
+    last[2] = ExtComplex(SinkInflow[NInterfaces], 0.0L) + diagonal;
+    last[3] = zero;
+    RightHandSide[NInterfaces] = rhs;
 
     // The flux values (slots n + 1 and n + 2) from the rows as assembled: divided by s + decay, they are
     // the cumulative masses through the top and the base. The coefficients are those of the scaled rows.
@@ -176,7 +189,7 @@ void Engine::SolveTransform(double sReal, double sImag) {
 
     // Back to the concentrations; the flushes below compare their moduli.
     for (int i = 1; i <= n; ++i) Solution[i] *= S[i];
-    if (ComplexModulus(Solution[n - 1]) < 1e-200L) Solution[n - 1] = zero;
+    if (ModulusBelow(Solution[n - 1], 1.0L, 1e-200L)) Solution[n - 1] = zero;
     Solution[n + 1] =
         (TopFluxCoeff1 * Solution[1] / S[1] + TopFluxCoeff2 * Solution[2] / S[2] - TopFluxConst) * S[1];
     Solution[n + 2] =
@@ -310,11 +323,11 @@ void Engine::SolveTridiagonal() {
         SystemRows[i][1] = ExtComplex();
         SystemRows[i][2] -= m * SystemRows[i - 1][3];
         RightHandSide[i] -= m * RightHandSide[i - 1];
-        if (ComplexModulus(RightHandSide[i]) * S[i] < kFlush) RightHandSide[i] = ExtComplex();
+        if (ModulusBelow(RightHandSide[i], S[i], kFlush)) RightHandSide[i] = ExtComplex();
     }
     Solution[n] = RightHandSide[n] / SystemRows[n][2];
     for (int i = n; i >= 2; --i) {
-        if (ComplexModulus(Solution[i]) * S[i] < kFlush) Solution[i] = ExtComplex();
+        if (ModulusBelow(Solution[i], S[i], kFlush)) Solution[i] = ExtComplex();
         Solution[i - 1] = (RightHandSide[i - 1] - SystemRows[i - 1][3] * Solution[i]) / SystemRows[i - 1][2];
     }
 }
