@@ -1,4 +1,5 @@
 #include "engine/Engine.h"
+#include "engine/ExtendedMath.h"
 
 #include <algorithm>
 #include <array>
@@ -73,7 +74,7 @@ void HalfWeights(const ExtComplex& x, const ExtComplex& e, ExtComplex w[3]) {
 // e^(−m1 L) = e^(−a L) e^(−Q L) and e^(m2 L) = e^(a L) e^(−Q L); the halves' weights when halves.
 void SetWeights(Engine::PieceWeights& w, long double a, const ExtComplex& Q, long double L, bool up,
                 bool halves) {
-    w.decayHalf = std::exp(-Q * (0.5L * L));
+    w.decayHalf = ExpComplex(-Q * (0.5L * L));
     w.decay = w.decayHalf * w.decayHalf;
     w.growHalf = std::exp(a * (0.5L * L));
     const long double grow = w.growHalf * w.growHalf;
@@ -549,7 +550,7 @@ void Engine::CarriedPointValues() {
     for (std::size_t k = 1; k <= K; ++k) {
         const long double z = BaseProfileDepth[k];
         CarriedSolution[CarriedOffset[last + 1] + k - 1] =
-            S * std::exp(a * z) * (particular[k] + top * std::exp(-RootHalfGap * z));
+            S * std::exp(a * z) * (particular[k] + top * ExpComplex(-RootHalfGap * z));
         if (fractured) conc[k] = CarriedSolution[CarriedOffset[last + 1] + k - 1];
     }
     if (!fractured) return;

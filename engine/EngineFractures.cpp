@@ -1,4 +1,5 @@
 #include "engine/Engine.h"
+#include "engine/ExtendedMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,7 +30,7 @@ ExtComplex TanhOverArgument(const ExtComplex& z, long double limit) {
         const ExtComplex z2 = z * z;
         return 1.0L - z2 * (1.0L / 3.0L - z2 * (2.0L / 15.0L - z2 * (17.0L / 315.0L)));
     }
-    const ExtComplex e = std::exp(-2.0L * z);
+    const ExtComplex e = ExpComplex(-2.0L * z);
     return (1.0L - e) / ((1.0L + e) * z);
 }
 
