@@ -154,6 +154,7 @@ void BM_SolveTransform500(benchmark::State& state) {
     CountingUi ui;
     Engine engine(doc, ui);
     engine.RunModel();
+    engine.PrepareTransforms();
     for (auto _ : state) {
         engine.SolveTransform(0.35, 1.4);
         benchmark::DoNotOptimize(engine.Solution[1]);

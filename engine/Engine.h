@@ -104,6 +104,9 @@ class Engine {
     double ColumnCapacityMass() const;
     // The Peclet number of the column with the porosity: depth × the largest |v| / (n D) of a sublayer.
     double ColumnPeclet() const;
+    // What the Laplace-domain solutions share at every point of a contour (the interface scales and
+    // which sublayers repeat the one above); before SolveTransform, again after the layers change.
+    void PrepareTransforms();
     // The Laplace-domain solution at s = sReal + i sImag: fills Solution[1 … NSolution].
     void SolveTransform(double sReal, double sImag);
     void SublayerCoefficients(int j, int halfSpace);
@@ -467,7 +470,10 @@ class Engine {
     void SaveValues(ContourValues& values) const;
     void LoadValues(const ContourValues& values);
     void PrepareInterfaceScales();
-    bool SameSublayerInputs(int j) const;
+    bool InputsMatchAbove(int j) const;
+    // Whether sublayer j has the inputs of sublayer j − 1, as PrepareTransforms found.
+    bool SameSublayerInputs(int j) const { return SublayerRepeats[j] != 0; }
+    std::vector<char> SublayerRepeats;
     void ScaledBlockRhs(int j, const ExtComplex& K);
 
     // Shows an input problem and stops the run.

@@ -66,6 +66,7 @@ void Engine::StartContour(double t) {
 void Engine::SumContourPoints(int first, int step) {
     // π to ten digits, as the contour has always been laid out.
     const double h = 3.141592653 / RunN;
+    PrepareTransforms();
     for (int k = first; k <= RunN; k += step) {
         const double theta = (k - 1) * h;
         if (k == 1) {

@@ -61,8 +61,14 @@ void Engine::PrepareInterfaceScales() {
     for (int i = 1; i <= NInterfaces; ++i) InterfaceScale[i] = std::exp(InterfaceExponent[i] - mid);
 }
 
+void Engine::PrepareTransforms() {
+    PrepareInterfaceScales();
+    SublayerRepeats.assign(static_cast<std::size_t>(NSublayers) + 1, 0);
+    for (int j = 2; j <= NSublayers; ++j) SublayerRepeats[j] = InputsMatchAbove(j) ? 1 : 0;
+}
+
 // True when sublayer j has the inputs of sublayer j − 1, so that its roots and block are the same.
-bool Engine::SameSublayerInputs(int j) const {
+bool Engine::InputsMatchAbove(int j) const {
     const int i = j - 1;
     if (EffectiveDispersion[j] != EffectiveDispersion[i] || AdvectionTerm[j] != AdvectionTerm[i] ||
         AdvectionTermSq[j] != AdvectionTermSq[i] || DecayRate[j] != DecayRate[i] ||
@@ -87,7 +93,6 @@ void Engine::SolveTransform(double sReal, double sImag) {
     if (SystemRows.size() < size) SystemRows.resize(size);
     if (RightHandSide.size() < size) RightHandSide.resize(size);
     if (Solution.size() < size) Solution.resize(size);
-    PrepareInterfaceScales();
     const std::vector<long double>& S = InterfaceScale;
 
     const ExtComplex zero;
