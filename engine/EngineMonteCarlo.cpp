@@ -397,10 +397,8 @@ void Engine::ResetForSimulation() {
     SinkDecay = sinkDecay;
     PromptCount = prompts;
 
-    // What the solver and the stages size for themselves.
-    SystemRows.clear();
-    Solution.clear();
-    RightHandSide.clear();
+    // What the stages size for themselves. The solver's rows, right-hand side and solution keep their
+    // size: every point writes them whole before it reads them.
     NodeConc.clear();
     SinkDecayRate.clear();
     PeriodStates.clear();
