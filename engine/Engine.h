@@ -450,6 +450,22 @@ class Engine {
     void FinishContour();
     std::vector<double> ContourSum, ContourHalfSum;
     std::vector<long double> CarriedRaw;
+    // What a contour point k holds whatever the time: θ and the factors of its term. A contour of N
+    // points with TAU and RNU has the same nodes at every time and in every simulation, so the few last
+    // laid out are kept; Count is the number of points before the sum ends (see SumContourPoints).
+    struct ContourNode {
+        double Theta = 0.0;
+        long double Alpha = 0.0L, Beta = 0.0L, WeightExp = 0.0L, Cos = 0.0L, Sin = 0.0L;
+    };
+    struct ContourLayout {
+        int N = 0;
+        double TAU = 0.0, RNU = 0.0;
+        long double Limit = 0.0L;
+        int Count = 0;
+        std::vector<ContourNode> Nodes;  // 1 … Count
+    };
+    std::vector<ContourLayout> ContourLayouts;
+    const ContourLayout& LayoutContour();
     int ContourN = 0;
     double ContourRNU = 0.0;
     bool ContourFinite = true;

@@ -60,33 +60,65 @@ void Engine::StartContour(double t) {
     TalbotScale = TalbotLambda * std::exp(static_cast<long double>(RunSIG * t)) / RunN;
 }
 
-// Adds the terms k = first, first + step, … ≤ RunN of the contour to the sums; the sum ends at the
-// first point whose weight would be below e^-80 (α falls with θ, so every later point would be too),
-// and at the first term that is not a finite number (ContourFinite false).
-void Engine::SumContourPoints(int first, int step) {
+// The nodes of the contour of RunN points with RunTAU and RunRNU: the sum ends at the first point
+// whose weight would be below e^-ExpLimit (α falls with θ, so every later point would be too), or whose
+// sin θ vanishes.
+const Engine::ContourLayout& Engine::LayoutContour() {
+    for (const ContourLayout& layout : ContourLayouts) {
+        if (layout.N == RunN && layout.TAU == RunTAU && layout.RNU == RunRNU && layout.Limit == ExpLimit)
+            return layout;
+    }
+    // A run uses two or three contours at a time (the model's, twice its points, an adapted one).
+    constexpr std::size_t kKept = 4;
+    if (ContourLayouts.size() >= kKept) ContourLayouts.erase(ContourLayouts.begin());
+    ContourLayout& layout = ContourLayouts.emplace_back();
+    layout.N = RunN;
+    layout.TAU = RunTAU;
+    layout.RNU = RunRNU;
+    layout.Limit = ExpLimit;
+    layout.Nodes.assign(static_cast<std::size_t>(RunN) + 1, ContourNode());
     // π to ten digits, as the contour has always been laid out.
     const double h = 3.141592653 / RunN;
-    PrepareTransforms();
-    for (int k = first; k <= RunN; k += step) {
+    for (int k = 1; k <= RunN; ++k) {
+        ContourNode& node = layout.Nodes[k];
         const double theta = (k - 1) * h;
+        node.Theta = theta;
         if (k == 1) {
-            TalbotWeightExp = std::exp(static_cast<long double>(RunTAU));
-            TalbotAlpha = 1.0L;
-            TalbotBeta = 0.0L;
+            node.WeightExp = std::exp(static_cast<long double>(RunTAU));
+            node.Alpha = 1.0L;
+            node.Beta = 0.0L;
         } else {
             long double S;
             long double C;
             SinCos(static_cast<long double>(theta), &S, &C);
             if (std::abs(static_cast<double>(S)) < 1e-8) break;
-            TalbotAlpha = C * theta / S;
-            if (TalbotAlpha * RunTAU < -ExpLimit) break;
-            TalbotWeightExp = std::exp(TalbotAlpha * RunTAU);
-            TalbotBeta = TalbotAlpha * (TalbotAlpha - 1.0L) / theta + theta;
+            node.Alpha = C * theta / S;
+            if (node.Alpha * RunTAU < -ExpLimit) break;
+            node.WeightExp = std::exp(node.Alpha * RunTAU);
+            node.Beta = node.Alpha * (node.Alpha - 1.0L) / theta + theta;
         }
+        const long double angle = static_cast<long double>(theta) * RunRNU * RunTAU;
+        SinCos(angle, &node.Sin, &node.Cos);
+        layout.Count = k;
+    }
+    return layout;
+}
+
+// Adds the terms k = first, first + step, … of the contour to the sums, up to the last of its nodes,
+// and up to the first term that is not a finite number (ContourFinite false).
+void Engine::SumContourPoints(int first, int step) {
+    PrepareTransforms();
+    const ContourLayout& layout = LayoutContour();
+    for (int k = first; k <= layout.Count; k += step) {
+        const ContourNode& node = layout.Nodes[k];
+        const double theta = node.Theta;
+        TalbotAlpha = node.Alpha;
+        TalbotBeta = node.Beta;
+        TalbotWeightExp = node.WeightExp;
+        TalbotCos = node.Cos;
+        TalbotSin = node.Sin;
         const double sReal = static_cast<double>(TalbotLambda * TalbotAlpha + RunSIG);
         const double sImag = static_cast<double>(RunRNU * theta * TalbotLambda);
-        const long double angle = static_cast<long double>(theta) * RunRNU * RunTAU;
-        SinCos(angle, &TalbotSin, &TalbotCos);
 
         SolveTransform(sReal, sImag);
         if (MatrixProfileOn) MatrixBlockProfile(k);
