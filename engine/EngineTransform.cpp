@@ -109,10 +109,12 @@ void Engine::SolveTransform(double sReal, double sImag) {
     ExtComplex lower;     // A21 of the sublayer above
     ExtComplex diagonal;  // A22 of the sublayer above
     ExtComplex rhs;       // its BlockRhsBottom
+    // Without an initial profile the profile terms of every sublayer are zero.
+    const bool profileTerms = std::abs(ProfileOn - 1.0) <= 1e-6;
     for (int j = 1; j <= NSublayers; ++j) {
         if (j > 1 && SameSublayerInputs(j)) {
             // The roots and the block of the sublayer above; only the initial-profile terms differ.
-            SublayerProfileTerms(j, 0);
+            if (profileTerms) SublayerProfileTerms(j, 0);
         } else {
             SublayerCoefficients(j, 0);
         }
