@@ -516,7 +516,12 @@ bool ChartPanel::PrintChart() {
         return false;
     }
     const QRect page = painter.viewport();
+    // The 3D box is printed as it is drawn, not from the picture the view keeps of it: at the printer's
+    // resolution that picture would be as large as the page.
+    const QGraphicsItem::CacheMode cache = DepthItem->cacheMode();
+    DepthItem->setCacheMode(QGraphicsItem::NoCache);
     Graph->render(&painter, QRectF(page), Graph->viewport()->rect(), Qt::KeepAspectRatio);
+    DepthItem->setCacheMode(cache);
     painter.end();
     return true;
 }
