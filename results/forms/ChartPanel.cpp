@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace quellix {
 
@@ -267,10 +268,11 @@ void ChartPanel::Clear() {
     ChartItem->setTitle(QString());
 }
 
-void ChartPanel::Draw(const ChartData& chart) {
+void ChartPanel::Draw(ChartData drawn) {
     ChartItem->zoomReset();
     RemoveContent();
-    ShownChart = chart;
+    ShownChart = std::move(drawn);
+    const ChartData& chart = ShownChart;
     ApplyLook(chart);
     // The curves of the previous chart are used again, emptied first: a curve without points costs
     // nothing when the axes change below, and adding and removing a curve is what costs most with many

@@ -41,7 +41,8 @@ class ChartPanel : public QWidget {
     // Replaces the shown chart: title, axes, background, fonts, legend, curves, colour grid and marks,
     // in 3D when the chart's View3D says so (never the colour grid; ChartDepthItem draws the box and
     // the ribbons). The zoom goes back to the whole chart.
-    void Draw(const ChartData& chart);
+    // A chart handed over (moved) is kept without a copy.
+    void Draw(ChartData chart);
     // An empty chart.
     void Clear();
     // A new look for the chart shown, its content and zoom kept: the background's (start) colour, the 3D
