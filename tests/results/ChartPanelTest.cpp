@@ -399,9 +399,10 @@ TEST_F(ChartPanelTest, FifteenDepthsDrawFifteenColours) {
     EXPECT_EQ(colours.size(), 15u);
 }
 
-// A time chart of more depths than its legend has room for, at the panel's height, at a taller one and
-// on a panel made taller after the drawing: the legend looks as it does with every entry laid out (as
-// after a press on it, which may start to scroll it), and after the press every entry is in the legend.
+// A time chart of more depths than its legend has room for, at the panel's height, at a taller one, on a
+// panel made taller after the drawing and on one drawn before it is shown (as the model window does the
+// first time): the legend looks as it does with every entry laid out (as after a press on it, which may
+// start to scroll it), and after the press every entry is in the legend.
 TEST_F(ChartPanelTest, LegendOfMoreDepthsThanItHasRoomForLooksAsWithAllOfThem) {
     constexpr int kDepths = 120;
     std::vector<double> depths;
@@ -429,16 +430,19 @@ TEST_F(ChartPanelTest, LegendOfMoreDepthsThanItHasRoomForLooksAsWithAllOfThem) {
     };
     struct Case {
         const char* Name;
-        int DrawnHeight;
+        int DrawnHeight;  // 0: drawn before the panel is shown
         int ShownHeight;
     };
-    for (const Case& c :
-         {Case{"panel height", 640, 640}, Case{"taller panel", 1400, 1400}, Case{"made taller", 400, 1400}}) {
+    for (const Case& c : {Case{"panel height", 640, 640}, Case{"taller panel", 1400, 1400},
+                          Case{"made taller", 400, 1400}, Case{"drawn before shown", 0, 640}}) {
         ChartPanel panel;
-        panel.resize(960, c.DrawnHeight);
-        panel.show();
+        if (c.DrawnHeight > 0) {
+            panel.resize(960, c.DrawnHeight);
+            panel.show();
+        }
         ASSERT_TRUE(ShowTimeGraph(model, Prefs, panel)) << c.Name;
         panel.resize(960, c.ShownHeight);
+        panel.show();
         Settle();
         ASSERT_EQ(panel.Chart().legend()->markers().size(), kDepths) << c.Name;
         const QImage drawn = panel.Image();
