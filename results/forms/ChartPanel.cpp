@@ -394,16 +394,18 @@ void ChartPanel::ShowLegendEntries() {
                          : static_cast<qsizetype>(std::ceil(ChartItem->size().height() / line)) + 1;
     const QList<QLegendMarker*> markers = legend.markers();
     const auto count = std::min(markers.size(), static_cast<qsizetype>(ShownChart.Series.size()));
+    bool changed = false;
     for (qsizetype k = 0; k < count; ++k) {
         const bool titled = !ShownChart.Series[static_cast<std::size_t>(k)].Title.empty();
         const bool shown = titled && room > 0;
         if (titled) --room;
         // Set whatever the entry shows now: isVisible is false for every entry while the legend hides
-        // its new entries until it lays them out.
+        // its new entries until it lays them out (it lays them out then anyway).
+        changed = changed || markers[k]->isVisible() != shown;
         markers[k]->setVisible(shown);
     }
-    // The legend lays its entries out again only when told.
-    ChartItem->legend()->layout()->invalidate();
+    // The legend lays its entries out again only when told; a chart drawn again as it was needs nothing.
+    if (changed) ChartItem->legend()->layout()->invalidate();
 }
 
 bool ChartPanel::eventFilter(QObject* watched, QEvent* event) {
