@@ -102,6 +102,7 @@ ChartSeries TimeCurve(const SOutput& set, std::size_t j, std::string title, TCol
     series.Title = std::move(title);
     series.Color = color;
     series.MarksVisible = marks;
+    series.Points.reserve(set.Times.size());
     for (const SOutputTime& t : set.Times) {
         if (j >= t.Depths.size()) continue;
         series.Points.push_back({t.Time, t.Depths[j].conc, ValueText(t.Depths[j].conc)});

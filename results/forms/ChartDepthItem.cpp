@@ -37,6 +37,10 @@ ChartDepthItem::ChartDepthItem(QChart& chart) : QGraphicsItem(&chart), Chart(cha
     // Above the chart's background, below its axes and curves.
     setZValue(1.5);
     setVisible(false);
+    // The ribbons of many curves take as long to paint as the curves themselves: the view keeps them as a
+    // picture, painted again only after update(), so that showing the chart again (a copy, an image, an
+    // exposed window) only copies it.
+    setCacheMode(QGraphicsItem::DeviceCoordinateCache);
 }
 
 void ChartDepthItem::SetAxes(const QValueAxis& x, const QValueAxis& y, const QColor& grid) {

@@ -13,12 +13,14 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QColorAxis>
+#include <QFontMetricsF>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QLinearGradient>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
 #include <QSaveFile>
@@ -28,6 +30,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 namespace quellix {
 
@@ -142,6 +146,17 @@ void ShowShade(QLegendMarker& marker, bool shown) {
     marker.setLabelBrush(label);
 }
 
+// A curve's title, colour and marks as the chart describes them.
+void StyleCurve(QLineSeries& series, const ChartSeries& desc) {
+    series.setName(QString::fromStdString(desc.Title));
+    QPen pen = series.pen();
+    pen.setColor(ToQColor(desc.Color));
+    pen.setWidth(2);
+    series.setPen(pen);
+    series.setColor(ToQColor(desc.Color));
+    series.setPointsVisible(desc.MarksVisible);
+}
+
 QAction* AddCommand(QToolBar& bar, const QString& text, const QString& tip, const QString& name) {
     QAction* action = bar.addAction(text);
     action->setToolTip(tip);
@@ -201,6 +216,12 @@ ChartPanel::ChartPanel(QWidget* parent) : QWidget(parent) {
         MarksItem->Refresh();
         DepthItem->Refresh();
     });
+    // A taller chart has room for more legend entries.
+    connect(ChartItem, &QGraphicsWidget::geometryChanged, this, [this] {
+        if (!WholeLegend) ShowLegendEntries();
+    });
+    // A press on the legend may start to scroll it: every entry is laid out first.
+    Graph->viewport()->installEventFilter(this);
 
     connect(AddCommand(*Commands, tr("Zoom In"), tr("Zoom in on the middle of the chart"), "ZoomInBtn"),
             &QAction::triggered, this, &ChartPanel::ZoomIn);
@@ -242,15 +263,16 @@ void ChartPanel::RemoveContent() {
 
 void ChartPanel::Clear() {
     RemoveContent();
-    KeepCurves(0);
+    KeepCurves(ChartData{});
     ShownChart = {};
     ChartItem->setTitle(QString());
 }
 
-void ChartPanel::Draw(const ChartData& chart) {
+void ChartPanel::Draw(ChartData drawn) {
     ChartItem->zoomReset();
     RemoveContent();
-    ShownChart = chart;
+    ShownChart = std::move(drawn);
+    const ChartData& chart = ShownChart;
     ApplyLook(chart);
     // The curves of the previous chart are used again, emptied first: a curve without points costs
     // nothing when the axes change below, and adding and removing a curve is what costs most with many
@@ -261,7 +283,7 @@ void ChartPanel::Draw(const ChartData& chart) {
     // new curves are attached to forward axes, which are then reversed while all curves are empty.
     BottomAxis->setReverse(false);
     LeftAxis->setReverse(false);
-    KeepCurves(chart.Series.size());
+    KeepCurves(chart);
     AddAxes(chart);
     ChartItem->legend()->setVisible(chart.LegendVisible && !chart.Series.empty());
     NameSeries(chart);
@@ -310,15 +332,20 @@ void ChartPanel::AddAxes(const ChartData& chart) {
     SetAxis(*LeftAxis, chart.Left, font, color);
 }
 
-void ChartPanel::KeepCurves(std::size_t count) {
+void ChartPanel::KeepCurves(const ChartData& chart) {
+    const std::size_t count = chart.Series.size();
     while (Curves.size() > count) {
         QLineSeries* curve = Curves.back();
         Curves.pop_back();
         ChartItem->removeSeries(curve);
         delete curve;
     }
+    const std::size_t kept = Curves.size();
     while (Curves.size() < count) {
+        // Titled and coloured before it joins the chart, the curve's legend entry is made with its
+        // title instead of being made and then renamed.
         auto* curve = new QLineSeries;
+        StyleCurve(*curve, chart.Series[Curves.size()]);
         ChartItem->addSeries(curve);
         curve->attachAxis(BottomAxis);
         curve->attachAxis(LeftAxis);
@@ -326,38 +353,74 @@ void ChartPanel::KeepCurves(std::size_t count) {
             MarksItem->update();
             DepthItem->update();
         });
-        for (QLegendMarker* marker : ChartItem->legend()->markers(curve)) {
-            // The legend works as a list of check boxes: a click hides or shows the curve.
-            connect(marker, &QLegendMarker::clicked, this, [marker, curve] {
-                curve->setVisible(!curve->isVisible());
-                marker->setVisible(true);
-                ShowShade(*marker, curve->isVisible());
-            });
-        }
         Curves.push_back(curve);
+    }
+    // The legend entries of the new curves in one pass: the legend lists them in the order of the curves.
+    const QList<QLegendMarker*> markers = ChartItem->legend()->markers();
+    for (std::size_t k = kept; k < Curves.size() && k < static_cast<std::size_t>(markers.size()); ++k) {
+        QLegendMarker* marker = markers[static_cast<qsizetype>(k)];
+        QLineSeries* curve = Curves[k];
+        // The legend works as a list of check boxes: a click hides or shows the curve.
+        connect(marker, &QLegendMarker::clicked, this, [marker, curve] {
+            curve->setVisible(!curve->isVisible());
+            marker->setVisible(true);
+            ShowShade(*marker, curve->isVisible());
+        });
     }
 }
 
 void ChartPanel::NameSeries(const ChartData& chart) {
     for (std::size_t k = 0; k < chart.Series.size(); ++k) {
-        const ChartSeries& desc = chart.Series[k];
-        QLineSeries* series = Curves[k];
-        series->setName(QString::fromStdString(desc.Title));
-        QPen pen = series->pen();
-        pen.setColor(ToQColor(desc.Color));
-        pen.setWidth(2);
-        series->setPen(pen);
-        series->setColor(ToQColor(desc.Color));
-        series->setPointsVisible(desc.MarksVisible);
-        series->setVisible(true);
+        StyleCurve(*Curves[k], chart.Series[k]);
+        Curves[k]->setVisible(true);
     }
     // The legend entries in one pass: an untitled curve has none, and an entry hidden by a click on an
     // earlier chart is shown again.
+    WholeLegend = false;
+    ShowLegendEntries();
     const QList<QLegendMarker*> markers = ChartItem->legend()->markers();
     for (qsizetype k = 0; k < markers.size() && k < static_cast<qsizetype>(chart.Series.size()); ++k) {
-        markers[k]->setVisible(!chart.Series[static_cast<std::size_t>(k)].Title.empty());
         ShowShade(*markers[k], true);
     }
+}
+
+void ChartPanel::ShowLegendEntries() {
+    const QLegend& legend = *ChartItem->legend();
+    // The legend is at most as tall as the chart, and an entry at least a line of its font: the entries
+    // shown reach past the legend's bottom, so the legend is laid out (and centred) as with all of them.
+    const double line = QFontMetricsF(legend.font()).height();
+    qsizetype room = WholeLegend || !(line > 0.0)
+                         ? std::numeric_limits<qsizetype>::max()
+                         : static_cast<qsizetype>(std::ceil(ChartItem->size().height() / line)) + 1;
+    const QList<QLegendMarker*> markers = legend.markers();
+    const auto count = std::min(markers.size(), static_cast<qsizetype>(ShownChart.Series.size()));
+    bool changed = false;
+    for (qsizetype k = 0; k < count; ++k) {
+        const bool titled = !ShownChart.Series[static_cast<std::size_t>(k)].Title.empty();
+        const bool shown = titled && room > 0;
+        if (titled) --room;
+        // Set whatever the entry shows now: isVisible is false for every entry while the legend hides
+        // its new entries until it lays them out (it lays them out then anyway).
+        changed = changed || markers[k]->isVisible() != shown;
+        markers[k]->setVisible(shown);
+    }
+    // The legend lays its entries out again only when told; a chart drawn again as it was needs nothing.
+    if (changed) ChartItem->legend()->layout()->invalidate();
+}
+
+bool ChartPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Graph->viewport() && event->type() == QEvent::MouseButtonPress && !WholeLegend) {
+        const QLegend* legend = ChartItem->legend();
+        const QPointF at = Graph->mapToScene(static_cast<QMouseEvent*>(event)->position().toPoint());
+        if (legend->isVisible() && legend->sceneBoundingRect().contains(at)) {
+            WholeLegend = true;
+            ShowLegendEntries();
+            // Laid out now, the legend scrolls over all its entries from the first move.
+            ChartItem->layout()->activate();
+            ChartItem->legend()->layout()->activate();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ChartPanel::FillSeries(const ChartData& chart) {
@@ -366,14 +429,15 @@ void ChartPanel::FillSeries(const ChartData& chart) {
         const ChartSeries& desc = chart.Series[k];
         QLineSeries* series = Curves[k];
         QList<QPointF> points;
-        std::vector<QString> labels;
         points.reserve(static_cast<qsizetype>(desc.Points.size()));
-        for (const ChartPoint& p : desc.Points) {
-            points.append(QPointF(p.X, p.Y));
-            labels.push_back(QString::fromStdString(p.Label));
-        }
+        for (const ChartPoint& p : desc.Points) points.append(QPointF(p.X, p.Y));
         series->replace(points);
-        if (desc.MarksVisible) MarksItem->AddSeries(series, std::move(labels));
+        if (desc.MarksVisible) {
+            std::vector<QString> labels;
+            labels.reserve(desc.Points.size());
+            for (const ChartPoint& p : desc.Points) labels.push_back(QString::fromStdString(p.Label));
+            MarksItem->AddSeries(series, std::move(labels));
+        }
         drawn.push_back(series);
     }
     DepthItem->SetCurves(std::move(drawn));
@@ -456,7 +520,12 @@ bool ChartPanel::PrintChart() {
         return false;
     }
     const QRect page = painter.viewport();
+    // The 3D box is printed as it is drawn, not from the picture the view keeps of it: at the printer's
+    // resolution that picture would be as large as the page.
+    const QGraphicsItem::CacheMode cache = DepthItem->cacheMode();
+    DepthItem->setCacheMode(QGraphicsItem::NoCache);
     Graph->render(&painter, QRectF(page), Graph->viewport()->rect(), Qt::KeepAspectRatio);
+    DepthItem->setCacheMode(cache);
     painter.end();
     return true;
 }

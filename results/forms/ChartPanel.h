@@ -41,7 +41,8 @@ class ChartPanel : public QWidget {
     // Replaces the shown chart: title, axes, background, fonts, legend, curves, colour grid and marks,
     // in 3D when the chart's View3D says so (never the colour grid; ChartDepthItem draws the box and
     // the ribbons). The zoom goes back to the whole chart.
-    void Draw(const ChartData& chart);
+    // A chart handed over (moved) is kept without a copy.
+    void Draw(ChartData chart);
     // An empty chart.
     void Clear();
     // A new look for the chart shown, its content and zoom kept: the background's (start) colour, the 3D
@@ -72,11 +73,17 @@ class ChartPanel : public QWidget {
   private:
     void ApplyLook(const ChartData& chart);
     void AddAxes(const ChartData& chart);
-    // Makes Curves hold count curves, each on the chart and attached to both axes; new ones are empty.
-    void KeepCurves(std::size_t count);
+    // Makes Curves hold a curve for each of the chart's, each on the chart and attached to both axes; new
+    // ones are empty and get their titles and pens before they join the chart.
+    void KeepCurves(const ChartData& chart);
     // Titles, colours and legend entries of the curves, then their points.
     void NameSeries(const ChartData& chart);
     void FillSeries(const ChartData& chart);
+    // Shows the legend entries of the titled curves: all of them once the legend has been pressed (to
+    // scroll it), before that only as many from the top as can fill the legend, so that a chart of many
+    // curves lays out and draws only the entries anyone can see.
+    void ShowLegendEntries();
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // The 3D view of the shown chart, or the flat one.
     void ShowDepth();
     void AddColorGrid(const ChartData& chart);
@@ -95,6 +102,7 @@ class ChartPanel : public QWidget {
     ChartMarksItem* MarksItem = nullptr;  // owned by ChartItem
     ChartDepthItem* DepthItem = nullptr;  // owned by ChartItem
     std::filesystem::path SaveFolder;     // folder of the last PNG saved
+    bool WholeLegend = false;             // every entry shown since the legend was pressed
 };
 
 }  // namespace quellix

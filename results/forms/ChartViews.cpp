@@ -7,6 +7,8 @@
 #include "results/ColorGrid.h"
 #include "results/forms/ChartPanel.h"
 
+#include <utility>
+
 namespace quellix {
 
 namespace {
@@ -16,14 +18,14 @@ void ShowNotice(const ChartNotice& notice) {
                             MessageIcon::Error, MessageButtons::Ok);
 }
 
-bool Show(const ChartContent& content, ModelDocument& model, ChartPanel& graph) {
+bool Show(ChartContent content, ModelDocument& model, ChartPanel& graph) {
     model.OutputView = content.View;
     if (content.Refusal) {
         ShowNotice(*content.Refusal);
         return false;
     }
     if (content.Warning) ShowNotice(*content.Warning);
-    graph.Draw(content.Chart);
+    graph.Draw(std::move(content.Chart));
     graph.show();
     return true;
 }

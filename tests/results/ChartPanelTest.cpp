@@ -19,6 +19,7 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QMouseEvent>
 #include <QPrinter>
 #include <QToolBar>
 #include <QValueAxis>
@@ -396,6 +397,64 @@ TEST_F(ChartPanelTest, FifteenDepthsDrawFifteenColours) {
     std::set<QRgb> colours;
     for (QLineSeries* curve : Curves()) colours.insert(curve->pen().color().rgb());
     EXPECT_EQ(colours.size(), 15u);
+}
+
+// A time chart of more depths than its legend has room for, at the panel's height, at a taller one, on a
+// panel made taller after the drawing and on one drawn before it is shown (as the model window does the
+// first time): the legend looks as it does with every entry laid out (as after a press on it, which may
+// start to scroll it), and after the press every entry is in the legend.
+TEST_F(ChartPanelTest, LegendOfMoreDepthsThanItHasRoomForLooksAsWithAllOfThem) {
+    constexpr int kDepths = 120;
+    std::vector<double> depths;
+    std::vector<std::vector<double>> conc(3);
+    for (int j = 0; j < kDepths; ++j) {
+        depths.push_back(0.01 * j);
+        for (int i = 0; i < 3; ++i) conc[i].push_back((i + 1) * std::exp(-0.02 * j));
+    }
+    ModelDocument model = test::ThreeTimesFourDepths();
+    model.OutputData = test::MakeOutput({10, 20, 40}, depths, conc);
+
+    // A press on the middle of the legend, released over the plot: no entry is clicked.
+    const auto pressLegend = [](ChartPanel& panel) {
+        QChartView& view = panel.View();
+        const QPoint legend = view.mapFromScene(panel.Chart().legend()->sceneBoundingRect().center());
+        const QPoint plot = view.mapFromScene(panel.Chart().mapToScene(panel.Chart().plotArea().center()));
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(legend),
+                          view.viewport()->mapToGlobal(QPointF(legend)), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(plot),
+                            view.viewport()->mapToGlobal(QPointF(plot)), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &release);
+    };
+    struct Case {
+        const char* Name;
+        int DrawnHeight;  // 0: drawn before the panel is shown
+        int ShownHeight;
+    };
+    for (const Case& c : {Case{"panel height", 640, 640}, Case{"taller panel", 1400, 1400},
+                          Case{"made taller", 400, 1400}, Case{"drawn before shown", 0, 640}}) {
+        ChartPanel panel;
+        if (c.DrawnHeight > 0) {
+            panel.resize(960, c.DrawnHeight);
+            panel.show();
+        }
+        ASSERT_TRUE(ShowTimeGraph(model, Prefs, panel)) << c.Name;
+        panel.resize(960, c.ShownHeight);
+        panel.show();
+        Settle();
+        ASSERT_EQ(panel.Chart().legend()->markers().size(), kDepths) << c.Name;
+        const QImage drawn = panel.Image();
+        pressLegend(panel);
+        Settle();
+        EXPECT_EQ(panel.Image(), drawn) << c.Name << ": the legend differs with all its entries laid out";
+        for (QLegendMarker* marker : panel.Chart().legend()->markers()) {
+            EXPECT_TRUE(marker->isVisible()) << c.Name << ": " << marker->label().toStdString();
+            EXPECT_TRUE(marker->series()->isVisible())
+                << c.Name << ": the press clicked " << marker->label().toStdString();
+        }
+    }
 }
 
 // The time chart in 3D and flat, kept to be looked at. In 3D the plot is the front of a box a tenth of
