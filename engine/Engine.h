@@ -79,11 +79,9 @@ class Engine {
     void VariableStatistics();
 
     // The inversion at time t (> 0, measured from the start of the period or of the initial profile):
-    // fills NodeConc[1 … NSolution].
+    // fills NodeConc[1 … NSolution], and for the accuracy check CheckConc[1 … NSolution] from the N / 2
+    // points among the N (every other one).
     void InvertTalbot(double t);
-    // The same, keeping the sums for the accuracy check: CheckConc[1 … NSolution] from the N / 2 points
-    // among the N (every other one).
-    void InvertTalbotChecked(double t);
     // The contour of 2N points after one of N: only the N new points are computed, the sum of N points
     // becomes CheckConc.
     void DoubleContour(double t);

@@ -8,16 +8,9 @@ namespace quellix {
 
 // Talbot's method: with θk = (k − 1) π / N, λ = TAU / t, α = θ cot θ, β = θ + α (α − 1) / θ and
 // s(θ) = SIG + λ α + i λ RNU θ, a slot's value is (λ e^(SIG t) / N) times the sum over k of
-// Re[e^(α TAU) e^(i RNU θ TAU) F(s(θk)) (RNU + i β)], the first term counting half.
+// Re[e^(α TAU) e^(i RNU θ TAU) F(s(θk)) (RNU + i β)], the first term counting half. The points with odd
+// k make the contour of RunN / 2 points, so its sum (CheckConc) comes with the same transforms.
 void Engine::InvertTalbot(double t) {
-    StartContour(t);
-    SumContourPoints(1, 1);
-    FinishContour();
-}
-
-// The checked inversion with RunN contour points. The points with odd k make the contour of RunN / 2
-// points, so its sum (CheckConc) comes with the same transforms.
-void Engine::InvertTalbotChecked(double t) {
     StartContour(t);
     SumContourPoints(1, 1);
     FinishContour();
@@ -309,7 +302,7 @@ bool Engine::CheckedContour(double t, bool reuse) {
         if (MatrixProfileOn) MatrixConc = LadderMatrix;
         DoubleContour(t);
     } else {
-        InvertTalbotChecked(t);
+        InvertTalbot(t);
     }
     ReportedFinite = ContourFinite;
     if (!ContourFinite) return false;
