@@ -8,6 +8,7 @@
 #include <cmath>
 #include <complex>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace quellix {
@@ -107,6 +108,27 @@ class Engine {
     void PrepareTransforms();
     // The Laplace-domain solution at s = sReal + i sImag: fills Solution[1 … NSolution].
     void SolveTransform(double sReal, double sImag);
+    // The working values of a Laplace-domain solution in double precision, named as the engine's own.
+    // Where DoubleTransforms (PrepareTransforms decides it), SolveTransformsInDouble fills the Solution
+    // of InDouble[c] for up to DoubleBatch points as SolveTransform fills Solution, to about 1e-13 of
+    // the values instead of 1e-16: the accuracy check solves its own points so (see DoubleCheck).
+    struct DoubleTransform {
+        using Complex = std::complex<double>;
+        Complex TransformS, RootPlus, RootMinus, RootHalfGap;
+        Complex BlockA11, BlockA12, BlockA21, BlockA22, BlockRhsTop, BlockRhsBottom, HalfSpaceCoeff;
+        Complex ParticularTop, ParticularBottom;
+        Complex TopFluxCoeff1, TopFluxCoeff2, TopFluxConst, BaseFluxCoeff1, BaseFluxCoeff2, BaseFluxConst;
+        double SublayerND = 0.0;
+        double ProfileDivisor = 0.0;
+        std::vector<std::array<Complex, 4>> SystemRows;
+        std::vector<Complex> RightHandSide, Solution;
+        std::vector<double> InterfaceScale;
+    };
+    static constexpr int DoubleBatch = 4;
+    DoubleTransform InDouble[DoubleBatch];
+    bool DoubleTransforms = false;
+    // The solutions at count (1 … DoubleBatch) points s = sReal[c] + i sImag[c], solved side by side.
+    void SolveTransformsInDouble(int count, const double* sReal, const double* sImag);
     void SublayerCoefficients(int j, int halfSpace);
     void SublayerRoots(int j);
     void SublayerProfileTerms(int j, int halfSpace);
@@ -124,12 +146,18 @@ class Engine {
     // Modulus of z: sqrt(re² + im²) in extended precision, without scaling.
     static long double ComplexModulus(const ExtComplex& z);
     // ComplexModulus(z) × scale < bound, from the larger part of z where that decides it (|z| lies
-    // between it and √2 times it): the flushes ask this at every node and contour point.
-    static bool ModulusBelow(const ExtComplex& z, long double scale, long double bound) {
-        const long double larger = std::max(std::abs(z.real()), std::abs(z.imag())) * scale;
+    // between it and √2 times it): the flushes ask this at every node and contour point. In double
+    // precision the modulus is taken without the squares' underflow.
+    template <class Real>
+    static bool ModulusBelow(const std::complex<Real>& z, Real scale, Real bound) {
+        const Real larger = std::max(std::abs(z.real()), std::abs(z.imag())) * scale;
         if (!(larger < bound)) return false;
-        if (larger * 1.41421356237309504881L < bound) return true;
-        return ComplexModulus(z) * scale < bound;
+        if (larger * Real(1.41421356237309504881L) < bound) return true;
+        if constexpr (std::is_same_v<Real, long double>) {
+            return ComplexModulus(z) * scale < bound;
+        } else {
+            return std::abs(z) * scale < bound;
+        }
     }
 
     // The bounds of the parameters that the inversion raises by itself (a test lowers them).
@@ -138,6 +166,9 @@ class Engine {
     // False: every output time is inverted once with the parameters in force, unchecked (a benchmark
     // measures what the check costs).
     bool CheckInversion = true;
+    // False: the check solves the points it adds in extended precision, as the values' own, also where
+    // double precision serves (a test compares the two).
+    bool DoubleCheck = true;
     // The parameters the checked inversion has computed at InversionTriesTime, and whether the check
     // passed with them and their values were finite.
     struct InversionTry {
@@ -298,7 +329,6 @@ class Engine {
     long double SublayerND = 0.0L;  // porosity × dispersion; for a fractured sublayer −EffectiveDispersion
     ExtComplex RootPlus, RootMinus;
     ExtComplex RootHalfGap;  // Q = (RootPlus − RootMinus) / 2
-    ExtComplex ExpoPlus, ExpoMinus;
     // The block and its initial-profile terms as they enter the scaled rows (see SublayerCoefficients).
     ExtComplex BlockA11, BlockA12, BlockA21, BlockA22;
     ExtComplex BlockRhsTop, BlockRhsBottom;
@@ -463,7 +493,10 @@ class Engine {
         std::vector<ContourNode> Nodes;  // 1 … Count
     };
     std::vector<ContourLayout> ContourLayouts;
-    const ContourLayout& LayoutContour();
+    const ContourLayout& LayoutContour(int points);
+    // The term of a slot's value at the contour point in progress, from its transform f (of a smaller
+    // modulus than 1e-100 it counts as zero and is cleaned to zero); half for the first point.
+    long double ContourTerm(ExtComplex& f, long double half) const;
     int ContourN = 0;
     double ContourRNU = 0.0;
     bool ContourFinite = true;
@@ -480,10 +513,30 @@ class Engine {
     ContourValues Reported, Kept;
     std::vector<std::vector<long double>> LadderMatrix;  // the matrix tables of the ContourN points
     bool CheckedContour(double t, bool reuse);
+    // The check of the values of ContourN points against the contour of twice the points, whose points
+    // between theirs are solved in double precision; false also where that does not serve.
+    bool DoubleCheckAgrees();
+    std::vector<double> DoubleCheckSum;
     const InversionTry* FindInversionTry(int N, double RNU) const;
     void SaveValues(ContourValues& values) const;
     void LoadValues(const ContourValues& values);
     void PrepareInterfaceScales();
+
+    void SolveTridiagonalInDouble(int count);
+    // The rows of the solution, and its slots from the rows once solved, in the working values of
+    // `work` (the engine itself or InDouble).
+    template <class Work>
+    void AssembleTransformIn(Work& work, double sReal, double sImag);
+    template <class Work>
+    void FinishTransformIn(Work& work);
+    template <class Work>
+    void SublayerCoefficientsIn(Work& work, int j, int halfSpace);
+    template <class Work>
+    void SublayerRootsIn(Work& work, int j);
+    template <class Work>
+    void SublayerProfileTermsIn(Work& work, int j, int halfSpace);
+    template <class Work, class Complex>
+    void ScaledBlockRhsIn(Work& work, int j, const Complex& K);
     bool InputsMatchAbove(int j) const;
     // Whether sublayer j has the inputs of sublayer j − 1, as PrepareTransforms found.
     bool SameSublayerInputs(int j) const { return SublayerRepeats[j] != 0; }

@@ -53,26 +53,26 @@ void Engine::StartContour(double t) {
     TalbotScale = TalbotLambda * std::exp(static_cast<long double>(RunSIG * t)) / RunN;
 }
 
-// The nodes of the contour of RunN points with RunTAU and RunRNU: the sum ends at the first point
+// The nodes of the contour of `points` points with RunTAU and RunRNU: the sum ends at the first point
 // whose weight would be below e^-ExpLimit (α falls with θ, so every later point would be too), or whose
 // sin θ vanishes.
-const Engine::ContourLayout& Engine::LayoutContour() {
+const Engine::ContourLayout& Engine::LayoutContour(int points) {
     for (const ContourLayout& layout : ContourLayouts) {
-        if (layout.N == RunN && layout.TAU == RunTAU && layout.RNU == RunRNU && layout.Limit == ExpLimit)
+        if (layout.N == points && layout.TAU == RunTAU && layout.RNU == RunRNU && layout.Limit == ExpLimit)
             return layout;
     }
     // A run uses two or three contours at a time (the model's, twice its points, an adapted one).
     constexpr std::size_t kKept = 4;
     if (ContourLayouts.size() >= kKept) ContourLayouts.erase(ContourLayouts.begin());
     ContourLayout& layout = ContourLayouts.emplace_back();
-    layout.N = RunN;
+    layout.N = points;
     layout.TAU = RunTAU;
     layout.RNU = RunRNU;
     layout.Limit = ExpLimit;
-    layout.Nodes.assign(static_cast<std::size_t>(RunN) + 1, ContourNode());
+    layout.Nodes.assign(static_cast<std::size_t>(points) + 1, ContourNode());
     // π to ten digits, as the contour has always been laid out.
-    const double h = 3.141592653 / RunN;
-    for (int k = 1; k <= RunN; ++k) {
+    const double h = 3.141592653 / points;
+    for (int k = 1; k <= points; ++k) {
         ContourNode& node = layout.Nodes[k];
         const double theta = (k - 1) * h;
         node.Theta = theta;
@@ -101,7 +101,7 @@ const Engine::ContourLayout& Engine::LayoutContour() {
 // and up to the first term that is not a finite number (ContourFinite false).
 void Engine::SumContourPoints(int first, int step) {
     PrepareTransforms();
-    const ContourLayout& layout = LayoutContour();
+    const ContourLayout& layout = LayoutContour(RunN);
     for (int k = first; k <= layout.Count; k += step) {
         const ContourNode& node = layout.Nodes[k];
         const double theta = node.Theta;
@@ -116,26 +116,18 @@ void Engine::SumContourPoints(int first, int step) {
         SolveTransform(sReal, sImag);
         if (MatrixProfileOn) MatrixBlockProfile(k);
 
-        // The term of a slot's value at this point; a transform of a smaller modulus counts as zero.
         const long double half = k == 1 ? 0.5L : 1.0L;
-        const auto termOf = [&](ExtComplex& f) {
-            if (ModulusBelow(f, 1.0L, 1e-100L)) f = ExtComplex();
-            const long double a = f.real();
-            const long double b = f.imag();
-            return half * TalbotWeightExp *
-                   (TalbotCos * (a * RunRNU - b * TalbotBeta) - TalbotSin * (a * TalbotBeta + b * RunRNU));
-        };
         const bool coarse = k % 2 == 1;
         bool finite = true;
         for (int j = 1; j <= NSolution; ++j) {
-            const long double value = termOf(Solution[j]);
+            const long double value = ContourTerm(Solution[j], half);
             if (!std::isfinite(value)) finite = false;
             ContourSum[j] = static_cast<double>(ContourSum[j] + value);
             if (coarse) ContourHalfSum[j] = static_cast<double>(ContourHalfSum[j] + value);
         }
         if (InvertCarriedPoints) {
             for (std::size_t j = 0; j < CarriedSolution.size(); ++j)
-                CarriedRaw[j] += termOf(CarriedSolution[j]);
+                CarriedRaw[j] += ContourTerm(CarriedSolution[j], half);
         }
         AdvanceProgress();
         if (!finite) {
@@ -143,6 +135,55 @@ void Engine::SumContourPoints(int first, int step) {
             break;
         }
     }
+}
+
+long double Engine::ContourTerm(ExtComplex& f, long double half) const {
+    if (ModulusBelow(f, 1.0L, 1e-100L)) f = ExtComplex();
+    const long double a = f.real();
+    const long double b = f.imag();
+    return half * TalbotWeightExp *
+           (TalbotCos * (a * RunRNU - b * TalbotBeta) - TalbotSin * (a * TalbotBeta + b * RunRNU));
+}
+
+// The check needs the difference of the two sums to about 1e-9 of the values, and its points only
+// enter it: double precision gives it many times over at a fraction of the cost of extended points.
+// The values stay those of the ContourN extended points. Where double precision does not serve, or its
+// check does not pass, the check of extended points decides as if this one had not been made.
+bool Engine::DoubleCheckAgrees() {
+    if (!DoubleCheck || !DoubleTransforms || !ContourFinite || ContourN != RunN) return false;
+    const ContourLayout& layout = LayoutContour(2 * RunN);
+    DoubleCheckSum.assign(static_cast<std::size_t>(NSolution) + 1, 0.0);
+    // DoubleBatch points at a time: the points k, k + 2, ….
+    for (int k = 2; k <= layout.Count; k += 2 * DoubleBatch) {
+        const int count = std::min(DoubleBatch, (layout.Count - k) / 2 + 1);
+        double sReal[DoubleBatch];
+        double sImag[DoubleBatch];
+        for (int c = 0; c < count; ++c) {
+            const ContourNode& node = layout.Nodes[k + 2 * c];
+            sReal[c] = static_cast<double>(TalbotLambda * node.Alpha + RunSIG);
+            sImag[c] = static_cast<double>(RunRNU * node.Theta * TalbotLambda);
+        }
+        SolveTransformsInDouble(count, sReal, sImag);
+        bool finite = true;
+        for (int c = 0; c < count; ++c) {
+            AdvanceProgress();
+            // The term of ContourTerm as re f × p − im f × q.
+            const ContourNode& node = layout.Nodes[k + 2 * c];
+            const double p = static_cast<double>(node.WeightExp * (node.Cos * RunRNU - node.Sin * node.Beta));
+            const double q = static_cast<double>(node.WeightExp * (node.Cos * node.Beta + node.Sin * RunRNU));
+            const std::vector<std::complex<double>>& f = InDouble[c].Solution;
+            for (int j = 1; j <= NSolution; ++j) {
+                const double term = f[j].real() * p - f[j].imag() * q;
+                finite = finite && std::isfinite(term);
+                DoubleCheckSum[j] += term;
+            }
+        }
+        if (!finite) return false;
+    }
+    // Both sums with the scale of RunN points: the contour of twice the points has half of it.
+    for (int j = 1; j <= NSolution; ++j)
+        CheckConc[j] = static_cast<double>((ContourSum[j] + DoubleCheckSum[j]) * TalbotScale * 0.5L);
+    return InversionAgrees();
 }
 
 // The values from the sums: NodeConc from the RunN points, CheckConc from the RunN / 2 among them.
@@ -181,9 +222,9 @@ double Engine::ColumnCapacityMass() const {
 // the largest concentration expected (the source, a base or an initial concentration); the masses
 // through the top and the base, and out of the base aquifer, to 1e-6 of the value plus 1e-9 of the
 // largest of them or of the mass that the column holds at that concentration. False when the check
-// has no sum to compare with (an odd number of points) or a value is not a finite number.
+// has a value that is not a finite number.
 bool Engine::InversionAgrees() const {
-    if (!ContourFinite || !ContourHalfValid) return false;
+    if (!ContourFinite) return false;
     const auto agree = [](double a, double b, double floor) {
         if (!std::isfinite(a) || !std::isfinite(b)) return false;
         if (std::abs(a) < 1e-50 && std::abs(b) < 1e-50) return true;  // both cleaned to zero
@@ -289,8 +330,9 @@ void Engine::LoadValues(const ContourValues& values) {
 // The values of the contour of RunN points with RunRNU at t, and whether they pass the check. The
 // points summed before at t with this RNU are kept (reuse: the sums hold ContourN of them). With 20 ×
 // RNU points or more, the sum of every other point is a contour of its own and checks the values;
-// otherwise, or when it disagrees, the contour of twice the points does (its sum is kept for a next
-// step with those points, the values are those of RunN points).
+// otherwise, or when it disagrees, the contour of twice the points does: first with the points between
+// solved in double precision where that serves, then, unless that passed, in extended precision (its
+// sum is kept for a next step with those points). The values are those of RunN points.
 bool Engine::CheckedContour(double t, bool reuse) {
     const bool ladder = reuse && ContourFinite && ContourRNU == RunRNU;
     if (ladder && ContourN == RunN) {
@@ -307,6 +349,7 @@ bool Engine::CheckedContour(double t, bool reuse) {
     ReportedFinite = ContourFinite;
     if (!ContourFinite) return false;
     if (ContourHalfValid && ContourN >= std::lround(20.0 * RunRNU) && InversionAgrees()) return true;
+    if (DoubleCheckAgrees()) return true;
 
     SaveValues(Reported);
     DoubleContour(t);

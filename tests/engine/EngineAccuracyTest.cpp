@@ -130,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(Peclet, AdvectionDominated, ::testing::ValuesIn(PecletC
 // 0.15 and D 0.01 m2/a over 1 m of porosity 0.5 and D 0.001 m2/a, over a half-space), at 20 years: the
 // concentration at the base is 318.354 mg/L and the mass through the base follows the reference too.
 TEST(LayeredColumn, AdvectionDominatedLowerLayer) {
-    ModelDocument doc = ColumnModel({{5.0, 1, 0.15, 0.01, 1900, 0.0}, {1.0, 1, 0.5, 0.001, 1900, 0.0}}, 0.06004);
+    ModelDocument doc =
+        ColumnModel({{5.0, 1, 0.15, 0.01, 1900, 0.0}, {1.0, 1, 0.5, 0.001, 1900, 0.0}}, 0.06004);
     TopConstant(doc, kSource);
     doc.BoundaryData.Bottom = 4;
     SetTimes(doc, {20.0});
@@ -184,14 +185,15 @@ TEST(RunStopped, SublayerBeyondThePecletRange) {
     ModelDocument divided = doc;
     divided.LayerList[0].NSubLayer = 4;
     ScriptedRunUi ui;
-    ui.ExpectRunError("the Peclet number v h / (n D) of a sublayer is 20000; the engine solves sublayers up to 10000");
+    ui.ExpectRunError(
+        "the Peclet number v h / (n D) of a sublayer is 20000; the engine solves sublayers up to 10000");
     Engine::Run(doc, ui);
     EXPECT_TRUE(doc.OutputData.Times.empty());
 
     RunQuietly(divided);
     const SOutputTime& t = divided.OutputData.Times.at(0);
-    const double exact = static_cast<double>(
-        closed::AdvectionDispersionConc(kSource, 100.0L, 0.005L, 1.0L, 1.0L, 0.01L));
+    const double exact =
+        static_cast<double>(closed::AdvectionDispersionConc(kSource, 100.0L, 0.005L, 1.0L, 1.0L, 0.01L));
     EXPECT_FALSE(t.NotConverged);
     EXPECT_NEAR(ConcAt(t, 1.0), exact, Tolerance(exact));
 }
@@ -384,6 +386,116 @@ TEST(InversionCheck, AContourThatOverflowsAdapts) {
                 << "t = " << t.Time << ", z = " << d.depth;
         }
         EXPECT_NEAR(t.TopFlux, ref.TopFlux, 1e-6 * std::abs(ref.TopFlux) + 1e-9) << "t = " << t.Time;
+    }
+}
+
+}  // namespace
+}  // namespace quellix::test
+
+namespace quellix::test {
+namespace {
+
+// --- The check's points in double precision -------------------------------------------------------
+
+// Porous columns that the check may solve in double precision, and two it may not: a fractured layer
+// and a column whose interface scales leave the double range. Passes: the check passes with the
+// model's parameters at 0.05, 0.5, 2, 10 and 50 yr.
+struct DoubleCase {
+    const char* Name;
+    ModelDocument Model;
+    bool Serves;
+    bool Passes;
+};
+
+std::vector<DoubleCase> DoubleCases() {
+    std::vector<DoubleCase> cases;
+    ModelDocument layered =
+        ColumnModel({{0.5, 5, 0.35, 0.02, 1900, 1e-4}, {2.0, 40, 0.3, 0.005, 1900, 0.0}}, 0.05);
+    TopConstant(layered, kSource);
+    layered.BoundaryData.Bottom = 1;
+    cases.push_back({"LayeredOverZeroFlux", layered, true, false});
+    cases.push_back({"FixedOutflowBase", FixedOutflowModel(), true, false});
+    ModelDocument profile = ColumnModel({{3.0, 12, 0.4, 0.01, 1900, 0.0}}, -0.02);
+    TopFiniteMass(profile, kSource, 0.5);
+    profile.BoundaryData.Bottom = 4;
+    profile.ConcProfile = true;
+    profile.ProfileData.StartTime = 0.0;
+    profile.ProfileData.uStartTime = "yr";
+    profile.ProfileData.Uniform = 0;
+    profile.ProfileData.NSubLayers = 1;
+    profile.ProfileGroupList = {SProfileGroup{0.0, 3.0, 100.0, "m", "m", "mg/L"}};
+    cases.push_back({"UpwardsFromAProfileOverAHalfSpace", profile, true, true});
+    ModelDocument constantBase = ColumnModel({{1.0, 10, 0.3, 0.02, 1900, 0.0}});
+    TopConstant(constantBase, kSource);
+    BottomConstant(constantBase, 10.0);
+    cases.push_back({"ConstantBase", constantBase, true, true});
+    ModelDocument fractured = ColumnModel({{1.0, 10, 0.3, 0.02, 1900, 0.0}}, 0.01);
+    TopConstant(fractured, kSource);
+    SetFractures(fractured.LayerList[0], 1, 0.2, 2e-4, 5, 1.0);
+    cases.push_back({"Fractured", fractured, false, true});
+    ModelDocument fast = ColumnModel({{1.0, 10, 0.4, 0.005, 1900, 0.0}}, 1000.0 * 0.4 * 0.005);
+    TopConstant(fast, kSource);
+    cases.push_back({"PecletOf1000", fast, false, false});
+    return cases;
+}
+
+// Solved side by side in double precision, three points of a contour give every slot of the extended
+// solution to 1e-12 of the largest value of its kind (the concentrations, the masses).
+TEST(InversionCheck, DoublePrecisionSolvesAsTheExtended) {
+    for (DoubleCase& c : DoubleCases()) {
+        SCOPED_TRACE(c.Name);
+        SetTimes(c.Model, {1.0});
+        ScriptedRunUi ui;
+        Engine engine(c.Model, ui);
+        engine.RunModel();
+        ASSERT_FALSE(engine.InputError);
+        engine.PrepareTransforms();
+        EXPECT_EQ(engine.DoubleTransforms, c.Serves);
+        if (!c.Serves) continue;
+        const double sReal[3] = {7.0, 2.5, -40.0};
+        const double sImag[3] = {0.0, 9.0, 35.0};
+        engine.SolveTransformsInDouble(3, sReal, sImag);
+        for (int p = 0; p < 3; ++p) {
+            engine.SolveTransform(sReal[p], sImag[p]);
+            const auto largest = [&](int from, int to) {
+                long double m = 0.0L;
+                for (int j = from; j <= to; ++j) m = std::max(m, std::abs(engine.Solution[j]));
+                return static_cast<double>(m);
+            };
+            const double conc = largest(1, engine.NInterfaces);
+            const double mass = largest(engine.NInterfaces + 1, engine.NSolution);
+            ASSERT_GT(conc, 0.0);
+            for (int j = 1; j <= engine.NSolution; ++j) {
+                const std::complex<double> d = engine.InDouble[p].Solution[j];
+                const std::complex<double> e(static_cast<double>(engine.Solution[j].real()),
+                                             static_cast<double>(engine.Solution[j].imag()));
+                EXPECT_LE(std::abs(d - e), 1e-12 * (j <= engine.NInterfaces ? conc : mass))
+                    << "point " << p << ", slot " << j;
+            }
+        }
+    }
+}
+
+// A check whose points are solved in double precision decides as the check in extended precision: the
+// same values and flags at every time, and where the model's parameters pass, no point more.
+TEST(InversionCheck, DoublePrecisionCheckDecidesAsTheExtended) {
+    for (DoubleCase& c : DoubleCases()) {
+        SCOPED_TRACE(c.Name);
+        SetTimes(c.Model, {0.05, 0.5, 2.0, 10.0, 50.0});
+        ModelDocument extended = c.Model;
+        const auto run = [](ModelDocument& model, bool inDouble) {
+            AnswerNoUi ui;
+            Engine engine(model, ui);
+            engine.DoubleCheck = inDouble;
+            engine.RunModel();
+            return ui.Position();
+        };
+        const int points = run(c.Model, true);
+        const int extendedPoints = run(extended, false);
+        ASSERT_EQ(c.Model.OutputData.Times.size(), 5u);
+        for (std::size_t i = 0; i < 5; ++i)
+            EXPECT_EQ(c.Model.OutputData.Times[i], extended.OutputData.Times[i]) << "time " << i;
+        if (c.Passes || !c.Serves) EXPECT_EQ(points, extendedPoints);
     }
 }
 
