@@ -138,7 +138,7 @@ void Engine::AssembleTransformIn(Work& work, double sReal, double sImag) {
     using Complex = std::complex<Real>;
     constexpr bool extended = std::is_same_v<Work, Engine>;
     work.TransformS = Complex(sReal, sImag);
-    const std::size_t size = static_cast<std::size_t>(MaxNodes) + 1;
+    const std::size_t size = static_cast<std::size_t>(extended ? MaxNodes : NInterfaces + 3) + 1;
     auto& rows = work.SystemRows;
     auto& rhs = work.RightHandSide;
     auto& solution = work.Solution;
