@@ -138,6 +138,8 @@ void Engine::AssembleTransformIn(Work& work, double sReal, double sImag) {
     using Complex = std::complex<Real>;
     constexpr bool extended = std::is_same_v<Work, Engine>;
     work.TransformS = Complex(sReal, sImag);
+    // The engine's own arrays are as long as its other per-node arrays; those of a double-precision
+    // solution hold the column's rows and slots.
     const std::size_t size = static_cast<std::size_t>(extended ? MaxNodes : NInterfaces + 3) + 1;
     auto& rows = work.SystemRows;
     auto& rhs = work.RightHandSide;
