@@ -362,12 +362,7 @@ TEST(InversionCheck, AContourThatOverflowsAdapts) {
     ModelDocument doc = ColumnModel({{10.0, 5, 0.4, 0.005, 1900, 0.0}}, -2.0);
     TopFiniteMass(doc, kSource, 0.01);
     doc.BoundaryData.Bottom = 4;
-    doc.ConcProfile = true;
-    doc.ProfileData.StartTime = 0.0;
-    doc.ProfileData.uStartTime = "yr";
-    doc.ProfileData.Uniform = 0;
-    doc.ProfileData.NSubLayers = 1;
-    doc.ProfileGroupList = {SProfileGroup{0.0, 10.0, 100.0, "m", "m", "mg/L"}};
+    SetProfileInterval(doc, 0.0, 10.0, 100.0);
     SetTimes(doc, {0.1, 1.26});
     ModelDocument reference = Refined(doc, 1, 6000, 300.0);
     RunAnsweringNo(doc);
@@ -418,12 +413,7 @@ std::vector<DoubleCase> DoubleCases() {
     ModelDocument profile = ColumnModel({{3.0, 12, 0.4, 0.01, 1900, 0.0}}, -0.02);
     TopFiniteMass(profile, kSource, 0.5);
     profile.BoundaryData.Bottom = 4;
-    profile.ConcProfile = true;
-    profile.ProfileData.StartTime = 0.0;
-    profile.ProfileData.uStartTime = "yr";
-    profile.ProfileData.Uniform = 0;
-    profile.ProfileData.NSubLayers = 1;
-    profile.ProfileGroupList = {SProfileGroup{0.0, 3.0, 100.0, "m", "m", "mg/L"}};
+    SetProfileInterval(profile, 0.0, 3.0, 100.0);
     cases.push_back({"UpwardsFromAProfileOverAHalfSpace", profile, true, true});
     ModelDocument constantBase = ColumnModel({{1.0, 10, 0.3, 0.02, 1900, 0.0}});
     TopConstant(constantBase, kSource);

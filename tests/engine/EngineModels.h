@@ -94,6 +94,17 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
     return info.param.Name;
 }
 
+// An initial profile of `conc` mg/L from `top` to `bottom` m, in force from year `start`.
+inline void SetProfileInterval(ModelDocument& doc, double top, double bottom, double conc,
+                               double start = 0.0) {
+    doc.ConcProfile = true;
+    doc.ProfileData.StartTime = start;
+    doc.ProfileData.uStartTime = "yr";
+    doc.ProfileData.Uniform = 0;
+    doc.ProfileData.NSubLayers = 1;
+    doc.ProfileGroupList = {SProfileGroup{top, bottom, conc, "m", "m", "mg/L"}};
+}
+
 // --- Peak search, Monte Carlo and sensitivity runs ------------------------------------------------------
 
 // A finite-mass source: leachate of `height` m at `conc` mg/L, none collected, no rate of increase and no

@@ -357,12 +357,7 @@ ModelDocument SlugFromYearFive() {
     ModelDocument doc = ColumnModel({{1.0, 10, 0.3, 0.02, 1900, 0.0}});
     doc.BoundaryData.Top = 1;
     doc.BoundaryData.Bottom = 4;
-    doc.ConcProfile = true;
-    doc.ProfileData.StartTime = 5.0;
-    doc.ProfileData.uStartTime = "yr";
-    doc.ProfileData.Uniform = 0;
-    doc.ProfileData.NSubLayers = 1;
-    doc.ProfileGroupList = {SProfileGroup{0.5, 0.6, 500.0, "m", "m", "mg/L"}};
+    SetProfileInterval(doc, 0.5, 0.6, 500.0, 5.0);
     return doc;
 }
 
