@@ -110,8 +110,8 @@ class Engine {
     void SolveTransform(double sReal, double sImag);
     // The working values of a Laplace-domain solution in double precision, named as the engine's own.
     // Where DoubleTransforms (PrepareTransforms decides it), SolveTransformsInDouble fills the Solution
-    // of InDouble[c] for up to DoubleBatch points as SolveTransform fills Solution, to about 1e-13 of
-    // the values instead of 1e-16: the accuracy check solves its own points so (see DoubleCheck).
+    // of InDouble[c] for up to DoubleBatch points as SolveTransform fills Solution, to 1e-12 of the
+    // largest value of a kind or better: the accuracy check solves its own points so (see DoubleCheck).
     struct DoubleTransform {
         using Complex = std::complex<double>;
         Complex TransformS, RootPlus, RootMinus, RootHalfGap;
