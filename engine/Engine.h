@@ -474,6 +474,8 @@ class Engine {
     // ContourRNU, ContourHalfSum over those with odd k (the contour of ContourN / 2 points, when
     // ContourHalfValid); CarriedRaw over the carried points.
     void StartContour(double t);
+    // λ = TAU / t and the scale λ e^(SIG t) / RunN of the sums.
+    void ScaleContour(double t);
     void SumContourPoints(int first, int step);
     void FinishContour();
     std::vector<double> ContourSum, ContourHalfSum;
@@ -494,6 +496,8 @@ class Engine {
     };
     std::vector<ContourLayout> ContourLayouts;
     const ContourLayout& LayoutContour(int points);
+    // The point s = SIG + λ α + i λ RNU θ of a node.
+    void ContourPoint(const ContourNode& node, double& sReal, double& sImag) const;
     // The term of a slot's value at the contour point in progress, from its transform f (of a smaller
     // modulus than 1e-100 it counts as zero and is cleaned to zero); half for the first point.
     long double ContourTerm(ExtComplex& f, long double half) const;

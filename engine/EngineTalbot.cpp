@@ -20,7 +20,6 @@ void Engine::InvertTalbot(double t) {
 // just summed, so only the points between them are computed. The sum of the previous contour becomes
 // the check sum.
 void Engine::DoubleContour(double t) {
-    TalbotLambda = RunTAU / t;
     ContourHalfSum = ContourSum;
     ContourHalfValid = true;
     RunN = 2 * ContourN;
@@ -31,13 +30,12 @@ void Engine::DoubleContour(double t) {
             for (int i = 1; i <= NMatrixTerms; ++i) MatrixConc[r][i] *= 0.5L;
         }
     }
-    TalbotScale = TalbotLambda * std::exp(static_cast<long double>(RunSIG * t)) / RunN;
+    ScaleContour(t);
     SumContourPoints(2, 2);
     FinishContour();
 }
 
 void Engine::StartContour(double t) {
-    TalbotLambda = RunTAU / t;
     ContourN = RunN;
     ContourRNU = RunRNU;
     ContourFinite = true;
@@ -50,7 +48,17 @@ void Engine::StartContour(double t) {
             for (int i = 1; i <= NMatrixTerms; ++i) MatrixConc[r][i] = 0.0L;
         }
     }
+    ScaleContour(t);
+}
+
+void Engine::ScaleContour(double t) {
+    TalbotLambda = RunTAU / t;
     TalbotScale = TalbotLambda * std::exp(static_cast<long double>(RunSIG * t)) / RunN;
+}
+
+void Engine::ContourPoint(const ContourNode& node, double& sReal, double& sImag) const {
+    sReal = static_cast<double>(TalbotLambda * node.Alpha + RunSIG);
+    sImag = static_cast<double>(RunRNU * node.Theta * TalbotLambda);
 }
 
 // The nodes of the contour of `points` points with RunTAU and RunRNU: the sum ends at the first point
@@ -104,14 +112,14 @@ void Engine::SumContourPoints(int first, int step) {
     const ContourLayout& layout = LayoutContour(RunN);
     for (int k = first; k <= layout.Count; k += step) {
         const ContourNode& node = layout.Nodes[k];
-        const double theta = node.Theta;
         TalbotAlpha = node.Alpha;
         TalbotBeta = node.Beta;
         TalbotWeightExp = node.WeightExp;
         TalbotCos = node.Cos;
         TalbotSin = node.Sin;
-        const double sReal = static_cast<double>(TalbotLambda * TalbotAlpha + RunSIG);
-        const double sImag = static_cast<double>(RunRNU * theta * TalbotLambda);
+        double sReal;
+        double sImag;
+        ContourPoint(node, sReal, sImag);
 
         SolveTransform(sReal, sImag);
         if (MatrixProfileOn) MatrixBlockProfile(k);
@@ -158,11 +166,7 @@ bool Engine::DoubleCheckAgrees() {
         const int count = std::min(DoubleBatch, (layout.Count - k) / 2 + 1);
         double sReal[DoubleBatch];
         double sImag[DoubleBatch];
-        for (int c = 0; c < count; ++c) {
-            const ContourNode& node = layout.Nodes[k + 2 * c];
-            sReal[c] = static_cast<double>(TalbotLambda * node.Alpha + RunSIG);
-            sImag[c] = static_cast<double>(RunRNU * node.Theta * TalbotLambda);
-        }
+        for (int c = 0; c < count; ++c) ContourPoint(layout.Nodes[k + 2 * c], sReal[c], sImag[c]);
         SolveTransformsInDouble(count, sReal, sImag);
         bool finite = true;
         for (int c = 0; c < count; ++c) {
@@ -337,8 +341,7 @@ bool Engine::CheckedContour(double t, bool reuse) {
     const bool ladder = reuse && ContourFinite && ContourRNU == RunRNU;
     if (ladder && ContourN == RunN) {
         if (MatrixProfileOn) MatrixConc = LadderMatrix;
-        TalbotLambda = RunTAU / t;
-        TalbotScale = TalbotLambda * std::exp(static_cast<long double>(RunSIG * t)) / RunN;
+        ScaleContour(t);
         FinishContour();
     } else if (ladder && 2 * ContourN == RunN) {
         if (MatrixProfileOn) MatrixConc = LadderMatrix;

@@ -286,18 +286,28 @@ TEST(InversionCheck, FailsOnAMassAlone) {
 }
 
 // Downward flow at a column Péclet number of 5000 (1 m in 2 sublayers, porosity 0.4, D 0.005 m2/a)
-// over a zero-flux base, when the front has reached the middle: the base is still far ahead of it, so
-// the half-space closed form holds. The check passes only at N 8000 with RNU 400: the run gets there
-// by itself, asks nothing and flags nothing. With the bound of N 4000 it falls one step short and asks.
-TEST(InversionCheck, ReachesWhatConvergesAtHighPeclet) {
-    const double n = 0.4;
-    const double D = 0.005;
-    const double v = 5000.0 * n * D;
-    ModelDocument doc = ColumnModel({{1.0, 2, n, D, 1900, 0.0}}, v);
+// over a zero-flux base, when the front has reached the middle.
+constexpr double kFrontPorosity = 0.4;
+constexpr double kFrontDispersion = 0.005;
+constexpr double kFrontVelocity = 5000.0 * kFrontPorosity * kFrontDispersion;
+constexpr double kFrontTime = 0.5 * kFrontPorosity / kFrontVelocity;
+
+ModelDocument HighPecletFront() {
+    ModelDocument doc = ColumnModel({{1.0, 2, kFrontPorosity, kFrontDispersion, 1900, 0.0}}, kFrontVelocity);
     TopConstant(doc, kSource);
     doc.BoundaryData.Bottom = 1;
-    const double t = 0.5 * n / v;
-    SetTimes(doc, {t});
+    SetTimes(doc, {kFrontTime});
+    return doc;
+}
+
+// The base of the high-Péclet front is still far ahead of it, so the half-space closed form holds. The
+// check passes only at N 8000 with RNU 400: the run gets there by itself, asks nothing and flags
+// nothing. With the bound of N 4000 it falls one step short and asks.
+TEST(InversionCheck, ReachesWhatConvergesAtHighPeclet) {
+    const double n = kFrontPorosity;
+    const double v = kFrontVelocity;
+    const double t = kFrontTime;
+    ModelDocument doc = HighPecletFront();
     ModelDocument bounded = doc;
     RunQuietly(doc);
     const SOutputTime& time = doc.OutputData.Times.at(0);
@@ -305,8 +315,8 @@ TEST(InversionCheck, ReachesWhatConvergesAtHighPeclet) {
     EXPECT_EQ(doc.GeneralData.N, 20);
     EXPECT_TRUE(doc.DataSaved);
     for (const SOutputDepth& d : time.Depths) {
-        const double exact = static_cast<double>(
-            closed::AdvectionDispersionConc(kSource, static_cast<long double>(v) / n, D, 1.0L, d.depth, t));
+        const double exact = static_cast<double>(closed::AdvectionDispersionConc(
+            kSource, static_cast<long double>(v) / n, kFrontDispersion, 1.0L, d.depth, t));
         EXPECT_NEAR(d.conc, exact, Tolerance(exact)) << "z = " << d.depth;
     }
 
@@ -323,13 +333,7 @@ TEST(InversionCheck, ReachesWhatConvergesAtHighPeclet) {
 // (it has just been computed with them): the next question follows at once, and the run computes no
 // more contour points than one answered No.
 TEST(InversionCheck, TheQuestionDoesNotRepeatTheAdaptation) {
-    const double n = 0.4;
-    const double D = 0.005;
-    const double v = 5000.0 * n * D;
-    ModelDocument doc = ColumnModel({{1.0, 2, n, D, 1900, 0.0}}, v);
-    TopConstant(doc, kSource);
-    doc.BoundaryData.Bottom = 1;
-    SetTimes(doc, {0.5 * n / v});
+    ModelDocument doc = HighPecletFront();
     ModelDocument declined = doc;
     const auto run = [](ModelDocument& model, ScriptedRunUi& ui) {
         Engine engine(model, ui);

@@ -35,6 +35,20 @@ SOutput ThreeTimesTwoDepths() {
     return MakeOutput({10, 20, 40}, {0, 0.5}, {{1.0, 1.0 / 3.0}, {0.9, 2.0 / 3.0}, {0.7, 1.0 / 7.0}});
 }
 
+// Every time, depth and concentration of `run` came back in `set`, the concentrations to `relative`.
+void ExpectSameValues(const SOutput& set, const SOutput& run, double relative) {
+    for (std::size_t i = 0; i < run.Times.size(); ++i) {
+        EXPECT_EQ(set.Times[i].Time, run.Times[i].Time);
+        for (std::size_t j = 0; j < run.Times[i].Depths.size(); ++j) {
+            const SOutputDepth& want = run.Times[i].Depths[j];
+            const SOutputDepth& got = set.Times[i].Depths[j];
+            EXPECT_EQ(got.depth, want.depth);
+            EXPECT_NEAR(got.conc, want.conc, relative * std::abs(want.conc))
+                << "time " << i << " depth " << j << ": off by " << got.conc - want.conc;
+        }
+    }
+}
+
 class ExchangeTest : public ::testing::Test {
   protected:
     ExchangeTest() : Db(test::CopyBuiltDatabase("blankQuellix.mdb", Dir.Path())) {}
@@ -346,16 +360,7 @@ TEST_F(ExchangeTest, ATimeExportImportedBackWithItsDepthsReproducesTheRun) {
         EXPECT_EQ(set.uTime, "Again");
         ASSERT_EQ(set.nTimes, run.nTimes);
         ASSERT_EQ(set.nDepths, run.nDepths);
-        for (std::size_t i = 0; i < run.Times.size(); ++i) {
-            EXPECT_EQ(set.Times[i].Time, run.Times[i].Time);
-            for (std::size_t j = 0; j < 2; ++j) {
-                const SOutputDepth& want = run.Times[i].Depths[j];
-                const SOutputDepth& got = set.Times[i].Depths[j];
-                EXPECT_EQ(got.depth, want.depth);
-                EXPECT_NEAR(got.conc, want.conc, 1e-14 * std::abs(want.conc))
-                    << "time " << i << " depth " << j << ": off by " << got.conc - want.conc;
-            }
-        }
+        ExpectSameValues(set, run, 1e-14);
     }
 }
 
@@ -421,16 +426,7 @@ TEST_F(ExchangeTest, ADepthExportWrittenAsAWorkbookImportsBackAsTheSameSet) {
     const SOutput set = ReadDepthExchangeSet(Db, "Back");
     ASSERT_EQ(set.nTimes, 3);
     ASSERT_EQ(set.nDepths, 2);
-    for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(set.Times[i].Time, run.Times[i].Time);
-        for (std::size_t j = 0; j < 2; ++j) {
-            const SOutputDepth& want = run.Times[i].Depths[j];
-            const SOutputDepth& got = set.Times[i].Depths[j];
-            EXPECT_EQ(got.depth, want.depth);
-            EXPECT_NEAR(got.conc, want.conc, 1e-15 * std::abs(want.conc))
-                << "time " << i << " depth " << j << ": off by " << got.conc - want.conc;
-        }
-    }
+    ExpectSameValues(set, run, 1e-15);
 }
 
 TEST_F(ExchangeTest, AWorkbookIsReadFromItsFirstSheetWithTheChecksOfAText) {
