@@ -16,10 +16,32 @@ namespace quellix {
 
 // The file formats of an export and an import. XLSX is a workbook with one worksheet, the numbers as
 // numeric cells; CSV separates the cells by ",", tab-separated text by a tab. Text lines end in CR LF.
-// XLS, the older binary workbook, is read only.
-enum class ExchangeFormat { Xlsx, Csv, Tsv, Xls };
+// Xls is the older binary workbook, Wks and Quattro the older spreadsheets' record files, Paradox and
+// Dbase tables, Word a document holding one table, Clipboard the system clipboard (no file).
+enum class ExchangeFormat {
+    Xlsx,
+    Csv,
+    Tsv,
+    Xls,
+    Paradox,
+    Dbase,
+    Html,
+    Word,
+    Sylk,
+    Dif,
+    Wks,
+    Quattro,
+    Sql,
+    Xml,
+    Access,
+    Clipboard,
+    Rtf,
+    Spss,
+    Pdf,
+    Ldif,
+};
 
-// ".xlsx", ".csv", ".txt" or ".xls".
+// The file name extension of a format (".xlsx", ".csv", ".txt", ".xls", ...); empty for the clipboard.
 std::string ExchangeExtension(ExchangeFormat format);
 
 // A file that could not be written or read, or an import file that does not hold a data set; what()

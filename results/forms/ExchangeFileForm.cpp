@@ -25,6 +25,38 @@ QString FormatName(ExchangeFormat format) {
             return "Tab-separated text (*.txt)";
         case ExchangeFormat::Xls:
             return "Excel 97-2003 workbook (*.xls)";
+        case ExchangeFormat::Paradox:
+            return "Paradox table (*.db)";
+        case ExchangeFormat::Dbase:
+            return "dBase table (*.dbf)";
+        case ExchangeFormat::Html:
+            return "HTML table (*.html *.htm)";
+        case ExchangeFormat::Word:
+            return "Word document (*.docx)";
+        case ExchangeFormat::Sylk:
+            return "SYLK (*.slk)";
+        case ExchangeFormat::Dif:
+            return "DIF (*.dif)";
+        case ExchangeFormat::Wks:
+            return "Lotus WKS (*.wks *.wk1)";
+        case ExchangeFormat::Quattro:
+            return "Quattro (*.wq1)";
+        case ExchangeFormat::Sql:
+            return "SQL script (*.sql)";
+        case ExchangeFormat::Xml:
+            return "XML (*.xml)";
+        case ExchangeFormat::Access:
+            return "Access database (*.mdb *.accdb)";
+        case ExchangeFormat::Clipboard:
+            return "Clipboard";
+        case ExchangeFormat::Rtf:
+            return "Rich text (*.rtf)";
+        case ExchangeFormat::Spss:
+            return "SPSS data (*.sav)";
+        case ExchangeFormat::Pdf:
+            return "PDF (*.pdf)";
+        case ExchangeFormat::Ldif:
+            return "LDIF (*.ldif)";
     }
     return {};
 }
