@@ -1,6 +1,7 @@
 #include "results/ExchangeFiles.h"
 
 #include "platform/NumberText.h"
+#include "results/ForeignFileReaders.h"
 #include "results/WorkbookReader.h"
 
 #include <xlsxwriter.h>
@@ -247,6 +248,21 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
     throw ExchangeFileError("Line " + std::to_string(line) + " of the file is not a row of numbers.");
 }
 
+// The name a column takes in a table whose field names hold at most `limit` characters (dBase 10,
+// Paradox 25), as the export gives it: the column's own name when it fits, else "Conc" for
+// "Concentration" and "Conc_<k>" for "Concentration_at_Depth_<k>", else the name cut to the limit.
+std::string ShortFieldName(std::string_view column, std::size_t limit) {
+    if (column.size() <= limit) return std::string(column);
+    const std::string_view depthPrefix = "Concentration_at_Depth_";
+    std::string shorter;
+    if (column == "Concentration")
+        shorter = "Conc";
+    else if (column.substr(0, depthPrefix.size()) == depthPrefix)
+        shorter = "Conc_" + std::string(column.substr(depthPrefix.size()));
+    if (!shorter.empty() && shorter.size() <= limit) return shorter;
+    return std::string(column.substr(0, limit));
+}
+
 // Visits the cells of one line of an import table left to right with their index (from 0) and text,
 // until the visitor returns false. Cells that a worksheet leaves out are not visited.
 using CellVisitor = std::function<bool(std::size_t, std::string_view)>;
@@ -296,7 +312,10 @@ class WorksheetLine : public TableLine {
 // kept, so the memory taken is that of the numbers read.
 class RowCollector {
   public:
-    explicit RowCollector(const std::vector<std::string>& columns) : Columns(columns), Cells(columns.size()) {
+    // nameLimit: the longest field name of the file's format (0 for none); a column then also matches
+    // the shorter name its export gave it (ShortFieldName).
+    explicit RowCollector(const std::vector<std::string>& columns, std::size_t nameLimit = 0)
+        : Columns(columns), NameLimit(nameLimit), Cells(columns.size()) {
         Rows.Width = columns.size();
     }
 
@@ -346,7 +365,9 @@ class RowCollector {
         line.Visit([&](std::size_t index, std::string_view text) {
             if (!text.empty()) blank = false;
             for (std::size_t k = 0; k < Columns.size(); ++k)
-                if (!found[k] && EqualNoCase(text, Columns[k])) found[k] = index;
+                if (!found[k] && (EqualNoCase(text, Columns[k]) ||
+                                  (NameLimit > 0 && EqualNoCase(text, ShortFieldName(Columns[k], NameLimit)))))
+                    found[k] = index;
             return true;
         });
         if (blank) return;
@@ -358,6 +379,7 @@ class RowCollector {
     }
 
     const std::vector<std::string>& Columns;
+    std::size_t NameLimit;
     std::vector<std::pair<std::size_t, std::size_t>> Wanted;  // (cell, column) in cell order, once named
     std::vector<std::optional<std::string_view>> Cells;       // the named cells of the current line
     ExchangeRows Rows;
@@ -391,8 +413,40 @@ void CollectFile(const fs::path& file, char separator, RowCollector& rows) {
     if (in.bad()) throw ExchangeFileError("The file " + Quoted(file) + " could not be read.");
 }
 
+// The reader of an import format other than text, and what the user calls a file of it.
+struct ImportReader {
+    void (*Read)(const fs::path&, const SheetRowSink&);
+    const char* Kind;
+};
+
+ImportReader ReaderOf(ExchangeFormat format) {
+    switch (format) {
+        case ExchangeFormat::Xlsx:
+            return {ReadXlsxRows, "a workbook"};
+        case ExchangeFormat::Xls:
+            return {ReadXlsRows, "a workbook"};
+        case ExchangeFormat::Paradox:
+            return {ReadParadoxRows, "a Paradox table"};
+        case ExchangeFormat::Dbase:
+            return {ReadDbaseRows, "a dBase table"};
+        case ExchangeFormat::Html:
+            return {ReadHtmlRows, "an HTML table"};
+        case ExchangeFormat::Wks:
+            return {ReadWksRows, "a Lotus spreadsheet"};
+        case ExchangeFormat::Quattro:
+            return {ReadQuattroRows, "a Quattro spreadsheet"};
+        case ExchangeFormat::Xml:
+            return {ReadXmlRows, "an XML table"};
+        case ExchangeFormat::Access:
+            return {ReadAccessRows, "an Access database"};
+        default:
+            throw ExchangeFileError("Files of this format cannot be imported.");
+    }
+}
+
 ExchangeRows ReadImportTable(const fs::path& file, ExchangeFormat format, const std::vector<std::string>& columns) {
-    RowCollector rows(columns);
+    const std::size_t nameLimit = format == ExchangeFormat::Dbase ? 10 : format == ExchangeFormat::Paradox ? 25 : 0;
+    RowCollector rows(columns, nameLimit);
     if (format == ExchangeFormat::Csv || format == ExchangeFormat::Tsv) {
         CollectFile(file, format == ExchangeFormat::Csv ? ',' : '\t', rows);
         return rows.Finish();
@@ -401,13 +455,12 @@ ExchangeRows ReadImportTable(const fs::path& file, ExchangeFormat format, const 
     if (!std::ifstream(file, std::ios::binary))
         throw ExchangeFileError("The file " + Quoted(file) + " could not be read: " + std::strerror(errno));
     const SheetRowSink sink = [&](const SheetRow& row) { rows.Add(row.Number, WorksheetLine(row)); };
+    const ImportReader reader = ReaderOf(format);
     try {
-        if (format == ExchangeFormat::Xlsx)
-            ReadXlsxRows(file, sink);
-        else
-            ReadXlsRows(file, sink);
+        reader.Read(file, sink);
     } catch (const WorkbookError& error) {
-        throw ExchangeFileError("The file " + Quoted(file) + " is not a workbook that can be read: " + error.what());
+        throw ExchangeFileError("The file " + Quoted(file) + " is not " + reader.Kind + " that can be read: " +
+                                error.what());
     }
     return rows.Finish();
 }

@@ -6,6 +6,10 @@ set(QUELLIX_EXCHANGE_SOURCES
   OutputExchange.cpp
   ExchangeFiles.cpp
   WorkbookReader.cpp
+  ForeignFileInput.cpp
+  DatabaseFileReaders.cpp
+  MarkupFileReaders.cpp
+  LotusFileReaders.cpp
   OutputDataGrid.cpp
   StoredResults.cpp)
 set(QUELLIX_EXCHANGE_FORMS

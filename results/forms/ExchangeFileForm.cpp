@@ -75,7 +75,9 @@ TExchangeFileForm::TExchangeFileForm(bool exporting, const QString& layout, QWid
     if (exporting)
         Formats = {ExchangeFormat::Xlsx, ExchangeFormat::Csv, ExchangeFormat::Tsv};
     else
-        Formats = {ExchangeFormat::Xlsx, ExchangeFormat::Xls, ExchangeFormat::Csv, ExchangeFormat::Tsv};
+        Formats = {ExchangeFormat::Paradox, ExchangeFormat::Dbase, ExchangeFormat::Csv,     ExchangeFormat::Tsv,
+                   ExchangeFormat::Html,    ExchangeFormat::Xls,   ExchangeFormat::Xlsx,    ExchangeFormat::Wks,
+                   ExchangeFormat::Quattro, ExchangeFormat::Xml,   ExchangeFormat::Access};
 
     LayoutLabel = new QLabel((exporting ? "Export: " : "Import: ") + layout, this);
     LayoutLabel->setObjectName("LayoutLabel");
@@ -84,6 +86,7 @@ TExchangeFileForm::TExchangeFileForm(bool exporting, const QString& layout, QWid
     FormatGroup = new TRadioGroup("Format", names, 1, this);
     FormatGroup->setObjectName("FormatGroup");
     FormatGroup->SetItemIndex(0);
+    if (!exporting) SetFormat(ExchangeFormat::Xls);
     OKBtn = new QPushButton("OK", this);
     OKBtn->setObjectName("OKBtn");
     OKBtn->setDefault(true);

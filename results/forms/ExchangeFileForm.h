@@ -16,8 +16,9 @@ namespace quellix {
 class TRadioGroup;
 
 // The dialog that takes the place of the export and import wizards: "Export Output" offers XLSX (the
-// first choice), CSV and tab-separated text; "Import Data" offers XLSX (the first choice), XLS, CSV
-// and tab-separated text. After OK the caller asks for the file.
+// first choice), CSV and tab-separated text; "Import Data" offers Paradox, dBase, CSV, tab-separated
+// text, HTML, XLS (the one selected at first), XLSX, Lotus WKS, Quattro, XML and Access. After OK the
+// caller asks for the file.
 class TExchangeFileForm : public QDialog {
     Q_OBJECT
 

@@ -9,3 +9,10 @@ quellix_add_test(results_exchange_test
     OutputDataSetsTest.cpp
   LIBS PkgConfig::MINIZIP)
 add_dependencies(results_exchange_test quellix_databases)
+# The import of the formats that other programs' libraries read; Paradox and dBase fixtures are written
+# through those libraries.
+pkg_check_modules(PXLIB REQUIRED IMPORTED_TARGET pxlib)
+pkg_check_modules(SHAPELIB REQUIRED IMPORTED_TARGET shapelib)
+quellix_add_test(results_import_test
+  SOURCES ForeignImportTest.cpp
+  LIBS PkgConfig::PXLIB PkgConfig::SHAPELIB)
