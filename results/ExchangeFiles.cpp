@@ -1,5 +1,6 @@
 #include "results/ExchangeFiles.h"
 
+#include "platform/DecoderProcess.h"
 #include "platform/NumberText.h"
 #include "results/WorkbookReader.h"
 
@@ -325,6 +326,12 @@ class RowCollector {
         Rows.Lines.push_back(lineNumber);
     }
 
+    // The cell index of the last named column, once the names are read.
+    std::optional<std::size_t> LastNamedCell() const {
+        if (Wanted.empty()) return std::nullopt;
+        return Wanted.back().first;
+    }
+
     ExchangeRows Finish() {
         if (Rows.Size() == 0) NoData();
         return std::move(Rows);
@@ -400,14 +407,21 @@ ExchangeRows ReadImportTable(const fs::path& file, ExchangeFormat format, const 
     // A file that cannot be opened is not called a damaged workbook.
     if (!std::ifstream(file, std::ios::binary))
         throw ExchangeFileError("The file " + Quoted(file) + " could not be read: " + std::strerror(errno));
-    const SheetRowSink sink = [&](const SheetRow& row) { rows.Add(row.Number, WorksheetLine(row)); };
+    // Once the names are read, rows are read no further than the last named column.
+    SheetWidth width;
+    const SheetRowSink sink = [&](const SheetRow& row) {
+        rows.Add(row.Number, WorksheetLine(row));
+        if (const std::optional<std::size_t> last = rows.LastNamedCell()) width.Columns = *last + 1;
+    };
     try {
         if (format == ExchangeFormat::Xlsx)
-            ReadXlsxRows(file, sink);
+            ReadXlsxRows(file, sink, width);
         else
-            ReadXlsRows(file, sink);
+            ReadXlsRows(file, sink, width);
     } catch (const WorkbookError& error) {
         throw ExchangeFileError("The file " + Quoted(file) + " is not a workbook that can be read: " + error.what());
+    } catch (const DecoderFailure& failure) {
+        throw ExchangeFileError("The file " + Quoted(file) + " cannot be read: " + failure.what());
     }
     return rows.Finish();
 }
