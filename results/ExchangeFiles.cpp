@@ -1,7 +1,7 @@
 #include "results/ExchangeFiles.h"
 
+#include "platform/DecoderProcess.h"
 #include "platform/NumberText.h"
-#include "results/ForeignFileReaders.h"
 #include "results/WorkbookReader.h"
 
 #include <xlsxwriter.h>
@@ -344,6 +344,12 @@ class RowCollector {
         Rows.Lines.push_back(lineNumber);
     }
 
+    // The cell index of the last named column, once the names are read.
+    std::optional<std::size_t> LastNamedCell() const {
+        if (Wanted.empty()) return std::nullopt;
+        return Wanted.back().first;
+    }
+
     ExchangeRows Finish() {
         if (Rows.Size() == 0) NoData();
         return std::move(Rows);
@@ -413,32 +419,33 @@ void CollectFile(const fs::path& file, char separator, RowCollector& rows) {
     if (in.bad()) throw ExchangeFileError("The file " + Quoted(file) + " could not be read.");
 }
 
-// The reader of an import format other than text, and what the user calls a file of it.
+// An import format other than text: the name of its reader in the decoder program (app/decoder), which
+// reads every foreign format in a child process with limits, and what the user calls a file of it.
 struct ImportReader {
-    void (*Read)(const fs::path&, const SheetRowSink&);
+    const char* Decoder;
     const char* Kind;
 };
 
 ImportReader ReaderOf(ExchangeFormat format) {
     switch (format) {
         case ExchangeFormat::Xlsx:
-            return {ReadXlsxRows, "a workbook"};
+            return {"", "a workbook"};  // read in the program by our own bounded reader
         case ExchangeFormat::Xls:
-            return {ReadXlsRows, "a workbook"};
+            return {"xls", "a workbook"};
         case ExchangeFormat::Paradox:
-            return {ReadParadoxRows, "a Paradox table"};
+            return {"paradox", "a Paradox table"};
         case ExchangeFormat::Dbase:
-            return {ReadDbaseRows, "a dBase table"};
+            return {"dbase", "a dBase table"};
         case ExchangeFormat::Html:
-            return {ReadHtmlRows, "an HTML table"};
+            return {"html", "an HTML table"};
         case ExchangeFormat::Wks:
-            return {ReadWksRows, "a Lotus spreadsheet"};
+            return {"wks", "a Lotus spreadsheet"};
         case ExchangeFormat::Quattro:
-            return {ReadQuattroRows, "a Quattro spreadsheet"};
+            return {"quattro", "a Quattro spreadsheet"};
         case ExchangeFormat::Xml:
-            return {ReadXmlRows, "an XML table"};
+            return {"xml", "an XML table"};
         case ExchangeFormat::Access:
-            return {ReadAccessRows, "an Access database"};
+            return {"access", "an Access database"};
         default:
             throw ExchangeFileError("Files of this format cannot be imported.");
     }
@@ -454,13 +461,25 @@ ExchangeRows ReadImportTable(const fs::path& file, ExchangeFormat format, const 
     // A file that cannot be opened is not called a damaged workbook.
     if (!std::ifstream(file, std::ios::binary))
         throw ExchangeFileError("The file " + Quoted(file) + " could not be read: " + std::strerror(errno));
-    const SheetRowSink sink = [&](const SheetRow& row) { rows.Add(row.Number, WorksheetLine(row)); };
+    // Once the names are read, rows are read no further than the last named column.
+    SheetWidth width;
+    const SheetRowSink sink = [&](const SheetRow& row) {
+        rows.Add(row.Number, WorksheetLine(row));
+        if (const std::optional<std::size_t> last = rows.LastNamedCell()) width.Columns = *last + 1;
+    };
     const ImportReader reader = ReaderOf(format);
     try {
-        reader.Read(file, sink);
+        if (format == ExchangeFormat::Xlsx)
+            ReadXlsxRows(file, sink, width);
+        else if (format == ExchangeFormat::Xls)
+            ReadXlsRows(file, sink, width);
+        else
+            ReadDecodedRows(reader.Decoder, file, sink, width);
     } catch (const WorkbookError& error) {
         throw ExchangeFileError("The file " + Quoted(file) + " is not " + reader.Kind + " that can be read: " +
                                 error.what());
+    } catch (const DecoderFailure& failure) {
+        throw ExchangeFileError("The file " + Quoted(file) + " cannot be read: " + failure.what());
     }
     return rows.Finish();
 }

@@ -15,4 +15,6 @@ pkg_check_modules(PXLIB REQUIRED IMPORTED_TARGET pxlib)
 pkg_check_modules(SHAPELIB REQUIRED IMPORTED_TARGET shapelib)
 quellix_add_test(results_import_test
   SOURCES ForeignImportTest.cpp
-  LIBS PkgConfig::PXLIB PkgConfig::SHAPELIB)
+  LIBS quellix_foreign_readers PkgConfig::PXLIB PkgConfig::SHAPELIB)
+# The import goes through the decoder program.
+add_dependencies(results_import_test quellix_decode)
