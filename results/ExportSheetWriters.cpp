@@ -265,10 +265,11 @@ void WriteXls(const ExportJob& job) {
 namespace {
 
 // The Lotus records: BOF with the version, RANGE (the cells used), NUMBER (a format byte, column,
-// row, the value as an IEEE double), LABEL (a format byte, column, row, the text after the "'" of a
-// left-aligned label, ended by a zero) and EOF. The format byte 0xFF is "protected, the sheet's
-// default format". Labels hold at most 240 characters, of ASCII: others become "?".
-void WriteLotus(const ExportJob& job, unsigned version, const char* what, std::size_t maxRows) {
+// row, the value as an IEEE double), LABEL (a format byte, column, row, the "'" of a left-aligned
+// label and its text ended by a zero; Quattro has the text's length after the "'" and no zero) and
+// EOF. The format byte 0xFF is "protected, the sheet's default format". Labels hold at most 240
+// characters, of ASCII: others become "?".
+void WriteLotus(const ExportJob& job, unsigned version, const char* what, std::size_t maxRows, bool quattro) {
     CheckSize(job, what, maxRows, 256);
     Records out;
     out.Begin(0x0000);
@@ -296,11 +297,13 @@ void WriteLotus(const ExportJob& job, unsigned version, const char* what, std::s
             out.U8(0xFF);
             out.U16(static_cast<unsigned>(column));
             out.U16(static_cast<unsigned>(row));
-            std::string label = "'";
+            std::string label;
             for (char c : text) label += (static_cast<unsigned char>(c) < 0x80 && c >= ' ') ? c : '?';
             if (label.size() > 240) label.resize(240);
+            out.U8('\'');
+            if (quattro) out.U8(static_cast<unsigned>(label.size()));
             out.Raw(label);
-            out.U8(0);
+            if (!quattro) out.U8(0);
             out.End();
         });
     out.Empty(0x0001);
@@ -314,14 +317,14 @@ void WriteWks(const ExportJob& job) {
     std::string extension = job.Target.extension().string();
     for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (extension == ".wk1")
-        WriteLotus(job, 0x0406, "a WK1 worksheet", 8192);
+        WriteLotus(job, 0x0406, "a WK1 worksheet", 8192, false);
     else
-        WriteLotus(job, 0x0404, "a WKS worksheet", 2048);
+        WriteLotus(job, 0x0404, "a WKS worksheet", 2048, false);
 }
 
 // Quattro's .wq1 files take the Lotus records under their own version in BOF.
 void WriteQuattro(const ExportJob& job) {
-    WriteLotus(job, 0x5120, "a Quattro worksheet", 8192);
+    WriteLotus(job, 0x5120, "a Quattro worksheet", 8192, true);
 }
 
 }  // namespace quellix

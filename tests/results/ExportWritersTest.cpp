@@ -60,12 +60,20 @@ struct ByteCase {
 };
 
 TEST(ExportFiles, TheFormatsOfOurOwnWritingGiveTheirPublishedLayoutByteForByte) {
-    const std::string lotusCells =
-        "\x06\x00\x08\x00\x00\x00\x00\x00\x01\x00\x02\x00\x0f\x00\x0b\x00\xff\x00\x00\x00\x00\x27\x54\x69\x6d\x65\x00"
-        "\x0f\x00\x0c\x00\xff\x01\x00\x00\x00\x27\x44\x65\x70\x74\x68\x00\x0e\x00\x0d\x00\xff\x00\x00\x01\x00\x00\x00"
+    const std::string range = "\x06\x00\x08\x00\x00\x00\x00\x00\x01\x00\x02\x00"s;
+    const std::string lotusLabels =
+        "\x0f\x00\x0b\x00\xff\x00\x00\x00\x00\x27\x54\x69\x6d\x65\x00"
+        "\x0f\x00\x0c\x00\xff\x01\x00\x00\x00\x27\x44\x65\x70\x74\x68\x00"s;
+    // Quattro's labels carry their length after the "'" and end without a zero.
+    const std::string quattroLabels =
+        "\x0f\x00\x0b\x00\xff\x00\x00\x00\x00\x27\x04\x54\x69\x6d\x65"
+        "\x0f\x00\x0c\x00\xff\x01\x00\x00\x00\x27\x05\x44\x65\x70\x74\x68"s;
+    const std::string numbers =
+        "\x0e\x00\x0d\x00\xff\x00\x00\x01\x00\x00\x00"
         "\x00\x00\x00\x00\x24\x40\x0e\x00\x0d\x00\xff\x01\x00\x01\x00\x00\x00\x00\x00\x00\x00\xe0\x3f\x0e\x00\x0d\x00"
         "\xff\x00\x00\x02\x00\x23\x42\x92\x0c\xa1\x9c\xc7\x3b\x0e\x00\x0d\x00\xff\x01\x00\x02\x00\x00\x00\x00\x00\x00"
         "\x00\x00\xc0\x01\x00\x00\x00"s;
+    const std::string lotusCells = range + lotusLabels + numbers;
     const std::vector<ByteCase> cases = {
         {ExchangeFormat::Html, "out.html", true,
          "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n<title>out</title>\r\n</head>\r\n"
@@ -96,7 +104,7 @@ TEST(ExportFiles, TheFormatsOfOurOwnWritingGiveTheirPublishedLayoutByteForByte) 
         // BOF with 1-2-3 release 1A's version, then RANGE, the labels, the numbers and EOF.
         {ExchangeFormat::Wks, "out.wks", true, "\x00\x00\x02\x00\x04\x04"s + lotusCells},
         {ExchangeFormat::Wks, "out.wk1", true, "\x00\x00\x02\x00\x06\x04"s + lotusCells},
-        {ExchangeFormat::Quattro, "out.wq1", true, "\x00\x00\x02\x00\x20\x51"s + lotusCells},
+        {ExchangeFormat::Quattro, "out.wq1", true, "\x00\x00\x02\x00\x20\x51"s + range + quattroLabels + numbers},
     };
     test::TempDir dir;
     for (const ByteCase& c : cases) {

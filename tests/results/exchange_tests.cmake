@@ -16,3 +16,8 @@ quellix_add_test(results_exchange_test
   LIBS PkgConfig::MINIZIP PkgConfig::PXLIB PkgConfig::SHAPELIB ${READSTAT_LIBRARY} SQLite::SQLite3 Qt6::Gui)
 target_include_directories(results_exchange_test PRIVATE ${READSTAT_INCLUDE_DIR})
 add_dependencies(results_exchange_test quellix_databases)
+# The export and import dialog driven as a user drives it (its pictures kept under the build tree in
+# tests/results/exchange-artefacts).
+quellix_add_test(results_exchange_gui_test GUI
+  SOURCES
+    ExchangeFileFormTest.cpp)
