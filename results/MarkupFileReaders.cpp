@@ -23,9 +23,17 @@ namespace fs = std::filesystem;
 namespace {
 
 // A cell's text without the blanks around it; a no-break space counts as a blank.
-std::string CellText(std::string text) {
-    for (std::size_t at = text.find("\xC2\xA0"); at != std::string::npos; at = text.find("\xC2\xA0", at))
-        text.replace(at, 2, " ");
+std::string CellText(const std::string& raw) {
+    std::string text;
+    text.reserve(raw.size());
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == '\xC2' && i + 1 < raw.size() && raw[i + 1] == '\xA0') {
+            text += ' ';
+            ++i;
+        } else {
+            text += raw[i];
+        }
+    }
     const auto blank = [](unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     std::size_t begin = 0, end = text.size();
     while (begin < end && blank(static_cast<unsigned char>(text[begin]))) ++begin;
@@ -146,7 +154,7 @@ class HtmlTable {
     void FinishCell() {
         if (!InCell) return;
         InCell = false;
-        std::string text = CellText(std::move(Cell));
+        std::string text = CellText(Cell);
         if (!text.empty()) Row.Cells.push_back({CellColumn, std::move(text)});
     }
 

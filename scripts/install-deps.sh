@@ -11,6 +11,10 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth locales fonts-liberation unzip
   python3 python3-pyftpdlib poppler-utils
+  libgsf-1-dev
+  pxlib-dev
+  libshp-dev
+  libreadstat-dev
 )
 missing=()
 for p in "${packages[@]}"; do
