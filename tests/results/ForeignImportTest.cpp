@@ -132,11 +132,11 @@ std::string NumberRecord(unsigned column, unsigned row, double value) {
     std::memcpy(bytes.data(), &value, 8);
     return Record(0x0e, std::string(1, '\xff') + Word(column) + Word(row) + bytes);
 }
-// Lotus labels begin with their alignment prefix ("'" left). The Quattro decoder takes one byte more
-// before the prefix, which its files hold there.
+// Labels begin with their alignment prefix ("'" left); Lotus ends the text with a zero, Quattro has
+// its length after the prefix.
 std::string LabelRecord(unsigned column, unsigned row, const std::string& text, bool quattro) {
-    return Record(0x0f, std::string(1, '\xff') + Word(column) + Word(row) + (quattro ? " '" : "'") + text +
-                            std::string(1, '\0'));
+    return Record(0x0f, std::string(1, '\xff') + Word(column) + Word(row) + "'" +
+                            (quattro ? std::string(1, static_cast<char>(text.size())) + text : text + std::string(1, '\0')));
 }
 
 // version: 0x0404 a WKS file, 0x0406 a WK1 file, 0x5120 a Quattro WQ1 file.

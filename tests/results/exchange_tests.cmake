@@ -26,7 +26,7 @@ quellix_add_test(results_exchange_gui_test GUI
 pkg_check_modules(PXLIB REQUIRED IMPORTED_TARGET pxlib)
 pkg_check_modules(SHAPELIB REQUIRED IMPORTED_TARGET shapelib)
 quellix_add_test(results_import_test
-  SOURCES ForeignImportTest.cpp
+  SOURCES ForeignImportTest.cpp ExchangeRoundTripTest.cpp
   LIBS quellix_foreign_readers PkgConfig::PXLIB PkgConfig::SHAPELIB)
 # The import goes through the decoder program.
-add_dependencies(results_import_test quellix_decode)
+add_dependencies(results_import_test quellix_decode quellix_databases)
