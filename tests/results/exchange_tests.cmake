@@ -30,3 +30,8 @@ quellix_add_test(results_import_test
   LIBS quellix_foreign_readers PkgConfig::PXLIB PkgConfig::SHAPELIB)
 # The import goes through the decoder program.
 add_dependencies(results_import_test quellix_decode quellix_databases)
+# The import walked in a model window for each format (its pictures kept under the build tree in
+# tests/results/import-artefacts).
+quellix_add_test(results_import_gui_test GUI
+  SOURCES ImportWalkTest.cpp)
+add_dependencies(results_import_gui_test quellix_decode)
