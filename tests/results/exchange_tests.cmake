@@ -9,3 +9,6 @@ quellix_add_test(results_exchange_test
     OutputDataSetsTest.cpp
   LIBS PkgConfig::MINIZIP)
 add_dependencies(results_exchange_test quellix_databases)
+# The older workbook's decoder replaced by a stand-in that misbehaves.
+add_dependencies(results_exchange_test quellix_fake_decoder)
+target_compile_definitions(results_exchange_test PRIVATE QUELLIX_FAKE_DECODER="$<TARGET_FILE:quellix_fake_decoder>")
