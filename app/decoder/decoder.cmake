@@ -23,3 +23,6 @@ set_target_properties(quellix_decode PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAK
 target_include_directories(quellix_decode PRIVATE ${WMF_INCLUDE_DIRS} "${EMF2SVG_INCLUDE_DIR}")
 target_link_libraries(quellix_decode PRIVATE quellix_foreign_readers quellix_results quellix_platform quellix_metafile_checks
   PkgConfig::FREEXL "${EMF2SVG_LIBRARY}" "${WMF_LIBRARY}" "${WMFLITE_LIBRARY}")
+# The decoder starts for every file: only the shared libraries it calls are loaded (not Qt, which
+# the static libraries it takes its row encoding from link).
+target_link_options(quellix_decode PRIVATE -Wl,--as-needed)

@@ -16,6 +16,9 @@ quellix_add_test(results_exchange_test
   LIBS PkgConfig::MINIZIP PkgConfig::PXLIB PkgConfig::SHAPELIB ${READSTAT_LIBRARY} SQLite::SQLite3 Qt6::Gui)
 target_include_directories(results_exchange_test PRIVATE ${READSTAT_INCLUDE_DIR})
 add_dependencies(results_exchange_test quellix_databases)
+# The older workbook's decoder replaced by a stand-in that misbehaves.
+add_dependencies(results_exchange_test quellix_fake_decoder)
+target_compile_definitions(results_exchange_test PRIVATE QUELLIX_FAKE_DECODER="$<TARGET_FILE:quellix_fake_decoder>")
 # The export and import dialog driven as a user drives it (its pictures kept under the build tree in
 # tests/results/exchange-artefacts).
 quellix_add_test(results_exchange_gui_test GUI
@@ -23,8 +26,6 @@ quellix_add_test(results_exchange_gui_test GUI
     ExchangeFileFormTest.cpp)
 # The import of the formats that other programs' libraries read; Paradox and dBase fixtures are written
 # through those libraries.
-pkg_check_modules(PXLIB REQUIRED IMPORTED_TARGET pxlib)
-pkg_check_modules(SHAPELIB REQUIRED IMPORTED_TARGET shapelib)
 quellix_add_test(results_import_test
   SOURCES ForeignImportTest.cpp ExchangeRoundTripTest.cpp
   LIBS quellix_foreign_readers PkgConfig::PXLIB PkgConfig::SHAPELIB)
