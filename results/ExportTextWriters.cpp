@@ -120,7 +120,7 @@ std::string RtfText(std::string_view text) {
 
 std::string ExchangeHtml(const ExchangeTable& table, const std::string& title, const ExportOptions& options) {
     std::string html = "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n<title>" +
-                       EscapedHtml(title) + "</title>\r\n</head>\r\n<body>\r\n<table border=\"1\">\r\n";
+                       EscapedHtml(title) + "</title>\r\n</head>\r\n<body>\r\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\r\n";
     if (options.TitleLine) {
         html += "<tr>";
         for (const std::string& column : table.Columns) html += "<th>" + EscapedHtml(column) + "</th>";

@@ -20,6 +20,7 @@ extern "C" {
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -77,7 +78,7 @@ TEST(ExportFiles, TheFormatsOfOurOwnWritingGiveTheirPublishedLayoutByteForByte) 
     const std::vector<ByteCase> cases = {
         {ExchangeFormat::Html, "out.html", true,
          "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n<title>out</title>\r\n</head>\r\n"
-         "<body>\r\n<table border=\"1\">\r\n<tr><th>Time</th><th>Depth</th></tr>\r\n"
+         "<body>\r\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\r\n<tr><th>Time</th><th>Depth</th></tr>\r\n"
          "<tr><td>10</td><td>0.5</td></tr>\r\n<tr><td>1e-20</td><td>-2</td></tr>\r\n</table>\r\n</body>\r\n"
          "</html>\r\n"},
         {ExchangeFormat::Sylk, "out.slk", true,
@@ -314,6 +315,12 @@ TEST_F(ExportLayoutsTest, ThePdfFileShowsTheTableToPdftotext) {
         const fs::path file = Dir / "results.pdf";
         WriteExchangeFile(file, table, ExchangeFormat::Pdf);
         EXPECT_EQ(Bytes(file).substr(0, 5), "%PDF-");
+        // The page, to be looked at.
+        const fs::path artefacts = test::BinaryDir() / "tests/results/exchange-artefacts";
+        fs::create_directories(artefacts);
+        std::system(("pdftoppm -png -r 60 -singlefile '" + file.string() + "' '" +
+                     (artefacts / ("export-pdf-" + table.Columns[0])).string() + "'")
+                        .c_str());
         const std::string text = Output("pdftotext -layout '" + file.string() + "' -");
         for (const std::string& column : table.Columns) EXPECT_NE(text.find(column), std::string::npos) << column;
         // Each row's values in order on one line.
