@@ -17,7 +17,9 @@ namespace quellix {
 // The file formats of an export and an import. XLSX is a workbook with one worksheet, the numbers as
 // numeric cells; CSV separates the cells by ",", tab-separated text by a tab. Text lines end in CR LF.
 // Xls is the older binary workbook, Wks and Quattro the older spreadsheets' record files, Paradox and
-// Dbase tables, Word a document holding one table, Clipboard the system clipboard (no file).
+// Dbase tables, Word a document holding one table, Clipboard the system clipboard (no file). The XML
+// export writes <Table>, in it one <Row> per row and in that one element per column, named as the
+// column and holding its number: <Row><Time>10</Time><Depth>0.5</Depth></Row>.
 enum class ExchangeFormat {
     Xlsx,
     Csv,

@@ -17,13 +17,16 @@ namespace {
 
 // In the order of the enumeration.
 constexpr std::array<std::pair<ExchangeFormat, const char*>, 20> kKeys = {{
-    {ExchangeFormat::Xlsx, "Xlsx"},     {ExchangeFormat::Csv, "Csv"},         {ExchangeFormat::Tsv, "Tsv"},
-    {ExchangeFormat::Xls, "Xls"},       {ExchangeFormat::Paradox, "Paradox"}, {ExchangeFormat::Dbase, "Dbase"},
-    {ExchangeFormat::Html, "Html"},     {ExchangeFormat::Word, "Word"},       {ExchangeFormat::Sylk, "Sylk"},
-    {ExchangeFormat::Dif, "Dif"},       {ExchangeFormat::Wks, "Wks"},         {ExchangeFormat::Quattro, "Quattro"},
-    {ExchangeFormat::Sql, "Sql"},       {ExchangeFormat::Xml, "Xml"},         {ExchangeFormat::Access, "Access"},
-    {ExchangeFormat::Clipboard, "Clipboard"}, {ExchangeFormat::Rtf, "Rtf"},   {ExchangeFormat::Spss, "Spss"},
-    {ExchangeFormat::Pdf, "Pdf"},       {ExchangeFormat::Ldif, "Ldif"},
+    {ExchangeFormat::Xlsx, "Xlsx"},       {ExchangeFormat::Csv, "Csv"},
+    {ExchangeFormat::Tsv, "Tsv"},         {ExchangeFormat::Xls, "Xls"},
+    {ExchangeFormat::Paradox, "Paradox"}, {ExchangeFormat::Dbase, "Dbase"},
+    {ExchangeFormat::Html, "Html"},       {ExchangeFormat::Word, "Word"},
+    {ExchangeFormat::Sylk, "Sylk"},       {ExchangeFormat::Dif, "Dif"},
+    {ExchangeFormat::Wks, "Wks"},         {ExchangeFormat::Quattro, "Quattro"},
+    {ExchangeFormat::Sql, "Sql"},         {ExchangeFormat::Xml, "Xml"},
+    {ExchangeFormat::Access, "Access"},   {ExchangeFormat::Clipboard, "Clipboard"},
+    {ExchangeFormat::Rtf, "Rtf"},         {ExchangeFormat::Spss, "Spss"},
+    {ExchangeFormat::Pdf, "Pdf"},         {ExchangeFormat::Ldif, "Ldif"},
 }};
 
 std::string Section(bool exporting) {
@@ -69,7 +72,8 @@ void SaveExchangeSpecification(const fs::path& file, bool exporting, const Excha
 
 ExchangeSpecification LoadExchangeSpecification(const fs::path& file, bool exporting) {
     if (!std::ifstream(file))
-        throw ExchangeFileError("The specification " + Quoted(file) + " could not be read: " + std::strerror(errno));
+        throw ExchangeFileError("The specification " + Quoted(file) +
+                                " could not be read: " + std::strerror(errno));
     std::optional<IniFile> ini;
     try {
         ini.emplace(file);
@@ -84,7 +88,8 @@ ExchangeSpecification LoadExchangeSpecification(const fs::path& file, bool expor
     const std::string key = ini->ReadString(section, "Format");
     const std::optional<ExchangeFormat> format = ExchangeFormatFromKey(key);
     if (!format)
-        throw ExchangeFileError("The specification " + Quoted(file) + " names the unknown format \"" + key + "\".");
+        throw ExchangeFileError("The specification " + Quoted(file) + " names the unknown format \"" + key +
+                                "\".");
     spec.Format = *format;
     spec.File = ini->ReadString(section, "File");
     spec.Layout = ini->ReadString(section, "Layout");

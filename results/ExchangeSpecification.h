@@ -38,7 +38,8 @@ std::optional<ExchangeFormat> ExchangeFormatFromKey(std::string_view key);
 
 // Writes the specification of an export (true) or an import to the file, replacing it whole. Raises
 // ExchangeFileError: The specification "<file>" could not be saved: <reason>
-void SaveExchangeSpecification(const std::filesystem::path& file, bool exporting, const ExchangeSpecification& spec);
+void SaveExchangeSpecification(const std::filesystem::path& file, bool exporting,
+                               const ExchangeSpecification& spec);
 
 // Reads one back. Raises ExchangeFileError with one of
 //   The specification "<file>" could not be read: <reason>

@@ -66,8 +66,9 @@ constexpr std::size_t kWordColumns = 63;
 constexpr int kCellWidth = 1800;  // twips: 1.25 inches
 
 std::string WordCell(std::string_view text, bool bold) {
-    return "<w:tc><w:tcPr><w:tcW w:w=\"" + std::to_string(kCellWidth) + "\" w:type=\"dxa\"/></w:tcPr><w:p><w:r>" +
-           (bold ? "<w:rPr><w:b/></w:rPr>" : "") + "<w:t>" + EscapedXml(text) + "</w:t></w:r></w:p></w:tc>";
+    return "<w:tc><w:tcPr><w:tcW w:w=\"" + std::to_string(kCellWidth) +
+           "\" w:type=\"dxa\"/></w:tcPr><w:p><w:r>" + (bold ? "<w:rPr><w:b/></w:rPr>" : "") + "<w:t>" +
+           EscapedXml(text) + "</w:t></w:r></w:p></w:tc>";
 }
 
 // The document: one table with single borders, the title line in bold and repeated on every page, and
@@ -133,23 +134,25 @@ void WriteWord(const ExportJob& job) {
     if (zipClose(archive, nullptr) != ZIP_OK) throw std::runtime_error("the disk refused the data");
 }
 
-// The table as the HTML export lays it out, printed on A4 pages with margins of 15 mm. Printing needs the program's display (fonts), which a
-// headless caller does not have.
+// The table as the HTML export lays it out, printed on A4 pages with margins of 15 mm. Printing needs the
+// program's display (fonts), which a headless caller does not have.
 void WritePdf(const ExportJob& job) {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         throw std::runtime_error("a PDF file is printed through the program's display, which is not open");
     QFile file(QString::fromStdString(job.Partial.string()));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw std::runtime_error(file.errorString().toStdString());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error(file.errorString().toStdString());
     const QString title = QString::fromStdString(job.Target.stem().string());
     {
         QPdfWriter pdf(&file);
         pdf.setTitle(title);
         pdf.setCreator("Quellix");
-        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
-                                      QPageLayout::Millimeter));
+        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                      QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
         QTextDocument document;
         document.setDocumentMargin(0);
-        document.setHtml(QString::fromStdString(ExchangeHtml(job.Table, job.Target.stem().string(), job.Options)));
+        document.setHtml(
+            QString::fromStdString(ExchangeHtml(job.Table, job.Target.stem().string(), job.Options)));
         document.print(&pdf);
     }
     file.close();

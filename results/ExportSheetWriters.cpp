@@ -87,7 +87,8 @@ void CheckSize(const ExportJob& job, const char* what, std::size_t maxRows, std:
     if (rows > maxRows)
         throw std::runtime_error(std::string(what) + " holds at most " + std::to_string(maxRows) + " rows");
     if (job.Table.Columns.size() > maxColumns)
-        throw std::runtime_error(std::string(what) + " holds at most " + std::to_string(maxColumns) + " columns");
+        throw std::runtime_error(std::string(what) + " holds at most " + std::to_string(maxColumns) +
+                                 " columns");
 }
 
 // UTF-8 to the 16-bit units of UTF-16, for the workbook's strings.
@@ -250,7 +251,8 @@ void WriteXls(const ExportJob& job) {
     }
     GsfOutfile* compound = gsf_outfile_msole_new(sink);
     GsfOutput* stream = gsf_outfile_new_child(compound, "Workbook", FALSE);
-    bool written = stream && gsf_output_write(stream, out.Bytes.size(), reinterpret_cast<const guint8*>(out.Bytes.data()));
+    bool written = stream && gsf_output_write(stream, out.Bytes.size(),
+                                              reinterpret_cast<const guint8*>(out.Bytes.data()));
     if (stream) {
         written = gsf_output_close(stream) && written;
         g_object_unref(stream);

@@ -33,7 +33,8 @@ constexpr std::size_t kMaxFields = 255;
 
 void CheckFields(const ExportJob& job, const char* what) {
     if (job.Table.Columns.size() > kMaxFields)
-        throw std::runtime_error(std::string(what) + " holds at most " + std::to_string(kMaxFields) + " columns");
+        throw std::runtime_error(std::string(what) + " holds at most " + std::to_string(kMaxFields) +
+                                 " columns");
     if (job.Table.Columns.empty()) throw std::runtime_error(std::string(what) + " needs at least one column");
 }
 
@@ -44,8 +45,8 @@ std::vector<std::string> FieldNames(const ExportJob& job, std::size_t limit, con
         std::string name = FieldNameWithin(column, limit);
         for (const std::string& earlier : names)
             if (earlier == name)
-                throw std::runtime_error("the columns \"" + column + "\" and another take the same name \"" + name +
-                                         "\" in " + what);
+                throw std::runtime_error("the columns \"" + column + "\" and another take the same name \"" +
+                                         name + "\" in " + what);
         names.push_back(std::move(name));
     }
     return names;
@@ -73,13 +74,16 @@ void WriteParadox(const ExportJob& job) {
     static std::once_flag booted;
     std::call_once(booted, [] { PX_boot(); });
     std::string message;
-    std::unique_ptr<pxdoc_t, ParadoxDocument> document(PX_new3(ParadoxError, nullptr, nullptr, nullptr, &message));
+    std::unique_ptr<pxdoc_t, ParadoxDocument> document(
+        PX_new3(ParadoxError, nullptr, nullptr, nullptr, &message));
     if (!document) throw std::runtime_error("the Paradox table could not be started");
     // pxlib takes the field list as its own and frees it with the document.
-    auto* fields = static_cast<pxfield_t*>(document->malloc(document.get(), sizeof(pxfield_t) * names.size(), "fields"));
+    auto* fields =
+        static_cast<pxfield_t*>(document->malloc(document.get(), sizeof(pxfield_t) * names.size(), "fields"));
     if (!fields) throw std::runtime_error("out of memory");
     for (std::size_t c = 0; c < names.size(); ++c) {
-        fields[c].px_fname = static_cast<char*>(document->malloc(document.get(), names[c].size() + 1, "field name"));
+        fields[c].px_fname =
+            static_cast<char*>(document->malloc(document.get(), names[c].size() + 1, "field name"));
         std::memcpy(fields[c].px_fname, names[c].c_str(), names[c].size() + 1);
         fields[c].px_ftype = pxfNumber;
         fields[c].px_flen = 8;
@@ -95,7 +99,8 @@ void WriteParadox(const ExportJob& job) {
         for (std::size_t c = 0; c < row.size(); ++c)
             if (std::isfinite(row[c])) PX_put_data_double(document.get(), record.data() + 8 * c, 8, row[c]);
         if (PX_put_record(document.get(), record.data()) < 0)
-            throw std::runtime_error(message.empty() ? std::string("a record could not be written") : message);
+            throw std::runtime_error(message.empty() ? std::string("a record could not be written")
+                                                     : message);
     }
     document.reset();
     if (!message.empty()) throw std::runtime_error(message);
@@ -217,7 +222,8 @@ void WriteSpss(const ExportJob& job) {
         SpssCheck(readstat_writer_set_compression(writer.get(), READSTAT_COMPRESS_NONE));
         std::vector<readstat_variable_t*> variables;
         for (std::size_t c = 0; c < names.size(); ++c) {
-            readstat_variable_t* variable = readstat_add_variable(writer.get(), names[c].c_str(), READSTAT_TYPE_DOUBLE, 0);
+            readstat_variable_t* variable =
+                readstat_add_variable(writer.get(), names[c].c_str(), READSTAT_TYPE_DOUBLE, 0);
             if (!variable) throw std::runtime_error("the variable " + names[c] + " could not be added");
             readstat_variable_set_label(variable, job.Table.Columns[c].c_str());
             readstat_variable_set_format(variable, "F20.10");

@@ -87,8 +87,8 @@ std::string SqlName(std::string_view name) {
 std::string XmlName(const std::string& name) {
     const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
     bool valid = !name.empty() && letter(name.front()) &&
-                 !(name.size() >= 3 && (name[0] == 'x' || name[0] == 'X') && (name[1] == 'm' || name[1] == 'M') &&
-                   (name[2] == 'l' || name[2] == 'L'));
+                 !(name.size() >= 3 && (name[0] == 'x' || name[0] == 'X') &&
+                   (name[1] == 'm' || name[1] == 'M') && (name[2] == 'l' || name[2] == 'L'));
     for (char c : name)
         if (!letter(c) && !(c >= '0' && c <= '9') && c != '-' && c != '.') valid = false;
     if (!valid) throw std::runtime_error("the column name \"" + name + "\" cannot be an XML element");
@@ -99,7 +99,8 @@ std::string XmlName(const std::string& name) {
 std::string LdifName(const std::string& name) {
     std::string out;
     for (char c : name) {
-        const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+        const bool keep =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
         out += keep ? c : '-';
     }
     if (out.empty() || !((out[0] >= 'A' && out[0] <= 'Z') || (out[0] >= 'a' && out[0] <= 'z')))
@@ -119,8 +120,9 @@ std::string RtfText(std::string_view text) {
 }  // namespace
 
 std::string ExchangeHtml(const ExchangeTable& table, const std::string& title, const ExportOptions& options) {
-    std::string html = "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n<title>" +
-                       EscapedHtml(title) + "</title>\r\n</head>\r\n<body>\r\n<table border=\"1\">\r\n";
+    std::string html =
+        "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n<title>" + EscapedHtml(title) +
+        "</title>\r\n</head>\r\n<body>\r\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\r\n";
     if (options.TitleLine) {
         html += "<tr>";
         for (const std::string& column : table.Columns) html += "<th>" + EscapedHtml(column) + "</th>";
@@ -141,7 +143,8 @@ void WriteHtml(const ExportJob& job) {
 void WriteSylk(const ExportJob& job) {
     const std::size_t first = job.Options.TitleLine ? 1 : 0;
     std::string text = "ID;PQuellix" + std::string(kEnd);
-    text += "B;Y" + std::to_string(job.Table.Rows.size() + first) + ";X" + std::to_string(job.Table.Columns.size()) + kEnd;
+    text += "B;Y" + std::to_string(job.Table.Rows.size() + first) + ";X" +
+            std::to_string(job.Table.Columns.size()) + kEnd;
     if (job.Options.TitleLine) {
         for (std::size_t c = 0; c < job.Table.Columns.size(); ++c)
             text += "C;Y1;X" + std::to_string(c + 1) + ";K" + SylkText(job.Table.Columns[c]) + kEnd;
@@ -151,7 +154,8 @@ void WriteSylk(const ExportJob& job) {
         for (std::size_t c = 0; c < row.size(); ++c) {
             const std::string value =
                 std::isfinite(row[c]) ? FormatNumber(row[c]) : SylkText(FormatNumber(row[c]));
-            text += "C;Y" + std::to_string(r + 1 + first) + ";X" + std::to_string(c + 1) + ";K" + value + kEnd;
+            text +=
+                "C;Y" + std::to_string(r + 1 + first) + ";X" + std::to_string(c + 1) + ";K" + value + kEnd;
         }
     }
     WriteBytes(job.Partial, text + "E" + kEnd);
@@ -170,7 +174,9 @@ void WriteDif(const ExportJob& job) {
     item("VECTORS", job.Table.Columns.size());
     item("TUPLES", rows);
     item("DATA", 0);
-    const auto label = [&](std::string_view value) { text += "1,0" + std::string(kEnd) + DifText(value) + kEnd; };
+    const auto label = [&](std::string_view value) {
+        text += "1,0" + std::string(kEnd) + DifText(value) + kEnd;
+    };
     if (job.Options.TitleLine) {
         text += "-1,0" + std::string(kEnd) + "BOT" + kEnd;
         for (const std::string& column : job.Table.Columns) label(column);
@@ -203,7 +209,8 @@ void WriteSql(const ExportJob& job) {
     for (const std::vector<double>& row : job.Table.Rows) {
         text += insert;
         for (std::size_t c = 0; c < row.size(); ++c)
-            text += (c > 0 ? ", " : "") + (std::isfinite(row[c]) ? FormatNumber(row[c]) : std::string("NULL"));
+            text +=
+                (c > 0 ? ", " : "") + (std::isfinite(row[c]) ? FormatNumber(row[c]) : std::string("NULL"));
         text += std::string(");") + kEnd;
     }
     WriteBytes(job.Partial, text);
@@ -230,7 +237,8 @@ void WriteLdif(const ExportJob& job) {
     std::string text = "version: 1" + std::string(kEnd);
     for (std::size_t r = 0; r < job.Table.Rows.size(); ++r) {
         text += kEnd + std::string("dn: cn=") + std::to_string(r + 1) + kEnd;
-        for (std::size_t c = 0; c < names.size(); ++c) text += names[c] + ": " + FormatNumber(job.Table.Rows[r][c]) + kEnd;
+        for (std::size_t c = 0; c < names.size(); ++c)
+            text += names[c] + ": " + FormatNumber(job.Table.Rows[r][c]) + kEnd;
     }
     WriteBytes(job.Partial, text);
 }
@@ -244,7 +252,8 @@ void WriteRtf(const ExportJob& job) {
     std::string text = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20" + std::string(kEnd);
     if (job.Options.TitleLine) {
         text += definition + kEnd;
-        for (const std::string& column : job.Table.Columns) text += "\\pard\\intbl\\b " + RtfText(column) + "\\b0\\cell";
+        for (const std::string& column : job.Table.Columns)
+            text += "\\pard\\intbl\\b " + RtfText(column) + "\\b0\\cell";
         text += std::string("\\row") + kEnd;
     }
     for (const std::vector<double>& row : job.Table.Rows) {

@@ -76,7 +76,8 @@ QString FileFilter(ExchangeFormat format) {
 
 // The specification pickers' filter and the extension a name without one gets.
 QString SpecificationFilter(bool exporting) {
-    return exporting ? "Export Specifications (*.sme);;All Files (*)" : "Import Specifications (*.smi);;All Files (*)";
+    return exporting ? "Export Specifications (*.sme);;All Files (*)"
+                     : "Import Specifications (*.smi);;All Files (*)";
 }
 
 std::filesystem::path WithExtension(std::filesystem::path file, const std::string& extension) {
@@ -90,7 +91,8 @@ void StopMessage(const QString& caption, const std::string& text) {
 
 }  // namespace
 
-TExchangeFileForm::TExchangeFileForm(bool exporting, const QString& layout, const std::vector<std::string>& columns,
+TExchangeFileForm::TExchangeFileForm(bool exporting, const QString& layout,
+                                     const std::vector<std::string>& columns,
                                      const std::filesystem::path& folder, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       Exporting(exporting),
@@ -101,11 +103,13 @@ TExchangeFileForm::TExchangeFileForm(bool exporting, const QString& layout, cons
     // Access databases are read but cannot be written: no library of the platform writes them.
     if (exporting)
         Formats = {
-            ExchangeFormat::Paradox, ExchangeFormat::Dbase, ExchangeFormat::Csv,  ExchangeFormat::Tsv,
-            ExchangeFormat::Html,    ExchangeFormat::Xls,   ExchangeFormat::Xlsx, ExchangeFormat::Word,
-            ExchangeFormat::Sylk,    ExchangeFormat::Dif,   ExchangeFormat::Wks,  ExchangeFormat::Quattro,
-            ExchangeFormat::Sql,     ExchangeFormat::Xml,   ExchangeFormat::Clipboard, ExchangeFormat::Rtf,
-            ExchangeFormat::Spss,    ExchangeFormat::Pdf,   ExchangeFormat::Ldif,
+            ExchangeFormat::Paradox, ExchangeFormat::Dbase, ExchangeFormat::Csv,
+            ExchangeFormat::Tsv,     ExchangeFormat::Html,  ExchangeFormat::Xls,
+            ExchangeFormat::Xlsx,    ExchangeFormat::Word,  ExchangeFormat::Sylk,
+            ExchangeFormat::Dif,     ExchangeFormat::Wks,   ExchangeFormat::Quattro,
+            ExchangeFormat::Sql,     ExchangeFormat::Xml,   ExchangeFormat::Clipboard,
+            ExchangeFormat::Rtf,     ExchangeFormat::Spss,  ExchangeFormat::Pdf,
+            ExchangeFormat::Ldif,
         };
     else
         Formats = {ExchangeFormat::Paradox, ExchangeFormat::Dbase, ExchangeFormat::Csv,     ExchangeFormat::Tsv,
@@ -229,9 +233,9 @@ void TExchangeFileForm::Browse() {
     const ExchangeFormat format = Format();
     const std::filesystem::path typed = FileE->text().toStdString();
     const std::filesystem::path start = typed.empty() ? Folder : typed;
-    const std::optional<std::filesystem::path> chosen = Exporting
-                                                            ? UiInteraction().SaveFile(Caption(), start, FileFilter(format))
-                                                            : UiInteraction().OpenFile(Caption(), start, FileFilter(format));
+    const std::optional<std::filesystem::path> chosen =
+        Exporting ? UiInteraction().SaveFile(Caption(), start, FileFilter(format))
+                  : UiInteraction().OpenFile(Caption(), start, FileFilter(format));
     if (!chosen) return;
     FileE->setText(QString::fromStdString(
         (Exporting ? WithExtension(*chosen, ExchangeExtension(format)) : *chosen).string()));
@@ -275,8 +279,8 @@ bool TExchangeFileForm::Apply(const ExchangeSpecification& spec) {
                                          ColumnsList->item(i)->text().toStdString()) != spec.Columns.end();
     for (int i = 0; i < ColumnsList->count(); ++i) {
         QListWidgetItem* item = ColumnsList->item(i);
-        const bool named =
-            std::find(spec.Columns.begin(), spec.Columns.end(), item->text().toStdString()) != spec.Columns.end();
+        const bool named = std::find(spec.Columns.begin(), spec.Columns.end(), item->text().toStdString()) !=
+                           spec.Columns.end();
         item->setCheckState(!anyNamed || named ? Qt::Checked : Qt::Unchecked);
     }
     return true;
@@ -312,7 +316,8 @@ bool ExportTable(QWidget* owner, const ExchangeTable& table, const QString& layo
     TExchangeFileForm dialog(true, layout, table.Columns, folder, owner);
     if (UiInteraction().Exec(dialog) != QDialog::Accepted) return false;
     const ExchangeSpecification spec = dialog.Specification();
-    const ExchangeTable used = spec.Columns.size() == table.Columns.size() ? table : SelectedColumns(table, spec.Columns);
+    const ExchangeTable used =
+        spec.Columns.size() == table.Columns.size() ? table : SelectedColumns(table, spec.Columns);
     const ExportOptions options{spec.TitleLine};
     if (spec.Format == ExchangeFormat::Clipboard) {
         auto* data = new QMimeData;
@@ -322,6 +327,8 @@ bool ExportTable(QWidget* owner, const ExchangeTable& table, const QString& layo
         return true;
     }
     std::filesystem::path file = spec.File;
+    // A name typed without a folder is in the folder the pickers start in.
+    if (!file.empty() && file.is_relative()) file = folder / file;
     if (file.empty()) {
         std::optional<std::filesystem::path> chosen =
             UiInteraction().SaveFile("Export Output", folder, FileFilter(spec.Format));
@@ -343,8 +350,10 @@ std::optional<ImportFileChoice> ChooseImportFile(QWidget* owner, const QString& 
     TExchangeFileForm dialog(false, layout, {}, folder, owner);
     if (UiInteraction().Exec(dialog) != QDialog::Accepted) return std::nullopt;
     const ExchangeSpecification spec = dialog.Specification();
-    if (!spec.File.empty()) return ImportFileChoice{spec.File, spec.Format};
-    std::optional<std::filesystem::path> chosen = UiInteraction().OpenFile("Import Data", folder, FileFilter(spec.Format));
+    if (!spec.File.empty())
+        return ImportFileChoice{spec.File.is_relative() ? folder / spec.File : spec.File, spec.Format};
+    std::optional<std::filesystem::path> chosen =
+        UiInteraction().OpenFile("Import Data", folder, FileFilter(spec.Format));
     if (!chosen) return std::nullopt;
     return ImportFileChoice{*chosen, spec.Format};
 }

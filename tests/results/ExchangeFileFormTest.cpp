@@ -74,12 +74,14 @@ TEST_F(ExchangeFileFormTest, ASavedSpecificationLoadsIntoAFreshDialogAndExportsT
     const fs::path spec = Dir / "mine.SME";
     Script.ExpectDialog("ExportOutputForm", [&](QDialog& dialog) {
         auto& form = dynamic_cast<TExchangeFileForm&>(dialog);
-        form.FormatGroup->Item(std::find(form.Offered().begin(), form.Offered().end(), ExchangeFormat::Csv) -
-                               form.Offered().begin())
+        form.FormatGroup
+            ->Item(std::find(form.Offered().begin(), form.Offered().end(), ExchangeFormat::Csv) -
+                   form.Offered().begin())
             ->click();
         Script.ExpectSaveFile(Dir / "chosen", QString("Export Output"));
         form.BrowseBtn->click();
-        EXPECT_EQ(form.FileE->text().toStdString(), (Dir / "chosen.csv").string()) << "the extension is added";
+        EXPECT_EQ(form.FileE->text().toStdString(), (Dir / "chosen.csv").string())
+            << "the extension is added";
         form.TitleLineCB->setChecked(false);
         form.ColumnsList->item(1)->setCheckState(Qt::Unchecked);
         Script.ExpectSaveFile(Dir / "mine", QString("Save Specification"));
@@ -112,7 +114,8 @@ TEST_F(ExchangeFileFormTest, NoColumnOrAForeignSpecificationIsRefusedWithAMessag
     std::ofstream(Dir / "access.SME") << "[Export Specification]\nFormat=Access\n";
     Script.ExpectDialog("ExportOutputForm", [&](QDialog& dialog) {
         auto& form = dynamic_cast<TExchangeFileForm&>(dialog);
-        for (int i = 0; i < form.ColumnsList->count(); ++i) form.ColumnsList->item(i)->setCheckState(Qt::Unchecked);
+        for (int i = 0; i < form.ColumnsList->count(); ++i)
+            form.ColumnsList->item(i)->setCheckState(Qt::Unchecked);
         Script.ExpectMessage("Export Output", "Choose at least one column to export.", MessageAnswer::Ok);
         form.OKBtn->click();
         EXPECT_NE(form.result(), QDialog::Accepted) << "the dialog stays";
@@ -124,7 +127,8 @@ TEST_F(ExchangeFileFormTest, NoColumnOrAForeignSpecificationIsRefusedWithAMessag
                              MessageAnswer::Ok);
         form.LoadSpecBtn->click();
         Script.ExpectOpenFile(Dir / "access.SME", QString("Load Specification"));
-        Script.ExpectMessage("Export Output", "The format Access database (*.mdb *.accdb) cannot be written here.",
+        Script.ExpectMessage("Export Output",
+                             "The format Access database (*.mdb *.accdb) cannot be written here.",
                              MessageAnswer::Ok);
         form.LoadSpecBtn->click();
         Script.ExpectSaveFile(Dir / "no such folder" / "x.SME", QString("Save Specification"));
@@ -147,21 +151,24 @@ TEST_F(ExchangeFileFormTest, TheClipboardGetsTabSeparatedTextAndAnHtmlTable) {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->text().toStdString(), "Time\tDepth\tConcentration\r\n10\t0\t1\r\n10\t0.5\t0.25\r\n");
-    EXPECT_NE(data->html().toStdString().find("<tr><td>10</td><td>0.5</td><td>0.25</td></tr>"), std::string::npos)
+    EXPECT_NE(data->html().toStdString().find("<tr><td>10</td><td>0.5</td><td>0.25</td></tr>"),
+              std::string::npos)
         << data->html().toStdString();
 }
 
 TEST_F(ExchangeFileFormTest, TheImportTakesTheFileOfItsSpecificationWithoutAPicker) {
     const fs::path file = Dir / "measured.xls";
-    SaveExchangeSpecification(Dir / "SMImport.SMI", false,
-                              ExchangeSpecification{ExchangeFormat::Csv, file, "Depth vs Concentration", true, {}});
+    SaveExchangeSpecification(
+        Dir / "SMImport.SMI", false,
+        ExchangeSpecification{ExchangeFormat::Csv, file, "Depth vs Concentration", true, {}});
     Script.ExpectDialog("ImportDataForm", [&](QDialog& dialog) {
         auto& form = dynamic_cast<TExchangeFileForm&>(dialog);
         Script.ExpectOpenFile(Dir / "SMImport.SMI", QString("Load Specification"));
         form.LoadSpecBtn->click();
         form.OKBtn->click();
     });
-    const std::optional<ImportFileChoice> choice = ChooseImportFile(nullptr, "Depth vs Concentration", Dir.Path());
+    const std::optional<ImportFileChoice> choice =
+        ChooseImportFile(nullptr, "Depth vs Concentration", Dir.Path());
     Script.Verify();
     ASSERT_TRUE(choice);
     EXPECT_EQ(choice->File, file);

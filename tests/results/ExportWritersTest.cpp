@@ -20,6 +20,7 @@ extern "C" {
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -46,7 +47,8 @@ std::string Output(const std::string& command) {
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     if (!pipe) return out;
     char buffer[4096];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) out.append(buffer, got);
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;)
+        out.append(buffer, got);
     return out;
 }
 
@@ -70,18 +72,23 @@ TEST(ExportFiles, TheFormatsOfOurOwnWritingGiveTheirPublishedLayoutByteForByte) 
         "\x0f\x00\x0c\x00\xff\x01\x00\x00\x00\x27\x05\x44\x65\x70\x74\x68"s;
     const std::string numbers =
         "\x0e\x00\x0d\x00\xff\x00\x00\x01\x00\x00\x00"
-        "\x00\x00\x00\x00\x24\x40\x0e\x00\x0d\x00\xff\x01\x00\x01\x00\x00\x00\x00\x00\x00\x00\xe0\x3f\x0e\x00\x0d\x00"
-        "\xff\x00\x00\x02\x00\x23\x42\x92\x0c\xa1\x9c\xc7\x3b\x0e\x00\x0d\x00\xff\x01\x00\x02\x00\x00\x00\x00\x00\x00"
+        "\x00\x00\x00\x00\x24\x40\x0e\x00\x0d\x00\xff\x01\x00\x01\x00\x00\x00\x00\x00\x00\x00\xe0\x3f\x0e\x00"
+        "\x0d\x00"
+        "\xff\x00\x00\x02\x00\x23\x42\x92\x0c\xa1\x9c\xc7\x3b\x0e\x00\x0d\x00\xff\x01\x00\x02\x00\x00\x00\x00"
+        "\x00\x00"
         "\x00\x00\xc0\x01\x00\x00\x00"s;
     const std::string lotusCells = range + lotusLabels + numbers;
     const std::vector<ByteCase> cases = {
         {ExchangeFormat::Html, "out.html", true,
-         "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n<title>out</title>\r\n</head>\r\n"
-         "<body>\r\n<table border=\"1\">\r\n<tr><th>Time</th><th>Depth</th></tr>\r\n"
+         "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta "
+         "charset=\"utf-8\">\r\n<title>out</title>\r\n</head>\r\n"
+         "<body>\r\n<table border=\"1\" cellspacing=\"0\" "
+         "cellpadding=\"3\">\r\n<tr><th>Time</th><th>Depth</th></tr>\r\n"
          "<tr><td>10</td><td>0.5</td></tr>\r\n<tr><td>1e-20</td><td>-2</td></tr>\r\n</table>\r\n</body>\r\n"
          "</html>\r\n"},
         {ExchangeFormat::Sylk, "out.slk", true,
-         "ID;PQuellix\r\nB;Y3;X2\r\nC;Y1;X1;K\"Time\"\r\nC;Y1;X2;K\"Depth\"\r\nC;Y2;X1;K10\r\nC;Y2;X2;K0.5\r\n"
+         "ID;PQuellix\r\nB;Y3;X2\r\nC;Y1;X1;K\"Time\"\r\nC;Y1;X2;K\"Depth\"\r\nC;Y2;X1;K10\r\nC;Y2;X2;K0."
+         "5\r\n"
          "C;Y3;X1;K1e-20\r\nC;Y3;X2;K-2\r\nE\r\n"},
         {ExchangeFormat::Sylk, "untitled.slk", false,
          "ID;PQuellix\r\nB;Y2;X2\r\nC;Y1;X1;K10\r\nC;Y1;X2;K0.5\r\nC;Y2;X1;K1e-20\r\nC;Y2;X2;K-2\r\nE\r\n"},
@@ -90,21 +97,26 @@ TEST(ExportFiles, TheFormatsOfOurOwnWritingGiveTheirPublishedLayoutByteForByte) 
          "-1,0\r\nBOT\r\n1,0\r\n\"Time\"\r\n1,0\r\n\"Depth\"\r\n-1,0\r\nBOT\r\n0,10\r\nV\r\n0,0.5\r\nV\r\n"
          "-1,0\r\nBOT\r\n0,1e-20\r\nV\r\n0,-2\r\nV\r\n-1,0\r\nEOD\r\n"},
         {ExchangeFormat::Xml, "out.xml", true,
-         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Table>\r\n  <Row><Time>10</Time><Depth>0.5</Depth></Row>\r\n"
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Table>\r\n  "
+         "<Row><Time>10</Time><Depth>0.5</Depth></Row>\r\n"
          "  <Row><Time>1e-20</Time><Depth>-2</Depth></Row>\r\n</Table>\r\n"},
         {ExchangeFormat::Ldif, "out.ldif", true,
-         "version: 1\r\n\r\ndn: cn=1\r\nTime: 10\r\nDepth: 0.5\r\n\r\ndn: cn=2\r\nTime: 1e-20\r\nDepth: -2\r\n"},
+         "version: 1\r\n\r\ndn: cn=1\r\nTime: 10\r\nDepth: 0.5\r\n\r\ndn: cn=2\r\nTime: 1e-20\r\nDepth: "
+         "-2\r\n"},
         {ExchangeFormat::Rtf, "out.rtf", true,
          "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20\r\n"
-         "\\trowd\\trgaph108\\cellx1800\\cellx3600\r\n\\pard\\intbl\\b Time\\b0\\cell\\pard\\intbl\\b Depth\\b0\\cell\\row\r\n"
+         "\\trowd\\trgaph108\\cellx1800\\cellx3600\r\n\\pard\\intbl\\b Time\\b0\\cell\\pard\\intbl\\b "
+         "Depth\\b0\\cell\\row\r\n"
          "\\trowd\\trgaph108\\cellx1800\\cellx3600\r\n\\pard\\intbl 10\\cell\\pard\\intbl 0.5\\cell\\row\r\n"
-         "\\trowd\\trgaph108\\cellx1800\\cellx3600\r\n\\pard\\intbl 1e-20\\cell\\pard\\intbl -2\\cell\\row\r\n"
+         "\\trowd\\trgaph108\\cellx1800\\cellx3600\r\n\\pard\\intbl 1e-20\\cell\\pard\\intbl "
+         "-2\\cell\\row\r\n"
          "\\pard\\par}\r\n"},
         {ExchangeFormat::Csv, "untitled.csv", false, "10,0.5\r\n1e-20,-2\r\n"},
         // BOF with 1-2-3 release 1A's version, then RANGE, the labels, the numbers and EOF.
         {ExchangeFormat::Wks, "out.wks", true, "\x00\x00\x02\x00\x04\x04"s + lotusCells},
         {ExchangeFormat::Wks, "out.wk1", true, "\x00\x00\x02\x00\x06\x04"s + lotusCells},
-        {ExchangeFormat::Quattro, "out.wq1", true, "\x00\x00\x02\x00\x20\x51"s + range + quattroLabels + numbers},
+        {ExchangeFormat::Quattro, "out.wq1", true,
+         "\x00\x00\x02\x00\x20\x51"s + range + quattroLabels + numbers},
     };
     test::TempDir dir;
     for (const ByteCase& c : cases) {
@@ -127,7 +139,8 @@ TEST(ExportFiles, TheFormatsOfOurOwnWritingGiveTheirPublishedLayoutByteForByte) 
 class ExportLayoutsTest : public ::testing::Test {
   protected:
     ExportLayoutsTest() : Db(test::CopyBuiltDatabase("blankQuellix.mdb", Dir.Path())) {
-        const SOutput run = test::MakeOutput({10, 20, 40}, {0, 0.5}, {{1.0, 1.0 / 3.0}, {0.9, 2.0 / 3.0}, {0.7, 1.0 / 7.0}});
+        const SOutput run =
+            test::MakeOutput({10, 20, 40}, {0, 0.5}, {{1.0, 1.0 / 3.0}, {0.9, 2.0 / 3.0}, {0.7, 1.0 / 7.0}});
         FillDepthExchange(Db, run);
         Layouts.push_back(ReadExchange(Db, kDepthExchangeTable));
         const TimeExchangeScope scope(Db, TimeExportTableSql(2));
@@ -167,7 +180,8 @@ TEST_F(ExportLayoutsTest, TheSqlScriptCreatesTheTableAndItsRowsInSqlite) {
         char* error = nullptr;
         ASSERT_EQ(sqlite3_exec(db.get(), Bytes(file).c_str(), nullptr, nullptr, &error), SQLITE_OK) << error;
         sqlite3_stmt* raw_statement = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(db.get(), "SELECT * FROM results", -1, &raw_statement, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_prepare_v2(db.get(), "SELECT * FROM results", -1, &raw_statement, nullptr),
+                  SQLITE_OK);
         std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw_statement, sqlite3_finalize);
         std::vector<std::string> names;
         for (int c = 0; c < sqlite3_column_count(statement.get()); ++c)
@@ -189,7 +203,8 @@ TEST_F(ExportLayoutsTest, TheXlsWorkbookReadsBackThroughFreexlWithEveryDigit) {
     WriteExchangeFile(time, Layouts[1], ExchangeFormat::Xls);
     const ExchangeRows depthRows = ReadDepthImport(depth, ExchangeFormat::Xls);
     std::vector<std::vector<double>> rows;
-    for (std::size_t r = 0; r < depthRows.Size(); ++r) rows.emplace_back(depthRows.Row(r).begin(), depthRows.Row(r).end());
+    for (std::size_t r = 0; r < depthRows.Size(); ++r)
+        rows.emplace_back(depthRows.Row(r).begin(), depthRows.Row(r).end());
     ExpectValues(rows, Layouts[0], true, "XLS by depth");
     const ExchangeRows timeRows = ReadTimeImport(time, ExchangeFormat::Xls, 2);
     rows.clear();
@@ -214,16 +229,19 @@ TEST_F(ExportLayoutsTest, TheSpssFileReadsBackThroughReadstatWithEveryDigit) {
         SpssRead read;
         std::unique_ptr<readstat_parser_t, void (*)(readstat_parser_t*)> parser(readstat_parser_init(),
                                                                                 readstat_parser_free);
-        readstat_set_variable_handler(parser.get(), [](int, readstat_variable_t* variable, const char*, void* ctx) {
-            static_cast<SpssRead*>(ctx)->Names.emplace_back(readstat_variable_get_name(variable));
-            return static_cast<int>(READSTAT_HANDLER_OK);
-        });
-        readstat_set_value_handler(parser.get(), [](int row, readstat_variable_t*, readstat_value_t value, void* ctx) {
-            auto& rows = static_cast<SpssRead*>(ctx)->Rows;
-            if (static_cast<std::size_t>(row) >= rows.size()) rows.resize(static_cast<std::size_t>(row) + 1);
-            rows[static_cast<std::size_t>(row)].push_back(readstat_double_value(value));
-            return static_cast<int>(READSTAT_HANDLER_OK);
-        });
+        readstat_set_variable_handler(
+            parser.get(), [](int, readstat_variable_t* variable, const char*, void* ctx) {
+                static_cast<SpssRead*>(ctx)->Names.emplace_back(readstat_variable_get_name(variable));
+                return static_cast<int>(READSTAT_HANDLER_OK);
+            });
+        readstat_set_value_handler(
+            parser.get(), [](int row, readstat_variable_t*, readstat_value_t value, void* ctx) {
+                auto& rows = static_cast<SpssRead*>(ctx)->Rows;
+                if (static_cast<std::size_t>(row) >= rows.size())
+                    rows.resize(static_cast<std::size_t>(row) + 1);
+                rows[static_cast<std::size_t>(row)].push_back(readstat_double_value(value));
+                return static_cast<int>(READSTAT_HANDLER_OK);
+            });
         ASSERT_EQ(readstat_parse_sav(parser.get(), file.c_str(), &read), READSTAT_OK);
         EXPECT_EQ(read.Names, table.Columns);
         ExpectValues(read.Rows, table, true, "SPSS " + table.Columns[0]);
@@ -232,7 +250,7 @@ TEST_F(ExportLayoutsTest, TheSpssFileReadsBackThroughReadstatWithEveryDigit) {
 
 TEST_F(ExportLayoutsTest, TheParadoxAndDbaseTablesReadBackThroughTheirLibrariesUnderNamesTheyHold) {
     const std::vector<std::vector<std::string>> dbaseNames = {{"Time", "Depth", "Conc"},
-                                                             {"ID", "Times", "Conc_1", "Conc_2"}};
+                                                              {"ID", "Times", "Conc_1", "Conc_2"}};
     for (std::size_t layout = 0; layout < Layouts.size(); ++layout) {
         const ExchangeTable& table = Layouts[layout];
         const fs::path paradox = Dir / "results.db", dbase = Dir / "results.dbf";
@@ -245,7 +263,8 @@ TEST_F(ExportLayoutsTest, TheParadoxAndDbaseTablesReadBackThroughTheirLibrariesU
         });
         ASSERT_EQ(PX_open_file(px.get(), paradox.c_str()), 0);
         std::vector<std::string> names;
-        for (int f = 0; f < PX_get_num_fields(px.get()); ++f) names.emplace_back(PX_get_field(px.get(), f)->px_fname);
+        for (int f = 0; f < PX_get_num_fields(px.get()); ++f)
+            names.emplace_back(PX_get_field(px.get(), f)->px_fname);
         EXPECT_EQ(names, table.Columns) << "Paradox names hold 25 characters";
         std::vector<std::vector<double>> rows;
         for (int r = 0; r < PX_get_num_records(px.get()); ++r) {
@@ -260,7 +279,8 @@ TEST_F(ExportLayoutsTest, TheParadoxAndDbaseTablesReadBackThroughTheirLibrariesU
         }
         ExpectValues(rows, table, true, "Paradox " + table.Columns[0]);
 
-        std::unique_ptr<std::remove_pointer_t<DBFHandle>, void (*)(DBFHandle)> dbf(DBFOpen(dbase.c_str(), "rb"), DBFClose);
+        std::unique_ptr<std::remove_pointer_t<DBFHandle>, void (*)(DBFHandle)> dbf(
+            DBFOpen(dbase.c_str(), "rb"), DBFClose);
         ASSERT_NE(dbf, nullptr);
         names.clear();
         for (int f = 0; f < DBFGetFieldCount(dbf.get()); ++f) {
@@ -273,7 +293,8 @@ TEST_F(ExportLayoutsTest, TheParadoxAndDbaseTablesReadBackThroughTheirLibrariesU
         rows.clear();
         for (int r = 0; r < DBFGetRecordCount(dbf.get()); ++r) {
             auto& row = rows.emplace_back();
-            for (int f = 0; f < DBFGetFieldCount(dbf.get()); ++f) row.push_back(DBFReadDoubleAttribute(dbf.get(), r, f));
+            for (int f = 0; f < DBFGetFieldCount(dbf.get()); ++f)
+                row.push_back(DBFReadDoubleAttribute(dbf.get(), r, f));
         }
         ExpectValues(rows, table, false, "dBase " + table.Columns[0]);
     }
@@ -301,7 +322,8 @@ TEST_F(ExportLayoutsTest, TheWordDocumentHoldsOneTableThatPythonsZipfileReads) {
             for (std::size_t c = 0; c < row.size(); ++c) expected += (c ? "|" : "") + FormatNumber(row[c]);
             expected += "\n";
         }
-        EXPECT_EQ(Output("python3 '" + (Dir / "read_docx.py").string() + "' '" + file.string() + "'"), expected);
+        EXPECT_EQ(Output("python3 '" + (Dir / "read_docx.py").string() + "' '" + file.string() + "'"),
+                  expected);
     }
 }
 
@@ -309,13 +331,21 @@ TEST_F(ExportLayoutsTest, ThePdfFileShowsTheTableToPdftotext) {
     int argc = 1;
     char name[] = "export_test";
     char* argv[] = {name, nullptr};
-    const std::unique_ptr<QGuiApplication> app(QGuiApplication::instance() ? nullptr : new QGuiApplication(argc, argv));
+    const std::unique_ptr<QGuiApplication> app(QGuiApplication::instance() ? nullptr
+                                                                           : new QGuiApplication(argc, argv));
     for (const ExchangeTable& table : Layouts) {
         const fs::path file = Dir / "results.pdf";
         WriteExchangeFile(file, table, ExchangeFormat::Pdf);
         EXPECT_EQ(Bytes(file).substr(0, 5), "%PDF-");
+        // The page, to be looked at.
+        const fs::path artefacts = test::BinaryDir() / "tests/results/exchange-artefacts";
+        fs::create_directories(artefacts);
+        std::system(("pdftoppm -png -r 60 -singlefile '" + file.string() + "' '" +
+                     (artefacts / ("export-pdf-" + table.Columns[0])).string() + "'")
+                        .c_str());
         const std::string text = Output("pdftotext -layout '" + file.string() + "' -");
-        for (const std::string& column : table.Columns) EXPECT_NE(text.find(column), std::string::npos) << column;
+        for (const std::string& column : table.Columns)
+            EXPECT_NE(text.find(column), std::string::npos) << column;
         // Each row's values in order on one line.
         for (const auto& row : table.Rows) {
             std::string line;
@@ -341,7 +371,9 @@ TEST_F(ExportLayoutsTest, AFileThatCannotBeWrittenIsReportedInEveryFormatAndNoth
             WriteExchangeFile(file, Layouts[0], format);
             ADD_FAILURE() << file << " written";
         } catch (const ExchangeFileError& error) {
-            EXPECT_EQ(std::string(error.what()).find("The file \"" + file.string() + "\" could not be written: "), 0u)
+            EXPECT_EQ(
+                std::string(error.what()).find("The file \"" + file.string() + "\" could not be written: "),
+                0u)
                 << error.what();
         }
     }
@@ -372,7 +404,8 @@ TEST_F(ExportLayoutsTest, AFileThatCannotBeWrittenIsReportedInEveryFormatAndNoth
             WriteExchangeFile(file, limit.Table, limit.Format);
             ADD_FAILURE() << file << " written";
         } catch (const ExchangeFileError& error) {
-            EXPECT_EQ(error.what(), "The file \"" + file.string() + "\" could not be written: " + limit.Reason);
+            EXPECT_EQ(error.what(),
+                      "The file \"" + file.string() + "\" could not be written: " + limit.Reason);
         }
         EXPECT_FALSE(fs::exists(file));
         EXPECT_FALSE(fs::exists(file.string() + ".partial"));
@@ -391,8 +424,11 @@ TEST(ExportFiles, OnlyTheNamedColumnsAreKeptInTheTablesOrder) {
 
 TEST(ExchangeSpecifications, ASavedSpecificationLoadsBackAndAForeignFileIsRefused) {
     test::TempDir dir;
-    const ExchangeSpecification spec{ExchangeFormat::Quattro, dir / "Resultate für Ä.wq1", "Time vs Concentration",
-                                     false, {"Times", "Concentration_at_Depth_2"}};
+    const ExchangeSpecification spec{ExchangeFormat::Quattro,
+                                     dir / "Resultate für Ä.wq1",
+                                     "Time vs Concentration",
+                                     false,
+                                     {"Times", "Concentration_at_Depth_2"}};
     const fs::path file = dir / std::string(kExportSpecificationName);
     SaveExchangeSpecification(file, true, spec);
     EXPECT_EQ(LoadExchangeSpecification(file, true), spec);
@@ -410,9 +446,11 @@ TEST(ExchangeSpecifications, ASavedSpecificationLoadsBackAndAForeignFileIsRefuse
     for (const Case& c : std::vector<Case>{
              {file, false, "The file \"" + file.string() + "\" is not an import specification."},
              {dir / "other.ini", true,
-              "The specification \"" + (dir / "other.ini").string() + "\" names the unknown format \"Lotus 4\"."},
+              "The specification \"" + (dir / "other.ini").string() +
+                  "\" names the unknown format \"Lotus 4\"."},
              {dir / "none.SME", true,
-              "The specification \"" + (dir / "none.SME").string() + "\" could not be read: No such file or directory"},
+              "The specification \"" + (dir / "none.SME").string() +
+                  "\" could not be read: No such file or directory"},
          }) {
         try {
             LoadExchangeSpecification(c.File, c.Exporting);
