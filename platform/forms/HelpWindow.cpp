@@ -39,19 +39,21 @@ class GuideBrowser : public QTextBrowser {
         if (error) Folder.clear();
     }
 
+    // A refused resource is an empty one: a null answer would make the document read the file itself.
     QVariant loadResource(int, const QUrl& name) override {
+        const QVariant refused = QByteArray("", 0);
         QUrl url = name;
         if (url.isRelative()) url = source().resolved(name);
         if (url.isRelative()) url = LocalUrl(Folder).resolved(name);
-        if (!url.isLocalFile() || Folder.empty()) return {};
+        if (!url.isLocalFile() || Folder.empty()) return refused;
         std::error_code error;
         const std::filesystem::path file =
             std::filesystem::canonical(std::filesystem::path(url.toLocalFile().toStdString()), error);
-        if (error || !Inside(file) || !std::filesystem::is_regular_file(file, error) || error) return {};
+        if (error || !Inside(file) || !std::filesystem::is_regular_file(file, error) || error) return refused;
         QFile in(QString::fromStdString(file.string()));
-        if (!in.open(QIODevice::ReadOnly) || in.size() > kMaxHelpFileBytes) return {};
+        if (!in.open(QIODevice::ReadOnly) || in.size() > kMaxHelpFileBytes) return refused;
         QByteArray bytes = in.read(kMaxHelpFileBytes + 1);
-        if (bytes.size() > kMaxHelpFileBytes) return {};
+        if (bytes.size() > kMaxHelpFileBytes) return refused;
         return bytes;
     }
 

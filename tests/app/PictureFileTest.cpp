@@ -77,13 +77,16 @@ TEST_F(PictureFileTest, DamagedFilesGiveNoPicture) {
 }
 
 // A META_STRETCHDIB record drawing a bitmap into the right half's top corner: the bitmap's header
-// (headerBytes long, 40 for the usual one), width, height and depth as given, and pixelBytes of white.
+// (headerBytes long, 40 for the usual one), width, height, depth and compression as given, and pixelBytes
+// of white.
 std::string StretchDibRecord(std::uint32_t headerBytes, std::int32_t width, std::int32_t height, std::uint16_t bits,
-                             std::size_t pixelBytes) {
+                             std::size_t pixelBytes, std::uint32_t compression = 0) {
     test::LittleEndianBytes dib;
-    dib.U32(headerBytes).I32(width).I32(height).U16(1).U16(bits).U32(0).U32(0).I32(0).I32(0).U32(0).U32(0);
-    dib.Bytes.resize(std::max<std::size_t>(headerBytes, 12), '\0');
-    dib.Bytes.resize(std::max<std::size_t>(headerBytes, 12) + pixelBytes, '\xff');
+    dib.U32(headerBytes).I32(width).I32(height).U16(1).U16(bits).U32(compression).U32(0).I32(0).I32(0).U32(0).U32(0);
+    // The header as long as it says, but at least its first fields and at most the usual 40 bytes.
+    const std::size_t header = std::clamp<std::size_t>(headerBytes, 12, 40);
+    dib.Bytes.resize(header, '\0');
+    dib.Bytes.resize(header + pixelBytes, '\xff');
     if (dib.Bytes.size() % 2) dib.Bytes += '\0';
     test::LittleEndianBytes record;
     record.U32(std::uint32_t((28 + dib.Bytes.size()) / 2)).U16(0x0F43).U32(0x00CC0020u).U16(0);  // SRCCOPY, RGB
@@ -124,7 +127,14 @@ TEST_F(PictureFileTest, CraftedMetafilesAreRefusedBeforeTheirConverter) {
         {"no end record.emf", Patched(emf, eof, 70), broken},
         {"a record after the end.emf",
          Patched(emf + std::string(comment.Bytes), 48, std::uint32_t(emf.size() + comment.Bytes.size())), broken},
+        // Headers of 0 and 8 bytes, and a run-length bitmap far larger than its codes, keep the library
+        // reading for good (or for half a gigabyte).
+        {"a bitmap header of 0 bytes.wmf", test::HalfBlackWmf(StretchDibRecord(0, 2, 2, 24, 16)), bitmap},
+        {"a bitmap header of 8 bytes.wmf", test::HalfBlackWmf(StretchDibRecord(8, 100, 100, 24, 16)), bitmap},
         {"a bitmap header of 12 bytes.wmf", test::HalfBlackWmf(StretchDibRecord(12, 2, 2, 24, 16)), bitmap},
+        {"a run-length bitmap of 30000 by 30000.wmf",
+         test::HalfBlackWmf(StretchDibRecord(40, 30000, 30000, 8, 16, 1)), bitmap},
+        {"a bitmap header beyond its record.wmf", test::HalfBlackWmf(StretchDibRecord(0x7FFFFFFF, 2, 2, 24, 16)), bitmap},
         {"a bitmap larger than its record.wmf", test::HalfBlackWmf(StretchDibRecord(40, 10000, 10000, 24, 16)), bitmap},
         {"a bitmap of 7 bits a pixel.wmf", test::HalfBlackWmf(StretchDibRecord(40, 2, 2, 7, 16)), bitmap},
         {"a bitmap of no width.wmf", test::HalfBlackWmf(StretchDibRecord(40, 0, 2, 24, 16)), bitmap},

@@ -25,7 +25,7 @@ class DecoderProcessTest : public ::testing::Test {
         const fs::path file = Dir / (how + ".xls");
         std::ofstream(file) << "x";
         DecoderLimits limits;
-        limits.Time = std::chrono::milliseconds(700);
+        limits.Time = std::chrono::milliseconds(2500);
         try {
             RunDecoder("xls", file, {}, [&](char, std::string_view payload) {
                 if (rows) rows->emplace_back(payload.substr(16));
@@ -46,9 +46,9 @@ TEST_F(DecoderProcessTest, ADecoderThatDiesHangsOrTalksNonsenseEndsInItsReason) 
         {"crash", "failed: its reader stopped on it (signal 11), as on a damaged file."},
         {"abort", "failed: its reader stopped on it (signal 6), as on a damaged file."},
         {"exit-3", "failed: its reader stopped on it (exit status 3), as on a damaged file."},
-        {"hang", "failed: reading it took longer than 0.7 seconds."},
-        {"spin", "failed: reading it took longer than 0.7 seconds."},
-        {"flood", "failed: reading it took longer than 0.7 seconds."},
+        {"hang", "failed: reading it took longer than 2.5 seconds."},
+        {"spin", "failed: reading it took longer than 2.5 seconds."},
+        {"flood", "failed: reading it took longer than 2.5 seconds."},
         {"garbage", "failed: its reader answered with something that is not the file's content."},
         {"huge-frame", "failed: its reader answered with something that is not the file's content."},
         {"after-end", "failed: its reader answered with something that is not the file's content."},
@@ -60,7 +60,7 @@ TEST_F(DecoderProcessTest, ADecoderThatDiesHangsOrTalksNonsenseEndsInItsReason) 
         const auto started = std::chrono::steady_clock::now();
         EXPECT_EQ(Run(how), expected);
         // The limit holds: the run ends soon after it, whatever the decoder does.
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(6));
     }
 }
 

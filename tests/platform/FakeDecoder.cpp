@@ -27,7 +27,11 @@ std::string Row(std::uint32_t number, std::uint32_t column, const std::string& t
 int main(int argc, char** argv) {
     if (argc < 3) return 2;
     const std::string how = std::filesystem::path(argv[2]).stem().string();
-    if (how == "crash") std::raise(SIGSEGV);
+    if (how == "crash") {
+        // As a library's fault ends a process, even where a sanitizer has put its handler in.
+        std::signal(SIGSEGV, SIG_DFL);
+        std::raise(SIGSEGV);
+    }
     if (how == "abort") std::abort();
     if (how == "hang") {
         while (true) pause();

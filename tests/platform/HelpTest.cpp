@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QTextBrowser>
+#include <QTextDocument>
 
 #include <filesystem>
 #include <fstream>
@@ -181,6 +182,37 @@ TEST_F(HelpWindowTest, MissingPageOpensContentsAndMissingGuideSaysSo) {
     ui.Help(folder / "index.html", 203);
     ASSERT_EQ(ui.Messages.size(), 1u);
     EXPECT_TRUE(ui.Messages[0].contains("was not found")) << ui.Messages[0].toStdString();
+}
+
+TEST_F(HelpWindowTest, TheWindowReadsOnlyRegularFilesOfBoundedSizeInsideItsFolder) {
+    const test::TempDir root;
+    const fs::path folder = root / "help";
+    fs::create_directories(folder);
+    std::ofstream(folder / "index.html") << "<html><head><title>Contents</title></head><body>"
+                                            "<img src=\"zero.png\"><a href=\"page.html\">Page</a></body></html>";
+    std::ofstream(folder / "page.html") << "<html><body>A page</body></html>";
+    std::ofstream(root / "outside.html") << "<html><body>Not of the guide</body></html>";
+    std::ofstream(folder / "large.html") << std::string(9 * 1024 * 1024, 'x');
+    fs::create_symlink("/dev/zero", folder / "zero.png");
+    fs::create_symlink(root / "outside.html", folder / "link.html");
+    RecordingInteraction ui;
+    ui.HelpContents(folder / "index.html");
+    THelpWindow* window = THelpWindow::Current();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Browser()->documentTitle(), "Contents");
+    QTextBrowser* browser = window->Browser();
+    const auto loads = [&](const QString& name) {
+        return !browser->loadResource(QTextDocument::HtmlResource, QUrl(name)).toByteArray().isEmpty();
+    };
+    EXPECT_TRUE(loads("page.html"));
+    EXPECT_TRUE(loads(QUrl::fromLocalFile(QString::fromStdString((folder / "page.html").string())).toString()));
+    EXPECT_FALSE(loads("zero.png")) << "a device";
+    EXPECT_FALSE(loads("link.html")) << "a link to a file outside the folder";
+    EXPECT_FALSE(loads("../outside.html"));
+    EXPECT_FALSE(loads(QUrl::fromLocalFile(QString::fromStdString((root / "outside.html").string())).toString()));
+    EXPECT_FALSE(loads("large.html")) << "larger than a page of the guide may be";
+    EXPECT_FALSE(loads("missing.html"));
+    EXPECT_TRUE(ui.Messages.empty());
 }
 
 }  // namespace

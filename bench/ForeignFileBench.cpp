@@ -1,0 +1,181 @@
+// Files from outside: the cost of the decoder program for one ordinary import (an older workbook)
+// and one symbol picture (each metafile kind), which should stay under 0.1 s; and the workbook
+// bombs (20 million empty shared strings, a string of 200 million and one of a billion characters,
+// a row of 10 million cells), which should be refused in under 2 s and 300 MB. A bomb is read in a
+// child process, so that its peak memory (getrusage's maximum resident set) is its own.
+
+#include "app/PictureFile.h"
+#include "results/ExchangeFiles.h"
+#include "tests/app/MetafileFixtures.h"
+#include "tests/support/TempDir.h"
+
+#include <benchmark/benchmark.h>
+#include <zip.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace quellix {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Processor seconds (user and system) of the finished children so far: the decoders' cost, which
+// other builds on a shared machine do not stretch as they stretch the wall-clock time.
+double ChildrenSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           1e-6 * double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
+double Seconds(const rusage& usage) {
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           1e-6 * double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
+void BM_ImportOlderWorkbookThroughTheDecoder(benchmark::State& state) {
+    const fs::path file = test::SourceDir() / "tests/results/workbooks/depth.xls";
+    const double before = ChildrenSeconds();
+    for (auto _ : state) {
+        if (ReadDepthImport(file, ExchangeFormat::Xls).Size() != 6) state.SkipWithError("not the six rows");
+    }
+    state.counters["decoder CPU ms"] = 1000 * (ChildrenSeconds() - before) / double(state.iterations());
+}
+BENCHMARK(BM_ImportOlderWorkbookThroughTheDecoder)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PictureThroughTheDecoder(benchmark::State& state) {
+    test::TempDir dir;
+    const bool emf = state.range(0) == 0;
+    const fs::path file = dir / (emf ? "half.emf" : "half.wmf");
+    std::ofstream(file, std::ios::binary) << (emf ? test::HalfBlackEmf() : test::HalfBlackWmf());
+    state.SetLabel(emf ? "EMF" : "WMF");
+    const double before = ChildrenSeconds();
+    for (auto _ : state) {
+        if (ReadPictureFile(file, QSize(40, 40)).isNull()) state.SkipWithError("no picture");
+    }
+    state.counters["decoder CPU ms"] = 1000 * (ChildrenSeconds() - before) / double(state.iterations());
+}
+BENCHMARK(BM_PictureThroughTheDecoder)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A workbook whose shared strings part and first sheet are written piece by piece, each part a head,
+// a piece repeated, and a tail.
+struct Part {
+    std::string Name;
+    std::string Head;
+    std::string Piece;
+    long long Times = 0;
+    std::string Tail;
+};
+
+void WriteBomb(const fs::path& file, const std::vector<Part>& parts) {
+    zipFile zip = zipOpen64(file.c_str(), APPEND_STATUS_CREATE);
+    for (const Part& part : parts) {
+        zipOpenNewFileInZip64(zip, part.Name.c_str(), nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                              Z_BEST_SPEED, 1);
+        zipWriteInFileInZip(zip, part.Head.data(), unsigned(part.Head.size()));
+        // Pieces gathered into blocks of about a megabyte.
+        const long long perBlock = std::max<long long>(1, (1 << 20) / std::max<std::size_t>(1, part.Piece.size()));
+        std::string block;
+        for (long long k = 0; k < perBlock; ++k) block += part.Piece;
+        for (long long done = 0; done < part.Times; done += perBlock) {
+            const long long n = std::min(perBlock, part.Times - done);
+            zipWriteInFileInZip(zip, block.data(), unsigned(n * static_cast<long long>(part.Piece.size())));
+        }
+        zipWriteInFileInZip(zip, part.Tail.data(), unsigned(part.Tail.size()));
+        zipCloseFileInZip(zip);
+    }
+    zipClose(zip, nullptr);
+}
+
+std::vector<Part> BombParts(const Part& strings, const Part& sheet) {
+    const std::string main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    const std::string rels = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    return {
+        {"xl/workbook.xml",
+         "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + rels +
+             "\"><sheets><sheet name=\"Data\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>",
+         "", 0, ""},
+        {"xl/_rels/workbook.xml.rels",
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Type=\"" + rels + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+         "<Relationship Id=\"rId2\" Type=\"" + rels + "/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>",
+         "", 0, ""},
+        strings,
+        sheet,
+    };
+}
+
+const std::string kHeaderRow =
+    "<row r=\"1\"><c t=\"inlineStr\"><is><t>Time</t></is></c><c t=\"inlineStr\"><is><t>Depth</t></is></c>"
+    "<c t=\"inlineStr\"><is><t>Concentration</t></is></c></row>";
+
+Part Strings(const std::string& piece, long long times, const std::string& head = "<si><t>",
+             const std::string& tail = "</t></si>") {
+    return {"xl/sharedStrings.xml", "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" + head,
+            piece, times, tail + "</sst>"};
+}
+
+Part Sheet(const std::string& head, const std::string& piece, long long times, const std::string& tail) {
+    return {"xl/worksheets/sheet1.xml",
+            "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" + head, piece,
+            times, tail + "</sheetData></worksheet>"};
+}
+
+void BM_WorkbookBomb(benchmark::State& state) {
+    test::TempDir dir;
+    const fs::path file = dir / "bomb.xlsx";
+    const std::string data = "<row r=\"2\"><c><v>1</v></c><c><v>0</v></c><c><v>5</v></c></row>";
+    switch (state.range(0)) {
+        case 0:
+            state.SetLabel("20 million empty shared strings");
+            WriteBomb(file, BombParts(Strings("<si/>", 20000000, "", ""), Sheet(kHeaderRow, "", 0, data)));
+            break;
+        case 1:
+            state.SetLabel("a shared string of 200 million characters");
+            WriteBomb(file, BombParts(Strings("z", 200000000), Sheet(kHeaderRow, "", 0, data)));
+            break;
+        case 2:
+            state.SetLabel("a shared string of a billion characters");
+            WriteBomb(file, BombParts(Strings("z", 1000000000), Sheet(kHeaderRow, "", 0, data)));
+            break;
+        default:
+            state.SetLabel("a row of 10 million cells");
+            WriteBomb(file, BombParts(Strings("", 0, "", ""),
+                                      Sheet(kHeaderRow + "<row r=\"2\">", "<c><v>1</v></c>", 10000000, "</row>")));
+            break;
+    }
+    state.counters["file KB"] = double(fs::file_size(file)) / 1024.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const pid_t child = fork();
+        if (child == 0) {
+            try {
+                ReadDepthImport(file, ExchangeFormat::Xlsx);
+            } catch (const ExchangeFileError&) {
+                std::_Exit(0);
+            }
+            std::_Exit(1);
+        }
+        int status = 0;
+        rusage usage{};
+        wait4(child, &status, 0, &usage);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("the bomb was not refused");
+        state.counters["peak MB"] = double(usage.ru_maxrss) / 1024.0;
+        state.counters["CPU s"] = Seconds(usage);
+    }
+}
+BENCHMARK(BM_WorkbookBomb)->DenseRange(0, 3)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
+
+}  // namespace
+}  // namespace quellix
