@@ -296,7 +296,12 @@ class WorksheetLine : public TableLine {
 // kept, so the memory taken is that of the numbers read.
 class RowCollector {
   public:
-    explicit RowCollector(const std::vector<std::string>& columns) : Columns(columns), Cells(columns.size()) {
+    // Sees every text of the line of names, once the named columns have been found; may raise
+    // ExchangeFileError to refuse the file.
+    using NamesCheck = std::function<void(const std::vector<std::string_view>&)>;
+
+    explicit RowCollector(const std::vector<std::string>& columns, NamesCheck check = {})
+        : Columns(columns), Cells(columns.size()), Check(std::move(check)) {
         Rows.Width = columns.size();
     }
 
@@ -342,9 +347,11 @@ class RowCollector {
 
     void ReadNames(const TableLine& line) {
         std::vector<std::optional<std::size_t>> found(Columns.size());
+        std::vector<std::string_view> names;
         bool blank = true;
         line.Visit([&](std::size_t index, std::string_view text) {
             if (!text.empty()) blank = false;
+            names.push_back(text);
             for (std::size_t k = 0; k < Columns.size(); ++k)
                 if (!found[k] && EqualNoCase(text, Columns[k])) found[k] = index;
             return true;
@@ -355,11 +362,13 @@ class RowCollector {
             Wanted.emplace_back(*found[k], k);
         }
         std::sort(Wanted.begin(), Wanted.end());
+        if (Check) Check(names);
     }
 
     const std::vector<std::string>& Columns;
     std::vector<std::pair<std::size_t, std::size_t>> Wanted;  // (cell, column) in cell order, once named
     std::vector<std::optional<std::string_view>> Cells;       // the named cells of the current line
+    NamesCheck Check;
     ExchangeRows Rows;
 };
 
@@ -391,8 +400,9 @@ void CollectFile(const fs::path& file, char separator, RowCollector& rows) {
     if (in.bad()) throw ExchangeFileError("The file " + Quoted(file) + " could not be read.");
 }
 
-ExchangeRows ReadImportTable(const fs::path& file, ExchangeFormat format, const std::vector<std::string>& columns) {
-    RowCollector rows(columns);
+ExchangeRows ReadImportTable(const fs::path& file, ExchangeFormat format,
+                             const std::vector<std::string>& columns, RowCollector::NamesCheck check = {}) {
+    RowCollector rows(columns, std::move(check));
     if (format == ExchangeFormat::Csv || format == ExchangeFormat::Tsv) {
         CollectFile(file, format == ExchangeFormat::Csv ? ',' : '\t', rows);
         return rows.Finish();
@@ -420,6 +430,26 @@ std::vector<std::string> TimeLayoutColumns(int nDepths) {
     std::vector<std::string> columns = {"Times"};
     for (int k = 1; k <= nDepths; ++k) columns.push_back(DepthColumnName(k));
     return columns;
+}
+
+// A time layout holds as many depths as it has depth columns: a file with more of them than were asked
+// for is refused, as keeping the first ones would drop the others without a word.
+RowCollector::NamesCheck TimeLayoutDepthCount(int nDepths) {
+    return [nDepths](const std::vector<std::string_view>& names) {
+        const std::size_t prefix = DepthColumnName(1).size() - 1;  // the name without its number
+        std::set<int> depths;
+        for (std::string_view text : names) {
+            if (text.size() <= prefix) continue;
+            const std::optional<int> k = ParseInt(text.substr(prefix));
+            if (k && *k >= 1 && EqualNoCase(text, DepthColumnName(*k))) depths.insert(*k);
+        }
+        const int held = static_cast<int>(depths.size());
+        if (held > nDepths) {
+            throw ExchangeFileError("The file holds " + std::to_string(held) + " depths, but " +
+                                    std::to_string(nDepths) + (nDepths == 1 ? " was" : " were") +
+                                    " asked for: give the number of depths of the file.");
+        }
+    };
 }
 
 // The checks of a time layout: a depth record and a time, no time twice, the depth record lowest.
@@ -530,7 +560,10 @@ ExchangeRows ParseDepthImport(std::string_view text, char separator) {
 }
 
 ExchangeRows ParseTimeImport(std::string_view text, char separator, int nDepths) {
-    return CheckedTimeRows(ParseExchangeText(text, separator, TimeLayoutColumns(nDepths)));
+    const std::vector<std::string> columns = TimeLayoutColumns(nDepths);
+    RowCollector rows(columns, TimeLayoutDepthCount(nDepths));
+    CollectText(text, separator, rows);
+    return CheckedTimeRows(rows.Finish());
 }
 
 ExchangeRows ReadDepthImport(const fs::path& file, ExchangeFormat format) {
@@ -538,7 +571,8 @@ ExchangeRows ReadDepthImport(const fs::path& file, ExchangeFormat format) {
 }
 
 ExchangeRows ReadTimeImport(const fs::path& file, ExchangeFormat format, int nDepths) {
-    return CheckedTimeRows(ReadImportTable(file, format, TimeLayoutColumns(nDepths)));
+    return CheckedTimeRows(
+        ReadImportTable(file, format, TimeLayoutColumns(nDepths), TimeLayoutDepthCount(nDepths)));
 }
 
 std::optional<int> DepthCountFromText(std::string_view text) {

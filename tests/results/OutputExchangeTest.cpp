@@ -292,44 +292,118 @@ struct ImportCase {
 
 TEST(ImportFiles, EachFileGivesItsRowsOrTheMessageThatRefusesIt) {
     const std::vector<ImportCase> cases = {
-        {"depth layout", "Time,Depth,Concentration\n1,0,5\n1,2,3\n2,0,4\n2,2,1\n", ',', 0,
-         {{1, 0, 5}, {1, 2, 3}, {2, 0, 4}, {2, 2, 1}}, ""},
+        {"depth layout",
+         "Time,Depth,Concentration\n1,0,5\n1,2,3\n2,0,4\n2,2,1\n",
+         ',',
+         0,
+         {{1, 0, 5}, {1, 2, 3}, {2, 0, 4}, {2, 2, 1}},
+         ""},
         {"names in any case and order, quoted, an ID column ignored, CR LF, a byte order mark",
-         "\xEF\xBB\xBF\"id\",\"CONCENTRATION\",\"depth\",\"time\"\r\n7,5,0,1\r\n8,3,2,1\r\n", ',', 0,
-         {{1, 0, 5}, {1, 2, 3}}, ""},
-        {"tab-separated, blank lines skipped", "Time\tDepth\tConcentration\n\n1\t0\t2.5e-3\n \t \n", '\t', 0,
-         {{1, 0, 0.0025}}, ""},
+         "\xEF\xBB\xBF\"id\",\"CONCENTRATION\",\"depth\",\"time\"\r\n7,5,0,1\r\n8,3,2,1\r\n",
+         ',',
+         0,
+         {{1, 0, 5}, {1, 2, 3}},
+         ""},
+        {"tab-separated, blank lines skipped",
+         "Time\tDepth\tConcentration\n\n1\t0\t2.5e-3\n \t \n",
+         '\t',
+         0,
+         {{1, 0, 0.0025}},
+         ""},
         {"a missing column", "Time,Concentration\n1,5\n", ',', 0, {}, "The file has no column \"Depth\"."},
-        {"a cell that is not a number, counted from the first line", "Time,Depth,Concentration\n\n1,0,5\n1,x,3\n",
-         ',', 0, {}, "Line 4 of the file is not a row of numbers."},
-        {"a decimal comma", "Time\tDepth\tConcentration\n1\t0,5\t3\n", '\t', 0, {},
+        {"a cell that is not a number, counted from the first line",
+         "Time,Depth,Concentration\n\n1,0,5\n1,x,3\n",
+         ',',
+         0,
+         {},
+         "Line 4 of the file is not a row of numbers."},
+        {"a decimal comma",
+         "Time\tDepth\tConcentration\n1\t0,5\t3\n",
+         '\t',
+         0,
+         {},
          "Line 2 of the file is not a row of numbers."},
-        {"a short row", "Time,Depth,Concentration\n1,0\n", ',', 0, {}, "Line 2 of the file is not a row of numbers."},
+        {"a short row",
+         "Time,Depth,Concentration\n1,0\n",
+         ',',
+         0,
+         {},
+         "Line 2 of the file is not a row of numbers."},
         {"names only", "Time,Depth,Concentration\n", ',', 0, {}, "The file holds no data."},
         {"an empty file", "", ',', 0, {}, "The file holds no data."},
-        {"time layout of an export", "ID,Times,Concentration_at_Depth_1,Concentration_at_Depth_2\n0,-1,0,0.5\n1,10,1,0.3\n",
-         ',', 2, {{-1, 0, 0.5}, {10, 1, 0.3}}, ""},
-        {"time layout with fewer depths than the file", "Times,Concentration_at_Depth_1,Concentration_at_Depth_2\n-1,0,0.5\n1,2,3\n",
-         ',', 1, {{-1, 0}, {1, 2}}, ""},
-        {"time layout with more depths than the file", "Times,Concentration_at_Depth_1\n-1,0\n1,2\n", ',', 2, {},
+        {"time layout of an export",
+         "ID,Times,Concentration_at_Depth_1,Concentration_at_Depth_2\n0,-1,0,0.5\n1,10,1,0.3\n",
+         ',',
+         2,
+         {{-1, 0, 0.5}, {10, 1, 0.3}},
+         ""},
+        {"time layout with fewer depths than the file",
+         "Times,Concentration_at_Depth_1,Concentration_at_Depth_2\n-1,0,0.5\n1,2,3\n",
+         ',',
+         1,
+         {},
+         "The file holds 2 depths, but 1 was asked for: give the number of depths of the file."},
+        {"names like a depth column's that are not one are not counted",
+         "Times,Concentration_at_Depth_1,Concentration_at_Depth_0,Concentration_at_Depth_02,"
+         "concentration_at_depth_x,Concentration_at_Depth_\n-1,0,9,9,9,9\n1,2,9,9,9,9\n",
+         ',',
+         1,
+         {{-1, 0}, {1, 2}},
+         ""},
+        {"time layout with more depths than the file",
+         "Times,Concentration_at_Depth_1\n-1,0\n1,2\n",
+         ',',
+         2,
+         {},
          "The file has no column \"Concentration_at_Depth_2\"."},
-        {"a time twice", "Times,Concentration_at_Depth_1\n-1,0\n2.5,1\n3,1\n2.5,2\n", ',', 1, {},
+        {"a time twice",
+         "Times,Concentration_at_Depth_1\n-1,0\n2.5,1\n3,1\n2.5,2\n",
+         ',',
+         1,
+         {},
          "The time 2.5 appears twice in the file."},
-        {"the depth record alone", "Times,Concentration_at_Depth_1\n-1,0\n", ',', 1, {}, "The file holds no data."},
+        {"the depth record alone",
+         "Times,Concentration_at_Depth_1\n-1,0\n",
+         ',',
+         1,
+         {},
+         "The file holds no data."},
         {"a depth record that carries a time above the data's",
-         "Times,Concentration_at_Depth_1\n100,0\n10,1\n20,2\n", ',', 1, {},
+         "Times,Concentration_at_Depth_1\n100,0\n10,1\n20,2\n",
+         ',',
+         1,
+         {},
          "Line 3 of the file holds the time 10, below the time 100 of the depth record on line 2."},
-        {"data that hold a time below the depth record's", "Times,Concentration_at_Depth_1\n\n-1,0\n10,1\n-5,2\n",
-         ',', 1, {}, "Line 5 of the file holds the time -5, below the time -1 of the depth record on line 3."},
-        {"a depth record after the data, with the lowest time", "Times,Concentration_at_Depth_1\n10,1\n20,2\n-1,0.5\n",
-         ',', 1, {{10, 1}, {20, 2}, {-1, 0.5}}, ""},
-        {"a first row with the lowest time and no negative time", "Times,Concentration_at_Depth_1\n0,0.5\n10,1\n", ',',
-         1, {{0, 0.5}, {10, 1}}, ""},
+        {"data that hold a time below the depth record's",
+         "Times,Concentration_at_Depth_1\n\n-1,0\n10,1\n-5,2\n",
+         ',',
+         1,
+         {},
+         "Line 5 of the file holds the time -5, below the time -1 of the depth record on line 3."},
+        {"a depth record after the data, with the lowest time",
+         "Times,Concentration_at_Depth_1\n10,1\n20,2\n-1,0.5\n",
+         ',',
+         1,
+         {{10, 1}, {20, 2}, {-1, 0.5}},
+         ""},
+        {"a first row with the lowest time and no negative time",
+         "Times,Concentration_at_Depth_1\n0,0.5\n10,1\n",
+         ',',
+         1,
+         {{0, 0.5}, {10, 1}},
+         ""},
         {"the named cells of a long line, the rest not read",
-         "Time,Depth,Concentration\n1,0,5" + std::string(100000, ',') + "x\n", ',', 0, {{1, 0, 5}}, ""},
-        {"a named column far to the right", std::string(100000, ',') + "Time,Depth,Concentration\n" +
-                                                std::string(100000, ',') + "1,0,5\n",
-         ',', 0, {{1, 0, 5}}, ""},
+         "Time,Depth,Concentration\n1,0,5" + std::string(100000, ',') + "x\n",
+         ',',
+         0,
+         {{1, 0, 5}},
+         ""},
+        {"a named column far to the right",
+         std::string(100000, ',') + "Time,Depth,Concentration\n" + std::string(100000, ',') + "1,0,5\n",
+         ',',
+         0,
+         {{1, 0, 5}},
+         ""},
     };
     for (const ImportCase& c : cases) {
         try {
@@ -361,6 +435,46 @@ TEST_F(ExchangeTest, ATimeExportImportedBackWithItsDepthsReproducesTheRun) {
         ASSERT_EQ(set.nTimes, run.nTimes);
         ASSERT_EQ(set.nDepths, run.nDepths);
         ExpectSameValues(set, run, 1e-14);
+    }
+}
+
+// A file of 22 depths asked for with fewer is refused naming both counts, in every import format; asked
+// for with 22 it gives every depth.
+TEST_F(ExchangeTest, ATimeImportAskedForFewerDepthsThanTheFileHoldsIsRefused) {
+    ExchangeTable table;
+    table.Columns = {"ID", "Times"};
+    for (int k = 1; k <= 22; ++k) table.Columns.push_back(DepthColumnName(k));
+    for (int r = 0; r < 3; ++r) {
+        std::vector<double>& row = table.Rows.emplace_back();
+        row = {static_cast<double>(r), r == 0 ? -1.0 : 10.0 * r};
+        for (int k = 1; k <= 22; ++k) row.push_back(r == 0 ? 0.1 * k : r + 0.01 * k);
+    }
+    struct Case {
+        int Asked;
+        std::string Error;
+    };
+    const std::vector<Case> cases = {
+        {5, "The file holds 22 depths, but 5 were asked for: give the number of depths of the file."},
+        {1, "The file holds 22 depths, but 1 was asked for: give the number of depths of the file."},
+        {21, "The file holds 22 depths, but 21 were asked for: give the number of depths of the file."},
+        {22, ""},
+        {23, "The file has no column \"Concentration_at_Depth_23\"."},
+    };
+    for (ExchangeFormat format : {ExchangeFormat::Csv, ExchangeFormat::Tsv, ExchangeFormat::Xlsx}) {
+        const fs::path file = Dir / ("depths22" + ExchangeExtension(format));
+        WriteExchangeFile(file, table, format);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(ExchangeExtension(format) + " asked for " + std::to_string(c.Asked));
+            try {
+                const ExchangeRows rows = ReadTimeImport(file, format, c.Asked);
+                EXPECT_EQ(c.Error, "") << "accepted";
+                ASSERT_EQ(rows.Width, 23u);
+                EXPECT_EQ(rows.Size(), 3u);
+                EXPECT_DOUBLE_EQ(rows.Values[2 * 23 + 22], 2.22) << "the last depth of the last time";
+            } catch (const ExchangeFileError& error) {
+                EXPECT_EQ(error.what(), c.Error);
+            }
+        }
     }
 }
 
