@@ -34,8 +34,9 @@ struct ModelDocument {
     std::string InputFileName;  // full path of the version-6 input file being imported; not stored
     int ModelID = 0;            // the key of every row of the model in the project database
     bool DataSaved = false;     // false: the model has changed since it was last stored; not stored
-    // The results of the last run are from inputs that have changed since (column "ResultsStale" of
-    // DataMain): set by every accepted edit, cleared by a completed run.
+    // The results of the last run are from inputs that have changed since, or are results the run found
+    // suspicious and the user kept (column "ResultsStale" of DataMain): set by every accepted edit and by
+    // such a run, cleared by any other completed run.
     bool ResultsStale = false;
 
     // Option switches and units (table DataMain).

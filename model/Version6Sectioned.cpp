@@ -4,6 +4,7 @@
 
 #include "model/Preferences.h"
 #include "model/Color.h"
+#include "model/Units.h"
 #include "model/Version6Sections.h"
 
 #include <climits>
@@ -66,19 +67,24 @@ void ReadFractures(Version6Reader& in, SLayer& layer) {
         in.Integer(f.Number1);
         in.Rest();
     }
-    // Sets 2 and 3 are in the units of set 1.
+    // The record holds one spacing unit and one opening unit for all sets: a value of set 2 or 3 written
+    // in another unit than set 1's is converted into set 1's.
+    const auto inUnitOfSet1 = [&](double& value, const std::string& unitOfSet1) {
+        std::string unit;
+        if (in.Pair(value, &unit)) value = ConvertLengthInto(value, unit, unitOfSet1);
+    };
     if (layer.FractureType >= 2) {
-        in.Pair(f.Spacing2, nullptr);
+        inUnitOfSet1(f.Spacing2, f.uSpacing);
         in.Rest();
-        in.Pair(f.Thickness2, nullptr);
+        inUnitOfSet1(f.Thickness2, f.uThickness);
         in.Rest();
         in.Integer(f.Number2);
         in.Rest();
     }
     if (layer.FractureType >= 3) {
-        in.Pair(f.Spacing3, nullptr);
+        inUnitOfSet1(f.Spacing3, f.uSpacing);
         in.Rest();
-        in.Pair(f.Thickness3, nullptr);
+        inUnitOfSet1(f.Thickness3, f.uThickness);
         in.Rest();
         in.Integer(f.Number3);
         in.Rest();

@@ -295,10 +295,14 @@ class WorksheetLine : public TableLine {
 // kept, so the memory taken is that of the numbers read.
 class RowCollector {
   public:
+    // Sees every text of the line of names, once the named columns have been found; may raise
+    // ExchangeFileError to refuse the file.
+    using NamesCheck = std::function<void(const std::vector<std::string_view>&)>;
+
     // nameLimit: the longest field name of the file's format (0 for none); a column then also matches
     // the shorter name its export gave it (FieldNameWithin).
-    explicit RowCollector(const std::vector<std::string>& columns, std::size_t nameLimit = 0)
-        : Columns(columns), NameLimit(nameLimit), Cells(columns.size()) {
+    explicit RowCollector(const std::vector<std::string>& columns, std::size_t nameLimit = 0, NamesCheck check = {})
+        : Columns(columns), NameLimit(nameLimit), Cells(columns.size()), Check(std::move(check)) {
         Rows.Width = columns.size();
     }
 
@@ -350,9 +354,11 @@ class RowCollector {
 
     void ReadNames(const TableLine& line) {
         std::vector<std::optional<std::size_t>> found(Columns.size());
+        std::vector<std::string_view> names;
         bool blank = true;
         line.Visit([&](std::size_t index, std::string_view text) {
             if (!text.empty()) blank = false;
+            names.push_back(text);
             for (std::size_t k = 0; k < Columns.size(); ++k)
                 if (!found[k] && (EqualNoCase(text, Columns[k]) ||
                                   (NameLimit > 0 && EqualNoCase(text, FieldNameWithin(Columns[k], NameLimit)))))
@@ -365,12 +371,14 @@ class RowCollector {
             Wanted.emplace_back(*found[k], k);
         }
         std::sort(Wanted.begin(), Wanted.end());
+        if (Check) Check(names);
     }
 
     const std::vector<std::string>& Columns;
     std::size_t NameLimit;
     std::vector<std::pair<std::size_t, std::size_t>> Wanted;  // (cell, column) in cell order, once named
     std::vector<std::optional<std::string_view>> Cells;       // the named cells of the current line
+    NamesCheck Check;
     ExchangeRows Rows;
 };
 
@@ -434,9 +442,10 @@ ImportReader ReaderOf(ExchangeFormat format) {
     }
 }
 
-ExchangeRows ReadImportTable(const fs::path& file, ExchangeFormat format, const std::vector<std::string>& columns) {
+ExchangeRows ReadImportTable(const fs::path& file, ExchangeFormat format,
+                             const std::vector<std::string>& columns, RowCollector::NamesCheck check = {}) {
     const std::size_t nameLimit = format == ExchangeFormat::Dbase ? 10 : format == ExchangeFormat::Paradox ? 25 : 0;
-    RowCollector rows(columns, nameLimit);
+    RowCollector rows(columns, nameLimit, std::move(check));
     if (format == ExchangeFormat::Csv || format == ExchangeFormat::Tsv) {
         CollectFile(file, format == ExchangeFormat::Csv ? ',' : '\t', rows);
         return rows.Finish();
@@ -475,6 +484,34 @@ std::vector<std::string> TimeLayoutColumns(int nDepths) {
     std::vector<std::string> columns = {"Times"};
     for (int k = 1; k <= nDepths; ++k) columns.push_back(DepthColumnName(k));
     return columns;
+}
+
+// A time layout holds as many depths as it has depth columns: a file with more of them than were asked
+// for is refused, as keeping the first ones would drop the others without a word.
+RowCollector::NamesCheck TimeLayoutDepthCount(int nDepths) {
+    return [nDepths](const std::vector<std::string_view>& names) {
+        // A depth column under its full name, or under the shorter one a table format with short field
+        // names was given by the export (FieldNameWithin: "Conc_<k>").
+        const std::string shortPrefix = "Conc_";
+        const std::size_t prefix = DepthColumnName(1).size() - 1;  // the name without its number
+        std::set<int> depths;
+        for (std::string_view text : names) {
+            if (text.size() > prefix) {
+                const std::optional<int> k = ParseInt(text.substr(prefix));
+                if (k && *k >= 1 && EqualNoCase(text, DepthColumnName(*k))) depths.insert(*k);
+            }
+            if (text.size() > shortPrefix.size() && EqualNoCase(text.substr(0, shortPrefix.size()), shortPrefix)) {
+                const std::optional<int> k = ParseInt(text.substr(shortPrefix.size()));
+                if (k && *k >= 1) depths.insert(*k);
+            }
+        }
+        const int held = static_cast<int>(depths.size());
+        if (held > nDepths) {
+            throw ExchangeFileError("The file holds " + std::to_string(held) + " depths, but " +
+                                    std::to_string(nDepths) + (nDepths == 1 ? " was" : " were") +
+                                    " asked for: give the number of depths of the file.");
+        }
+    };
 }
 
 // The checks of a time layout: a depth record and a time, no time twice, the depth record lowest.
@@ -685,7 +722,10 @@ ExchangeRows ParseDepthImport(std::string_view text, char separator) {
 }
 
 ExchangeRows ParseTimeImport(std::string_view text, char separator, int nDepths) {
-    return CheckedTimeRows(ParseExchangeText(text, separator, TimeLayoutColumns(nDepths)));
+    const std::vector<std::string> columns = TimeLayoutColumns(nDepths);
+    RowCollector rows(columns, 0, TimeLayoutDepthCount(nDepths));
+    CollectText(text, separator, rows);
+    return CheckedTimeRows(rows.Finish());
 }
 
 ExchangeRows ReadDepthImport(const fs::path& file, ExchangeFormat format) {
@@ -693,7 +733,8 @@ ExchangeRows ReadDepthImport(const fs::path& file, ExchangeFormat format) {
 }
 
 ExchangeRows ReadTimeImport(const fs::path& file, ExchangeFormat format, int nDepths) {
-    return CheckedTimeRows(ReadImportTable(file, format, TimeLayoutColumns(nDepths)));
+    return CheckedTimeRows(
+        ReadImportTable(file, format, TimeLayoutColumns(nDepths), TimeLayoutDepthCount(nDepths)));
 }
 
 std::optional<int> DepthCountFromText(std::string_view text) {

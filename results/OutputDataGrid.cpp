@@ -13,7 +13,35 @@ double CellValue(const std::string& text) {
     return ParseDouble(text).value_or(-1.0);
 }
 
+bool Blank(const std::string& text) {
+    return text.find_first_not_of(" \t") == std::string::npos;
+}
+
 }  // namespace
+
+std::optional<GridFault> GridProblem(const std::vector<GridRow>& rows) {
+    static constexpr const char* kColumns[] = {"time", "depth", "concentration"};
+    bool timed = false;  // a time has been given in a row above
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const GridRow& row = rows[r];
+        const int at = static_cast<int>(r);
+        const std::string number = "Row " + std::to_string(r + 1);
+        const std::string* cells[] = {&row.Time, &row.Depth, &row.Conc};
+        for (int c = 0; c < 3; ++c) {
+            const std::string& text = *cells[c];
+            if (!Blank(text) && !ParseDouble(text))
+                return GridFault{at, c,
+                                 number + ": the " + kColumns[c] + " \"" + text + "\" is not a number."};
+        }
+        // A typed -1 counts as an empty cell, as the reading takes it.
+        if (CellValue(row.Time) != -1.0) {
+            timed = true;
+        } else if (!timed && (CellValue(row.Depth) != -1.0 || CellValue(row.Conc) != -1.0)) {
+            return GridFault{at, 0, number + ": the row has no time, and no row above gives one."};
+        }
+    }
+    return std::nullopt;
+}
 
 bool ReadGridIntoSet(const std::vector<GridRow>& rows, const std::string& name, SOutput& set) {
     std::vector<SOutputTime> times;

@@ -2,6 +2,7 @@
 
 #include "model/OutputRecords.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,18 @@ struct GridRow {
 // When the rows hold at least one time, the set's name (uTime), nTimes, nDepths and times are replaced
 // and true is returned; otherwise the set is left as it was and false is returned.
 bool ReadGridIntoSet(const std::vector<GridRow>& rows, const std::string& name, SOutput& set);
+
+// What OK refuses in the rows before they are read, or nullopt when the grid can be kept as typed: a cell
+// whose text is not a number ("Row 2: the depth "abc" is not a number."), and a row with a depth or
+// concentration above the first time ("Row 1: the row has no time, and no row above gives one."), which the
+// reading would drop. Rows count from 1, as the grid numbers them. Empty cells (blanks only) are not refused;
+// a wholly empty row is ignored.
+struct GridFault {
+    int Row = 0;     // from 0, as in rows
+    int Column = 0;  // 0 time, 1 depth, 2 concentration
+    std::string Message;
+};
+std::optional<GridFault> GridProblem(const std::vector<GridRow>& rows);
 
 // The rows that show a set in the grid: one per output time and depth, times outer, each cell the
 // value's text by FormatNumber, followed by three empty rows.

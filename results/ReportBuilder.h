@@ -47,10 +47,11 @@ class ReportBuilder {
     void ListMaximumBaseConcentration();
     void ListConcentrations();
 
-    // The first line of the report while the model's results are from inputs changed since its run.
+    // The first line of the report while the model's results are from inputs changed since its run, or
+    // are results that the run found suspicious and the user kept.
     static constexpr std::string_view kStaleResultsText =
         "Model Results Need to be Recalculated: the results in this report were computed from inputs "
-        "that have changed since.";
+        "that have changed since, or were kept although the run found them suspicious.";
 
     // The text of the closing notice, under its heading " NOTICE ".
     static constexpr std::string_view kNoticeText =

@@ -366,7 +366,8 @@ void TMainForm::RunModelWindow(TDataForm& window) {
     // window keeps showing them, with the results line as it was.
     if (running && !completed) model = before;
     if (running && completed) {
-        window.SetResultsState(true);
+        // Results kept although the run found them suspicious (a question answered No) are not current.
+        window.SetResultsState(!FortranConvForm->KeptSuspiciousResults());
         model.DataSaved = false;
         window.ShowView(Preferences.InitialChart);
     }

@@ -1,7 +1,6 @@
 #include "controls/forms/CountEdit.h"
 
 #include "controls/ListNavigation.h"
-#include "platform/forms/Interaction.h"
 
 namespace quellix {
 
@@ -11,23 +10,25 @@ TCountEdit::TCountEdit(std::string whatCounted, int maximum, QWidget* parent)
 }
 
 void TCountEdit::SetCount(int count) {
+    // Applied first: the text written is checked against it.
+    Applied = std::max(count, 0);
     Writing = true;
     WriteValue(count);
     Writing = false;
-    Applied = std::max(count, 0);
+}
+
+QString TCountEdit::NumberProblem() const {
+    // The model's own count (applied) passes, whatever it is.
+    if (!CheckCount(Value(), Maximum).TooLarge || Value() == Applied) return {};
+    return QString::fromStdString(TooLargeCountText(WhatCounted, Maximum));
 }
 
 void TCountEdit::CountTyped() {
     if (Writing) return;
     const CountCheck check = CheckCount(Value(), Maximum);
-    if (check.TooLarge) {
-        UiInteraction().Message("Warning", QString::fromStdString(TooLargeCountText(WhatCounted, Maximum)),
-                                MessageIcon::Warning, MessageButtons::Ok);
-        Writing = true;
-        WriteValue(Applied);
-        Writing = false;
-        return;
-    }
+    // Refused when the edit is left or the dialog's OK is pressed (NumberProblem); the list keeps the
+    // count applied meanwhile.
+    if (check.TooLarge) return;
     if (check.Count == Applied) return;
     Applied = check.Count;
     emit CountChanged(Applied);

@@ -7,8 +7,10 @@
 namespace quellix {
 
 // The count edit beside a list: an integer edit whose count applies as it is typed. A negative count
-// counts as 0; a count above the list's maximum is refused with a message, and the edit goes back to
-// the count last applied.
+// counts as 0. A count above the list's maximum is not applied: the text stays as typed, marked, and
+// leaving the edit or the dialog's OK refuses it with "The number of layers cannot be more than 999."
+// (caption "Warning"), so that the digits typed so far are never taken for the count. A count above
+// the maximum that came from the model (SetCount) is taken as it is.
 class TCountEdit : public TIntegerEdit {
     Q_OBJECT
 
@@ -25,6 +27,9 @@ class TCountEdit : public TIntegerEdit {
   signals:
     // After the user changed the count to an accepted value different from the one applied before.
     void CountChanged(int count);
+
+  protected:
+    QString NumberProblem() const override;
 
   private:
     void CountTyped();

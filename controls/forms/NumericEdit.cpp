@@ -43,7 +43,7 @@ void TNumericEdit::MarkDiscardsInput(QWidget& control) {
 
 bool TNumericEdit::CheckNumbers(QWidget& container) {
     for (TNumericEdit* edit : container.findChildren<TNumericEdit*>()) {
-        if (!edit->isEnabled() || edit->HoldsNumber()) continue;
+        if (!edit->isEnabled() || edit->Takes()) continue;
         // Hidden by the dialog (an option not chosen) rather than by standing on another page: skipped.
         bool shown = true;
         for (QWidget* w = edit; w && w != &container; w = w->parentWidget()) {
@@ -72,8 +72,12 @@ void TNumericEdit::Refuse() {
 void TNumericEdit::ReportNotANumber() {
     SetMarked(true);
     Reporting = this;
-    UiInteraction().Message(window()->windowTitle(), "'" + text() + "' is not a valid number.",
-                            MessageIcon::Error, MessageButtons::Ok);
+    const QString problem = HoldsNumber() ? NumberProblem() : QString();
+    if (problem.isEmpty())
+        UiInteraction().Message(window()->windowTitle(), "'" + text() + "' is not a valid number.",
+                                MessageIcon::Error, MessageButtons::Ok);
+    else
+        UiInteraction().Message("Warning", problem, MessageIcon::Warning, MessageButtons::Ok);
     QTimer::singleShot(0, this, [this] {
         setFocus(Qt::OtherFocusReason);
         selectAll();
@@ -105,7 +109,7 @@ void TNumericEdit::InternalChange() {
     const std::string text = this->text().toStdString();
     const TextVerdict verdict = ChangeText(text);
     if (verdict == TextVerdict::Accepted) {
-        SetMarked(false);
+        SetMarked(!NumberProblem().isEmpty());
         emit UserOnChange();
         return;
     }
@@ -119,13 +123,14 @@ void TNumericEdit::InternalChange() {
 // ask: whether a text that is not a number gets its message (not when the focus goes to a control that
 // throws the input away).
 void TNumericEdit::InternalExit(bool ask) {
-    if (HoldsNumber()) {
+    if (Takes()) {
         ExitText(text().toStdString());
         emit UserOnChange();
         emit UserOnExit();
         return;
     }
-    // The text stays as typed and Value keeps the last number accepted: nothing is stored in its place.
+    // The text stays as typed and Value keeps the last number accepted (or, for a number the edit cannot
+    // take, the count edit keeps the count applied): nothing is stored in its place.
     SetMarked(true);
     Refuse();
     if (ask) ReportNotANumber();

@@ -19,6 +19,9 @@ namespace quellix {
 // number, or is empty, changes no number: the message "'<text>' is not a valid number." (with the
 // window's caption) is shown, the focus comes back to the edit and Value keeps the last accepted number
 // (OnInvalidData); otherwise the leave raises UserOnExit.
+// A number the derived edit cannot take (NumberProblem: a count above its list's maximum) is treated
+// alike: the text stays as typed and marked, and leaving or CheckNumbers shows the edit's own message
+// (caption "Warning") instead.
 // Leaving for a button that discards the dialog's input (MarkDiscardsInput, Cancel) asks nothing.
 // Switching to another window or opening a popup menu does not count as leaving, and neither does
 // closing a dialog with Enter, so a dialog's OK handler checks its edits with CheckNumbers first.
@@ -43,9 +46,9 @@ class TNumericEdit : public QLineEdit {
     bool IsMarked() const { return Marked; }
 
     // Before a dialog takes its numbers: the first edit inside container (that is enabled and not hidden
-    // other than by being on another page of a tab or stack) whose text is not a number gets the
-    // message and the focus, its page brought to the front; false then. True when every edit holds a
-    // number.
+    // other than by being on another page of a tab or stack) whose text is not a number, or is a number
+    // it cannot take, gets the message and the focus, its page brought to the front; false then. True
+    // when every edit holds a number it takes.
     static bool CheckNumbers(QWidget& container);
 
     // A control to which leaving an edit asks nothing, as it throws the typed input away (Cancel).
@@ -71,6 +74,8 @@ class TNumericEdit : public QLineEdit {
     virtual const std::string& LastText() const = 0;
     virtual bool Converts(std::string_view text) const = 0;
     virtual bool CanContinue(std::string_view text) const = 0;
+    // The message that refuses the number the text holds, or empty when the edit takes it.
+    virtual QString NumberProblem() const { return {}; }
 
     // Shows a text that the derived edit's rules have just stored as the last valid one.
     void ShowText(const std::string& text);
@@ -80,6 +85,8 @@ class TNumericEdit : public QLineEdit {
     void InternalExit(bool ask);
     void Refuse();
     void SetMarked(bool marked);
+    // Whether the text is a number that the edit takes.
+    bool Takes() const { return HoldsNumber() && NumberProblem().isEmpty(); }
     // The message about the shown text; the focus comes back to the edit once the leave is over.
     void ReportNotANumber();
 

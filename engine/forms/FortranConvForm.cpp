@@ -90,6 +90,7 @@ TFortranConvForm::TFortranConvForm(QWidget* parent)
 }
 
 bool TFortranConvForm::RunClick(ModelDocument& model) {
+    Declined = false;
     ShowPercent();
     // The window, just shown, is drawn before the run takes the thread.
     SinceEvents.invalidate();
@@ -136,8 +137,11 @@ void TFortranConvForm::ShowError(const std::string& caption, const std::string& 
 }
 
 bool TFortranConvForm::AskYesNo(const std::string& caption, const std::string& text) {
-    return UiInteraction().Message(QString::fromStdString(caption), QString::fromStdString(text),
-                                   MessageIcon::Error, MessageButtons::YesNo) == MessageAnswer::Yes;
+    // The run's only question is whether to compute a suspicious time again: No keeps its results.
+    const bool yes = UiInteraction().Message(QString::fromStdString(caption), QString::fromStdString(text),
+                                             MessageIcon::Error, MessageButtons::YesNo) == MessageAnswer::Yes;
+    if (!yes) Declined = true;
+    return yes;
 }
 
 void TFortranConvForm::OkBtnClick() {

@@ -39,6 +39,9 @@ class TFortranConvForm : public QDialog, public RunUi {
     void ShowError(const std::string& caption, const std::string& text) override;
     bool AskYesNo(const std::string& caption, const std::string& text) override;
 
+    // Whether the last run kept results it found suspicious: a question of the run was answered No.
+    bool KeptSuspiciousResults() const { return Declined; }
+
     void OkBtnClick();
     void CancelBtnClick();
 
@@ -61,6 +64,7 @@ class TFortranConvForm : public QDialog, public RunUi {
     void KeepPainted();
 
     int ShownPercent = -1;
+    bool Declined = false;
     QElapsedTimer SinceEvents;
 };
 

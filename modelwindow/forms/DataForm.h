@@ -184,7 +184,8 @@ class TDataForm : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // After an accepted input dialog: the model is unsaved and its results out of date.
+    // After an accepted input dialog, once its records are taken: the model is unsaved and its results
+    // out of date; a report on show is written again.
     void MarkEdited();
     // Shows a liner editor on copies of the model and takes its build back on OK; landfillType is the
     // editor's LandfillType (4 single-liner, 3 double-liner). A null editor does nothing.

@@ -18,6 +18,7 @@
 #include "modelwindow/forms/RunForm.h"
 #include "modelwindow/forms/TimeVaryingPropertiesForm.h"
 #include "platform/forms/Interaction.h"
+#include "results/forms/ReportView.h"
 
 #include <cmath>
 
@@ -38,6 +39,9 @@ bool ShowInputDialog(QPointer<Dialog>& global, Dialog& dialog) {
 void TDataForm::MarkEdited() {
     Model.DataSaved = false;
     SetResultsState(false);
+    // A report on show is written again, so that what it shows, prints and saves lists the inputs just
+    // taken, under the line that says its results are not theirs. Called once the records are taken.
+    if (!WPRichText->isHidden()) ListOutput();
 }
 
 void TDataForm::GeneralDataMenuItemClick() {
@@ -47,12 +51,12 @@ void TDataForm::GeneralDataMenuItemClick() {
     dialog.VariableProperties = Model.VariableProperties;
     const int oldCount = Model.GeneralData.nLayers;
     if (!ShowInputDialog(GeneralDataForm, dialog)) return;
-    MarkEdited();
     Model.GeneralData = dialog.GeneralData;
     // The layer list cannot have a negative length; the dialog's count edit gives none, a model could.
     Model.GeneralData.nLayers = std::max(Model.GeneralData.nLayers, 0);
     if (Model.GeneralData.nLayers != oldCount) ResizeLayerList(Model.LayerList, Model.GeneralData.nLayers);
     SetCaption();
+    MarkEdited();
     RepaintModel();
 }
 
@@ -67,9 +71,9 @@ void TDataForm::EditLayerData(int layer) {
     dialog.LayerCount = Model.GeneralData.nLayers;
     dialog.Layers = Model.LayerList;
     if (!ShowInputDialog(LayerDataForm, dialog)) return;
-    MarkEdited();
     Model.LayerList = dialog.Layers;
     ApplyLayerData(Model);
+    MarkEdited();
     RepaintModel();
 }
 
@@ -79,9 +83,9 @@ void TDataForm::BoundaryDataMenuItemClick() {
     dialog.BoundaryData = Model.BoundaryData;
     dialog.VariableProperties = Model.VariableProperties;
     if (!ShowInputDialog(BoundaryConditionForm, dialog)) return;
-    MarkEdited();
     Model.BoundaryData = dialog.BoundaryData;
     ApplyBoundaryData(Model);
+    MarkEdited();
     RepaintModel();
 }
 
@@ -89,9 +93,9 @@ void TDataForm::Printmassinthebase2Click() {
     TPrintMassForm dialog(this, Owner.HelpFile());
     dialog.PrintMassInBase = Model.PrintMassInBase;
     if (!ShowInputDialog(PrintMassForm, dialog)) return;
-    MarkEdited();
     Model.PrintMassInBase = dialog.PrintMassInBase;
     SetFeatureCheck(SpecialFeature::PrintMassInBase, Model.PrintMassInBase);
+    MarkEdited();
     RepaintModel();
 }
 
@@ -99,10 +103,10 @@ void TDataForm::MaximumSublayerThickness2Click() {
     TMaxLayerThicknessForm dialog(this, Owner.HelpFile());
     dialog.MaxThickness = Model.MaxThickness;
     if (!ShowInputDialog(MaxLayerThicknessForm, dialog)) return;
-    MarkEdited();
     Model.MaxThickness = dialog.MaxThickness;
     Model.MaxThicknessSpecified = MaxThicknessIsSpecified(Model.MaxThickness);
     SetFeatureCheck(SpecialFeature::MaxSublayerThickness, Model.MaxThicknessSpecified);
+    MarkEdited();
     RepaintModel();
 }
 
@@ -116,11 +120,11 @@ void TDataForm::InitialConcentrationProfile2Click() {
     dialog.uConc = Model.uConc;
     dialog.PrintMassInBase = Model.PrintMassInBase;
     if (!ShowInputDialog(ConcProfileForm, dialog)) return;
-    MarkEdited();
     Model.ProfileData = dialog.ProfileData;
     Model.ProfileGroupList = dialog.ProfileGroupList;
     Model.ConcProfile = ProfileIsPresent(Model.ProfileData);
     SetFeatureCheck(SpecialFeature::InitialProfile, Model.ConcProfile);
+    MarkEdited();
     RepaintModel();
 }
 void TDataForm::NonLinearSorption2Click() {
@@ -130,11 +134,11 @@ void TDataForm::NonLinearSorption2Click() {
     dialog.NumLayers = Model.GeneralData.nLayers;
     dialog.SorptionType = Model.SorptionType;
     if (!ShowInputDialog(NonLinearForm, dialog)) return;
-    MarkEdited();
     Model.SorptionType = dialog.SorptionType;
     Model.FreundlichData = dialog.FreundlichData;
     Model.LangmuirData = dialog.LangmuirData;
     SetFeatureCheck(SpecialFeature::NonLinearSorption, Model.SorptionType != 0);
+    MarkEdited();
     RepaintModel();
 }
 void TDataForm::PassiveSink2Click() {
@@ -161,7 +165,6 @@ void TDataForm::PassiveSink2Click() {
         dialog.SetLandfillSheetVisible(true);
     }
     if (!ShowInputDialog(PassiveSinkForm, dialog)) return;
-    MarkEdited();
     Model.SinkList = dialog.SinkList;
     Model.PhaseChange = dialog.PhaseChange;
     Model.InFlow = dialog.InFlow;
@@ -173,6 +176,7 @@ void TDataForm::PassiveSink2Click() {
     }
     Model.PassiveSink = PassiveSinkIsPresent(Model.SinkList);
     SetFeatureCheck(SpecialFeature::PassiveSink, Model.PassiveSink);
+    MarkEdited();
     RepaintModel();
 }
 void TDataForm::TimeVaryingProperties2Click() {
@@ -185,7 +189,6 @@ void TDataForm::TimeVaryingProperties2Click() {
     dialog.setWindowTitle(Model.PassiveSink ? "Time-varying Properties and Passive Sink"
                                             : "Time-varying Properties");
     if (!ShowInputDialog(TimeVaryingPropertiesForm, dialog)) return;
-    MarkEdited();
     Model.VariableData = dialog.VariableData;
     Model.SinkList = dialog.SinkList;
     if (TimeVaryingIsPresent(Model.VariableData)) {
@@ -199,6 +202,7 @@ void TDataForm::TimeVaryingProperties2Click() {
     }
     // The dialog may have switched the passive sinks too.
     SetFeatureChecks();
+    MarkEdited();
     RepaintModel();
 }
 
@@ -208,11 +212,11 @@ void TDataForm::RadioactiveBiologicalDecay2Click() {
     dialog.DecayGrpList = Model.DecayGrpList;
     dialog.uDepth = Model.uDepth;
     if (!ShowInputDialog(DecayForm, dialog)) return;
-    MarkEdited();
     Model.DecayData = dialog.DecayData;
     Model.DecayGrpList = dialog.DecayGrpList;
     Model.DecayPresent = DecayIsPresent(Model.DecayData);
     SetFeatureCheck(SpecialFeature::Decay, Model.DecayPresent);
+    MarkEdited();
     RepaintModel();
 }
 
@@ -228,6 +232,7 @@ void TDataForm::MonteCarloSimulation2Click() {
     if (EditMonteCarloVariables(true)) {
         Model.MonteCarlo = Model.NSim >= 1;
         SetFeatureCheck(SpecialFeature::MonteCarlo, Model.MonteCarlo);
+        MarkEdited();
         RepaintModel();
     }
 }
@@ -244,6 +249,7 @@ void TDataForm::SensitivityAnalysis2Click() {
     if (EditMonteCarloVariables(false)) {
         Model.SensitivityAnalysis = Model.NSim >= 1;
         SetFeatureCheck(SpecialFeature::Sensitivity, Model.SensitivityAnalysis);
+        MarkEdited();
         RepaintModel();
     }
 }
@@ -259,7 +265,6 @@ bool TDataForm::EditMonteCarloVariables(bool monteCarlo) {
     dialog.MonteVarList = Model.MonteVarList;
     dialog.NumLayers = Model.GeneralData.nLayers;
     if (!ShowInputDialog(MonteCarloSimulationForm, dialog)) return false;
-    MarkEdited();
     Model.NSim = dialog.NSim;
     Model.NVar = dialog.NVar;
     Model.NRange = dialog.NRange;

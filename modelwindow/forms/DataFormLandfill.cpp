@@ -50,7 +50,6 @@ void TDataForm::EditLandfill(std::unique_ptr<TLandfillEditor> editor, int landfi
     editor->ModelUnits = {Model.uDepth, Model.uTime, Model.uConc, Model.Units};
     if (UiInteraction().Exec(*editor) != QDialog::Accepted) return;
 
-    MarkEdited();
     Model.LandfillType = landfillType;
     Model.LandfillData = editor->LandfillData;
     Model.GeneralData = editor->GeneralData;
@@ -82,6 +81,7 @@ void TDataForm::EditLandfill(std::unique_ptr<TLandfillEditor> editor, int landfi
         SetFeatureCheck(SpecialFeature::PassiveSink, false);
     }
     SetCaption();
+    MarkEdited();
     RepaintModel();
 }
 

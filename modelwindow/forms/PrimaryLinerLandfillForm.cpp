@@ -222,8 +222,8 @@ void TPrimaryLinerLandfillForm::ConnectHandlers() {
 
     for (QPushButton* button : {Geomembrane->DorvLeakageBtn, Geomembrane->LeakageBtn, CalcHorzFlow})
         connect(button, &QPushButton::clicked, this, &TPrimaryLinerLandfillForm::CalculateClick);
-    // The leakage shown is that of the inputs it was calculated from.
-    OnUserEdit(*this, *this, [this] { Geomembrane->ClearLeakage(); });
+    // The leakage and the horizontal velocity shown are those of the inputs they were calculated from.
+    OnUserEdit(*this, *this, [this] { ClearCalculated(); });
     connect(PageControl, &QTabWidget::currentChanged, this, [this](int index) {
         if (PageControl->widget(index) == OutflowVelocityTab) OutflowVelocityTabShow();
     });
@@ -355,13 +355,20 @@ void TPrimaryLinerLandfillForm::DrawLayerSymbols() {
 bool TPrimaryLinerLandfillForm::BuildLandfillModel() {
     LastBuild = BuildSingleLinerModel(Records, LandfillKind, ModelUnits, Context.Preferences);
     if (!TakeBuild(LastBuild)) {
-        Geomembrane->ClearLeakage();
+        ClearCalculated();
         return false;
     }
     Geomembrane->ShowLeakage(LastBuild.DorvDarcyEdit, LastBuild.Leakage);
     if (LastBuild.HorzCalculatedVelocity)
         HorzCalculatedVelocity->setText(Text(*LastBuild.HorzCalculatedVelocity));
+    else
+        HorzCalculatedVelocity->clear();
     return true;
+}
+
+void TPrimaryLinerLandfillForm::ClearCalculated() {
+    Geomembrane->ClearLeakage();
+    HorzCalculatedVelocity->clear();
 }
 
 void TPrimaryLinerLandfillForm::OutflowVelocityTabShow() {

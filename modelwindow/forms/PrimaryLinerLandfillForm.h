@@ -138,6 +138,8 @@ class TPrimaryLinerLandfillForm : public TLandfillEditor {
     void OKBtnClick() override;
     // The Calculate buttons (LEAK sheet, Giroud sheet, horizontal heads).
     void CalculateClick();
+    // Empties the calculated leakage and horizontal velocity, which no longer belong to the inputs.
+    void ClearCalculated();
 
     // The last build, for the Outflow tab.
     SingleLinerBuild LastBuild;

@@ -1,5 +1,7 @@
 #include "results/forms/CreateOutputDataForm.h"
 
+#include "platform/forms/Interaction.h"
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -57,7 +59,7 @@ TCreateOutputDataForm::TCreateOutputDataForm(QWidget* owner, const QString& capt
     connect(LastBtn, &QPushButton::clicked, this, &TCreateOutputDataForm::LastBtnClick);
 
     const Buttons buttons =
-        NewButtons({"BitBtn1", "OK", "BitBtn2", "Cancel", "BitBtn3", "Help"}, [this] { accept(); });
+        NewButtons({"BitBtn1", "OK", "BitBtn2", "Cancel", "BitBtn3", "Help"}, [this] { OkBtnClick(); });
     BitBtn1 = buttons.Ok;
     BitBtn2 = buttons.Cancel;
     BitBtn3 = buttons.Help;
@@ -95,6 +97,18 @@ std::vector<GridRow> TCreateOutputDataForm::Rows() const {
     for (int row = 0; row < DataGrid->rowCount(); ++row)
         rows.push_back({CellText(*DataGrid, row, 0), CellText(*DataGrid, row, 1), CellText(*DataGrid, row, 2)});
     return rows;
+}
+
+void TCreateOutputDataForm::OkBtnClick() {
+    // A cell the grid could not keep as typed is named, and shown, before anything is read.
+    if (const std::optional<GridFault> fault = GridProblem(Rows())) {
+        UiInteraction().Message(windowTitle(), QString::fromStdString(fault->Message), MessageIcon::Error,
+                                MessageButtons::Ok);
+        DataGrid->setCurrentCell(fault->Row, fault->Column);
+        DataGrid->setFocus();
+        return;
+    }
+    accept();
 }
 
 void TCreateOutputDataForm::AddRowBtnClick() {

@@ -14,7 +14,8 @@ namespace quellix {
 
 // The grid dialog of a comparison data set: its name and a grid of time, depth and concentration
 // cells, four empty rows at start. The caller gives the caption ("Create Output Data", "Edit Imported
-// Output Data"), fills Name and the rows before showing it and reads them after OK.
+// Output Data"), fills Name and the rows before showing it and reads them after OK. OK refuses, with
+// a message naming the row, a grid that GridProblem finds fault with.
 class TCreateOutputDataForm : public TInputDialog {
     Q_OBJECT
 
@@ -26,6 +27,7 @@ class TCreateOutputDataForm : public TInputDialog {
     // The cells of every row, top down (an empty cell gives an empty text).
     std::vector<GridRow> Rows() const;
 
+    void OkBtnClick();
     void AddRowBtnClick();
     void RemoveRowBtnClick();
     void FirstBtnClick();

@@ -8,6 +8,7 @@
 #include "tests/support/ScriptedInteraction.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QButtonGroup>
 #include <QLineEdit>
 #include <QPushButton>
@@ -86,15 +87,74 @@ TEST_F(InputToolkitTest, CountEditAppliesTypedCountsAndRefusesTooLargeOnes) {
     EXPECT_EQ(changed.at(0).at(0).toInt(), 1);
     EXPECT_EQ(changed.at(1).at(0).toInt(), 12);
 
-    Script.ExpectMessage("Warning", "The number of times cannot be more than 50.", MessageAnswer::Ok);
+    // A key that takes the count above the maximum is kept, and the edit marked; the list keeps the
+    // count applied, and no message interrupts the typing.
     QTest::keyClicks(&edit, "0");
     EXPECT_EQ(edit.Count(), 12);
-    EXPECT_EQ(edit.text(), "12") << "the edit goes back to the count applied";
+    EXPECT_EQ(edit.text(), "120") << "the text stays as typed";
+    EXPECT_TRUE(edit.IsMarked());
     EXPECT_EQ(changed.count(), 2);
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    EXPECT_FALSE(edit.IsMarked());
+    EXPECT_EQ(changed.count(), 2) << "12 again is no change";
 
     edit.selectAll();
     QTest::keyClicks(&edit, "-4");
     EXPECT_EQ(edit.Count(), 0) << "a negative count counts as 0";
+}
+
+// A count above the maximum is refused when the edit is left and when the dialog's OK checks its
+// numbers, with the text kept as typed; the model's own count above the maximum passes.
+TEST_F(InputToolkitTest, ACountAboveTheMaximumIsRefusedAtTabAndOkNotWhileTyping) {
+    QWidget window;
+    window.setWindowTitle("General Data");
+    auto* edit = new TCountEdit("layers", 999, &window);
+    auto* next = new QPushButton("Next", &window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(edit);
+    layout->addWidget(next);
+    edit->SetCount(7);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+    QTest::keyClicks(edit, "1234");
+    EXPECT_EQ(edit->text(), "1234");
+    EXPECT_EQ(edit->Count(), 123) << "the count applied last, while the digits were typed";
+
+    Script.ExpectMessage("Warning", "The number of layers cannot be more than 999.", MessageAnswer::Ok);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    Script.Verify();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(edit->hasFocus()) << "the focus comes back to the edit";
+    EXPECT_EQ(edit->text(), "1234");
+
+    Script.ExpectMessage("Warning", "The number of layers cannot be more than 999.", MessageAnswer::Ok);
+    EXPECT_FALSE(TNumericEdit::CheckNumbers(window));
+    Script.Verify();
+    EXPECT_EQ(edit->text(), "1234");
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(edit->selectedText(), "1234") << "the text is selected for typing over";
+    edit->end(false);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_EQ(edit->Count(), 123);
+    EXPECT_TRUE(TNumericEdit::CheckNumbers(window));
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_TRUE(next->hasFocus());
+
+    // A stored count above the maximum is shown and passes as it is; typing another one does not.
+    edit->SetCount(1500);
+    EXPECT_FALSE(edit->IsMarked());
+    EXPECT_TRUE(TNumericEdit::CheckNumbers(window));
+    edit->setText("1501");
+    EXPECT_TRUE(edit->IsMarked());
+    EXPECT_EQ(edit->Count(), 1500);
+    Script.ExpectMessage("Warning", "The number of layers cannot be more than 999.", MessageAnswer::Ok);
+    EXPECT_FALSE(TNumericEdit::CheckNumbers(window));
+    Script.Verify();
+    QCoreApplication::processEvents();
 }
 
 TEST_F(InputToolkitTest, UnitComboTakesTypedItemsAndKeepsAGivenTextAsItIs) {

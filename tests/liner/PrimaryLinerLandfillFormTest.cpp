@@ -268,6 +268,45 @@ TEST_F(PrimaryLinerFormTest, ALeakageAnswerGoesWhenItsMethodOrInputsChangeOrTheC
     }
 }
 
+// The horizontal flow calculated on the heads tab goes as the leakage answers do: once any input, unit
+// or switch changes, or the next calculation fails.
+TEST_F(PrimaryLinerFormTest, TheCalculatedHorizontalVelocityGoesWhenItsInputsChange) {
+    struct Case {
+        const char* What;
+        std::function<void(TPrimaryLinerLandfillForm&)> Change;
+    };
+    const Case cases[] = {
+        {"a head typed", [](TPrimaryLinerLandfillForm& f) { Type(f, "HorzWasteHead", "3"); }},
+        {"the distance typed", [](TPrimaryLinerLandfillForm& f) { Type(f, "HorzHeadDistance", "12"); }},
+        {"a unit chosen",
+         [](TPrimaryLinerLandfillForm& f) {
+             auto& unit = Control<TUnitCombo>(f, "uHorzHeadDistance");
+             unit.setCurrentIndex(unit.findText("ft"));
+             emit unit.activated(unit.currentIndex());
+         }},
+        {"an input of another tab typed",
+         [](TPrimaryLinerLandfillForm& f) { Type(f, "LinerThicknessE", "2"); }},
+        {"the liner switched off", [](TPrimaryLinerLandfillForm& f) { Choose(f, "PrimaryLinerGroup", 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        Landfill.pGeomembrane = 0;
+        Landfill.pLiner = 1;
+        Landfill.Aquifer.Thickness = 10;
+        Landfill.Aquifer.Velocity = 0.1;
+        Landfill.Head.Landfill = 2;
+        Landfill.Head.Aquifer = 1;
+        auto form = OpenKind(1);
+        ClickButton(*form, "CalcHorzFlow");
+        Script.Verify();
+        ASSERT_FALSE(Control<QLineEdit>(*form, "HorzCalculatedVelocity").text().isEmpty())
+            << "the first calculation gives an answer";
+        c.Change(*form);
+        Script.Verify();
+        EXPECT_EQ(Control<QLineEdit>(*form, "HorzCalculatedVelocity").text(), "");
+    }
+}
+
 TEST_F(PrimaryLinerFormTest, PermeationAndCflagAreStoredAsTheirWholeNumbers) {
     struct Case {
         int PermeationItem;  // -1: none selected

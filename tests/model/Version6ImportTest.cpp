@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -162,9 +163,9 @@ TEST(Version6Import, SectionedFixtureImportsFieldByField) {
                {FIELD(LayerList[0].Fractures.Thickness1), 20.0},
                {FIELD(LayerList[0].Fractures.uThickness), "um"s},
                {FIELD(LayerList[0].Fractures.Number1), 12},
-               // Set 2 is in the units of set 1: its own unit words are dropped.
-               {FIELD(LayerList[0].Fractures.Spacing2), 2.5},
-               {FIELD(LayerList[0].Fractures.Thickness2), 30.0},
+               // Set 2 is written in its own units (2.5 ft, 30 mm) and stored in those of set 1.
+               {FIELD(LayerList[0].Fractures.Spacing2), 0.762},
+               {FIELD(LayerList[0].Fractures.Thickness2), 30000.0},
                {FIELD(LayerList[0].Fractures.Number2), 15},
                {FIELD(LayerList[0].Fractures.Spacing3), 0.0},
                {FIELD(LayerList[0].Fractures.Number3), 10},
@@ -252,6 +253,59 @@ TEST(Version6Import, SectionedFixtureImportsFieldByField) {
                {FIELD(GeneralData.uMaxDepth), "cm"s},
                {FIELD(Units.VelocityUnit), "cm/a"s},
            });
+}
+
+// The record holds one spacing and one opening unit for all fracture sets: each set's values are read
+// with the unit written beside them and stored in the units of set 1.
+TEST(Version6Import, EveryFractureSetIsReadInTheUnitWrittenForIt) {
+    std::ifstream in(FixtureFolder() / "v6-sectioned.in", std::ios::binary);
+    const std::string fixture =
+        Lf(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    const std::string sets =
+        "2                         Number of fracture sets\n"
+        "1 m 1.5 m                 Fracture spacing, set 1\n"
+        "10 um 20 um               Fracture opening, set 1\n"
+        "12                        Number of terms, set 1\n"
+        "2 m 2.5 ft                Fracture spacing, set 2\n"
+        "20 um 30 mm               Fracture opening, set 2\n"
+        "15                        Number of terms, set 2\n";
+    ASSERT_NE(fixture.find(sets), std::string::npos);
+    struct Case {
+        const char* Name;
+        std::string Sets;  // from the number of sets to the last number of terms
+        double Spacing1, Opening1, Spacing2, Opening2, Spacing3, Opening3;
+        std::string uSpacing, uOpening;
+    };
+    const std::vector<Case> cases = {
+        {"three sets, each in other units",
+         "3\n0 cm 50 cm\n0 mm 0.5 mm\n12\n0 m 1.5 m\n0 um 20 um\n15\n0 ft 1 ft\n0 cm 0.5 cm\n9\n", 50, 0.5,
+         150, 0.02, 30.48, 5, "cm", "mm"},
+        {"the units of set 1 throughout: kept exactly",
+         "3\n0 m 1.5 m\n0 mm 0.3 mm\n12\n0 m 2.7 m\n0 mm 0.7 mm\n15\n"
+         "0 m 3.1 m\n0 mm 0.9 mm\n9\n",
+         1.5, 0.3, 2.7, 0.7, 3.1, 0.9, "m", "mm"},
+        {"micrometres written with the Windows-1252 micro sign",
+         "2\n0 m 1 m\n0 mm 0.03 mm\n12\n0 m 100 cm\n0 \xB5m 30 \xB5m\n15\n", 1, 0.03, 1, 0.03, 0, 0, "m",
+         "mm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string text = fixture;
+        text.replace(text.find(sets), sets.size(), c.Sets);
+        const Version6Result r = ImportVersion6Contents(text, std::nullopt, SPref{}, 1);
+        ASSERT_EQ(r.Status, Version6Status::Imported) << (r.Stop ? r.Stop->Line : 0);
+        ExpectFields(r.Model, {
+                                  {FIELD(LayerList[0].Fractures.Spacing1), c.Spacing1},
+                                  {FIELD(LayerList[0].Fractures.Thickness1), c.Opening1},
+                                  {FIELD(LayerList[0].Fractures.Spacing2), c.Spacing2},
+                                  {FIELD(LayerList[0].Fractures.Thickness2), c.Opening2},
+                                  {FIELD(LayerList[0].Fractures.Spacing3), c.Spacing3},
+                                  {FIELD(LayerList[0].Fractures.Thickness3), c.Opening3},
+                                  {FIELD(LayerList[0].Fractures.uSpacing), c.uSpacing},
+                                  {FIELD(LayerList[0].Fractures.uThickness), c.uOpening},
+                                  {FIELD(LayerList[0].Fractures.Dispersion), 0.002},
+                              });
+    }
 }
 
 TEST(Version6Import, SectionedFixtureWithTimeVaryingPropertiesAndSinks) {

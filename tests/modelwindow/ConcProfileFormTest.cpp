@@ -361,11 +361,14 @@ TEST_F(ConcProfileFormTest, CountEditRefusesWhatItCannotTake) {
     form.nDepthIntervalsE->setText("03");
     EXPECT_EQ(form.ProfileGroupList, input.Groups);
 
+    form.nDepthIntervalsE->setText("20000");
+    EXPECT_EQ(form.nDepthIntervalsE->text(), "20000") << "kept as typed";
+    EXPECT_EQ(form.ProfileGroupList.size(), 3U);
     Script.ExpectMessage("Warning", "The number of depth intervals cannot be more than 10000.",
                          MessageAnswer::Ok);
-    form.nDepthIntervalsE->setText("20000");
-    EXPECT_EQ(form.nDepthIntervalsE->text(), "3");
-    EXPECT_EQ(form.ProfileGroupList.size(), 3U);
+    ClickButton(form, "OKBtn");
+    Script.Verify();
+    EXPECT_NE(form.result(), QDialog::Accepted) << "OK refuses it";
 
     // A negative count empties the list like 0 and is handed back as 0.
     form.nDepthIntervalsE->setText("-5");

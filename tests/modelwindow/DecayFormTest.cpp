@@ -219,10 +219,14 @@ TEST_F(DecayFormTest, ACountAboveTheMaximumIsRefused) {
     const DecayInput input;
     TDecayForm form(nullptr, "help.chm");
     Open(form, input);
-    Script.ExpectMessage("Warning", "The number of depth ranges cannot be more than 999.", MessageAnswer::Ok);
     form.NDepthRanges->setText("1000");
-    EXPECT_EQ(form.NDepthRanges->text(), "3");
+    EXPECT_EQ(form.NDepthRanges->text(), "1000") << "kept as typed";
     EXPECT_EQ(form.NumRanges, 3);
+    Script.ExpectMessage("Warning", "The number of depth ranges cannot be more than 999.", MessageAnswer::Ok);
+    ClickButton(form, "OKBtn");
+    Script.Verify();
+    EXPECT_NE(form.result(), QDialog::Accepted) << "OK refuses it";
+    form.NDepthRanges->setText("3");
     ClickButton(form, "OKBtn");
     EXPECT_EQ(form.DecayData.NRanges, 3);
     EXPECT_EQ(form.DecayGrpList, input.Ranges);

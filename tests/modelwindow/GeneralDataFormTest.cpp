@@ -10,12 +10,15 @@
 #include "controls/forms/RadioGroup.h"
 #include "controls/forms/UnitCombo.h"
 #include "tests/support/ScriptedInteraction.h"
+#include "tests/support/TempDir.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -204,15 +207,34 @@ TEST_F(GeneralDataFormTest, NegativeLayerCountIsRefusedAtOk) {
     }
 }
 
-TEST_F(GeneralDataFormTest, LayerCountAboveTheLimitIsRefusedAndGoesBack) {
-    SGeneralData in = DistinctGeneralData();
+// 1234 typed as the number of layers stays as typed, and OK refuses it rather than storing the 123 that
+// the first three digits made; the count mended, OK takes it.
+TEST_F(GeneralDataFormTest, LayerCountAboveTheLimitIsKeptAsTypedAndRefusedAtOk) {
+    const SGeneralData in = DistinctGeneralData();
     auto form = Shown(in);
-    Script.ExpectMessage("Warning", "The number of layers cannot be more than 999.", MessageAnswer::Ok);
-    form->NLayers->setText("1000");
+    form->NLayers->selectAll();
+    QTest::keyClicks(form->NLayers, "1234");
     Script.Verify();
-    EXPECT_EQ(form->NLayers->text(), "7");
+    EXPECT_EQ(form->NLayers->text(), "1234");
+    EXPECT_TRUE(form->NLayers->IsMarked());
+    // An image of the marked edit, to be looked at, in the build folder.
+    const std::filesystem::path images = test::BinaryDir() / "tests" / "modelwindow" / "artefacts";
+    std::filesystem::create_directories(images);
+    EXPECT_TRUE(form->grab().save(QString::fromStdString((images / "layer-count-1234.png").string()), "PNG"));
+    Script.ExpectMessage("Warning", "The number of layers cannot be more than 999.", MessageAnswer::Ok);
     ClickButton(*form, "OkBtn");
-    EXPECT_EQ(form->GeneralData.nLayers, 7);
+    Script.Verify();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->result(), 0) << "not closed";
+    EXPECT_EQ(form->GeneralData, in) << "nothing is taken";
+    EXPECT_EQ(form->NLayers->text(), "1234");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->focusWidget(), form->NLayers);
+    form->NLayers->end(false);
+    QTest::keyClick(form->NLayers, Qt::Key_Backspace);
+    ClickButton(*form, "OkBtn");
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(form->GeneralData.nLayers, 123);
 }
 
 // A negative maximum depth is refused at OK, naming the field, with the dialog left open and the copy

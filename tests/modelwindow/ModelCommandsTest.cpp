@@ -3,7 +3,9 @@
 #include "engine/forms/FortranConvForm.h"
 #include "model/ModelDefaults.h"
 #include "model/ModelStorage.h"
+#include "model/Units.h"
 #include "modelwindow/forms/DataForm.h"
+#include "modelwindow/forms/GeneralDataForm.h"
 #include "modelwindow/forms/ModelChooserForms.h"
 #include "modelwindow/forms/NewModelForm.h"
 #include "modelwindow/forms/RunForm.h"
@@ -11,6 +13,7 @@
 #include "results/ReportBuilder.h"
 #include "results/forms/ChartPanel.h"
 #include "results/forms/ReportView.h"
+#include "tests/engine/EngineModels.h"
 #include "tests/support/MainFormFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -647,6 +650,125 @@ TEST_F(ModelCommandsTest, ResultsOfChangedInputsAreMarkedInTheReportAndAfterReop
     ASSERT_TRUE(reopened);
     EXPECT_EQ(reopened->OutputTitleLabel->text(), "Model Results");
     EXPECT_EQ(reportText(*reopened).find(stale), std::string::npos);
+}
+
+// A report on show while an input changes is written again at once: what it shows, saves as PDF and
+// prints lists the new input under the line that its results need to be recalculated.
+TEST_F(ModelCommandsTest, AReportOnShowIsWrittenAgainWhenAnInputChanges) {
+    const std::string stale(ReportBuilder::kStaleResultsText);
+    std::unique_ptr<TMainForm> main = StartWithProject();
+    Script.ExpectDialog("NewModelForm", ChoosePicture(2));
+    main->NewModelBtnClick();
+    QPointer<TDataForm> window = DataForm.data();
+    ASSERT_TRUE(window);
+    MakeRunnable(window->Model, 10);
+    window->Run1Click();
+    Script.Verify();
+    ASSERT_TRUE(window->WPRichText->isVisibleTo(window)) << "Initial Chart 4: the report";
+    const auto shown = [&] { return window->WPRichText->Document().toPlainText().toStdString(); };
+    EXPECT_EQ(shown().find(stale), std::string::npos);
+
+    Script.ExpectDialog("GeneralDataForm", [](QDialog& dialog) {
+        auto& form = dynamic_cast<TGeneralDataForm&>(dialog);
+        form.Title->setText("Cell 7 after the change");
+        form.OkBtn->click();
+    });
+    window->GeneralDataMenuItemClick();
+    Script.Verify();
+    EXPECT_EQ(window->OutputTitleLabel->text(), "Model Results Need to be Recalculated");
+    EXPECT_EQ(shown().rfind(stale, 0), 0u) << "the report on screen begins with the line";
+    EXPECT_NE(shown().find("Cell 7 after the change"), std::string::npos) << "and lists the new input";
+    const fs::path images = test::BinaryDir() / "tests" / "modelwindow" / "artefacts";
+    fs::create_directories(images);
+    main->resize(1200, 800);
+    EXPECT_TRUE(main->grab().save(
+        QString::fromStdString((images / "report-after-an-input-change.png").string()), "PNG"));
+
+    Script.ExpectSaveFile(Root / "changed.pdf");
+    window->WPRichText->SaveReport(ReportFileFormat::Pdf);
+    const fs::path printed = Root / "changed-printed.pdf";
+    Script.ExpectPrint(true, [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(printed.string()));
+    });
+    window->WPRichText->PrintReport();
+    Script.Verify();
+    for (const fs::path& pdf : {Root / "changed.pdf", printed}) {
+        const std::string text = Simplified(PdfText(pdf));
+        EXPECT_EQ(text.rfind(stale, 0), 0u) << pdf << ":\n" << text;
+        EXPECT_NE(text.find("Cell 7 after the change"), std::string::npos) << pdf;
+    }
+
+    // A chart on show stays: the report is written when it is asked for.
+    window->ShowView(0);
+    ASSERT_TRUE(window->WPRichText->isHidden());
+    Script.ExpectDialog("GeneralDataForm", [](QDialog& dialog) {
+        auto& form = dynamic_cast<TGeneralDataForm&>(dialog);
+        form.Title->setText("Cell 8");
+        form.OkBtn->click();
+    });
+    window->GeneralDataMenuItemClick();
+    Script.Verify();
+    EXPECT_TRUE(window->WPRichText->isHidden());
+    EXPECT_EQ(window->Model.OutputView, 0);
+}
+
+// The results of a run in which the suspicious-results question was answered No are marked as results
+// to be recalculated, on the results line and in the report; a run that keeps nothing suspicious
+// clears the mark.
+TEST_F(ModelCommandsTest, ResultsKeptAfterTheSuspiciousResultsQuestionAreMarked) {
+    const std::string stale(ReportBuilder::kStaleResultsText);
+    struct Case {
+        const char* Name;
+        std::vector<bool> Answers;  // to the questions, in turn
+        bool Marked;
+    };
+    const std::vector<Case> cases = {
+        {"No", {false}, true},
+        {"Yes, then No to twice the RNU", {true, false}, true},
+    };
+    std::unique_ptr<TMainForm> main = StartWithProject();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Script.ExpectDialog("NewModelForm", ChoosePicture(2));
+        main->NewModelBtnClick();
+        QPointer<TDataForm> window = DataForm.data();
+        ASSERT_TRUE(window);
+        // A layer over a zero-flux base under downward flow gathers contaminant above the source
+        // concentration, which no inversion parameter changes: every run asks.
+        ModelDocument column = test::ColumnModel({{1.0, 10, 0.3, 0.02, 1900, 0.0}}, 0.01);
+        test::TopConstant(column, 1000.0);
+        column.BoundaryData.Bottom = 1;
+        test::SetTimes(column, {200.0});
+        column.ModelID = window->Model.ModelID;
+        column.Units = SetWorkingUnits(column.uDepth, column.uTime, column.uConc);
+        window->Model = column;
+        for (bool yes : c.Answers)
+            Script.ExpectMessage("Warning", "The results just calculated look suspicious.",
+                                 yes ? MessageAnswer::Yes : MessageAnswer::No, TextMatch::Contains);
+        window->Run1Click();
+        Script.Verify();
+        ASSERT_EQ(window->Model.OutputData.nTimes, 1) << "the results stand";
+        EXPECT_EQ(window->Model.ResultsStale, c.Marked);
+        EXPECT_EQ(window->OutputTitleLabel->text(),
+                  c.Marked ? "Model Results Need to be Recalculated" : "Model Results");
+        ASSERT_TRUE(window->WPRichText->isVisibleTo(window));
+        EXPECT_EQ(window->WPRichText->Document().toPlainText().toStdString().rfind(stale, 0) == 0, c.Marked);
+    }
+
+    // The last window run again on the inputs of a new model, which raise no question: current again.
+    QPointer<TDataForm> window = DataForm.data();
+    Script.ExpectDialog("NewModelForm", ChoosePicture(2));
+    main->NewModelBtnClick();
+    ModelDocument clean = DataForm->Model;
+    MakeRunnable(clean, 10);
+    clean.ModelID = window->Model.ModelID;
+    window->Model = clean;
+    window->Run1Click();
+    Script.Verify();
+    EXPECT_FALSE(window->Model.ResultsStale);
+    EXPECT_EQ(window->OutputTitleLabel->text(), "Model Results");
+    EXPECT_EQ(window->WPRichText->Document().toPlainText().toStdString().find(stale), std::string::npos);
 }
 
 TEST_F(ModelCommandsTest, RunButtonOfTheMainWindowRunsTheActiveModelWindow) {

@@ -409,10 +409,14 @@ TEST_F(MonteCarloSimulationFormTest, VariablesCutByTheNumberComeBackUntilOk) {
     {
         TMonteCarloSimulationForm form(nullptr, "help.chm");
         Open(form, input);
+        form.NumVariableE->setText("4000");
+        EXPECT_EQ(form.NumVariableE->text(), "4000") << "kept as typed";
         Script.ExpectMessage("Warning", "The number of variables cannot be more than 3399.",
                              MessageAnswer::Ok);
-        form.NumVariableE->setText("4000");
-        EXPECT_EQ(form.NumVariableE->text(), "4");
+        ClickButton(form, "OKBtn");
+        Script.Verify();
+        EXPECT_NE(form.result(), QDialog::Accepted) << "OK refuses it";
+        form.NumVariableE->setText("4");
         ClickButton(form, "OKBtn");
         ExpectMembers(form, input, "refused");
     }

@@ -358,6 +358,16 @@ TEST_F(OutputCommandsTest, ATimeExportImportsBackAndEveryGuardOfTheTimeImportLea
     Script.ExpectMessage("Import Data", "The time 2 appears twice in the file.", MessageAnswer::Ok);
     window.TimevsConcentration1Click();
     EXPECT_FALSE(TimeTableExists());
+    // Fewer depths than the file holds: refused, rather than the first ones kept without a word.
+    Script.ExpectInput("Number of Depths", "Enter the number of depths:", QString("1"));
+    ExpectImportFile(Root / "run.csv");
+    Script.ExpectMessage(
+        "Import Data", "The file holds 2 depths, but 1 was asked for: give the number of depths of the file.",
+        MessageAnswer::Ok);
+    window.TimevsConcentration1Click();
+    Script.Verify();
+    EXPECT_FALSE(TimeTableExists());
+    EXPECT_EQ(window.Model.ImportedOutputList.size(), 1u);
     Script.ExpectInput("Number of Depths", "Enter the number of depths:", QString("2"));
     Script.ExpectDialog("ImportDataForm", ScriptedInteraction::Rejecting());
     window.TimevsConcentration1Click();
@@ -463,6 +473,69 @@ TEST_F(OutputCommandsTest, TypedEditedAndDeletedSetsChangeTheChartAtOnce) {
         (window.*command)();
         Script.Verify();
     }
+}
+
+// OK refuses a grid it could not keep as typed, naming the row, the column and the text; the dialog
+// stays open on the cell with every typed row, and OK takes the grid once it is mended.
+TEST_F(OutputCommandsTest, TheGridRefusesCellsItCouldNotKeepAndLosesNothing) {
+    TDataForm& window = RunWindow();
+    struct Case {
+        std::vector<std::array<const char*, 3>> Rows;
+        const char* Message;
+        int Row, Column;
+        const char* Mended;  // the text that mends the cell; nullptr: Cancel instead
+    };
+    const std::vector<Case> cases = {
+        {{{"10", "0", "5"}, {"", "abc", "4"}}, "Row 2: the depth \"abc\" is not a number.", 1, 1, "1"},
+        {{{"", "0.5", "5"}, {"10", "0", "4"}},
+         "Row 1: the row has no time, and no row above gives one.",
+         0,
+         0,
+         "5"},
+        {{{"10", "0", "5"}, {"20", "0", "1e"}},
+         "Row 2: the concentration \"1e\" is not a number.",
+         1,
+         2,
+         nullptr},
+    };
+    std::size_t sets = window.Model.ImportedOutputList.size();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Message);
+        Script.ExpectDialog("CreateOutputDataForm", [&](QDialog& dialog) {
+            auto& form = dynamic_cast<TCreateOutputDataForm&>(dialog);
+            form.Name->setText("Typed");
+            for (int r = 0; r < static_cast<int>(c.Rows.size()); ++r)
+                for (int col = 0; col < 3; ++col)
+                    form.DataGrid->setItem(r, col,
+                                           new QTableWidgetItem(c.Rows[static_cast<std::size_t>(r)][col]));
+            const std::vector<GridRow> typed = form.Rows();
+            Script.ExpectMessage("Create Output Data", c.Message, MessageAnswer::Ok);
+            form.BitBtn1->click();
+            Script.Verify();
+            EXPECT_TRUE(form.isVisible()) << "the dialog stays open";
+            EXPECT_EQ(form.Rows(), typed) << "nothing typed is lost";
+            EXPECT_EQ(form.DataGrid->currentRow(), c.Row);
+            EXPECT_EQ(form.DataGrid->currentColumn(), c.Column);
+            if (c.Row == 1 && c.Column == 1) SaveArtefact(form, "grid-refused.png");
+            if (!c.Mended) {
+                form.BitBtn2->click();
+                return;
+            }
+            form.DataGrid->item(c.Row, c.Column)->setText(c.Mended);
+            form.BitBtn1->click();
+        });
+        window.Create1Click();
+        Script.Verify();
+        if (c.Mended) ++sets;
+        ASSERT_EQ(window.Model.ImportedOutputList.size(), sets);
+    }
+    const SOutput& mended = window.Model.ImportedOutputList[sets - 2];
+    ASSERT_EQ(mended.nTimes, 1);
+    EXPECT_EQ(mended.Times[0].Depths, (std::vector<SOutputDepth>{{0, 5}, {1, 4}}));
+    const SOutput& timed = window.Model.ImportedOutputList[sets - 1];
+    ASSERT_EQ(timed.nTimes, 2);
+    EXPECT_EQ(timed.Times[0].Time, 5);
+    EXPECT_EQ(timed.Times[0].Depths, (std::vector<SOutputDepth>{{0.5, 5}}));
 }
 
 TEST_F(OutputCommandsTest, OnlyTheFirstTwentySetsAreSavedWithTheModel) {

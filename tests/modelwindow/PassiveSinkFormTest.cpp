@@ -344,10 +344,14 @@ TEST_F(PassiveSinkFormTest, CutIntervalsStayUntilOk) {
 
     // An absurd count is refused and the list keeps its intervals.
     after = Run(three, [this](TPassiveSinkForm& form) {
+        form.nIntervalsE->setText("1000");
+        EXPECT_EQ(form.nIntervalsE->text(), "1000") << "kept as typed";
         Script.ExpectMessage("Warning", "The number of intervals cannot be more than 999.",
                              MessageAnswer::Ok);
-        form.nIntervalsE->setText("1000");
-        EXPECT_EQ(form.nIntervalsE->text(), "3");
+        ClickButton(form, "OKBtn");
+        Script.Verify();
+        EXPECT_NE(form.result(), QDialog::Accepted) << "OK refuses it";
+        form.nIntervalsE->setText("3");
         ClickButton(form, "OKBtn");
     });
     ExpectModel(after, three);

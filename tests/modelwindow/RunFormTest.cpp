@@ -467,8 +467,8 @@ TEST_F(RunFormTest, ButtonsMoveAndCurrentTimeFollows) {
     EXPECT_EQ(form.MaxPreviousBtn->toolTip(), "Go to the previous depth");
 
     // A count above the maximum is refused, so Last cannot append without limit.
-    Script.ExpectMessage("Warning", "The number of times cannot be more than 10000.", MessageAnswer::Ok);
     form.NumberTimes->setText("10001");
+    EXPECT_EQ(form.NumberTimes->text(), "10001") << "kept as typed, refused at Tab or OK";
     EXPECT_EQ(form.NumberTimes->Count(), 3);
     ClickButton(form, "LastTimeBtn");
     EXPECT_EQ(form.ExecuteTimesList.size(), 3u);

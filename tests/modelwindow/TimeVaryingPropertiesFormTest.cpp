@@ -389,9 +389,13 @@ TEST_F(TimeVaryingPropertiesFormTest, ALowerPeriodCountKeepsTheCutPeriods) {
 
     TTimeVaryingPropertiesForm tooMany(nullptr, "help.chm", Prefs());
     Open(tooMany, input);
-    Script.ExpectMessage("Warning", "The number of time periods cannot be more than 400.", MessageAnswer::Ok);
     tooMany.nTimePeriodE->setText("401");
-    EXPECT_EQ(tooMany.nTimePeriodE->text(), "2");
+    EXPECT_EQ(tooMany.nTimePeriodE->text(), "401") << "kept as typed";
+    EXPECT_EQ(tooMany.VariableData.Groups.size(), 2u);
+    Script.ExpectMessage("Warning", "The number of time periods cannot be more than 400.", MessageAnswer::Ok);
+    ClickButton(tooMany, "OKBtn");
+    Script.Verify();
+    EXPECT_NE(tooMany.result(), QDialog::Accepted) << "OK refuses it";
     EXPECT_EQ(tooMany.VariableData.Groups.size(), 2u);
 }
 

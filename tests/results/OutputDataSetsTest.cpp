@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include <cmath>
 #include <string>
@@ -57,6 +58,50 @@ TEST(DataGrid, CellsThatAreNotNumbersReadAsMinusOne) {
         ASSERT_TRUE(ReadGridIntoSet(c.Rows, "n", set)) << c.Name;
         EXPECT_EQ(set.Times, c.Times) << c.Name;
         EXPECT_EQ(set.nTimes, static_cast<int>(c.Times.size())) << c.Name;
+    }
+}
+
+// What OK refuses before the grid is read: each fault names its row (from 1), its column and the text,
+// and points at the cell.
+TEST(DataGrid, CellsThatCouldNotBeKeptAsTypedAreNamed) {
+    struct Case {
+        const char* Name;
+        std::vector<GridRow> Rows;
+        std::optional<GridFault> Fault;
+    };
+    const std::vector<Case> cases = {
+        {"a depth that is not a number",
+         {{"10", "0", "5"}, {"", "abc", "4"}},
+         GridFault{1, 1, "Row 2: the depth \"abc\" is not a number."}},
+        {"a time", {{"ten", "0", "5"}}, GridFault{0, 0, "Row 1: the time \"ten\" is not a number."}},
+        {"a concentration with a decimal comma",
+         {{"10", "0", "5"}, {"", "", ""}, {"20", "1", "0,5"}},
+         GridFault{2, 2, "Row 3: the concentration \"0,5\" is not a number."}},
+        {"the first fault of a row, left to right",
+         {{"x", "y", "z"}},
+         GridFault{0, 0, "Row 1: the time \"x\" is not a number."}},
+        {"a row above the first time",
+         {{"", "", ""}, {"", "1", "2"}, {"7", "0", "1"}},
+         GridFault{1, 0, "Row 2: the row has no time, and no row above gives one."}},
+        {"a typed -1 is no time either",
+         {{"-1", "0", "3"}, {"7", "0", "1"}},
+         GridFault{0, 0, "Row 1: the row has no time, and no row above gives one."}},
+        {"wholly empty rows, blanks and a concentration alone below a time are kept",
+         {{"", "", ""}, {" ", "\t", ""}, {"10", "0", "5"}, {"", "", "4"}, {"", "", ""}},
+         std::nullopt},
+        {"numbers in every form the program reads",
+         {{" 1e1 ", "+0.5", "-2"}, {"10", ".5", "3."}},
+         std::nullopt},
+        {"an empty grid", {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::optional<GridFault> fault = GridProblem(c.Rows);
+        ASSERT_EQ(fault.has_value(), c.Fault.has_value());
+        if (!fault) continue;
+        EXPECT_EQ(fault->Message, c.Fault->Message);
+        EXPECT_EQ(fault->Row, c.Fault->Row);
+        EXPECT_EQ(fault->Column, c.Fault->Column);
     }
 }
 

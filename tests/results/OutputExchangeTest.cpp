@@ -312,6 +312,10 @@ TEST(ImportFiles, EachFileGivesItsRowsOrTheMessageThatRefusesIt) {
         {"time layout of an export", "ID,Times,Concentration_at_Depth_1,Concentration_at_Depth_2\n0,-1,0,0.5\n1,10,1,0.3\n",
          ',', 2, {{-1, 0, 0.5}, {10, 1, 0.3}}, ""},
         {"time layout with fewer depths than the file", "Times,Concentration_at_Depth_1,Concentration_at_Depth_2\n-1,0,0.5\n1,2,3\n",
+         ',', 1, {}, "The file holds 2 depths, but 1 was asked for: give the number of depths of the file."},
+        {"names like a depth column's that are not one are not counted",
+         "Times,Concentration_at_Depth_1,Concentration_at_Depth_0,Concentration_at_Depth_02,"
+         "concentration_at_depth_x,Concentration_at_Depth_\n-1,0,9,9,9,9\n1,2,9,9,9,9\n",
          ',', 1, {{-1, 0}, {1, 2}}, ""},
         {"time layout with more depths than the file", "Times,Concentration_at_Depth_1\n-1,0\n1,2\n", ',', 2, {},
          "The file has no column \"Concentration_at_Depth_2\"."},
@@ -363,6 +367,46 @@ TEST_F(ExchangeTest, ATimeExportImportedBackWithItsDepthsReproducesTheRun) {
         ASSERT_EQ(set.nTimes, run.nTimes);
         ASSERT_EQ(set.nDepths, run.nDepths);
         ExpectSameValues(set, run, 1e-14);
+    }
+}
+
+// A file of 22 depths asked for with fewer is refused naming both counts, in every import format; asked
+// for with 22 it gives every depth.
+TEST_F(ExchangeTest, ATimeImportAskedForFewerDepthsThanTheFileHoldsIsRefused) {
+    ExchangeTable table;
+    table.Columns = {"ID", "Times"};
+    for (int k = 1; k <= 22; ++k) table.Columns.push_back(DepthColumnName(k));
+    for (int r = 0; r < 3; ++r) {
+        std::vector<double>& row = table.Rows.emplace_back();
+        row = {static_cast<double>(r), r == 0 ? -1.0 : 10.0 * r};
+        for (int k = 1; k <= 22; ++k) row.push_back(r == 0 ? 0.1 * k : r + 0.01 * k);
+    }
+    struct Case {
+        int Asked;
+        std::string Error;
+    };
+    const std::vector<Case> cases = {
+        {5, "The file holds 22 depths, but 5 were asked for: give the number of depths of the file."},
+        {1, "The file holds 22 depths, but 1 was asked for: give the number of depths of the file."},
+        {21, "The file holds 22 depths, but 21 were asked for: give the number of depths of the file."},
+        {22, ""},
+        {23, "The file has no column \"Concentration_at_Depth_23\"."},
+    };
+    for (ExchangeFormat format : {ExchangeFormat::Csv, ExchangeFormat::Tsv, ExchangeFormat::Xlsx}) {
+        const fs::path file = Dir / ("depths22" + ExchangeExtension(format));
+        WriteExchangeFile(file, table, format);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(ExchangeExtension(format) + " asked for " + std::to_string(c.Asked));
+            try {
+                const ExchangeRows rows = ReadTimeImport(file, format, c.Asked);
+                EXPECT_EQ(c.Error, "") << "accepted";
+                ASSERT_EQ(rows.Width, 23u);
+                EXPECT_EQ(rows.Size(), 3u);
+                EXPECT_DOUBLE_EQ(rows.Values[2 * 23 + 22], 2.22) << "the last depth of the last time";
+            } catch (const ExchangeFileError& error) {
+                EXPECT_EQ(error.what(), c.Error);
+            }
+        }
     }
 }
 
