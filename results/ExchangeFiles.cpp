@@ -1,6 +1,7 @@
 #include "results/ExchangeFiles.h"
 
 #include "platform/NumberText.h"
+#include "platform/SafeFiles.h"
 #include "results/WorkbookReader.h"
 
 #include <xlsxwriter.h>
@@ -34,14 +35,6 @@ std::string Quoted(const fs::path& file) {
 
 [[noreturn]] void CannotWrite(const fs::path& file, const std::string& reason) {
     throw ExchangeFileError("The file " + Quoted(file) + " could not be written: " + reason);
-}
-
-// The temporary name a file is written under before it takes its own: beside it, so that the rename
-// stays on one file system.
-fs::path PartialName(const fs::path& file) {
-    fs::path partial = file;
-    partial += ".partial";
-    return partial;
 }
 
 std::string DelimitedText(const ExchangeTable& table, char separator) {
@@ -243,8 +236,18 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
     throw ExchangeFileError("The file holds no data.");
 }
 
-[[noreturn]] void NotNumbers(std::size_t line) {
-    throw ExchangeFileError("Line " + std::to_string(line) + " of the file is not a row of numbers.");
+// "A", "B", ..., "Z", "AA", ... for the column from 0.
+std::string ColumnLetters(std::size_t column) {
+    std::string letters;
+    for (std::size_t n = column + 1; n > 0; n = (n - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
+    return letters;
+}
+
+// Where a line of an import table is: "Line 3 of the file", "Row 3 of sheet Data".
+std::string LinePlace(std::size_t line, const std::optional<std::string>& sheet) {
+    if (!sheet) return "Line " + std::to_string(line) + " of the file";
+    return "Row " + std::to_string(line) + (sheet->empty() ? " of the worksheet" : " of sheet " + *sheet);
 }
 
 // Visits the cells of one line of an import table left to right with their index (from 0) and text,
@@ -255,6 +258,8 @@ class TableLine {
   public:
     virtual ~TableLine() = default;
     virtual void Visit(const CellVisitor& visit) const = 0;
+    // The worksheet's name for a row of a workbook; nothing for a line of text.
+    virtual std::optional<std::string> Sheet() const { return std::nullopt; }
 };
 
 // A line of text, split at the separator only as far as the visitor asks.
@@ -286,6 +291,7 @@ class WorksheetLine : public TableLine {
         for (const SheetCell& cell : Row.Cells)
             if (!visit(cell.Column, Trim(cell.Text))) return;
     }
+    std::optional<std::string> Sheet() const override { return Row.Sheet; }
 
   private:
     const SheetRow& Row;
@@ -301,6 +307,7 @@ class RowCollector {
     }
 
     void Add(std::size_t lineNumber, const TableLine& line) {
+        if (!SheetName) SheetName = line.Sheet();
         if (Wanted.empty()) {
             ReadNames(line);
             return;
@@ -317,13 +324,16 @@ class RowCollector {
             return cell && !cell->empty();
         });
         if (!anyNamed && IsBlank(line)) return;
-        for (const std::optional<std::string_view>& cell : Cells) {
-            const std::optional<double> value = cell ? ParseDouble(*cell) : std::nullopt;
-            if (!value) NotNumbers(lineNumber);
+        for (std::size_t k = 0; k < Cells.size(); ++k) {
+            const std::optional<double> value = Cells[k] ? ParseDouble(*Cells[k]) : std::nullopt;
+            if (!value) NotNumbers(lineNumber, line, k);
             Rows.Values.push_back(*value);
         }
         Rows.Lines.push_back(lineNumber);
     }
+
+    // The sheet the rows came from; nothing for a text file.
+    const std::optional<std::string>& Sheet() const { return SheetName; }
 
     ExchangeRows Finish() {
         if (Rows.Size() == 0) NoData();
@@ -331,6 +341,20 @@ class RowCollector {
     }
 
   private:
+    // A text names the line; a worksheet also the cell, as the user finds it there.
+    [[noreturn]] void NotNumbers(std::size_t lineNumber, const TableLine& line, std::size_t k) const {
+        const std::optional<std::string> sheet = line.Sheet();
+        std::string message = LinePlace(lineNumber, sheet) + " is not a row of numbers";
+        if (sheet) {
+            std::size_t cell = 0;
+            for (const auto& [index, column] : Wanted)
+                if (column == k) cell = index;
+            message += ": column " + ColumnLetters(cell) + " (" + Columns[k] + ") " +
+                       (Cells[k] && !Cells[k]->empty() ? "holds \"" + std::string(*Cells[k]) + "\"" : "is empty");
+        }
+        throw ExchangeFileError(message + ".");
+    }
+
     static bool IsBlank(const TableLine& line) {
         bool blank = true;
         line.Visit([&](std::size_t, std::string_view text) {
@@ -360,6 +384,7 @@ class RowCollector {
     const std::vector<std::string>& Columns;
     std::vector<std::pair<std::size_t, std::size_t>> Wanted;  // (cell, column) in cell order, once named
     std::vector<std::optional<std::string_view>> Cells;       // the named cells of the current line
+    std::optional<std::string> SheetName;
     ExchangeRows Rows;
 };
 
@@ -369,15 +394,35 @@ std::string_view WithoutByteOrderMark(std::string_view text) {
     return text;
 }
 
+// Lines end in LF, CR LF or a CR alone (as older spreadsheet programs write them), as a spreadsheet
+// program reads them.
 void CollectText(std::string_view text, char separator, RowCollector& rows) {
     text = WithoutByteOrderMark(text);
     std::size_t lineNumber = 0;
     std::size_t start = 0;
     while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
+        std::size_t end = text.find_first_of("\r\n", start);
         if (end == std::string_view::npos) end = text.size();
         rows.Add(++lineNumber, TextLine(text.substr(start, end - start), separator));
-        start = end + 1;
+        start = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
+    }
+}
+
+// The next line of a text file without its end (LF, CR LF or CR); false at the end of the file.
+bool ReadLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::streambuf& buffer = *in.rdbuf();
+    for (int c = buffer.sbumpc();; c = buffer.sbumpc()) {
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return !line.empty();
+        }
+        if (c == '\n') return true;
+        if (c == '\r') {
+            if (buffer.sgetc() == '\n') buffer.sbumpc();
+            return true;
+        }
+        line.push_back(static_cast<char>(c));
     }
 }
 
@@ -386,12 +431,14 @@ void CollectFile(const fs::path& file, char separator, RowCollector& rows) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ExchangeFileError("The file " + Quoted(file) + " could not be read: " + std::strerror(errno));
     std::string line;
-    for (std::size_t lineNumber = 1; std::getline(in, line); ++lineNumber)
+    for (std::size_t lineNumber = 1; ReadLine(in, line); ++lineNumber)
         rows.Add(lineNumber, TextLine(lineNumber == 1 ? WithoutByteOrderMark(line) : line, separator));
     if (in.bad()) throw ExchangeFileError("The file " + Quoted(file) + " could not be read.");
 }
 
-ExchangeRows ReadImportTable(const fs::path& file, ExchangeFormat format, const std::vector<std::string>& columns) {
+// `sheet`, when given, is set to the name of the worksheet the rows came from.
+ExchangeRows ReadImportTable(const fs::path& file, ExchangeFormat format, const std::vector<std::string>& columns,
+                             std::optional<std::string>* sheet = nullptr) {
     RowCollector rows(columns);
     if (format == ExchangeFormat::Csv || format == ExchangeFormat::Tsv) {
         CollectFile(file, format == ExchangeFormat::Csv ? ',' : '\t', rows);
@@ -409,6 +456,7 @@ ExchangeRows ReadImportTable(const fs::path& file, ExchangeFormat format, const 
     } catch (const WorkbookError& error) {
         throw ExchangeFileError("The file " + Quoted(file) + " is not a workbook that can be read: " + error.what());
     }
+    if (sheet) *sheet = rows.Sheet();
     return rows.Finish();
 }
 
@@ -423,7 +471,8 @@ std::vector<std::string> TimeLayoutColumns(int nDepths) {
 }
 
 // The checks of a time layout: a depth record and a time, no time twice, the depth record lowest.
-ExchangeRows CheckedTimeRows(ExchangeRows rows) {
+// `sheet`: the worksheet the rows came from, nothing for a text file.
+ExchangeRows CheckedTimeRows(ExchangeRows rows, const std::optional<std::string>& sheet = std::nullopt) {
     const std::size_t n = rows.Size();
     if (n < 2) NoData();
     const auto time = [&](std::size_t r) { return rows.Values[r * rows.Width]; };
@@ -449,9 +498,9 @@ ExchangeRows CheckedTimeRows(ExchangeRows rows) {
     }
     for (std::size_t r = 0; r < n; ++r) {
         if (time(r) < time(depthRecord))
-            throw ExchangeFileError("Line " + std::to_string(rows.Lines[r]) + " of the file holds the time " +
-                                    FormatNumber(time(r)) + ", below the time " + FormatNumber(time(depthRecord)) +
-                                    " of the depth record on line " + std::to_string(rows.Lines[depthRecord]) + ".");
+            throw ExchangeFileError(LinePlace(rows.Lines[r], sheet) + " holds the time " + FormatNumber(time(r)) +
+                                    ", below the time " + FormatNumber(time(depthRecord)) + " of the depth record on " +
+                                    (sheet ? "row " : "line ") + std::to_string(rows.Lines[depthRecord]) + ".");
     }
     return rows;
 }
@@ -505,16 +554,18 @@ std::string ExchangeExtension(ExchangeFormat format) {
 }
 
 void WriteExchangeFile(const fs::path& file, const ExchangeTable& table, ExchangeFormat format) {
-    const fs::path partial = PartialName(file);
+    // A file the user made read-only is not replaced, although the rename would be allowed.
+    if (const std::optional<std::string> refusal = ReplaceRefusal(file)) CannotWrite(file, *refusal + ".");
+    // Written beside the file, flushed and renamed over it; removed when anything fails.
+    PartialFile beside(file);
+    const fs::path& partial = beside.Path();
     try {
         if (format == ExchangeFormat::Xlsx)
             WriteWorkbook(partial, table);
         else
             WriteText(partial, DelimitedText(table, format == ExchangeFormat::Csv ? ',' : '\t'));
-        fs::rename(partial, file);
+        beside.Commit();
     } catch (const std::exception& error) {
-        std::error_code ignored;
-        fs::remove(partial, ignored);
         CannotWrite(file, error.what());
     }
 }
@@ -538,7 +589,9 @@ ExchangeRows ReadDepthImport(const fs::path& file, ExchangeFormat format) {
 }
 
 ExchangeRows ReadTimeImport(const fs::path& file, ExchangeFormat format, int nDepths) {
-    return CheckedTimeRows(ReadImportTable(file, format, TimeLayoutColumns(nDepths)));
+    std::optional<std::string> sheet;
+    ExchangeRows rows = ReadImportTable(file, format, TimeLayoutColumns(nDepths), &sheet);
+    return CheckedTimeRows(std::move(rows), sheet);
 }
 
 std::optional<int> DepthCountFromText(std::string_view text) {

@@ -108,12 +108,13 @@ std::string PartOfWorkbook(const QString& target) {
     return "xl/" + target.toStdString();
 }
 
-// The relationship id of the workbook's first sheet, in sheet order.
-std::optional<QString> FirstSheetId(unzFile zip) {
+// The relationship id of the workbook's first sheet, in sheet order, and its name.
+std::optional<QString> FirstSheetId(unzFile zip, std::string& name) {
     auto part = std::make_unique<PartReader>();
     if (!part->Open(zip, "xl/workbook.xml")) NoWorksheet();
     for (auto token = part->Next(); token != QXmlStreamReader::EndDocument; token = part->Next()) {
         if (token != QXmlStreamReader::StartElement || !IsElement(part->Xml, "sheet")) continue;
+        name = part->Xml.attributes().value("name").toString().toStdString();
         for (const QXmlStreamAttribute& attribute : part->Xml.attributes())
             if (attribute.name() == QLatin1String("id")) return attribute.value().toString();
     }
@@ -162,11 +163,12 @@ std::optional<std::pair<std::size_t, std::size_t>> CellReference(QStringView ref
 }
 
 // Reads the worksheet part and hands its rows to sink.
-void ReadSheet(unzFile zip, const std::string& name, const std::vector<std::string>& shared,
-               const SheetRowSink& sink) {
+void ReadSheet(unzFile zip, const std::string& name, const std::string& sheetName,
+               const std::vector<std::string>& shared, const SheetRowSink& sink) {
     auto part = std::make_unique<PartReader>();
     if (!part->Open(zip, name)) NoWorksheet();
     SheetRow row;
+    row.Sheet = sheetName;
     std::size_t lastRow = 0;
     bool inRow = false;
     // The cell being read.
@@ -243,7 +245,8 @@ struct XlsCloser {
 void ReadXlsxRows(const fs::path& file, const SheetRowSink& sink) {
     const Zip zip(unzOpen64(file.c_str()));
     if (!zip) throw WorkbookError("it is not a zip archive, or it is damaged.");
-    const std::optional<QString> id = FirstSheetId(zip.get());
+    std::string sheetName;
+    const std::optional<QString> id = FirstSheetId(zip.get(), sheetName);
     if (!id) NoWorksheet();
     const std::map<QString, QString> targets = Relationships(zip.get(), "xl/_rels/workbook.xml.rels");
     const auto sheet = targets.find(*id);
@@ -253,7 +256,7 @@ void ReadXlsxRows(const fs::path& file, const SheetRowSink& sink) {
     for (const auto& [relationship, target] : targets)
         if (target.endsWith("sharedStrings.xml", Qt::CaseInsensitive)) stringsPart = PartOfWorkbook(target);
     const std::vector<std::string> shared = SharedStrings(zip.get(), stringsPart);
-    ReadSheet(zip.get(), PartOfWorkbook(sheet->second), shared, sink);
+    ReadSheet(zip.get(), PartOfWorkbook(sheet->second), sheetName, shared, sink);
 }
 
 void ReadXlsRows(const fs::path& file, const SheetRowSink& sink) {
@@ -270,6 +273,8 @@ void ReadXlsRows(const fs::path& file, const SheetRowSink& sink) {
     unsigned short columns = 0;
     if (freexl_worksheet_dimensions(opened, &rows, &columns) != FREEXL_OK) Damaged();
     SheetRow row;
+    if (const char* name = nullptr; freexl_get_worksheet_name(opened, 0, &name) == FREEXL_OK && name)
+        row.Sheet = name;
     for (unsigned int r = 0; r < rows; ++r) {
         row.Number = r + 1;
         row.Cells.clear();

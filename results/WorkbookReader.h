@@ -28,6 +28,7 @@ struct SheetCell {
 struct SheetRow {
     std::size_t Number = 0;
     std::vector<SheetCell> Cells;
+    std::string Sheet;  // the worksheet's name, for the messages; empty when the workbook gives none
 };
 
 using SheetRowSink = std::function<void(const SheetRow&)>;
