@@ -200,6 +200,10 @@ class TMainForm : public QMainWindow, public ModelWindowHost {
     void SetBackupTimers();
     void BackUpProjectTimerTimer();
     void BackUpMainDBTimer();
+    // Whether a failed automatic backup has been told since the last one that succeeded: a timer tells
+    // the first failure of a run only, Backup Database every one.
+    bool ProjectBackupFailureTold = false;
+    bool MainBackupFailureTold = false;
     // The moment a backup is named by and the date of the update check; tests set a fixed one.
     std::shared_ptr<const DayClock> Clock = std::make_shared<SystemDayClock>();
 
@@ -235,6 +239,10 @@ class TMainForm : public QMainWindow, public ModelWindowHost {
     void RestoreBackup(const std::string& name, const std::filesystem::path& folder,
                        const std::string& description);
     void StopBackupTimers();
+    // One backup of the open project or of the master database; `asked`: by Backup Database, which
+    // tells every failure.
+    void BackUpProject(bool asked);
+    void BackUpMain(bool asked);
     bool CloseChildWindows();
     // The question of Close Model about an unsaved model window (none for a saved one); Yes saves the
     // model. False on Cancel.

@@ -1,7 +1,9 @@
+#include "app/AutoBackup.h"
 #include "app/ProjectService.h"
 #include "app/forms/MainForm.h"
 #include "app/forms/MainMenus.h"
 #include "app/forms/ProjectForm.h"
+#include "model/ModelStorage.h"
 #include "modelwindow/forms/DataForm.h"
 #include "platform/Dataset.h"
 #include "platform/DefaultFolders.h"
@@ -19,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+
+#include <unistd.h>
 #include <stdexcept>
 
 namespace quellix {
@@ -204,7 +208,7 @@ TEST_F(ProjectCommandsTest, NamesThatCannotBeFileNamesAreRefusedBeforeAnythingIs
         {"Bob's site", "Error - Project Name", kBadCharacters},
         {"the \"new\" cell", "Error - Project Name", kBadCharacters},
         // A name whose file name "1.<name>.quellix.mdb" would pass the file system's 255 bytes.
-        {QString(300, 'a'), "Error - Project Name", "The project name is too long (at most 241 characters)."},
+        {QString(300, 'a'), "Error - Project Name", "The project name is too long (at most 208 characters)."},
         {"", "Warning", "Invalid Project Name.  Project could not be created."},
         {"..", "Error - Project Name", ""},
         {"   ", "Error - Project Name",
@@ -235,6 +239,41 @@ TEST_F(ProjectCommandsTest, NamesThatCannotBeFileNamesAreRefusedBeforeAnythingIs
     Form->ImportProjectMenuItemClick();
     Form->ImportProjectMenuItemClick();
     EXPECT_TRUE(Rows().empty());
+}
+
+class FixedClock final : public DayClock {
+  public:
+    // A moment whose stamp takes the 16 characters of a day number of today: 15 figures and the point.
+    double Now() const override { return 46007.2195833333; }
+};
+
+// The longest name is the one whose longest file still fits the file system's 255 bytes: the journal of
+// a backup's partial copy, "46007.2195833333_1.<name>.quellix.bak.partial-journal". A project of that name
+// holds a model (its journal beside it) and its backups; one character more is refused at creation.
+TEST_F(ProjectCommandsTest, TheLongestNameHoldsAModelAndItsBackupsAndOneMoreIsRefused) {
+    fs::create_directories(ProjectDir());
+    ASSERT_EQ(::pathconf(ProjectDir().c_str(), _PC_NAME_MAX), 255) << "the limit of common file systems";
+    const int longest = 255 - static_cast<int>(std::string("46007.2195833333_1..quellix.bak.partial-journal").size());
+    ASSERT_EQ(longest, 208);
+
+    Script.ExpectDialog("NewProjectForm", Entering(QString(longest + 1, 'a'), ProjectDir()));
+    Script.ExpectMessage("Error - Project Name", "The project name is too long (at most 208 characters).",
+                         MessageAnswer::Ok);
+    Form->NewProjectBtnClick();
+    Script.Verify();
+    EXPECT_TRUE(Rows().empty());
+
+    NewProject(QString(longest, 'a'));
+    ASSERT_TRUE(Form->DataDB.IsOpen());
+    ModelDocument doc;
+    doc.GeneralData.Title = "Liner";
+    SaveModel(Form->DataDB, 1, doc);
+    Form->Clock = std::make_shared<FixedClock>();
+    Form->BackupMenuItemClick();  // a failure would be a message, which the script refuses
+    const std::string database = "1." + std::string(static_cast<std::size_t>(longest), 'a') + ".quellix";
+    EXPECT_EQ(TAutoBackUpClass::ListBackups(database, TAutoBackUpClass::FolderFiles(BackupFolder(MasterDir())))
+                  .Files.size(),
+              1u);
 }
 
 TEST_F(ProjectCommandsTest, OpeningAnotherProjectAsksAboutTheOpenModelWindowsFirst) {
