@@ -441,7 +441,12 @@ int CopyPages(sqlite3* from, sqlite3* to, std::string& failure) {
     }
     const int rc = sqlite3_backup_step(backup, -1);
     sqlite3_backup_finish(backup);
-    if (rc != SQLITE_DONE) failure = sqlite3_errstr(rc);
+    if (rc != SQLITE_DONE) {
+        failure = sqlite3_errstr(rc);
+        // What the system said, where SQLite's text is only "disk I/O error" ("File too large").
+        if (const int system = sqlite3_system_errno(to); system != 0 && (rc & 0xff) == SQLITE_IOERR)
+            failure += " (" + std::error_code(system, std::generic_category()).message() + ")";
+    }
     return rc;
 }
 
