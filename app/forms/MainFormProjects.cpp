@@ -178,7 +178,8 @@ void TMainForm::ExportProjectMenuItemClick() {
     }
     // A file the user made read-only is not replaced.
     if (const std::optional<std::string> refusal = ReplaceRefusal(target)) {
-        Say("Error", "Exporting Project failed: " + Q(*refusal) + ": " + Q(target.string()), MessageIcon::Error);
+        Say("Error", "Exporting Project failed: " + Q(target.string()) + " cannot be replaced, " + Q(*refusal) + ".",
+            MessageIcon::Error);
         return;
     }
     // The open project's connection is closed for the copy (the exported file may be the open one) and

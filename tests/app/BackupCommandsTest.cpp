@@ -12,7 +12,10 @@
 #include "model/ModelStorage.h"
 #include "modelwindow/forms/DataForm.h"
 #include "platform/Dataset.h"
+#include "platform/DefaultFolders.h"
+#include "platform/SafeFiles.h"
 #include "tests/support/MainFormFixture.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDir.h"
 
 #include <QCheckBox>
@@ -34,6 +37,8 @@
 #include <functional>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace quellix {
 namespace {
@@ -167,7 +172,8 @@ TEST_F(BackupCommandsTest, ADamagedBackupOfTheMasterIsRefused) {
     EXPECT_FALSE(fs::exists(Backups() / "XVProjects.tbk"));
 }
 
-// A program killed in the middle of a backup leaves its partial copy; the next start removes it.
+// A program killed in the middle of a backup or a restore leaves its partial copy; the next start
+// removes it.
 TEST_F(BackupCommandsTest, StartRemovesTheCopiesAKilledProgramLeft) {
     ASSERT_EQ(Form->BackUpProjectTimer, nullptr) << "the timers are armed when the window is first shown";
     fs::create_directories(Backups());
@@ -175,9 +181,40 @@ TEST_F(BackupCommandsTest, StartRemovesTheCopiesAKilledProgramLeft) {
                                                 "45000.5_XVProjects.bak.partial-journal"};
     for (const std::string& name : {leftovers[0], leftovers[1], std::string("45000.4_XVProjects.bak")})
         std::ofstream(Backups() / name) << std::string(4096, 'p');
+    // A restore killed while it writes a whole copy beside the project file (a child process, ended by
+    // the size limit of its files), and a file of the user's that merely ends in ".partial".
+    fs::create_directories(Root / "Projects");
+    const fs::path project = Root / "Projects" / "1.Site.quellix.mdb";
+    fs::copy_file(MasterDir() / kBlankProjectFile, project);
+    std::ofstream(Root / "Projects" / "notes.partial") << "the user's";
+    UsePartialFileRecord(ConfigFolder() / "Partial files.txt");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 4096;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, SIG_DFL);
+        try {
+            CopyDatabaseFile(MasterDir() / kMasterDatabaseFile, project);
+        } catch (...) {
+        }
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the copy ran to its end";
+    ASSERT_TRUE(fs::exists(project.string() + ".partial"));
+
     Form->SetBackupTimers();
     for (const std::string& name : leftovers) EXPECT_FALSE(fs::exists(Backups() / name)) << name;
     EXPECT_TRUE(fs::exists(Backups() / "45000.4_XVProjects.bak"));
+    EXPECT_FALSE(fs::exists(project.string() + ".partial"));
+    EXPECT_FALSE(fs::exists(project.string() + ".partial-journal"));
+    EXPECT_TRUE(fs::exists(Root / "Projects" / "notes.partial"));
+    EXPECT_EQ(fs::file_size(project), fs::file_size(MasterDir() / kBlankProjectFile)) << "the project as it was";
+    UsePartialFileRecord({});
 }
 
 TEST_F(BackupCommandsTest, BackupDatabaseCopiesTheMasterAndTheOpenProject) {
@@ -198,28 +235,7 @@ TEST_F(BackupCommandsTest, BackupDatabaseCopiesTheMasterAndTheOpenProject) {
     EXPECT_EQ(Listed("XVProjects").size(), 3u);
 }
 
-// While it lives, no file of this process grows beyond `bytes` (the signal of an oversized file ignored):
-// a write past it fails as on a full disk.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &Previous);
-        rlimit limit = Previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-        PreviousSignal = std::signal(SIGXFSZ, SIG_IGN);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &Previous);
-        std::signal(SIGXFSZ, PreviousSignal);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-  private:
-    rlimit Previous{};
-    void (*PreviousSignal)(int) = SIG_DFL;
-};
+using test::FileSizeLimit;
 
 // A backup that cannot be made is told with the folder and the reason: by a timer once for a run of
 // failures (not at every tick), by Backup Database every time; after a backup that succeeds the next

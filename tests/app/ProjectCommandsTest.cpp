@@ -7,6 +7,7 @@
 #include "modelwindow/forms/DataForm.h"
 #include "platform/Dataset.h"
 #include "platform/DefaultFolders.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/MainFormFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -239,6 +240,46 @@ TEST_F(ProjectCommandsTest, NamesThatCannotBeFileNamesAreRefusedBeforeAnythingIs
     Form->ImportProjectMenuItemClick();
     Form->ImportProjectMenuItemClick();
     EXPECT_TRUE(Rows().empty());
+}
+
+// Export Project writes beside the earlier export and renames over it: a full disk keeps the earlier
+// export whole, and one the user made read-only is not replaced at all.
+TEST_F(ProjectCommandsTest, AnExportThatCannotBeWrittenKeepsTheEarlierOne) {
+    NewProject("Dam", true);
+    const fs::path out = Root / "Out";
+    fs::create_directories(out);
+    const fs::path exported = out / "Damquellix.mdb";
+    const auto exportProject = [&](const QString& caption, const QString& text, TextMatch match) {
+        Script.ExpectDialog("OpenProjectForm", Choosing("1"));
+        Script.ExpectFolder(out, QString("Select Directory"));
+        Script.ExpectMessage(caption, text, MessageAnswer::Ok, match);
+        Form->ExportProjectMenuItemClick();
+        Script.Verify();
+    };
+    exportProject("Information", "Exporting Project was successful!!!", TextMatch::Exact);
+    const auto size = fs::file_size(exported);
+    Form->DataDB.Execute("INSERT INTO General (ModelID, Title) VALUES (1, 'After the export')");
+    {
+        const test::FileSizeLimit full(4096);
+        exportProject("Error", "Exporting Project failed: ", TextMatch::Contains);
+    }
+    EXPECT_EQ(fs::file_size(exported), size);
+    EXPECT_FALSE(fs::exists(out / "Damquellix.mdb.partial"));
+    {
+        Database earlier(exported);
+        Dataset general(earlier, "", "SELECT ModelID FROM General");
+        general.Open();
+        EXPECT_EQ(general.RecordCount(), 0) << "the earlier export, whole";
+    }
+
+    fs::permissions(exported, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    exportProject("Error",
+                  "Exporting Project failed: " + QString::fromStdString(exported.string()) +
+                      " cannot be replaced, the file is read-only.",
+                  TextMatch::Exact);
+    EXPECT_EQ(fs::file_size(exported), size);
+    fs::permissions(exported, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(Form->DataDB.IsOpen()) << "the project stays usable";
 }
 
 class FixedClock final : public DayClock {
