@@ -189,8 +189,14 @@ void CopyFileSafely(const fs::path& source, const fs::path& target, bool replace
         return;
     }
     if (!SyncFile(partial.Path())) throw std::runtime_error("the file could not be flushed to disk");
-    if (::link(partial.Path().c_str(), target.c_str()) != 0) throw std::runtime_error(std::strerror(errno));
-    SyncFolder(FolderOf(target));
+    if (::link(partial.Path().c_str(), target.c_str()) == 0) {
+        // The partial name goes with the object; the file under the target's name stays.
+        SyncFolder(FolderOf(target));
+        return;
+    }
+    if (errno == EEXIST) throw std::runtime_error("the file exists already");
+    // A file system without links (FAT): the name was free a moment ago.
+    partial.Commit();
 }
 
 void UsePartialFileRecord(const fs::path& record) {
