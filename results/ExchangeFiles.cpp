@@ -1,7 +1,9 @@
 #include "results/ExchangeFiles.h"
 
+#include "platform/DecoderProcess.h"
 #include "platform/NumberText.h"
 #include "platform/SafeFiles.h"
+#include "results/ExportWriters.h"
 #include "results/WorkbookReader.h"
 
 #include <xlsxwriter.h>
@@ -37,13 +39,15 @@ std::string Quoted(const fs::path& file) {
     throw ExchangeFileError("The file " + Quoted(file) + " could not be written: " + reason);
 }
 
-std::string DelimitedText(const ExchangeTable& table, char separator) {
+std::string DelimitedText(const ExchangeTable& table, char separator, const ExportOptions& options) {
     std::string text;
-    for (std::size_t c = 0; c < table.Columns.size(); ++c) {
-        if (c > 0) text += separator;
-        text += table.Columns[c];
+    if (options.TitleLine) {
+        for (std::size_t c = 0; c < table.Columns.size(); ++c) {
+            if (c > 0) text += separator;
+            text += table.Columns[c];
+        }
+        text += kLineEnd;
     }
-    text += kLineEnd;
     for (const std::vector<double>& row : table.Rows) {
         for (std::size_t c = 0; c < row.size(); ++c) {
             if (c > 0) text += separator;
@@ -52,14 +56,6 @@ std::string DelimitedText(const ExchangeTable& table, char separator) {
         text += kLineEnd;
     }
     return text;
-}
-
-void WriteText(const fs::path& partial, const std::string& text) {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::runtime_error(std::strerror(errno));
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) throw std::runtime_error("the disk refused the data");
 }
 
 // libxlsxwriter writes numbers with printf, which follows the C library's locale; the program's numbers
@@ -171,7 +167,7 @@ void CheckWorkbook(const fs::path& file, std::size_t rows) {
     throw std::runtime_error("the workbook holds no worksheet");
 }
 
-void WriteWorkbook(const fs::path& partial, const ExchangeTable& table) {
+void WriteWorkbook(const fs::path& partial, const ExchangeTable& table, const ExportOptions& exported) {
     if (table.Rows.size() > kMaxWorksheetRows)
         throw std::runtime_error("a worksheet holds at most " + std::to_string(kMaxWorksheetRows) + " rows");
     const CNumberLocale numbers;
@@ -187,11 +183,14 @@ void WriteWorkbook(const fs::path& partial, const ExchangeTable& table) {
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
     try {
         if (!sheet) throw std::runtime_error("the worksheet could not be added");
-        for (std::size_t c = 0; c < table.Columns.size(); ++c)
-            Check(worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), table.Columns[c].c_str(),
-                                         nullptr));
+        const std::size_t first = exported.TitleLine ? 1 : 0;
+        if (exported.TitleLine) {
+            for (std::size_t c = 0; c < table.Columns.size(); ++c)
+                Check(worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), table.Columns[c].c_str(),
+                                             nullptr));
+        }
         for (std::size_t r = 0; r < table.Rows.size(); ++r) {
-            const auto row = static_cast<lxw_row_t>(r + 1);
+            const auto row = static_cast<lxw_row_t>(r + first);
             for (std::size_t c = 0; c < table.Rows[r].size(); ++c) {
                 const double value = table.Rows[r][c];
                 const auto col = static_cast<lxw_col_t>(c);
@@ -207,7 +206,7 @@ void WriteWorkbook(const fs::path& partial, const ExchangeTable& table) {
         throw;
     }
     Check(workbook_close(workbook));
-    CheckWorkbook(partial, table.Rows.size() + 1);
+    CheckWorkbook(partial, table.Rows.size() + (exported.TitleLine ? 1 : 0));
 }
 
 std::string_view Trim(std::string_view text) {
@@ -247,7 +246,7 @@ std::string ColumnLetters(std::size_t column) {
 // Where a line of an import table is: "Line 3 of the file", "Row 3 of sheet Data".
 std::string LinePlace(std::size_t line, const std::optional<std::string>& sheet) {
     if (!sheet) return "Line " + std::to_string(line) + " of the file";
-    return "Row " + std::to_string(line) + (sheet->empty() ? " of the worksheet" : " of sheet " + *sheet);
+    return "Row " + std::to_string(line) + " of sheet " + *sheet;
 }
 
 // Visits the cells of one line of an import table left to right with their index (from 0) and text,
@@ -291,7 +290,11 @@ class WorksheetLine : public TableLine {
         for (const SheetCell& cell : Row.Cells)
             if (!visit(cell.Column, Trim(cell.Text))) return;
     }
-    std::optional<std::string> Sheet() const override { return Row.Sheet; }
+    // A table of another kind (dBase, HTML, ...) names no sheet: its rows are lines of the file.
+    std::optional<std::string> Sheet() const override {
+        if (Row.Sheet.empty()) return std::nullopt;
+        return Row.Sheet;
+    }
 
   private:
     const SheetRow& Row;
@@ -302,7 +305,10 @@ class WorksheetLine : public TableLine {
 // kept, so the memory taken is that of the numbers read.
 class RowCollector {
   public:
-    explicit RowCollector(const std::vector<std::string>& columns) : Columns(columns), Cells(columns.size()) {
+    // nameLimit: the longest field name of the file's format (0 for none); a column then also matches
+    // the shorter name its export gave it (FieldNameWithin).
+    explicit RowCollector(const std::vector<std::string>& columns, std::size_t nameLimit = 0)
+        : Columns(columns), NameLimit(nameLimit), Cells(columns.size()) {
         Rows.Width = columns.size();
     }
 
@@ -334,6 +340,12 @@ class RowCollector {
 
     // The sheet the rows came from; nothing for a text file.
     const std::optional<std::string>& Sheet() const { return SheetName; }
+
+    // The cell index of the last named column, once the names are read.
+    std::optional<std::size_t> LastNamedCell() const {
+        if (Wanted.empty()) return std::nullopt;
+        return Wanted.back().first;
+    }
 
     ExchangeRows Finish() {
         if (Rows.Size() == 0) NoData();
@@ -370,7 +382,9 @@ class RowCollector {
         line.Visit([&](std::size_t index, std::string_view text) {
             if (!text.empty()) blank = false;
             for (std::size_t k = 0; k < Columns.size(); ++k)
-                if (!found[k] && EqualNoCase(text, Columns[k])) found[k] = index;
+                if (!found[k] && (EqualNoCase(text, Columns[k]) ||
+                                  (NameLimit > 0 && EqualNoCase(text, FieldNameWithin(Columns[k], NameLimit)))))
+                    found[k] = index;
             return true;
         });
         if (blank) return;
@@ -382,6 +396,7 @@ class RowCollector {
     }
 
     const std::vector<std::string>& Columns;
+    std::size_t NameLimit;
     std::vector<std::pair<std::size_t, std::size_t>> Wanted;  // (cell, column) in cell order, once named
     std::vector<std::optional<std::string_view>> Cells;       // the named cells of the current line
     std::optional<std::string> SheetName;
@@ -436,10 +451,43 @@ void CollectFile(const fs::path& file, char separator, RowCollector& rows) {
     if (in.bad()) throw ExchangeFileError("The file " + Quoted(file) + " could not be read.");
 }
 
+// An import format other than text: the name of its reader in the decoder program (app/decoder), which
+// reads every foreign format in a child process with limits, and what the user calls a file of it.
+struct ImportReader {
+    const char* Decoder;
+    const char* Kind;
+};
+
+ImportReader ReaderOf(ExchangeFormat format) {
+    switch (format) {
+        case ExchangeFormat::Xlsx:
+            return {"", "a workbook"};  // read in the program by our own bounded reader
+        case ExchangeFormat::Xls:
+            return {"xls", "a workbook"};
+        case ExchangeFormat::Paradox:
+            return {"paradox", "a Paradox table"};
+        case ExchangeFormat::Dbase:
+            return {"dbase", "a dBase table"};
+        case ExchangeFormat::Html:
+            return {"html", "an HTML table"};
+        case ExchangeFormat::Wks:
+            return {"wks", "a Lotus spreadsheet"};
+        case ExchangeFormat::Quattro:
+            return {"quattro", "a Quattro spreadsheet"};
+        case ExchangeFormat::Xml:
+            return {"xml", "an XML table"};
+        case ExchangeFormat::Access:
+            return {"access", "an Access database"};
+        default:
+            throw ExchangeFileError("Files of this format cannot be imported.");
+    }
+}
+
 // `sheet`, when given, is set to the name of the worksheet the rows came from.
 ExchangeRows ReadImportTable(const fs::path& file, ExchangeFormat format, const std::vector<std::string>& columns,
                              std::optional<std::string>* sheet = nullptr) {
-    RowCollector rows(columns);
+    const std::size_t nameLimit = format == ExchangeFormat::Dbase ? 10 : format == ExchangeFormat::Paradox ? 25 : 0;
+    RowCollector rows(columns, nameLimit);
     if (format == ExchangeFormat::Csv || format == ExchangeFormat::Tsv) {
         CollectFile(file, format == ExchangeFormat::Csv ? ',' : '\t', rows);
         return rows.Finish();
@@ -447,14 +495,25 @@ ExchangeRows ReadImportTable(const fs::path& file, ExchangeFormat format, const 
     // A file that cannot be opened is not called a damaged workbook.
     if (!std::ifstream(file, std::ios::binary))
         throw ExchangeFileError("The file " + Quoted(file) + " could not be read: " + std::strerror(errno));
-    const SheetRowSink sink = [&](const SheetRow& row) { rows.Add(row.Number, WorksheetLine(row)); };
+    // Once the names are read, rows are read no further than the last named column.
+    SheetWidth width;
+    const SheetRowSink sink = [&](const SheetRow& row) {
+        rows.Add(row.Number, WorksheetLine(row));
+        if (const std::optional<std::size_t> last = rows.LastNamedCell()) width.Columns = *last + 1;
+    };
+    const ImportReader reader = ReaderOf(format);
     try {
         if (format == ExchangeFormat::Xlsx)
-            ReadXlsxRows(file, sink);
+            ReadXlsxRows(file, sink, width);
+        else if (format == ExchangeFormat::Xls)
+            ReadXlsRows(file, sink, width);
         else
-            ReadXlsRows(file, sink);
+            ReadDecodedRows(reader.Decoder, file, sink, width);
     } catch (const WorkbookError& error) {
-        throw ExchangeFileError("The file " + Quoted(file) + " is not a workbook that can be read: " + error.what());
+        throw ExchangeFileError("The file " + Quoted(file) + " is not " + reader.Kind + " that can be read: " +
+                                error.what());
+    } catch (const DecoderFailure& failure) {
+        throw ExchangeFileError("The file " + Quoted(file) + " cannot be read: " + failure.what());
     }
     if (sheet) *sheet = rows.Sheet();
     return rows.Finish();
@@ -553,21 +612,121 @@ std::string ExchangeExtension(ExchangeFormat format) {
     return {};
 }
 
-void WriteExchangeFile(const fs::path& file, const ExchangeTable& table, ExchangeFormat format) {
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) throw std::runtime_error(std::strerror(errno));
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) throw std::runtime_error("the disk refused the data");
+}
+
+void WriteExchangeFile(const fs::path& file, const ExchangeTable& table, ExchangeFormat format,
+                       const ExportOptions& options) {
+    if (format == ExchangeFormat::Clipboard) CannotWrite(file, "the clipboard is no file");
+    if (format == ExchangeFormat::Access) CannotWrite(file, "Access databases cannot be written by this program");
+    for (const std::vector<double>& row : table.Rows)
+        if (row.size() != table.Columns.size()) CannotWrite(file, "the table's rows do not match its columns");
     // A file the user made read-only is not replaced, although the rename would be allowed.
     if (const std::optional<std::string> refusal = ReplaceRefusal(file)) CannotWrite(file, *refusal + ".");
     // Written beside the file, flushed and renamed over it; removed when anything fails.
     PartialFile beside(file);
     const fs::path& partial = beside.Path();
+    const ExportJob job{partial, file, table, options};
     try {
-        if (format == ExchangeFormat::Xlsx)
-            WriteWorkbook(partial, table);
-        else
-            WriteText(partial, DelimitedText(table, format == ExchangeFormat::Csv ? ',' : '\t'));
+        switch (format) {
+            case ExchangeFormat::Xlsx:
+                WriteWorkbook(partial, table, options);
+                break;
+            case ExchangeFormat::Csv:
+            case ExchangeFormat::Tsv:
+                WriteBytes(partial, DelimitedText(table, format == ExchangeFormat::Csv ? ',' : '\t', options));
+                break;
+            case ExchangeFormat::Xls:
+                WriteXls(job);
+                break;
+            case ExchangeFormat::Paradox:
+                WriteParadox(job);
+                break;
+            case ExchangeFormat::Dbase:
+                WriteDbase(job);
+                break;
+            case ExchangeFormat::Html:
+                WriteHtml(job);
+                break;
+            case ExchangeFormat::Word:
+                WriteWord(job);
+                break;
+            case ExchangeFormat::Sylk:
+                WriteSylk(job);
+                break;
+            case ExchangeFormat::Dif:
+                WriteDif(job);
+                break;
+            case ExchangeFormat::Wks:
+                WriteWks(job);
+                break;
+            case ExchangeFormat::Quattro:
+                WriteQuattro(job);
+                break;
+            case ExchangeFormat::Sql:
+                WriteSql(job);
+                break;
+            case ExchangeFormat::Xml:
+                WriteXml(job);
+                break;
+            case ExchangeFormat::Rtf:
+                WriteRtf(job);
+                break;
+            case ExchangeFormat::Spss:
+                WriteSpss(job);
+                break;
+            case ExchangeFormat::Pdf:
+                WritePdf(job);
+                break;
+            case ExchangeFormat::Ldif:
+                WriteLdif(job);
+                break;
+            case ExchangeFormat::Access:
+            case ExchangeFormat::Clipboard:
+                break;
+        }
         beside.Commit();
     } catch (const std::exception& error) {
         CannotWrite(file, error.what());
     }
+}
+
+ExchangeTable SelectedColumns(const ExchangeTable& table, const std::vector<std::string>& names) {
+    std::vector<std::size_t> kept;
+    ExchangeTable selected;
+    for (std::size_t c = 0; c < table.Columns.size(); ++c) {
+        if (std::find(names.begin(), names.end(), table.Columns[c]) == names.end()) continue;
+        kept.push_back(c);
+        selected.Columns.push_back(table.Columns[c]);
+    }
+    selected.Rows.reserve(table.Rows.size());
+    for (const std::vector<double>& row : table.Rows) {
+        std::vector<double>& values = selected.Rows.emplace_back();
+        values.reserve(kept.size());
+        for (std::size_t c : kept) values.push_back(c < row.size() ? row[c] : std::nan(""));
+    }
+    return selected;
+}
+
+std::string ExchangeDelimitedText(const ExchangeTable& table, char separator, const ExportOptions& options) {
+    return DelimitedText(table, separator, options);
+}
+
+std::string FieldNameWithin(std::string_view column, std::size_t limit) {
+    if (column.size() <= limit) return std::string(column);
+    const std::string_view depthPrefix = "Concentration_at_Depth_";
+    std::string shorter;
+    if (column == "Concentration")
+        shorter = "Conc";
+    else if (column.substr(0, depthPrefix.size()) == depthPrefix)
+        shorter = "Conc_" + std::string(column.substr(depthPrefix.size()));
+    if (!shorter.empty() && shorter.size() <= limit) return shorter;
+    return std::string(column.substr(0, limit));
 }
 
 ExchangeRows ParseExchangeText(std::string_view text, char separator, const std::vector<std::string>& columns) {

@@ -17,7 +17,9 @@ namespace quellix {
 // The file formats of an export and an import. XLSX is a workbook with one worksheet, the numbers as
 // numeric cells; CSV separates the cells by ",", tab-separated text by a tab. Text lines end in CR LF.
 // Xls is the older binary workbook, Wks and Quattro the older spreadsheets' record files, Paradox and
-// Dbase tables, Word a document holding one table, Clipboard the system clipboard (no file).
+// Dbase tables, Word a document holding one table, Clipboard the system clipboard (no file). The XML
+// export writes <Table>, in it one <Row> per row and in that one element per column, named as the
+// column and holding its number: <Row><Time>10</Time><Depth>0.5</Depth></Row>.
 enum class ExchangeFormat {
     Xlsx,
     Csv,
@@ -54,11 +56,37 @@ class ExchangeFileError : public std::runtime_error {
 // The most rows a worksheet holds below its line of column names.
 inline constexpr std::size_t kMaxWorksheetRows = 1048575;
 
+// How an export is written. Without the title line, the formats that carry the column names as the
+// table's first line (text, the workbooks and spreadsheets, HTML, Word, SYLK, DIF, RTF, PDF) leave that
+// line out; the formats whose fields have names (Paradox, dBase, SPSS, SQL, XML, LDIF) keep them.
+struct ExportOptions {
+    bool TitleLine = true;
+};
+
 // Writes table to file in the format: the file appears whole, replacing one of that name, or not at all
 // (it is written beside it as a PartialFile, flushed to disk and renamed over it). A file or folder the
 // user marked read-only is refused: "The file "…" could not be written: the file is read-only.".
-// Raises ExchangeFileError naming the file.
-void WriteExchangeFile(const std::filesystem::path& file, const ExchangeTable& table, ExchangeFormat format);
+// Raises ExchangeFileError naming the file,
+// also for the formats that are no file (Clipboard) or that cannot be written here (Access).
+// Numbers keep 15 significant digits in the text formats and every digit in the binary ones, except
+// dBase, whose fields of 20 characters hold 13 to 15 (fewer the longer the exponent). A format's limits
+// (the rows and columns of a worksheet, the fields of a table) refuse a larger table with the reason.
+void WriteExchangeFile(const std::filesystem::path& file, const ExchangeTable& table, ExchangeFormat format,
+                       const ExportOptions& options = {});
+
+// The table's columns that are named, in the table's order, with their values.
+ExchangeTable SelectedColumns(const ExchangeTable& table, const std::vector<std::string>& names);
+
+// The table as text with the separator between cells and CR LF line ends, and as an HTML page with one
+// table (the cells escaped) under the title: what the clipboard export puts on the clipboard.
+std::string ExchangeDelimitedText(const ExchangeTable& table, char separator, const ExportOptions& options = {});
+std::string ExchangeHtml(const ExchangeTable& table, const std::string& title, const ExportOptions& options = {});
+
+// The name a column takes in a format whose field names hold at most `limit` characters (dBase 10,
+// Paradox 25): the column's own name when it fits, else "Conc" for "Concentration" and "Conc_<k>" for
+// "Concentration_at_Depth_<k>", else the name cut to the limit. An import of such a file matches the
+// layout's columns through the same function.
+std::string FieldNameWithin(std::string_view column, std::size_t limit);
 
 // Import files: a table whose first line names the columns; text has its cells separated by the
 // separator (',' or a tab), a workbook's first worksheet has them in its cells. The named columns are

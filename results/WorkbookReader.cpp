@@ -4,12 +4,9 @@
 #include <QString>
 #include <QXmlStreamReader>
 
-#include <freexl.h>
 #include <unzip.h>
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
@@ -52,12 +49,19 @@ class PartReader {
     }
 
     // The next token of the part; a part that ends inside its XML, fails its check sum or is no XML
-    // is damaged.
+    // is damaged. No token of a workbook is longer than a cell's text written with character
+    // references, so XML that runs on for kMaxTokenBytes without one is refused before the XML
+    // reader has to hold it.
     QXmlStreamReader::TokenType Next() {
         while (true) {
             const QXmlStreamReader::TokenType token = Xml.readNext();
-            if (!Xml.hasError()) return token;
+            if (!Xml.hasError()) {
+                FedSinceToken = 0;
+                return token;
+            }
             if (Xml.error() != QXmlStreamReader::PrematureEndOfDocumentError || !More()) Damaged();
+            if (FedSinceToken > kMaxTokenBytes)
+                throw WorkbookError("a cell holds more than " + std::to_string(kMaxCellCharacters) + " characters.");
         }
     }
 
@@ -76,10 +80,14 @@ class PartReader {
             return false;
         }
         Xml.addData(QByteArray(Buffer, n));
+        FedSinceToken += std::size_t(n);
         return true;
     }
 
+    static constexpr std::size_t kMaxTokenBytes = 12 * kMaxCellCharacters + (1 << 16);
+
     unzFile Zipped = nullptr;
+    std::size_t FedSinceToken = 0;
     bool Ended = false;
     char Buffer[1 << 16];
 };
@@ -121,8 +129,12 @@ std::optional<QString> FirstSheetId(unzFile zip, std::string& name) {
     return std::nullopt;
 }
 
+[[noreturn]] void CellTooLong() {
+    throw WorkbookError("a cell holds more than " + std::to_string(kMaxCellCharacters) + " characters.");
+}
+
 // The texts of the shared strings part, in order; a string of several runs is their texts joined
-// (the phonetic runs left out).
+// (the phonetic runs left out). At most kMaxSharedStrings of them, kMaxSharedStringBytes in all.
 std::vector<std::string> SharedStrings(unzFile zip, const std::string& name) {
     std::vector<std::string> strings;
     auto part = std::make_unique<PartReader>();
@@ -130,6 +142,7 @@ std::vector<std::string> SharedStrings(unzFile zip, const std::string& name) {
     QString text;
     bool inText = false;
     int phonetic = 0;
+    std::size_t bytes = 0;
     for (auto token = part->Next(); token != QXmlStreamReader::EndDocument; token = part->Next()) {
         const QXmlStreamReader& xml = part->Xml;
         if (token == QXmlStreamReader::StartElement) {
@@ -137,11 +150,21 @@ std::vector<std::string> SharedStrings(unzFile zip, const std::string& name) {
             if (IsElement(xml, "rPh")) ++phonetic;
             if (IsElement(xml, "t")) inText = phonetic == 0;
         } else if (token == QXmlStreamReader::EndElement) {
-            if (IsElement(xml, "si")) strings.push_back(text.toStdString());
+            if (IsElement(xml, "si")) {
+                if (strings.size() == kMaxSharedStrings)
+                    throw WorkbookError("it holds more than " + std::to_string(kMaxSharedStrings) + " shared strings.");
+                strings.push_back(text.toStdString());
+                // The bookkeeping of a string counts too, so that empty strings add up.
+                bytes += strings.back().size() + sizeof(std::string);
+                if (bytes > kMaxSharedStringBytes)
+                    throw WorkbookError("its shared strings take more than " +
+                                        std::to_string(kMaxSharedStringBytes >> 20) + " MB.");
+            }
             if (IsElement(xml, "rPh")) --phonetic;
             if (IsElement(xml, "t")) inText = false;
         } else if (token == QXmlStreamReader::Characters && inText) {
             text += xml.text();
+            if (std::size_t(text.size()) > kMaxCellCharacters) CellTooLong();
         }
     }
     return strings;
@@ -162,9 +185,17 @@ std::optional<std::pair<std::size_t, std::size_t>> CellReference(QStringView ref
     return std::make_pair(column - 1, static_cast<std::size_t>(row));
 }
 
-// Reads the worksheet part and hands its rows to sink.
+[[noreturn]] void RowTooLong() {
+    throw WorkbookError("a row holds more than " + std::to_string(kMaxRowTextBytes >> 20) + " MB of text.");
+}
+
+[[noreturn]] void RowTooWide() {
+    throw WorkbookError("a row holds more than " + std::to_string(kMaxSheetColumns) + " cells.");
+}
+
+// Reads the worksheet part and hands its rows to sink, each no wider than width.
 void ReadSheet(unzFile zip, const std::string& name, const std::string& sheetName,
-               const std::vector<std::string>& shared, const SheetRowSink& sink) {
+               const std::vector<std::string>& shared, const SheetRowSink& sink, const SheetWidth& width) {
     auto part = std::make_unique<PartReader>();
     if (!part->Open(zip, name)) NoWorksheet();
     SheetRow row;
@@ -177,6 +208,10 @@ void ReadSheet(unzFile zip, const std::string& name, const std::string& sheetNam
     bool inValue = false;
     std::size_t column = 0;
     std::size_t nextColumn = 0;
+    std::size_t cellsInRow = 0;
+    std::size_t rowBytes = 0;
+    bool keep = false;    // the cell being read is kept
+    bool beyond = false;  // a cell beyond the width has been kept in this row
     for (auto token = part->Next(); token != QXmlStreamReader::EndDocument; token = part->Next()) {
         const QXmlStreamReader& xml = part->Xml;
         if (token == QXmlStreamReader::StartElement) {
@@ -185,14 +220,21 @@ void ReadSheet(unzFile zip, const std::string& name, const std::string& sheetNam
                 bool ok = false;
                 const qulonglong number = attributes.value("r").toULongLong(&ok);
                 row.Number = ok && number > lastRow ? static_cast<std::size_t>(number) : lastRow + 1;
+                if (row.Number > kMaxSheetRowNumber)
+                    throw WorkbookError("it has more than " + std::to_string(kMaxSheetRowNumber) + " rows.");
                 row.Cells.clear();
                 nextColumn = 0;
+                cellsInRow = 0;
+                rowBytes = 0;
+                beyond = false;
                 inRow = true;
             } else if (IsElement(xml, "c") && inRow) {
                 const auto ref = CellReference(attributes.value("r"));
                 column = ref ? ref->first : nextColumn;
                 nextColumn = column + 1;
-                type = attributes.value("t").toString();
+                if (column >= kMaxSheetColumns || ++cellsInRow > kMaxSheetColumns) RowTooWide();
+                keep = column < width.Columns || !beyond;
+                type = keep ? attributes.value("t").toString() : QString();
                 value.clear();
             } else if (inRow && (IsElement(xml, "v") || IsElement(xml, "t"))) {
                 inValue = true;
@@ -200,7 +242,7 @@ void ReadSheet(unzFile zip, const std::string& name, const std::string& sheetNam
         } else if (token == QXmlStreamReader::EndElement) {
             if (IsElement(xml, "v") || IsElement(xml, "t")) {
                 inValue = false;
-            } else if (IsElement(xml, "c") && inRow) {
+            } else if (IsElement(xml, "c") && inRow && keep) {
                 std::string text;
                 if (type == QLatin1String("s")) {
                     bool ok = false;
@@ -210,7 +252,12 @@ void ReadSheet(unzFile zip, const std::string& name, const std::string& sheetNam
                 } else {
                     text = value.toStdString();
                 }
-                if (!text.empty()) row.Cells.push_back({column, std::move(text)});
+                if (!text.empty()) {
+                    if (column >= width.Columns) beyond = true;
+                    rowBytes += text.size();
+                    if (rowBytes > kMaxRowTextBytes) RowTooLong();
+                    row.Cells.push_back({column, std::move(text)});
+                }
             } else if (IsElement(xml, "row") && inRow) {
                 inRow = false;
                 lastRow = row.Number;
@@ -221,28 +268,16 @@ void ReadSheet(unzFile zip, const std::string& name, const std::string& sheetNam
                     sink(row);
                 }
             }
-        } else if (token == QXmlStreamReader::Characters && inValue) {
+        } else if (token == QXmlStreamReader::Characters && inValue && keep) {
             value += xml.text();
+            if (std::size_t(value.size()) > kMaxCellCharacters) CellTooLong();
         }
     }
 }
 
-// --- XLS ---------------------------------------------------------------------------------------------
-
-// The shortest text that reads back as the same double.
-std::string NumberText(double value) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
-struct XlsCloser {
-    void operator()(const void* handle) const { freexl_close(handle); }
-};
-
 }  // namespace
 
-void ReadXlsxRows(const fs::path& file, const SheetRowSink& sink) {
+void ReadXlsxRows(const fs::path& file, const SheetRowSink& sink, const SheetWidth& width) {
     const Zip zip(unzOpen64(file.c_str()));
     if (!zip) throw WorkbookError("it is not a zip archive, or it is damaged.");
     std::string sheetName;
@@ -256,53 +291,7 @@ void ReadXlsxRows(const fs::path& file, const SheetRowSink& sink) {
     for (const auto& [relationship, target] : targets)
         if (target.endsWith("sharedStrings.xml", Qt::CaseInsensitive)) stringsPart = PartOfWorkbook(target);
     const std::vector<std::string> shared = SharedStrings(zip.get(), stringsPart);
-    ReadSheet(zip.get(), PartOfWorkbook(sheet->second), sheetName, shared, sink);
-}
-
-void ReadXlsRows(const fs::path& file, const SheetRowSink& sink) {
-    const void* opened = nullptr;
-    if (freexl_open(file.c_str(), &opened) != FREEXL_OK) {
-        if (opened) freexl_close(opened);
-        throw WorkbookError("it is not an XLS workbook, or it is damaged.");
-    }
-    const std::unique_ptr<const void, XlsCloser> handle(opened);
-    unsigned int sheets = 0;
-    if (freexl_get_info(opened, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0) NoWorksheet();
-    if (freexl_select_active_worksheet(opened, 0) != FREEXL_OK) NoWorksheet();
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    if (freexl_worksheet_dimensions(opened, &rows, &columns) != FREEXL_OK) Damaged();
-    SheetRow row;
-    if (const char* name = nullptr; freexl_get_worksheet_name(opened, 0, &name) == FREEXL_OK && name)
-        row.Sheet = name;
-    for (unsigned int r = 0; r < rows; ++r) {
-        row.Number = r + 1;
-        row.Cells.clear();
-        for (unsigned short c = 0; c < columns; ++c) {
-            FreeXL_CellValue cell;
-            if (freexl_get_cell_value(opened, r, c, &cell) != FREEXL_OK) Damaged();
-            std::string text;
-            switch (cell.type) {
-                case FREEXL_CELL_INT:
-                    text = std::to_string(cell.value.int_value);
-                    break;
-                case FREEXL_CELL_DOUBLE:
-                    text = NumberText(cell.value.double_value);
-                    break;
-                case FREEXL_CELL_TEXT:
-                case FREEXL_CELL_SST_TEXT:
-                case FREEXL_CELL_DATE:
-                case FREEXL_CELL_DATETIME:
-                case FREEXL_CELL_TIME:
-                    text = cell.value.text_value ? cell.value.text_value : "";
-                    break;
-                default:
-                    break;
-            }
-            if (!text.empty()) row.Cells.push_back({c, std::move(text)});
-        }
-        if (!row.Cells.empty()) sink(row);
-    }
+    ReadSheet(zip.get(), PartOfWorkbook(sheet->second), sheetName, shared, sink, width);
 }
 
 }  // namespace quellix

@@ -8,7 +8,8 @@
 #include <vector>
 
 // The first worksheet of a workbook file, read row by row so that a large sheet is never held whole:
-// XLSX (a zip of XML parts, through minizip and Qt's XML reader) and the older binary XLS (FreeXL).
+// XLSX (a zip of XML parts, through minizip and Qt's XML reader) and the older binary XLS (FreeXL, in
+// the decoder program; see platform/DecoderProcess.h).
 namespace quellix {
 
 // A file that is not a workbook of its format, or one that is damaged; what() is the reason.
@@ -28,14 +29,41 @@ struct SheetCell {
 struct SheetRow {
     std::size_t Number = 0;
     std::vector<SheetCell> Cells;
-    std::string Sheet;  // the worksheet's name, for the messages; empty when the workbook gives none
+    std::string Sheet;  // the worksheet's name, for the messages; empty when the file gives none
 };
 
 using SheetRowSink = std::function<void(const SheetRow&)>;
 
-// Hands each row of the workbook's first worksheet to sink, top down. Raises WorkbookError; an
-// exception from sink passes through.
-void ReadXlsxRows(const std::filesystem::path& file, const SheetRowSink& sink);
-void ReadXlsRows(const std::filesystem::path& file, const SheetRowSink& sink);
+// What a sheet may hold, whatever its file claims: the columns and rows of the largest worksheet, the
+// longest text of a cell; and for a workbook's table of shared strings, their number and their text's
+// size in all. A file beyond them is refused, so that a small crafted file cannot take the memory or
+// the time of a large one.
+inline constexpr std::size_t kMaxSheetColumns = 16384;
+inline constexpr std::size_t kMaxSheetRowNumber = 1048576;
+inline constexpr std::size_t kMaxCellCharacters = 32767;
+inline constexpr std::size_t kMaxRowTextBytes = std::size_t(16) << 20;
+inline constexpr std::size_t kMaxSharedStrings = std::size_t(1) << 20;
+inline constexpr std::size_t kMaxSharedStringBytes = std::size_t(64) << 20;
+
+// How far along its rows a sheet is read. The caller narrows Columns once it knows which columns it
+// needs (when its sink has seen the line of names); every later row then holds its cells of the
+// columns below Columns and, beyond them, at most its first cell that is not empty, so that the
+// caller still sees that the row is not blank.
+struct SheetWidth {
+    std::size_t Columns = kMaxSheetColumns;
+};
+
+// Hands each row of the workbook's first worksheet to sink, top down, each no wider than width.
+// Raises WorkbookError; an exception from sink passes through. The XLS reader runs in the decoder and
+// raises DecoderFailure (platform/DecoderProcess.h) when the decoder dies, runs out of time or answers
+// nonsense.
+void ReadXlsxRows(const std::filesystem::path& file, const SheetRowSink& sink, const SheetWidth& width = {});
+void ReadXlsRows(const std::filesystem::path& file, const SheetRowSink& sink, const SheetWidth& width = {});
+
+// The rows of a file in a format the decoder program reads (its name in the decoder's table, "xls"),
+// with the bounds above. Raises WorkbookError with the decoder's reason when it refuses the file, and
+// DecoderFailure as above.
+void ReadDecodedRows(const std::string& format, const std::filesystem::path& file, const SheetRowSink& sink,
+                     const SheetWidth& width = {});
 
 }  // namespace quellix

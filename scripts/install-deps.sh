@@ -7,9 +7,14 @@ packages=(
   libsqlite3-dev libcurl4-openssl-dev libxlsxwriter-dev zlib1g-dev
   qt6-svg-dev libemf2svg-dev libwmf-dev fonts-urw-base35
   libminizip-dev libfreexl-dev
+  libwps-dev librevenge-dev mdbtools-dev libxml2-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth locales fonts-liberation unzip
   python3 python3-pyftpdlib poppler-utils
+  libgsf-1-dev
+  pxlib-dev
+  libshp-dev
+  libreadstat-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -162,9 +162,10 @@ void TEditLibraryBitmapForm::ImportBtnClick() {
     const std::optional<std::filesystem::path> file =
         UiInteraction().OpenFile("Open", BitmapDir, kPictureFilter);
     if (!file) return;
-    const QImage picture = ReadPictureFile(*file, QSize(kSymbolSize, kSymbolSize));
+    std::string reason;
+    const QImage picture = ReadPictureFile(*file, QSize(kSymbolSize, kSymbolSize), &reason);
     if (picture.isNull()) {
-        UiInteraction().Message("Error", "The picture " + FromPath(*file) + " cannot be read.",
+        UiInteraction().Message("Error", "The file " + FromPath(*file) + " cannot be read: " + QString::fromStdString(reason),
                                 MessageIcon::Error, MessageButtons::Ok);
         return;
     }

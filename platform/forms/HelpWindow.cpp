@@ -1,11 +1,14 @@
 #include "platform/forms/HelpWindow.h"
 
 #include <QAction>
+#include <QFile>
 #include <QPointer>
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <system_error>
 
 namespace quellix {
 
@@ -19,6 +22,49 @@ QPointer<THelpWindow>& OpenWindow() {
 QUrl LocalUrl(const std::filesystem::path& file) {
     return QUrl::fromLocalFile(QString::fromStdString(file.string()));
 }
+
+// The largest page, picture or style sheet of the guide that is read; the guide's own are far smaller.
+constexpr qint64 kMaxHelpFileBytes = 8 * 1024 * 1024;
+
+// A browser that reads only regular files inside the guide's folder (after links are followed) and
+// of at most kMaxHelpFileBytes, so that a page naming a device, a pipe or a file elsewhere shows
+// nothing for it instead of filling memory or waiting for ever.
+class GuideBrowser : public QTextBrowser {
+  public:
+    using QTextBrowser::QTextBrowser;
+
+    void SetFolder(const std::filesystem::path& folder) {
+        std::error_code error;
+        Folder = std::filesystem::weakly_canonical(folder, error);
+        if (error) Folder.clear();
+    }
+
+    QVariant loadResource(int, const QUrl& name) override {
+        QUrl url = name;
+        if (url.isRelative()) url = source().resolved(name);
+        if (url.isRelative()) url = LocalUrl(Folder).resolved(name);
+        if (!url.isLocalFile() || Folder.empty()) return {};
+        std::error_code error;
+        const std::filesystem::path file =
+            std::filesystem::canonical(std::filesystem::path(url.toLocalFile().toStdString()), error);
+        if (error || !Inside(file) || !std::filesystem::is_regular_file(file, error) || error) return {};
+        QFile in(QString::fromStdString(file.string()));
+        if (!in.open(QIODevice::ReadOnly) || in.size() > kMaxHelpFileBytes) return {};
+        QByteArray bytes = in.read(kMaxHelpFileBytes + 1);
+        if (bytes.size() > kMaxHelpFileBytes) return {};
+        return bytes;
+    }
+
+  private:
+    bool Inside(const std::filesystem::path& file) const {
+        auto f = file.begin();
+        for (auto d = Folder.begin(); d != Folder.end(); ++d, ++f)
+            if (f == file.end() || *f != *d) return false;
+        return f != file.end();
+    }
+
+    std::filesystem::path Folder;
+};
 
 }  // namespace
 
@@ -39,7 +85,7 @@ THelpWindow::THelpWindow() {
     ContentsAction = toolBar->addAction("&Contents");
     ContentsAction->setObjectName("ContentsAction");
 
-    HelpBrowser = new QTextBrowser(this);
+    HelpBrowser = new GuideBrowser(this);
     HelpBrowser->setObjectName("HelpBrowser");
     // Links to other sites are not followed: the guide is the pages of its folder.
     HelpBrowser->setOpenExternalLinks(false);
@@ -83,6 +129,7 @@ THelpWindow* THelpWindow::Current() {
 void THelpWindow::Open(const std::filesystem::path& contents, const QUrl& page) {
     ContentsUrl = LocalUrl(contents);
     HelpBrowser->setSearchPaths({QString::fromStdString(contents.parent_path().string())});
+    static_cast<GuideBrowser*>(HelpBrowser)->SetFolder(contents.parent_path());
     HelpBrowser->setSource(page);
 }
 

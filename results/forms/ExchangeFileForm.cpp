@@ -4,8 +4,16 @@
 #include "platform/forms/Interaction.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -66,41 +74,131 @@ QString FileFilter(ExchangeFormat format) {
     return FormatName(format) + ";;All Files (*)";
 }
 
+// The specification pickers' filter and the extension a name without one gets.
+QString SpecificationFilter(bool exporting) {
+    return exporting ? "Export Specifications (*.sme);;All Files (*)"
+                     : "Import Specifications (*.smi);;All Files (*)";
+}
+
+std::filesystem::path WithExtension(std::filesystem::path file, const std::string& extension) {
+    if (!file.has_extension() && !extension.empty()) file += extension;
+    return file;
+}
+
+void StopMessage(const QString& caption, const std::string& text) {
+    UiInteraction().Message(caption, QString::fromStdString(text), MessageIcon::Error, MessageButtons::Ok);
+}
+
 }  // namespace
 
-TExchangeFileForm::TExchangeFileForm(bool exporting, const QString& layout, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+TExchangeFileForm::TExchangeFileForm(bool exporting, const QString& layout,
+                                     const std::vector<std::string>& columns,
+                                     const std::filesystem::path& folder, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      Exporting(exporting),
+      Layout(layout),
+      Folder(folder) {
     setObjectName(exporting ? "ExportOutputForm" : "ImportDataForm");
-    setWindowTitle(exporting ? "Export Output" : "Import Data");
+    setWindowTitle(Caption());
+    // Access databases are read but cannot be written: no library of the platform writes them.
     if (exporting)
-        Formats = {ExchangeFormat::Xlsx, ExchangeFormat::Csv, ExchangeFormat::Tsv};
+        Formats = {
+            ExchangeFormat::Paradox, ExchangeFormat::Dbase, ExchangeFormat::Csv,
+            ExchangeFormat::Tsv,     ExchangeFormat::Html,  ExchangeFormat::Xls,
+            ExchangeFormat::Xlsx,    ExchangeFormat::Word,  ExchangeFormat::Sylk,
+            ExchangeFormat::Dif,     ExchangeFormat::Wks,   ExchangeFormat::Quattro,
+            ExchangeFormat::Sql,     ExchangeFormat::Xml,   ExchangeFormat::Clipboard,
+            ExchangeFormat::Rtf,     ExchangeFormat::Spss,  ExchangeFormat::Pdf,
+            ExchangeFormat::Ldif,
+        };
     else
-        Formats = {ExchangeFormat::Xlsx, ExchangeFormat::Xls, ExchangeFormat::Csv, ExchangeFormat::Tsv};
+        Formats = {ExchangeFormat::Paradox, ExchangeFormat::Dbase, ExchangeFormat::Csv,     ExchangeFormat::Tsv,
+                   ExchangeFormat::Html,    ExchangeFormat::Xls,   ExchangeFormat::Xlsx,    ExchangeFormat::Wks,
+                   ExchangeFormat::Quattro, ExchangeFormat::Xml,   ExchangeFormat::Access};
 
     LayoutLabel = new QLabel((exporting ? "Export: " : "Import: ") + layout, this);
     LayoutLabel->setObjectName("LayoutLabel");
     QStringList names;
     for (ExchangeFormat format : Formats) names << FormatName(format);
-    FormatGroup = new TRadioGroup("Format", names, 1, this);
+    FormatGroup = new TRadioGroup("Format", names, exporting ? 2 : 1, this);
     FormatGroup->setObjectName("FormatGroup");
-    FormatGroup->SetItemIndex(0);
+
+    auto* fileLabel = new QLabel("File:", this);
+    FileE = new QLineEdit(this);
+    FileE->setObjectName("FileE");
+    FileE->setPlaceholderText("asked for after OK");
+    fileLabel->setBuddy(FileE);
+    BrowseBtn = new QPushButton("Browse...", this);
+    BrowseBtn->setObjectName("BrowseBtn");
+    BrowseBtn->setAutoDefault(false);
+
+    TitleLineCB = new QCheckBox("Title line (the first line names the columns)", this);
+    TitleLineCB->setObjectName("TitleLineCB");
+    TitleLineCB->setChecked(true);
+    // The import finds its columns by the names of the first line.
+    TitleLineCB->setEnabled(exporting);
+
+    ColumnsList = new QListWidget(this);
+    ColumnsList->setObjectName("ColumnsList");
+    for (const std::string& column : columns) {
+        auto* item = new QListWidgetItem(QString::fromStdString(column), ColumnsList);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Checked);
+    }
+    ColumnsList->setMaximumHeight(120);
+    auto* columnsLabel = new QLabel("Columns used:", this);
+    columnsLabel->setVisible(!columns.empty());
+    ColumnsList->setVisible(!columns.empty());
+
+    SaveSpecBtn = new QPushButton("Save Specification...", this);
+    SaveSpecBtn->setObjectName("SaveSpecBtn");
+    SaveSpecBtn->setAutoDefault(false);
+    LoadSpecBtn = new QPushButton("Load Specification...", this);
+    LoadSpecBtn->setObjectName("LoadSpecBtn");
+    LoadSpecBtn->setAutoDefault(false);
     OKBtn = new QPushButton("OK", this);
     OKBtn->setObjectName("OKBtn");
     OKBtn->setDefault(true);
     CancelBtn = new QPushButton("Cancel", this);
     CancelBtn->setObjectName("CancelBtn");
     CancelBtn->setAutoDefault(false);
-    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+
+    // The first choice: Excel for an export, the older binary workbook for an import.
+    SetFormat(exporting ? ExchangeFormat::Xlsx : ExchangeFormat::Xls);
+    if (FormatGroup->ItemIndex() < 0) FormatGroup->SetItemIndex(0);
+    Shown = Format();
+    FormatChanged();
+
+    connect(FormatGroup->Items(), &QButtonGroup::idClicked, this, &TExchangeFileForm::FormatChanged);
+    connect(BrowseBtn, &QPushButton::clicked, this, &TExchangeFileForm::Browse);
+    connect(SaveSpecBtn, &QPushButton::clicked, this, &TExchangeFileForm::SaveSpecification);
+    connect(LoadSpecBtn, &QPushButton::clicked, this, &TExchangeFileForm::LoadSpecification);
+    connect(OKBtn, &QPushButton::clicked, this, &TExchangeFileForm::Confirm);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(fileLabel);
+    fileRow->addWidget(FileE, 1);
+    fileRow->addWidget(BrowseBtn);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(SaveSpecBtn);
+    buttons->addWidget(LoadSpecBtn);
     buttons->addStretch(1);
     buttons->addWidget(OKBtn);
     buttons->addWidget(CancelBtn);
     auto* layoutBox = new QVBoxLayout(this);
     layoutBox->addWidget(LayoutLabel);
     layoutBox->addWidget(FormatGroup);
+    layoutBox->addLayout(fileRow);
+    layoutBox->addWidget(TitleLineCB);
+    layoutBox->addWidget(columnsLabel);
+    layoutBox->addWidget(ColumnsList);
     layoutBox->addLayout(buttons);
+    setMinimumWidth(520);
+}
+
+QString TExchangeFileForm::Caption() const {
+    return Exporting ? "Export Output" : "Import Data";
 }
 
 ExchangeFormat TExchangeFileForm::Format() const {
@@ -111,23 +209,137 @@ ExchangeFormat TExchangeFileForm::Format() const {
 void TExchangeFileForm::SetFormat(ExchangeFormat format) {
     const auto found = std::find(Formats.begin(), Formats.end(), format);
     FormatGroup->SetItemIndex(found == Formats.end() ? -1 : static_cast<int>(found - Formats.begin()));
+    FormatChanged();
+}
+
+// The clipboard takes no file; a file name that carries the previous format's extension takes the new one's.
+void TExchangeFileForm::FormatChanged() {
+    if (!FileE) return;
+    const ExchangeFormat format = Format();
+    const bool toFile = format != ExchangeFormat::Clipboard;
+    FileE->setEnabled(toFile);
+    BrowseBtn->setEnabled(toFile);
+    const std::filesystem::path file = FileE->text().toStdString();
+    const std::string previous = ExchangeExtension(Shown), next = ExchangeExtension(format);
+    if (!file.empty() && !previous.empty() && !next.empty() && file.extension() == previous) {
+        std::filesystem::path renamed = file;
+        renamed.replace_extension(next);
+        FileE->setText(QString::fromStdString(renamed.string()));
+    }
+    if (toFile) Shown = format;
+}
+
+void TExchangeFileForm::Browse() {
+    const ExchangeFormat format = Format();
+    const std::filesystem::path typed = FileE->text().toStdString();
+    const std::filesystem::path start = typed.empty() ? Folder : typed;
+    const std::optional<std::filesystem::path> chosen =
+        Exporting ? UiInteraction().SaveFile(Caption(), start, FileFilter(format))
+                  : UiInteraction().OpenFile(Caption(), start, FileFilter(format));
+    if (!chosen) return;
+    FileE->setText(QString::fromStdString(
+        (Exporting ? WithExtension(*chosen, ExchangeExtension(format)) : *chosen).string()));
+    Shown = format;
+}
+
+void TExchangeFileForm::Confirm() {
+    if (Exporting && ColumnsList->count() > 0 && Specification().Columns.empty()) {
+        StopMessage(Caption(), "Choose at least one column to export.");
+        return;
+    }
+    accept();
+}
+
+ExchangeSpecification TExchangeFileForm::Specification() const {
+    ExchangeSpecification spec;
+    spec.Format = Format();
+    spec.File = FileE->text().trimmed().toStdString();
+    spec.Layout = Layout.toStdString();
+    spec.TitleLine = TitleLineCB->isChecked();
+    for (int i = 0; i < ColumnsList->count(); ++i)
+        if (ColumnsList->item(i)->checkState() == Qt::Checked)
+            spec.Columns.push_back(ColumnsList->item(i)->text().toStdString());
+    return spec;
+}
+
+bool TExchangeFileForm::Apply(const ExchangeSpecification& spec) {
+    if (std::find(Formats.begin(), Formats.end(), spec.Format) == Formats.end()) {
+        StopMessage(Caption(), "The format " + FormatName(spec.Format).toStdString() + " cannot be " +
+                                   (Exporting ? "written" : "read") + " here.");
+        return false;
+    }
+    FileE->clear();
+    SetFormat(spec.Format);
+    Shown = spec.Format;
+    FileE->setText(QString::fromStdString(spec.File.string()));
+    if (Exporting) TitleLineCB->setChecked(spec.TitleLine);
+    bool anyNamed = false;
+    for (int i = 0; i < ColumnsList->count(); ++i)
+        anyNamed = anyNamed || std::find(spec.Columns.begin(), spec.Columns.end(),
+                                         ColumnsList->item(i)->text().toStdString()) != spec.Columns.end();
+    for (int i = 0; i < ColumnsList->count(); ++i) {
+        QListWidgetItem* item = ColumnsList->item(i);
+        const bool named = std::find(spec.Columns.begin(), spec.Columns.end(), item->text().toStdString()) !=
+                           spec.Columns.end();
+        item->setCheckState(!anyNamed || named ? Qt::Checked : Qt::Unchecked);
+    }
+    return true;
+}
+
+void TExchangeFileForm::SaveSpecification() {
+    const std::string name(Exporting ? kExportSpecificationName : kImportSpecificationName);
+    const std::optional<std::filesystem::path> chosen =
+        UiInteraction().SaveFile("Save Specification", Folder / name, SpecificationFilter(Exporting));
+    if (!chosen) return;
+    const std::filesystem::path file = WithExtension(*chosen, Exporting ? ".SME" : ".SMI");
+    try {
+        SaveExchangeSpecification(file, Exporting, Specification());
+    } catch (const ExchangeFileError& error) {
+        StopMessage("Save Specification", error.what());
+    }
+}
+
+void TExchangeFileForm::LoadSpecification() {
+    const std::string name(Exporting ? kExportSpecificationName : kImportSpecificationName);
+    const std::optional<std::filesystem::path> chosen =
+        UiInteraction().OpenFile("Load Specification", Folder / name, SpecificationFilter(Exporting));
+    if (!chosen) return;
+    try {
+        Apply(LoadExchangeSpecification(*chosen, Exporting));
+    } catch (const ExchangeFileError& error) {
+        StopMessage("Load Specification", error.what());
+    }
 }
 
 bool ExportTable(QWidget* owner, const ExchangeTable& table, const QString& layout,
                  const std::filesystem::path& folder) {
-    TExchangeFileForm dialog(true, layout, owner);
+    TExchangeFileForm dialog(true, layout, table.Columns, folder, owner);
     if (UiInteraction().Exec(dialog) != QDialog::Accepted) return false;
-    const ExchangeFormat format = dialog.Format();
-    std::optional<std::filesystem::path> chosen =
-        UiInteraction().SaveFile("Export Output", folder, FileFilter(format));
-    if (!chosen) return false;
-    std::filesystem::path file = *chosen;
-    if (!file.has_extension()) file += ExchangeExtension(format);
+    const ExchangeSpecification spec = dialog.Specification();
+    const ExchangeTable used =
+        spec.Columns.size() == table.Columns.size() ? table : SelectedColumns(table, spec.Columns);
+    const ExportOptions options{spec.TitleLine};
+    if (spec.Format == ExchangeFormat::Clipboard) {
+        auto* data = new QMimeData;
+        data->setText(QString::fromStdString(ExchangeDelimitedText(used, '\t', options)));
+        data->setHtml(QString::fromStdString(ExchangeHtml(used, layout.toStdString(), options)));
+        QGuiApplication::clipboard()->setMimeData(data);
+        return true;
+    }
+    std::filesystem::path file = spec.File;
+    // A name typed without a folder is in the folder the pickers start in.
+    if (!file.empty() && file.is_relative()) file = folder / file;
+    if (file.empty()) {
+        std::optional<std::filesystem::path> chosen =
+            UiInteraction().SaveFile("Export Output", folder, FileFilter(spec.Format));
+        if (!chosen) return false;
+        file = *chosen;
+    }
+    file = WithExtension(file, ExchangeExtension(spec.Format));
     try {
-        WriteExchangeFile(file, table, format);
+        WriteExchangeFile(file, used, spec.Format, options);
     } catch (const ExchangeFileError& error) {
-        UiInteraction().Message("Export Output", QString::fromStdString(error.what()), MessageIcon::Error,
-                                MessageButtons::Ok);
+        StopMessage("Export Output", error.what());
         return false;
     }
     return true;
@@ -135,12 +347,15 @@ bool ExportTable(QWidget* owner, const ExchangeTable& table, const QString& layo
 
 std::optional<ImportFileChoice> ChooseImportFile(QWidget* owner, const QString& layout,
                                                  const std::filesystem::path& folder) {
-    TExchangeFileForm dialog(false, layout, owner);
+    TExchangeFileForm dialog(false, layout, {}, folder, owner);
     if (UiInteraction().Exec(dialog) != QDialog::Accepted) return std::nullopt;
-    const ExchangeFormat format = dialog.Format();
-    std::optional<std::filesystem::path> chosen = UiInteraction().OpenFile("Import Data", folder, FileFilter(format));
+    const ExchangeSpecification spec = dialog.Specification();
+    if (!spec.File.empty())
+        return ImportFileChoice{spec.File.is_relative() ? folder / spec.File : spec.File, spec.Format};
+    std::optional<std::filesystem::path> chosen =
+        UiInteraction().OpenFile("Import Data", folder, FileFilter(spec.Format));
     if (!chosen) return std::nullopt;
-    return ImportFileChoice{*chosen, format};
+    return ImportFileChoice{*chosen, spec.Format};
 }
 
 }  // namespace quellix

@@ -1,47 +1,83 @@
 #pragma once
 
 #include "results/ExchangeFiles.h"
+#include "results/ExchangeSpecification.h"
 
 #include <QDialog>
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
+class QCheckBox;
 class QLabel;
+class QLineEdit;
+class QListWidget;
 class QPushButton;
 
 namespace quellix {
 
 class TRadioGroup;
 
-// The dialog that takes the place of the export and import wizards: "Export Output" offers XLSX (the
-// first choice), CSV and tab-separated text; "Import Data" offers XLSX (the first choice), XLS, CSV
-// and tab-separated text. After OK the caller asks for the file.
+// The dialog that takes the place of the export and import wizards. "Export Output" offers every
+// format the program writes (Excel's XLSX selected first); "Import Data" the formats it reads (XLS selected first). Besides
+// the format it holds the file (empty: asked for after OK), the title line and, for an export, the
+// columns used; these choices are saved to and loaded from a specification file by its buttons
+// ("SMExport.SME" and "SMImport.SMI" are offered as names).
 class TExchangeFileForm : public QDialog {
     Q_OBJECT
 
   public:
     // An export (true) or an import of the named layout ("Depth vs Concentration", "Time vs
-    // Concentration").
-    TExchangeFileForm(bool exporting, const QString& layout, QWidget* parent = nullptr);
+    // Concentration"); the columns an export may use, all checked; the folder the pickers start in.
+    TExchangeFileForm(bool exporting, const QString& layout, const std::vector<std::string>& columns = {},
+                      const std::filesystem::path& folder = {}, QWidget* parent = nullptr);
 
     // The format selected.
     ExchangeFormat Format() const;
     // Selects a format; one that the dialog does not offer selects none.
     void SetFormat(ExchangeFormat format);
+    // The formats offered, in the dialog's order.
+    const std::vector<ExchangeFormat>& Offered() const { return Formats; }
+
+    // The dialog's choices, and setting them (the columns of the specification checked, the others
+    // not; a specification naming none of them leaves all checked). A format not offered here is
+    // refused with a message and sets nothing: false.
+    ExchangeSpecification Specification() const;
+    bool Apply(const ExchangeSpecification& spec);
+
+    // The buttons' work: the picker, then the file written or read; a failure is reported.
+    void SaveSpecification();
+    void LoadSpecification();
 
     QLabel* LayoutLabel = nullptr;
     TRadioGroup* FormatGroup = nullptr;
+    QLineEdit* FileE = nullptr;
+    QPushButton* BrowseBtn = nullptr;
+    QCheckBox* TitleLineCB = nullptr;
+    QListWidget* ColumnsList = nullptr;
+    QPushButton* SaveSpecBtn = nullptr;
+    QPushButton* LoadSpecBtn = nullptr;
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
 
   private:
+    void Browse();
+    void FormatChanged();
+    void Confirm();
+    QString Caption() const;
+
+    bool Exporting;
+    QString Layout;
+    std::filesystem::path Folder;
     std::vector<ExchangeFormat> Formats;
+    ExchangeFormat Shown = ExchangeFormat::Xlsx;  // the format whose extension the file name has
 };
 
-// The export of a table: the "Export Output" dialog, then the file (SaveFile, starting in folder; the
-// format's extension is added to a name without one), then the file written. A failure to write is
+// The export of a table: the "Export Output" dialog, then the file when the dialog names none
+// (SaveFile, starting in folder; the format's extension is added to a name without one), then the file
+// written, or the table put on the clipboard (tab-separated text and HTML). A failure to write is
 // reported ("Export Output", stop icon) and nothing is left under the file's name. False when the user
 // cancelled or the file could not be written.
 bool ExportTable(QWidget* owner, const ExchangeTable& table, const QString& layout,
@@ -53,7 +89,8 @@ struct ImportFileChoice {
     ExchangeFormat Format = ExchangeFormat::Xlsx;
 };
 
-// The "Import Data" dialog, then the file (OpenFile, starting in folder); nullopt when the user cancels.
+// The "Import Data" dialog, then the file when the dialog names none (OpenFile, starting in folder);
+// nullopt when the user cancels.
 std::optional<ImportFileChoice> ChooseImportFile(QWidget* owner, const QString& layout,
                                                  const std::filesystem::path& folder);
 

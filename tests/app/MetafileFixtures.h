@@ -19,12 +19,14 @@ class LittleEndianBytes {
     std::string Bytes;
 };
 
-// An enhanced metafile: header, a solid black brush selected, the rectangle, the end record.
-inline std::string HalfBlackEmf() {
+// An enhanced metafile: header, a solid black brush selected, the rectangle, the end record; extra
+// records, when given, before the end record.
+inline std::string HalfBlackEmf(const std::string& extra = {}) {
     LittleEndianBytes records;
     records.U32(39).U32(24).U32(1).U32(0).U32(0x000000).U32(0);  // EMR_CREATEBRUSHINDIRECT, handle 1
     records.U32(37).U32(12).U32(1);                              // EMR_SELECTOBJECT 1
     records.U32(43).U32(24).I32(0).I32(0).I32(500).I32(1000);    // EMR_RECTANGLE
+    records.Bytes += extra;
     records.U32(14).U32(20).U32(0).U32(16).U32(20);              // EMR_EOF
     const std::uint32_t headerSize = 108;
     const std::uint32_t total = headerSize + std::uint32_t(records.Bytes.size());
@@ -40,18 +42,29 @@ inline std::string HalfBlackEmf() {
     return header.Bytes + records.Bytes;
 }
 
-// A Windows metafile with the placeable header (1000 units an inch), the same drawing.
-inline std::string HalfBlackWmf() {
+// A Windows metafile with the placeable header (1000 units an inch), the same drawing; extra records,
+// when given, before the end record.
+inline std::string HalfBlackWmf(const std::string& extra = {}) {
     LittleEndianBytes records;
     records.U32(5).U16(0x020B).U16(0).U16(0);                    // META_SETWINDOWORG y, x
     records.U32(5).U16(0x020C).U16(1000).U16(1000);              // META_SETWINDOWEXT y, x
     records.U32(7).U16(0x02FC).U16(0).U32(0x000000).U16(0);      // META_CREATEBRUSHINDIRECT solid black
     records.U32(4).U16(0x012D).U16(0);                           // META_SELECTOBJECT 0
     records.U32(7).U16(0x041B).U16(1000).U16(500).U16(0).U16(0);  // META_RECTANGLE bottom, right, top, left
+    records.Bytes += extra;
     records.U32(3).U16(0x0000);                                  // META_EOF
     const std::uint32_t words = std::uint32_t(9 + records.Bytes.size() / 2);
     LittleEndianBytes header;
-    header.U16(1).U16(9).U16(0x0300).U32(words).U16(1).U32(7).U16(0);
+    // The header's largest record, in words: the rectangle's, or a larger extra one.
+    std::uint32_t largest = 7;
+    for (std::size_t at = 0; at + 4 <= extra.size();) {
+        const std::uint32_t size = std::uint32_t(std::uint8_t(extra[at])) | std::uint32_t(std::uint8_t(extra[at + 1])) << 8 |
+                                   std::uint32_t(std::uint8_t(extra[at + 2])) << 16;
+        largest = size > largest ? size : largest;
+        if (size == 0) break;
+        at += 2 * std::size_t(size);
+    }
+    header.U16(1).U16(9).U16(0x0300).U32(words).U16(1).U32(largest).U16(0);
 
     LittleEndianBytes placeable;
     placeable.U32(0x9AC6CDD7u).U16(0).U16(0).U16(0).U16(1000).U16(1000).U16(1000).U32(0);

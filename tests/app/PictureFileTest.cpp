@@ -1,13 +1,16 @@
 // Symbol pictures from files: metafiles of our own making are drawn at the symbol's size, damaged
-// files of every kind give no picture.
+// and crafted files of every kind give no picture and a reason, whatever their converter does.
 #include "app/PictureFile.h"
+#include "platform/DecoderProcess.h"
 #include "tests/app/MetafileFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace quellix {
 namespace {
@@ -71,6 +74,94 @@ TEST_F(PictureFileTest, DamagedFilesGiveNoPicture) {
         EXPECT_TRUE(ReadPictureFile(Write(Folder / name, bytes), QSize(40, 40)).isNull());
     }
     EXPECT_TRUE(ReadPictureFile(Folder / "missing.wmf", QSize(40, 40)).isNull());
+}
+
+// A META_STRETCHDIB record drawing a bitmap into the right half's top corner: the bitmap's header
+// (headerBytes long, 40 for the usual one), width, height and depth as given, and pixelBytes of white.
+std::string StretchDibRecord(std::uint32_t headerBytes, std::int32_t width, std::int32_t height, std::uint16_t bits,
+                             std::size_t pixelBytes) {
+    test::LittleEndianBytes dib;
+    dib.U32(headerBytes).I32(width).I32(height).U16(1).U16(bits).U32(0).U32(0).I32(0).I32(0).U32(0).U32(0);
+    dib.Bytes.resize(std::max<std::size_t>(headerBytes, 12), '\0');
+    dib.Bytes.resize(std::max<std::size_t>(headerBytes, 12) + pixelBytes, '\xff');
+    if (dib.Bytes.size() % 2) dib.Bytes += '\0';
+    test::LittleEndianBytes record;
+    record.U32(std::uint32_t((28 + dib.Bytes.size()) / 2)).U16(0x0F43).U32(0x00CC0020u).U16(0);  // SRCCOPY, RGB
+    record.U16(std::uint16_t(height)).U16(std::uint16_t(width)).U16(0).U16(0);                    // source
+    record.U16(100).U16(100).U16(0).U16(600);                                                      // destination
+    return record.Bytes + dib.Bytes;
+}
+
+// Replaces the 4 bytes at `at` by value.
+std::string Patched(std::string bytes, std::size_t at, std::uint32_t value) {
+    test::LittleEndianBytes le;
+    le.U32(value);
+    bytes.replace(at, 4, le.Bytes);
+    return bytes;
+}
+
+// Crafted metafiles never reach their converter; the reason names what is wrong. A sound bitmap
+// record still draws.
+TEST_F(PictureFileTest, CraftedMetafilesAreRefusedBeforeTheirConverter) {
+    const std::string emf = test::HalfBlackEmf();
+    const std::size_t eof = emf.size() - 20;  // the end record
+    const std::string broken = "its records do not follow one another to its end.";
+    const std::string bitmap = "it holds a picture that claims more than it holds.";
+    test::LittleEndianBytes comment;  // EMR_GDICOMMENT of no data, 12 bytes; its size field at 4
+    comment.U32(70).U32(12).U32(0);
+    const std::string withComment = test::HalfBlackEmf(comment.Bytes);
+    struct Case {
+        const char* Name;
+        std::string Bytes;
+        std::string Reason;
+    };
+    const std::vector<Case> table = {
+        {"states more bytes than it holds.emf", Patched(emf, 48, std::uint32_t(emf.size() + 4)),
+         "it does not hold the bytes its header states."},
+        {"a record of 6 bytes.emf", Patched(withComment, withComment.size() - 32 + 4, 6), broken},
+        {"a record not of whole words.emf", Patched(withComment, withComment.size() - 32 + 4, 10), broken},
+        {"a record beyond the file.emf", Patched(withComment, withComment.size() - 32 + 4, 4000), broken},
+        {"no end record.emf", Patched(emf, eof, 70), broken},
+        {"a record after the end.emf",
+         Patched(emf + std::string(comment.Bytes), 48, std::uint32_t(emf.size() + comment.Bytes.size())), broken},
+        {"a bitmap header of 12 bytes.wmf", test::HalfBlackWmf(StretchDibRecord(12, 2, 2, 24, 16)), bitmap},
+        {"a bitmap larger than its record.wmf", test::HalfBlackWmf(StretchDibRecord(40, 10000, 10000, 24, 16)), bitmap},
+        {"a bitmap of 7 bits a pixel.wmf", test::HalfBlackWmf(StretchDibRecord(40, 2, 2, 7, 16)), bitmap},
+        {"a bitmap of no width.wmf", test::HalfBlackWmf(StretchDibRecord(40, 0, 2, 24, 16)), bitmap},
+        {"a record beyond the file.wmf", Patched(test::HalfBlackWmf(), 22 + 18, 4000), broken},
+        {"a sound bitmap.wmf", test::HalfBlackWmf(StretchDibRecord(40, 2, 2, 24, 16)), ""},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.Name);
+        std::string reason;
+        const QImage picture = ReadPictureFile(Write(Folder / c.Name, c.Bytes), QSize(40, 40), &reason);
+        EXPECT_EQ(reason, c.Reason);
+        EXPECT_EQ(picture.isNull(), !c.Reason.empty());
+        if (!picture.isNull()) {
+            EXPECT_TRUE(Dark(picture.pixel(5, 20)));
+            EXPECT_FALSE(Dark(picture.pixel(34, 20)));
+        }
+    }
+}
+
+// The converters run in the decoder program: one that dies, hangs or answers nonsense costs a
+// picture, not the program.
+TEST_F(PictureFileTest, AConverterThatFailsGivesNoPictureAndItsReason) {
+    SetDecoderProgram(QUELLIX_FAKE_DECODER);
+    const std::pair<const char*, std::string> cases[] = {
+        {"crash.emf", "its reader stopped on it (signal 11), as on a damaged file."},
+        {"garbage.wmf", "its reader answered with something that is not the file's content."},
+        {"rows.emf", "its reader answered with something that is not the file's content."},
+        {"hang.wmf", "reading it took longer than 5 seconds."},
+    };
+    for (const auto& [name, expected] : cases) {
+        SCOPED_TRACE(name);
+        const std::string bytes = std::string(name).ends_with(".emf") ? test::HalfBlackEmf() : test::HalfBlackWmf();
+        std::string reason;
+        EXPECT_TRUE(ReadPictureFile(Write(Folder / name, bytes), QSize(40, 40), &reason).isNull());
+        EXPECT_EQ(reason, expected);
+    }
+    SetDecoderProgram({});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // import from files, the typed, edited, deleted and copied comparison sets, and the chart restyled when
 // a model window becomes active.
 #include "app/forms/MainForm.h"
+#include "controls/forms/RadioGroup.h"
 #include "model/ModelStorage.h"
 #include "modelwindow/forms/DataForm.h"
 #include "modelwindow/forms/ModelChooserForms.h"
@@ -17,6 +18,7 @@
 #include "tests/support/MainFormFixture.h"
 #include "tests/support/TempDir.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QChart>
@@ -190,6 +192,70 @@ TEST_F(OutputCommandsTest, ExportByDepthAndByTimeWriteEachFormatAndLeaveNoTimeTa
     EXPECT_TRUE(fs::exists(Root / "again.csv"));
     EXPECT_FALSE(TimeTableExists());
     EXPECT_TRUE(window.Model.DataSaved) << "an export changes nothing of the model";
+}
+
+// Every format of the dialog chosen from the menus of a run model, in both layouts: each file is
+// written whole under its name; then the choices saved as a specification serve the next export.
+TEST_F(OutputCommandsTest, EveryOfferedFormatIsWrittenFromTheMenusInBothLayoutsAndASpecificationServesAgain) {
+    TDataForm& window = RunWindow();
+    const fs::path folder = Root / "walk";
+    fs::create_directories(folder);
+    std::vector<ExchangeFormat> offered;
+    Script.ExpectDialog("ExportOutputForm", [&](QDialog& dialog) {
+        offered = dynamic_cast<TExchangeFileForm&>(dialog).Offered();
+        dialog.reject();
+    });
+    Trigger(window, "DepthvsConcentrationMenuItem1");
+    Script.Verify();
+    ASSERT_EQ(offered.size(), 19u);
+    for (ExchangeFormat format : offered) {
+        if (format == ExchangeFormat::Clipboard) continue;
+        for (const char* layout : {"depth", "time"}) {
+            const fs::path file = folder / (layout + ExchangeExtension(format));
+            Script.ExpectDialog("ExportOutputForm", [&](QDialog& dialog) {
+                auto& form = dynamic_cast<TExchangeFileForm&>(dialog);
+                form.FormatGroup->Item(static_cast<int>(
+                                           std::find(offered.begin(), offered.end(), format) - offered.begin()))
+                    ->click();
+                Script.ExpectSaveFile(folder / layout, QString("Export Output"));
+                form.BrowseBtn->click();
+                if (std::string(layout) == "time") SaveArtefact(form, "export-" + ExchangeExtension(format).substr(1) + ".png");
+                form.OKBtn->click();
+            });
+            Trigger(window, std::string(layout) == "depth" ? "DepthvsConcentrationMenuItem1" : "TimevsConcentrationMenuItem1");
+            Script.Verify();
+            EXPECT_GT(fs::exists(file) ? fs::file_size(file) : 0u, 0u) << file;
+        }
+    }
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_NE(entry.path().extension(), ".partial") << entry.path();
+    EXPECT_FALSE(TimeTableExists());
+
+    // The choices of one export saved; the next export loads them and writes without a question.
+    const fs::path spec = folder / "SMExport.SME";
+    Script.ExpectDialog("ExportOutputForm", [&](QDialog& dialog) {
+        auto& form = dynamic_cast<TExchangeFileForm&>(dialog);
+        form.SetFormat(ExchangeFormat::Sylk);
+        form.FileE->setText(QString::fromStdString((folder / "again.slk").string()));
+        form.ColumnsList->item(0)->setCheckState(Qt::Unchecked);
+        Script.ExpectSaveFile(spec, QString("Save Specification"));
+        form.SaveSpecBtn->click();
+        dialog.reject();
+    });
+    Trigger(window, "TimevsConcentrationMenuItem1");
+    Script.Verify();
+    Script.ExpectDialog("ExportOutputForm", [&](QDialog& dialog) {
+        auto& form = dynamic_cast<TExchangeFileForm&>(dialog);
+        Script.ExpectOpenFile(spec, QString("Load Specification"));
+        form.LoadSpecBtn->click();
+        SaveArtefact(form, "export-specification-loaded.png");
+        form.OKBtn->click();
+    });
+    Trigger(window, "TimevsConcentrationMenuItem1");
+    Script.Verify();
+    const std::string sylk = FileText(folder / "again.slk");
+    EXPECT_EQ(sylk.rfind("ID;PQuellix\r\nB;Y5;X3\r\nC;Y1;X1;K\"Times\"\r\nC;Y1;X2;K\"Concentration_at_Depth_1\"", 0), 0u)
+        << "no ID column:\n" << sylk;
 }
 
 TEST_F(OutputCommandsTest, ExportRefusesAModelWithoutResultsAndTooManyDepthsForTheTimeLayout) {

@@ -2,8 +2,10 @@
 
 #include "platform/Database.h"
 #include "platform/DatabaseError.h"
+#include "platform/DecoderProcess.h"
 #include "platform/SafeFiles.h"
 #include "results/ExchangeFiles.h"
+#include "results/WorkbookReader.h"
 #include "tests/results/ChartModels.h"
 #include "tests/results/XlsxReader.h"
 #include "tests/support/FileSizeLimit.h"
@@ -699,6 +701,188 @@ TEST_F(ExchangeTest, AnXlsWorkbookGivesItsNumbersExactlyAndAFaultyOneIsRefused) 
             EXPECT_EQ(error.what(), c.Error) << c.File;
         }
     }
+}
+
+
+// The little-endian bytes of a value, to patch a fixture.
+std::string Le(std::uint32_t value, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out += char((value >> (8 * i)) & 0xFF);
+    return out;
+}
+
+// Damaged and crafted older workbooks, made from depth.xls: each is refused with a message naming the
+// file (its reason from the decoder, or the decoder's end), and the test process goes on.
+TEST_F(ExchangeTest, ACraftedXlsIsRefusedWithAMessageAndTheProgramGoesOn) {
+    const std::string good = FileText(Workbooks() / "depth.xls");
+    // Its sheet's dimensions record (type 0x0200, 14 bytes) and its shared strings record (type 0xFC).
+    const std::size_t dimensions = good.find(std::string("\x00\x02\x0e\x00", 4));
+    const std::size_t strings = good.find(std::string("\xfc\x00", 2));
+    ASSERT_NE(dimensions, std::string::npos);
+    ASSERT_NE(strings, std::string::npos);
+    const auto patched = [&](std::size_t at, const std::string& bytes) {
+        std::string copy = good;
+        copy.replace(at, bytes.size(), bytes);
+        return copy;
+    };
+    const std::string damaged = "is not a workbook that can be read: ";
+    struct Case {
+        const char* Name;
+        std::string Bytes;
+        std::string Error;  // after "The file "name" "; empty: any message naming the file
+    };
+    const std::vector<Case> cases = {
+        {"a full sheet claimed", patched(dimensions + 8, Le(65536, 4) + Le(0, 2) + Le(256, 2)),
+         damaged + "it claims more cells than it holds."},
+        {"fewer rows claimed than it holds", patched(dimensions + 8, Le(1, 4)), ""},
+        {"a string longer than its record", patched(strings + 12, Le(0xFFFF, 2)), ""},
+        {"a record longer than the file", patched(strings + 2, Le(0xFFFF, 2)), ""},
+        {"cut after its header", good.substr(0, 600), damaged + "it is not an XLS workbook, or it is damaged."},
+        {"cut in its sheet", good.substr(0, dimensions + 6), ""},
+        {"its last sector missing", good.substr(0, good.size() - 512), ""},
+        {"a zip of the newer kind", std::string("PK\x03\x04 not an older workbook"),
+         damaged + "it is not an XLS workbook, or it is damaged."},
+        {"text", "Time,Depth,Concentration\n1,0,5\n", damaged + "it is not an XLS workbook, or it is damaged."},
+        {"nothing", "", damaged + "it is not an XLS workbook, or it is damaged."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const fs::path file = Dir / "crafted.xls";
+        std::ofstream(file, std::ios::binary) << c.Bytes;
+        const std::string named = "The file \"" + file.string() + "\" ";
+        try {
+            ReadDepthImport(file, ExchangeFormat::Xls);
+            ADD_FAILURE() << "accepted";
+        } catch (const ExchangeFileError& error) {
+            const std::string message = error.what();
+            if (c.Error.empty())
+                EXPECT_TRUE(message.starts_with(named)) << message;
+            else
+                EXPECT_EQ(message, named + c.Error);
+        }
+    }
+    // The good file still reads after all that.
+    EXPECT_EQ(ReadDepthImport(Workbooks() / "depth.xls", ExchangeFormat::Xls).Size(), 6u);
+}
+
+// A workbook whose sheet is the given rows and whose shared strings part holds the given <si> items.
+std::map<std::string, std::string> WorkbookWithStrings(const std::vector<std::string>& rows, const std::string& items) {
+    std::map<std::string, std::string> parts = Workbook(rows);
+    parts["xl/sharedStrings.xml"] =
+        "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" + items + "</sst>";
+    auto& rels = parts["xl/_rels/workbook.xml.rels"];
+    rels.insert(rels.find("</Relationships>"),
+                "<Relationship Id=\"rId9\" Type=\"x/sharedStrings\" Target=\"sharedStrings.xml\"/>");
+    return parts;
+}
+
+std::string Repeated(const std::string& piece, std::size_t times) {
+    std::string out;
+    out.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+// Workbooks that claim far more than a comparison set needs are refused early, or read no further
+// than the named columns; the bounds are those of the largest worksheet.
+TEST_F(ExchangeTest, AnXlsxBombIsRefusedOrReadNoFurtherThanItsNamedColumns) {
+    const std::string header = InlineCell("A1", "Time") + InlineCell("B1", "Depth") + InlineCell("C1", "Concentration");
+    const std::string data = NumberCell("A2", "1") + NumberCell("B2", "0") + NumberCell("C2", "5");
+    const std::string longText(40000, 'x');
+    const std::string damaged = "is not a workbook that can be read: ";
+    struct Case {
+        const char* Name;
+        std::function<std::map<std::string, std::string>()> Parts;
+        std::string Error;  // after "The file "name" "; empty: the one row {1, 0, 5}
+    };
+    const std::vector<Case> cases = {
+        {"more shared strings than a workbook holds",
+         [&] { return WorkbookWithStrings({header, data}, Repeated("<si/>", kMaxSharedStrings + 1)); },
+         damaged + "it holds more than 1048576 shared strings."},
+        {"shared strings too large in all",
+         [&] { return WorkbookWithStrings({header, data}, Repeated("<si><t>" + std::string(30000, 'y') + "</t></si>", 2300)); },
+         damaged + "its shared strings take more than 64 MB."},
+        {"a shared string beyond a cell's length", [&] { return WorkbookWithStrings({header, data}, "<si><t>" + longText + "</t></si>"); },
+         damaged + "a cell holds more than 32767 characters."},
+        {"a string of ten million characters",
+         [&] { return WorkbookWithStrings({header, data}, "<si><t>" + std::string(10000000, 'z') + "</t></si>"); },
+         damaged + "a cell holds more than 32767 characters."},
+        {"an inline cell beyond a cell's length", [&] { return Workbook({header + InlineCell("D1", longText), data}); },
+         damaged + "a cell holds more than 32767 characters."},
+        {"a row of more cells than a sheet has columns", [&] { return Workbook({header, Repeated("<c><v>1</v></c>", 20000)}); },
+         damaged + "a row holds more than 16384 cells."},
+        {"one cell given again and again", [&] { return Workbook({header, Repeated(NumberCell("A2", "1"), 20000)}); },
+         damaged + "a row holds more than 16384 cells."},
+        {"a row beyond the last a sheet has",
+         [&] {
+             auto parts = Workbook({header});
+             std::string& sheet = parts["xl/worksheets/data.xml"];
+             sheet.insert(sheet.find("</sheetData>"), "<row r=\"2000000\">" + data + "</row>");
+             return parts;
+         },
+         damaged + "it has more than 1048576 rows."},
+        {"a header row of too much text",
+         [&] {
+             return WorkbookWithStrings({header + Repeated("<c t=\"s\"><v>0</v></c>", 600), data},
+                                        "<si><t>" + std::string(30000, 'y') + "</t></si>");
+         },
+         damaged + "a row holds more than 16 MB of text."},
+        {"long text beyond the named columns is not kept",
+         [&] {
+             return WorkbookWithStrings({header, data + Repeated("<c t=\"s\"><v>0</v></c>", 16000)},
+                                        "<si><t>" + std::string(30000, 'y') + "</t></si>");
+         },
+         ""},
+        {"a claimed dimension of the whole sheet, holding one row",
+         [&] {
+             auto parts = Workbook({header, data});
+             std::string& sheet = parts["xl/worksheets/data.xml"];
+             sheet.insert(sheet.find("<sheetData>"), "<dimension ref=\"A1:XFD1048576\"/>");
+             return parts;
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const fs::path file = Dir / "bomb.xlsx";
+        WriteZip(file, c.Parts());
+        try {
+            const ExchangeRows rows = ReadDepthImport(file, ExchangeFormat::Xlsx);
+            EXPECT_TRUE(c.Error.empty()) << "accepted";
+            EXPECT_EQ(Nested(rows), (std::vector<std::vector<double>>{{1, 0, 5}}));
+        } catch (const ExchangeFileError& error) {
+            EXPECT_EQ(error.what(), "The file \"" + file.string() + "\" " + c.Error);
+        }
+        fs::remove(file);
+    }
+}
+
+// The older workbook's rows come from the decoder program; one that dies, hangs or answers nonsense
+// gives "cannot be read", and the rows it sends are held to the bounds of a sheet.
+TEST_F(ExchangeTest, AnXlsDecoderThatFailsGivesAMessage) {
+    struct Case {
+        const char* How;  // what the stand-in decoder does (tests/platform/FakeDecoder.cpp)
+        std::string Error;
+    };
+    const Case cases[] = {
+        {"crash", "cannot be read: its reader stopped on it (signal 11), as on a damaged file."},
+        {"garbage", "cannot be read: its reader answered with something that is not the file's content."},
+        {"refuse", "is not a workbook that can be read: it is damaged."},
+        {"hang", "cannot be read: reading it took longer than 5 seconds."},
+    };
+    SetDecoderProgram(QUELLIX_FAKE_DECODER);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.How);
+        const fs::path file = Dir / (std::string(c.How) + ".xls");
+        std::ofstream(file) << "x";
+        try {
+            ReadDepthImport(file, ExchangeFormat::Xls);
+            ADD_FAILURE() << "accepted";
+        } catch (const ExchangeFileError& error) {
+            EXPECT_EQ(error.what(), "The file \"" + file.string() + "\" " + c.Error);
+        }
+    }
+    SetDecoderProgram({});
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "results/WorkbookReader.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+// The decoder program's formats (see platform/DecoderProcess.h for how the program runs it).
+namespace quellix {
+
+// A reader's or converter's refusal of its file; what() completes "The file X cannot be read: ".
+// Sheet readers may raise WorkbookError instead, with the same kind of reason.
+class DecodeRefusal : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// A reader of a sheet-like file: hands its rows to the sink, top down (results/WorkbookReader.h).
+using SheetReader = void (*)(const std::filesystem::path& file, const SheetRowSink& sink);
+// A converter of a picture: bytes holds the file's length bytes followed by kMetafilePadding zeros;
+// the result is an SVG drawing of width by height pixels.
+using PictureConverter = std::string (*)(std::string& bytes, std::size_t length, int width, int height);
+
+// One format of the table: its name, as the program asks for it, and either its reader or its
+// converter.
+struct DecoderFormat {
+    std::string_view Name;
+    SheetReader Sheet = nullptr;
+    PictureConverter Picture = nullptr;
+};
+
+// The table's entry of that name, or nullptr.
+const DecoderFormat* FindDecoderFormat(std::string_view name);
+
+// The readers and converters of the table.
+void DecodeXlsRows(const std::filesystem::path& file, const SheetRowSink& sink);
+std::string EmfToSvg(std::string& bytes, std::size_t length, int width, int height);
+std::string WmfToSvg(std::string& bytes, std::size_t length, int width, int height);
+
+}  // namespace quellix

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "results/ExchangeFiles.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The choices of the export and import dialogs, saved to a specification file and loaded again. The
+// file is an INI file of one section, "Export Specification" or "Import Specification":
+//   Format=Xlsx                 (the format's key, see ExchangeFormatKey)
+//   File=/home/me/depth.xlsx    (empty: asked for when the dialog is confirmed)
+//   Layout=Depth vs Concentration
+//   Title line=1
+//   Columns=3                   (the columns used; 0 for an import, which uses its layout's columns)
+//   Column 1=Time
+//   ...
+namespace quellix {
+
+inline constexpr std::string_view kExportSpecificationName = "SMExport.SME";
+inline constexpr std::string_view kImportSpecificationName = "SMImport.SMI";
+
+struct ExchangeSpecification {
+    ExchangeFormat Format = ExchangeFormat::Xlsx;
+    std::filesystem::path File;
+    std::string Layout;
+    bool TitleLine = true;
+    std::vector<std::string> Columns;
+
+    bool operator==(const ExchangeSpecification&) const = default;
+};
+
+// A stable name of each format for the file ("Xlsx", "Csv", ...: the enumerator's name).
+std::string ExchangeFormatKey(ExchangeFormat format);
+std::optional<ExchangeFormat> ExchangeFormatFromKey(std::string_view key);
+
+// Writes the specification of an export (true) or an import to the file, replacing it whole. Raises
+// ExchangeFileError: The specification "<file>" could not be saved: <reason>
+void SaveExchangeSpecification(const std::filesystem::path& file, bool exporting,
+                               const ExchangeSpecification& spec);
+
+// Reads one back. Raises ExchangeFileError with one of
+//   The specification "<file>" could not be read: <reason>
+//   The file "<file>" is not an export specification.          (or "an import specification")
+//   The specification "<file>" names the unknown format "<key>".
+ExchangeSpecification LoadExchangeSpecification(const std::filesystem::path& file, bool exporting);
+
+}  // namespace quellix

@@ -1,0 +1,100 @@
+// The decoder runner against a stand-in decoder that dies, hangs, floods or answers nonsense: each
+// ends in the reason the user is given, within the time limit, and the test process goes on.
+#include "platform/DecoderProcess.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace quellix {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DecoderProcessTest : public ::testing::Test {
+  protected:
+    void SetUp() override { SetDecoderProgram(QUELLIX_FAKE_DECODER); }
+    void TearDown() override { SetDecoderProgram({}); }
+
+    // Runs the stand-in on a file whose stem says what it does; the frames' payloads, or what was raised.
+    std::string Run(const std::string& how, std::vector<std::string>* rows = nullptr) {
+        const fs::path file = Dir / (how + ".xls");
+        std::ofstream(file) << "x";
+        DecoderLimits limits;
+        limits.Time = std::chrono::milliseconds(700);
+        try {
+            RunDecoder("xls", file, {}, [&](char, std::string_view payload) {
+                if (rows) rows->emplace_back(payload.substr(16));
+            }, limits);
+        } catch (const DecoderRefusal& refusal) {
+            return std::string("refused: ") + refusal.what();
+        } catch (const DecoderFailure& failure) {
+            return std::string("failed: ") + failure.what();
+        }
+        return "ok";
+    }
+
+    test::TempDir Dir;
+};
+
+TEST_F(DecoderProcessTest, ADecoderThatDiesHangsOrTalksNonsenseEndsInItsReason) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"crash", "failed: its reader stopped on it (signal 11), as on a damaged file."},
+        {"abort", "failed: its reader stopped on it (signal 6), as on a damaged file."},
+        {"exit-3", "failed: its reader stopped on it (exit status 3), as on a damaged file."},
+        {"hang", "failed: reading it took longer than 0.7 seconds."},
+        {"spin", "failed: reading it took longer than 0.7 seconds."},
+        {"flood", "failed: reading it took longer than 0.7 seconds."},
+        {"garbage", "failed: its reader answered with something that is not the file's content."},
+        {"huge-frame", "failed: its reader answered with something that is not the file's content."},
+        {"after-end", "failed: its reader answered with something that is not the file's content."},
+        {"silent", "failed: its reader stopped before the end of its answer."},
+        {"refuse", "refused: it is damaged."},
+    };
+    for (const auto& [how, expected] : cases) {
+        SCOPED_TRACE(how);
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(Run(how), expected);
+        // The limit holds: the run ends soon after it, whatever the decoder does.
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    }
+}
+
+TEST_F(DecoderProcessTest, AGoodAnswerIsHandedOnFrameByFrameWithNothingElseOpenInTheDecoder) {
+    std::vector<std::string> rows;
+    EXPECT_EQ(Run("rows", &rows), "ok");
+    EXPECT_EQ(rows, (std::vector<std::string>{"Time", "1.5"}));
+    rows.clear();
+    EXPECT_EQ(Run("descriptors", &rows), "ok");
+    EXPECT_EQ(rows, (std::vector<std::string>{"0"}));
+}
+
+TEST_F(DecoderProcessTest, ADecoderIsHeldToItsMemoryLimit) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "sanitizer builds run the decoder without an address-space limit";
+#endif
+    EXPECT_EQ(Run("memory"), "refused: out of memory");
+}
+
+TEST_F(DecoderProcessTest, AnExceptionFromTheSinkEndsTheDecoder) {
+    const fs::path file = Dir / "flood.xls";
+    std::ofstream(file) << "x";
+    int seen = 0;
+    EXPECT_THROW(RunDecoder("xls", file, {}, [&](char, std::string_view) {
+        if (++seen == 3) throw std::runtime_error("enough");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(seen, 3);
+}
+
+TEST_F(DecoderProcessTest, AMissingDecoderIsNamed) {
+    SetDecoderProgram(Dir / "no-such-decoder");
+    EXPECT_EQ(Run("rows"), "failed: the program's file reader quellix_decode could not be started.");
+}
+
+}  // namespace
+}  // namespace quellix

@@ -1,0 +1,93 @@
+// A stand-in for the decoder program that misbehaves as the tests ask: what it does is the stem of
+// the file it is given (quellix_fake_decoder FORMAT FILE ...), whatever the format.
+#include "platform/DecoderProcess.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+using quellix::WriteDecodedFrame;
+
+namespace {
+
+std::string Row(std::uint32_t number, std::uint32_t column, const std::string& text) {
+    std::string out;
+    for (std::uint32_t v : {number, 1u, column, std::uint32_t(text.size())})
+        for (int i = 0; i < 4; ++i) out += char((v >> (8 * i)) & 0xFF);
+    return out + text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) return 2;
+    const std::string how = std::filesystem::path(argv[2]).stem().string();
+    if (how == "crash") std::raise(SIGSEGV);
+    if (how == "abort") std::abort();
+    if (how == "hang") {
+        while (true) pause();
+    }
+    if (how == "spin") {
+        volatile unsigned long n = 0;
+        while (true) n = n + 1;
+    }
+    if (how == "garbage") {
+        const char noise[] = "\x7f" "ELF this is not a frame at all";
+        (void)!write(1, noise, sizeof noise);
+        return 0;
+    }
+    if (how == "huge-frame") {
+        const char head[] = {'R', 0, 0, 0, 0x40};  // a payload of 1 GiB announced
+        (void)!write(1, head, sizeof head);
+        return 0;
+    }
+    if (how == "silent") return 0;
+    if (how == "exit-3") {
+        WriteDecodedFrame(1, quellix::kDecodedRow, Row(1, 0, "Time"));
+        return 3;
+    }
+    if (how == "after-end") {
+        WriteDecodedFrame(1, quellix::kDecodedEnd, {});
+        WriteDecodedFrame(1, quellix::kDecodedRow, Row(1, 0, "Time"));
+        return 0;
+    }
+    if (how == "refuse") {
+        WriteDecodedFrame(1, quellix::kDecodedRefusal, "it is damaged.");
+        return 0;
+    }
+    if (how == "flood") {
+        for (std::uint32_t r = 1;; ++r)
+            if (!WriteDecodedFrame(1, quellix::kDecodedRow, Row(r, 0, "1"))) return 1;
+    }
+    if (how == "memory") {
+        // More than the address-space limit lets a decoder have.
+        const std::size_t bytes = std::size_t(1) << 30;
+        char* block = static_cast<char*>(std::malloc(bytes));
+        if (!block) {
+            WriteDecodedFrame(1, quellix::kDecodedRefusal, "out of memory");
+            return 0;
+        }
+        std::memset(block, 1, bytes);
+        std::free(block);
+        WriteDecodedFrame(1, quellix::kDecodedEnd, {});
+        return 0;
+    }
+    if (how == "descriptors") {
+        // Reports whether anything but standard input, output and error is open.
+        int open = 0;
+        for (int fd = 3; fd < 1024; ++fd) open += fcntl(fd, F_GETFD) != -1;
+        WriteDecodedFrame(1, quellix::kDecodedRow, Row(1, 0, std::to_string(open)));
+        WriteDecodedFrame(1, quellix::kDecodedEnd, {});
+        return 0;
+    }
+    // "rows" and anything else: a good answer.
+    WriteDecodedFrame(1, quellix::kDecodedRow, Row(1, 0, "Time"));
+    WriteDecodedFrame(1, quellix::kDecodedRow, Row(2, 2, "1.5"));
+    WriteDecodedFrame(1, quellix::kDecodedEnd, {});
+    return 0;
+}

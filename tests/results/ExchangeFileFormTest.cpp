@@ -1,0 +1,179 @@
+#include "results/forms/ExchangeFileForm.h"
+
+#include "controls/forms/RadioGroup.h"
+#include "tests/support/ScriptedInteraction.h"
+#include "tests/support/TempDir.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+// The export and import dialog: the formats offered, the file, the title line and the columns used,
+// and the specification saved and loaded through its buttons, driven as a user drives it.
+namespace quellix {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FileText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+const ExchangeTable kDepthTable{{"Time", "Depth", "Concentration"}, {{10, 0, 1}, {10, 0.5, 0.25}}};
+
+class ExchangeFileFormTest : public ScriptedTest {
+  protected:
+    void SaveArtefact(QWidget& widget, const std::string& name) {
+        const fs::path artefacts = test::BinaryDir() / "tests/results/exchange-artefacts";
+        fs::create_directories(artefacts);
+        EXPECT_TRUE(widget.grab().save(QString::fromStdString((artefacts / name).string()))) << name;
+    }
+
+    test::TempDir Dir;
+};
+
+TEST_F(ExchangeFileFormTest, TheExportOffersEveryFormatButAccessWithExcelFirstAndTheImportXls) {
+    TExchangeFileForm exporting(true, "Depth vs Concentration", kDepthTable.Columns, Dir.Path());
+    EXPECT_EQ(exporting.Format(), ExchangeFormat::Xlsx);
+    EXPECT_EQ(exporting.Offered().size(), 19u);
+    for (int f = 0; f <= static_cast<int>(ExchangeFormat::Ldif); ++f) {
+        const auto format = static_cast<ExchangeFormat>(f);
+        const bool offered = std::find(exporting.Offered().begin(), exporting.Offered().end(), format) !=
+                             exporting.Offered().end();
+        EXPECT_EQ(offered, format != ExchangeFormat::Access) << f;
+    }
+    EXPECT_EQ(exporting.ColumnsList->count(), 3);
+    EXPECT_TRUE(exporting.TitleLineCB->isChecked());
+    exporting.SetFormat(ExchangeFormat::Clipboard);
+    EXPECT_FALSE(exporting.FileE->isEnabled()) << "the clipboard takes no file";
+    exporting.resize(exporting.sizeHint());
+    SaveArtefact(exporting, "export-dialog.png");
+
+    TExchangeFileForm importing(false, "Time vs Concentration", {}, Dir.Path());
+    EXPECT_EQ(importing.Format(), ExchangeFormat::Xls);
+    EXPECT_FALSE(importing.TitleLineCB->isEnabled()) << "the import finds its columns by the first line";
+    EXPECT_TRUE(importing.ColumnsList->isHidden());
+    SaveArtefact(importing, "import-dialog.png");
+}
+
+// The user picks the format, the file (through Browse), leaves out the title line and a column, saves
+// the specification; a fresh dialog loads it and exports exactly that, without asking for the file.
+TEST_F(ExchangeFileFormTest, ASavedSpecificationLoadsIntoAFreshDialogAndExportsTheSame) {
+    const fs::path spec = Dir / "mine.SME";
+    Script.ExpectDialog("ExportOutputForm", [&](QDialog& dialog) {
+        auto& form = dynamic_cast<TExchangeFileForm&>(dialog);
+        form.FormatGroup
+            ->Item(std::find(form.Offered().begin(), form.Offered().end(), ExchangeFormat::Csv) -
+                   form.Offered().begin())
+            ->click();
+        Script.ExpectSaveFile(Dir / "chosen", QString("Export Output"));
+        form.BrowseBtn->click();
+        EXPECT_EQ(form.FileE->text().toStdString(), (Dir / "chosen.csv").string())
+            << "the extension is added";
+        form.TitleLineCB->setChecked(false);
+        form.ColumnsList->item(1)->setCheckState(Qt::Unchecked);
+        Script.ExpectSaveFile(Dir / "mine", QString("Save Specification"));
+        form.SaveSpecBtn->click();
+        form.CancelBtn->click();
+    });
+    EXPECT_FALSE(ExportTable(nullptr, kDepthTable, "Depth vs Concentration", Dir.Path()));
+    Script.Verify();
+    ASSERT_TRUE(fs::exists(spec)) << "the extension .SME is added";
+    EXPECT_FALSE(fs::exists(Dir / "chosen.csv")) << "cancelled";
+
+    Script.ExpectDialog("ExportOutputForm", [&](QDialog& dialog) {
+        auto& form = dynamic_cast<TExchangeFileForm&>(dialog);
+        Script.ExpectOpenFile(spec, QString("Load Specification"));
+        form.LoadSpecBtn->click();
+        EXPECT_EQ(form.Format(), ExchangeFormat::Csv);
+        EXPECT_FALSE(form.TitleLineCB->isChecked());
+        EXPECT_EQ(form.ColumnsList->item(1)->checkState(), Qt::Unchecked);
+        form.resize(form.sizeHint());
+        SaveArtefact(form, "export-loaded-specification.png");
+        form.OKBtn->click();
+    });
+    EXPECT_TRUE(ExportTable(nullptr, kDepthTable, "Depth vs Concentration", Dir.Path()));
+    Script.Verify();
+    EXPECT_EQ(FileText(Dir / "chosen.csv"), "10,1\r\n10,0.25\r\n");
+}
+
+TEST_F(ExchangeFileFormTest, NoColumnOrAForeignSpecificationIsRefusedWithAMessageAndTheDialogStays) {
+    std::ofstream(Dir / "import.SMI") << "[Import Specification]\nFormat=Xls\n";
+    std::ofstream(Dir / "access.SME") << "[Export Specification]\nFormat=Access\n";
+    Script.ExpectDialog("ExportOutputForm", [&](QDialog& dialog) {
+        auto& form = dynamic_cast<TExchangeFileForm&>(dialog);
+        for (int i = 0; i < form.ColumnsList->count(); ++i)
+            form.ColumnsList->item(i)->setCheckState(Qt::Unchecked);
+        Script.ExpectMessage("Export Output", "Choose at least one column to export.", MessageAnswer::Ok);
+        form.OKBtn->click();
+        EXPECT_NE(form.result(), QDialog::Accepted) << "the dialog stays";
+
+        Script.ExpectOpenFile(Dir / "import.SMI", QString("Load Specification"));
+        Script.ExpectMessage("Load Specification",
+                             QString::fromStdString("The file \"" + (Dir / "import.SMI").string() +
+                                                    "\" is not an export specification."),
+                             MessageAnswer::Ok);
+        form.LoadSpecBtn->click();
+        Script.ExpectOpenFile(Dir / "access.SME", QString("Load Specification"));
+        Script.ExpectMessage("Export Output",
+                             "The format Access database (*.mdb *.accdb) cannot be written here.",
+                             MessageAnswer::Ok);
+        form.LoadSpecBtn->click();
+        Script.ExpectSaveFile(Dir / "no such folder" / "x.SME", QString("Save Specification"));
+        form.SaveSpecBtn->click();
+        EXPECT_TRUE(fs::exists(Dir / "no such folder" / "x.SME")) << "the INI layer makes the folder";
+        form.CancelBtn->click();
+    });
+    EXPECT_FALSE(ExportTable(nullptr, kDepthTable, "Depth vs Concentration", Dir.Path()));
+    Script.Verify();
+}
+
+TEST_F(ExchangeFileFormTest, TheClipboardGetsTabSeparatedTextAndAnHtmlTable) {
+    Script.ExpectDialog("ExportOutputForm", [&](QDialog& dialog) {
+        auto& form = dynamic_cast<TExchangeFileForm&>(dialog);
+        form.SetFormat(ExchangeFormat::Clipboard);
+        form.OKBtn->click();
+    });
+    EXPECT_TRUE(ExportTable(nullptr, kDepthTable, "Depth vs Concentration", Dir.Path()));
+    Script.Verify();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->text().toStdString(), "Time\tDepth\tConcentration\r\n10\t0\t1\r\n10\t0.5\t0.25\r\n");
+    EXPECT_NE(data->html().toStdString().find("<tr><td>10</td><td>0.5</td><td>0.25</td></tr>"),
+              std::string::npos)
+        << data->html().toStdString();
+}
+
+TEST_F(ExchangeFileFormTest, TheImportTakesTheFileOfItsSpecificationWithoutAPicker) {
+    const fs::path file = Dir / "measured.xls";
+    SaveExchangeSpecification(
+        Dir / "SMImport.SMI", false,
+        ExchangeSpecification{ExchangeFormat::Csv, file, "Depth vs Concentration", true, {}});
+    Script.ExpectDialog("ImportDataForm", [&](QDialog& dialog) {
+        auto& form = dynamic_cast<TExchangeFileForm&>(dialog);
+        Script.ExpectOpenFile(Dir / "SMImport.SMI", QString("Load Specification"));
+        form.LoadSpecBtn->click();
+        form.OKBtn->click();
+    });
+    const std::optional<ImportFileChoice> choice =
+        ChooseImportFile(nullptr, "Depth vs Concentration", Dir.Path());
+    Script.Verify();
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->File, file);
+    EXPECT_EQ(choice->Format, ExchangeFormat::Csv);
+}
+
+}  // namespace
+}  // namespace quellix

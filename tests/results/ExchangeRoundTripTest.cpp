@@ -1,0 +1,92 @@
+// Both layouts of one run exported in every format that the import also reads, and imported back to
+// the same numbers. Paradox, XLS, Lotus WKS and Quattro keep each value as its IEEE double and give
+// it back exactly; XLSX is written with 16 significant digits; text, HTML, XML and dBase (a numeric
+// field of 20 characters) with 15, the fewest.
+
+#include "platform/Database.h"
+#include "results/ExchangeFiles.h"
+#include "results/OutputExchange.h"
+#include "tests/results/ChartModels.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace quellix {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Values that need every digit of a double, small and large, and a depth of zero.
+SOutput DigitHungryRun() {
+    return test::MakeOutput({0.1, 1.0 / 3.0, 2500.75}, {0, 0.5, 12.125},
+                            {{1.0, 1.0 / 3.0, 2.0 / 3.0},
+                             {std::numbers::pi * 1e-5, 1.0 / 7.0, 6.02214076e23},
+                             {0.0, 1e-300, 123456789.123456789}});
+}
+
+struct RoundTrip {
+    ExchangeFormat Format;
+    const char* Name;
+    int Digits;  // significant digits kept; 0 for every bit of the double
+};
+
+void ExpectSameRows(const ExchangeRows& got, const ExchangeTable& table, std::size_t skip, const RoundTrip& format,
+                    const char* layout) {
+    ASSERT_EQ(got.Size(), table.Rows.size()) << format.Name << ", " << layout;
+    const double relative = format.Digits == 0 ? 0.0 : 0.5 * std::pow(10.0, 1 - format.Digits);
+    for (std::size_t r = 0; r < table.Rows.size(); ++r) {
+        ASSERT_EQ(got.Width, table.Rows[r].size() - skip) << format.Name << ", " << layout;
+        for (std::size_t c = 0; c < got.Width; ++c) {
+            const double want = table.Rows[r][c + skip], value = got.Row(r)[c];
+            if (format.Digits == 0)
+                EXPECT_EQ(value, want) << format.Name << ", " << layout << ", row " << r << " column " << c;
+            else
+                EXPECT_NEAR(value, want, relative * std::abs(want))
+                    << format.Name << ", " << layout << ", row " << r << " column " << c << ": off by " << value - want;
+        }
+    }
+}
+
+TEST(ExchangeRoundTrip, BothLayoutsComeBackFromEveryFormatThatIsWrittenAndRead) {
+    const test::TempDir dir;
+    Database db(test::CopyBuiltDatabase("blankQuellix.mdb", dir.Path()));
+    const SOutput run = DigitHungryRun();
+    FillDepthExchange(db, run);
+    const ExchangeTable depthTable = ReadExchange(db, kDepthExchangeTable);
+    ExchangeTable timeTable;
+    {
+        const TimeExchangeScope scope(db, TimeExportTableSql(run.nDepths));
+        FillTimeExchange(db, run);
+        timeTable = ReadExchange(db, kTimeExchangeTable);
+    }
+    ASSERT_EQ(timeTable.Columns.front(), "ID");
+
+    const std::vector<RoundTrip> formats = {
+        {ExchangeFormat::Paradox, "Paradox", 0}, {ExchangeFormat::Dbase, "dBase", 15},
+        {ExchangeFormat::Csv, "CSV", 15},        {ExchangeFormat::Tsv, "tab text", 15},
+        {ExchangeFormat::Html, "HTML", 15},      {ExchangeFormat::Xls, "XLS", 0},
+        {ExchangeFormat::Xlsx, "XLSX", 16},      {ExchangeFormat::Wks, "Lotus WKS", 0},
+        {ExchangeFormat::Quattro, "Quattro", 0}, {ExchangeFormat::Xml, "XML", 15},
+    };
+    for (const RoundTrip& format : formats) {
+        const fs::path depthFile = dir.Path() / ("depth" + ExchangeExtension(format.Format));
+        const fs::path timeFile = dir.Path() / ("time" + ExchangeExtension(format.Format));
+        try {
+            WriteExchangeFile(depthFile, depthTable, format.Format);
+            ExpectSameRows(ReadDepthImport(depthFile, format.Format), depthTable, 0, format, "depth layout");
+            WriteExchangeFile(timeFile, timeTable, format.Format);
+            // The time import leaves out the ID column.
+            ExpectSameRows(ReadTimeImport(timeFile, format.Format, run.nDepths), timeTable, 1, format, "time layout");
+        } catch (const ExchangeFileError& error) {
+            ADD_FAILURE() << format.Name << ": " << error.what();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quellix
