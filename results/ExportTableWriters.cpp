@@ -168,7 +168,10 @@ void WriteDbase(const ExportJob& job) {
     DbaseFile = &job.Partial;
     DbaseFailed = false;
     DBFHandle table = DBFCreateLL(job.Partial.c_str(), nullptr, &hooks);
-    if (!table) throw std::runtime_error(std::strerror(errno));
+    if (!table) {
+        DbaseFile = nullptr;
+        throw std::runtime_error(std::strerror(errno));
+    }
     bool fine = true;
     for (const std::string& name : names)
         fine = fine && DBFAddNativeFieldType(table, name.c_str(), 'N', kWidth, 10) >= 0;
