@@ -200,10 +200,6 @@ class TMainForm : public QMainWindow, public ModelWindowHost {
     void SetBackupTimers();
     void BackUpProjectTimerTimer();
     void BackUpMainDBTimer();
-    // Whether a failed automatic backup has been told since the last one that succeeded: a timer tells
-    // the first failure of a run only, Backup Database every one.
-    bool ProjectBackupFailureTold = false;
-    bool MainBackupFailureTold = false;
     // The moment a backup is named by and the date of the update check; tests set a fixed one.
     std::shared_ptr<const DayClock> Clock = std::make_shared<SystemDayClock>();
 
@@ -265,6 +261,10 @@ class TMainForm : public QMainWindow, public ModelWindowHost {
     std::unique_ptr<QPrinter> PrinterObject;  // kept, so that Print Setup applies to the next Print
     bool FirstShowDone = false;
     bool BackupRunning = false;       // a backup or a restore; a tick in between skips its copy
+    // Whether a failed automatic backup has been told since the last one that succeeded: a timer tells
+    // the first failure of a run only, Backup Database every one.
+    bool ProjectBackupFailureTold = false;
+    bool MainBackupFailureTold = false;
     bool UpdateCheckRunning = false;  // no check starts inside another
 };
 
