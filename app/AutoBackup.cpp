@@ -4,14 +4,18 @@
 #include "app/ProjectService.h"
 #include "platform/Database.h"
 #include "platform/NumberText.h"
+#include "platform/SafeFiles.h"
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <exception>
 #include <map>
 #include <stdexcept>
 #include <system_error>
 #include <tuple>
+
+#include <unistd.h>
 
 namespace quellix {
 
@@ -62,6 +66,16 @@ bool IsUnfinishedCopy(std::string_view fileName) {
     return false;
 }
 
+// "The backup <file> cannot be restored: <reason>.\nThe Main Database was not changed."
+std::string NotRestored(const fs::path& backup, std::string reason, const std::string& description) {
+    if (reason.ends_with('.')) reason.pop_back();
+    // The description ends in a full stop ("Main Database."), the sentence here goes on.
+    const std::string database =
+        description.ends_with('.') ? description.substr(0, description.size() - 1) : description;
+    return "The backup " + backup.filename().string() + " cannot be restored: " + reason + ".\nThe " + database +
+           " was not changed.";
+}
+
 }  // namespace
 
 std::optional<int> BackupIntervalMs(int index) {
@@ -99,22 +113,30 @@ TAutoBackUpClass::TAutoBackUpClass() : CopyFile(CopyThroughDatabase) {}
 std::optional<fs::path> TAutoBackUpClass::BackupDatabase(const std::string& name,
                                                          const std::string& extension,
                                                          const fs::path& sourceFolder,
-                                                         const fs::path& backupFolder, double now) const {
+                                                         const fs::path& backupFolder, double now,
+                                                         std::string* failure) const {
     if (name.empty() || extension.empty() || sourceFolder.empty() || backupFolder.empty())
         return std::nullopt;
     const fs::path source = sourceFolder / (name + extension);
     std::error_code error;
     if (!fs::is_regular_file(source, error)) return std::nullopt;
+    const auto failed = [&](const std::string& reason) -> std::optional<fs::path> {
+        if (failure) *failure = reason;
+        return std::nullopt;
+    };
     if (!fs::is_directory(backupFolder, error)) {
         fs::create_directory(backupFolder, error);
-        if (error) return std::nullopt;
+        if (error) return failed("the folder could not be created: " + error.message());
     }
+    if (IsMarkedReadOnly(backupFolder)) return failed("the folder is read-only");
+    if (::access(backupFolder.c_str(), W_OK) != 0)
+        return failed("the folder cannot be written: " + std::error_code(errno, std::system_category()).message());
     RemoveUnfinishedCopies(backupFolder);
     const fs::path target = backupFolder / (FormatNumber(now) + "_" + name + std::string(kBackupExtension));
     try {
         CopyDatabaseFile(source, target);
-    } catch (const std::exception&) {
-        return std::nullopt;
+    } catch (const std::exception& e) {
+        return failed(e.what());
     }
     return target;
 }
@@ -189,12 +211,19 @@ RestoreResult TAutoBackUpClass::RestoreDatabase(const std::string& name, const s
     // take the place of a sound file that then could not be opened.
     const std::string damage = DatabaseFileProblem(backup);
     if (!damage.empty()) {
-        // The description ends in a full stop ("Main Database."), the sentence here goes on.
-        const std::string database =
-            description.ends_with('.') ? description.substr(0, description.size() - 1) : description;
-        prompts.Fail("The backup " + backup.filename().string() + " cannot be restored: " + damage +
-                     ".\nThe " + database + " was not changed.");
+        prompts.Fail(NotRestored(backup, damage, description));
         return RestoreResult::BadBackup;
+    }
+
+    // SQLite writes the backup into the file and its journal beside it; the ".tbk" copy is not worth
+    // making for a file that is to stay as it is.
+    const fs::path folder = target.parent_path();
+    const std::string readOnly = IsMarkedReadOnly(target)   ? "the file " + target.string() + " is read-only"
+                                 : IsMarkedReadOnly(folder) ? "the folder " + folder.string() + " is read-only"
+                                                            : std::string();
+    if (!readOnly.empty()) {
+        prompts.Fail(NotRestored(backup, readOnly, description));
+        return RestoreResult::ReadOnly;
     }
 
     if (connection && !connection->Close()) return RestoreResult::NotClosed;
@@ -218,7 +247,11 @@ RestoreResult TAutoBackUpClass::RestoreDatabase(const std::string& name, const s
         } catch (const std::exception& e) {
             result = RestoreResult::CopyFailed;
             failure = e.what();
-            if (keepAside) {
+            // SQLite refused to write the file at all: it is as it was, and putting the ".tbk" copy back
+            // would be refused in the same way.
+            if (const auto* refused = dynamic_cast<const DatabaseError*>(&e); refused && refused->ReadOnly())
+                result = RestoreResult::ReadOnly;
+            if (keepAside && result == RestoreResult::CopyFailed) {
                 try {
                     CopyFile(setAside, target);
                 } catch (const std::exception& again) {
@@ -231,6 +264,8 @@ RestoreResult TAutoBackUpClass::RestoreDatabase(const std::string& name, const s
     if (connection) connection->Reopen();
     if (result == RestoreResult::Restored)
         prompts.Inform("Successfully restored the " + description);
+    else if (result == RestoreResult::ReadOnly)
+        prompts.Fail(NotRestored(backup, failure, description));
     else
         prompts.Fail("An Error occurred while restoring the " + description + "\n" + failure);
     return result;

@@ -78,6 +78,7 @@ enum class RestoreResult {
     TargetMissing,
     NotClosed,  // the connection to the file was kept open (a save question was cancelled)
     BadBackup,  // the chosen backup does not open or fails SQLite's quick check: nothing was touched
+    ReadOnly,   // the file, or its folder, cannot be written: nothing was touched
     Restored,
     SetAsideFailed,  // the replaced file could not be kept as ".tbk": it was not touched
     CopyFailed,      // the backup could not be copied over the file: the ".tbk" copy was put back
@@ -98,11 +99,13 @@ class TAutoBackUpClass {
     // number), through SQLite's online backup, so that a database open elsewhere is copied whole. The
     // backup folder is created when it is missing (its parent must exist). Nothing happens when a text
     // is empty or the source is missing. Returns the backup file written, or nothing; a failed copy
-    // leaves no file and is not reported otherwise.
+    // leaves no file, and `failure` (when given) is set to why: the folder could not be created, is
+    // read-only (IsMarkedReadOnly) or cannot be written, or the copy's own reason (a full disk). It is
+    // left empty when nothing was tried.
     std::optional<std::filesystem::path> BackupDatabase(const std::string& name, const std::string& extension,
                                                         const std::filesystem::path& sourceFolder,
-                                                        const std::filesystem::path& backupFolder,
-                                                        double now) const;
+                                                        const std::filesystem::path& backupFolder, double now,
+                                                        std::string* failure = nullptr) const;
 
     // Removes what copies cut short left in the backup folder (the program killed in the middle of a
     // backup or a restore): "<backup>.bak.partial", "<name>.tbk.partial" and their "-journal" files.
@@ -122,10 +125,12 @@ class TAutoBackUpClass {
 
     // Puts a backup of sourceFolder/<name><extension> back in its place: asks, lets the user choose a
     // backup, checks it (a backup that does not open read only or fails SQLite's quick check is refused
-    // with the reason, before anything is closed or copied), closes the connection to the file (none when
-    // no connection has it open), keeps the file as backupFolder/<name>.tbk, copies the backup over it
+    // with the reason, before anything is closed or copied, and so is a file or folder marked read-only),
+    // closes the connection to the file (none when no connection has it open), keeps the file as
+    // backupFolder/<name>.tbk, copies the backup over it
     // and opens the connection again. A file that does not open as a sound database never replaces the
-    // ".tbk" copy: the copy kept from before stays. The messages name the database by `description`
+    // ".tbk" copy: the copy kept from before stays. A copy that SQLite refuses as read-only (a read-only
+    // file system) has changed nothing and says so. The messages name the database by `description`
     // ("QUELLIX Project.", "Main Database.").
     RestoreResult RestoreDatabase(const std::string& name, const std::string& extension,
                                   const std::filesystem::path& sourceFolder,

@@ -2,6 +2,7 @@
 
 #include "platform/Dataset.h"
 #include "platform/FileNames.h"
+#include "platform/SafeFiles.h"
 
 #include <algorithm>
 #include <charconv>
@@ -57,15 +58,35 @@ bool ValidProjectName(std::string_view name) {
     return name.find_first_of(kRefusedProjectNameCharacters) == std::string_view::npos;
 }
 
-std::size_t LongestProjectName(const fs::path& folder, std::string_view number) {
+namespace {
+
+// The longest file name that folder, or its nearest existing parent, allows.
+std::size_t NameLimit(const fs::path& folder) {
     // Most file systems allow 255 bytes; pathconf tells the real limit where it can.
     long limit = 255;
     std::error_code error;
     fs::path existing = folder.empty() ? fs::path(".") : folder;
     while (!fs::exists(existing, error) && existing.has_relative_path()) existing = existing.parent_path();
     if (const long found = ::pathconf(existing.c_str(), _PC_NAME_MAX); found > 0) limit = found;
-    const std::size_t taken = number.size() + 1 + std::string_view(kProjectFileSuffix).size();
-    return static_cast<std::size_t>(limit) > taken ? static_cast<std::size_t>(limit) - taken : 0;
+    return static_cast<std::size_t>(limit);
+}
+
+constexpr std::string_view kPartialJournal = ".partial-journal";
+
+}  // namespace
+
+std::size_t LongestProjectName(const fs::path& folder, std::string_view number, const fs::path& backupFolder) {
+    const std::size_t numbered = number.size() + 1;  // "<number>."
+    // "<number>.<name>.quellix.mdb.partial-journal"
+    const std::size_t inFolder = numbered + std::string_view(kProjectFileSuffix).size() + kPartialJournal.size();
+    std::size_t longest = NameLimit(folder) > inFolder ? NameLimit(folder) - inFolder : 0;
+    if (!backupFolder.empty()) {
+        // "<stamp>_<number>.<name>.quellix.bak.partial-journal": ".bak" as long as ".mdb"
+        const std::size_t inBackups = kLongestBackupStamp + 1 + inFolder;
+        const std::size_t limit = NameLimit(backupFolder);
+        longest = std::min(longest, limit > inBackups ? limit - inBackups : 0);
+    }
+    return longest;
 }
 
 std::optional<std::string> ProjectNameProblem(std::string_view name) {
@@ -108,28 +129,24 @@ bool RemoveProjectRow(Database& master, const SProjectList& project) {
 }
 
 void BackupMasterDatabase(const fs::path& databaseDir) {
-    std::error_code ignored;
-    fs::copy_file(databaseDir / kMasterDatabaseFile, databaseDir / kMasterBackupFile,
-                  fs::copy_options::overwrite_existing, ignored);
+    try {
+        CopyDatabaseFile(databaseDir / kMasterDatabaseFile, databaseDir / kMasterBackupFile);
+    } catch (const std::exception&) {
+        // Not reported: the earlier copy stays as it was.
+    }
 }
 
 namespace {
 
-// Appends the row of a new project with the next number.
-SProjectList AppendProject(Database& master, const std::string& name, const std::string& folder) {
-    SProjectList project{std::to_string(NextProjectNumber(master)), name, folder};
+// Appends the row of a new project.
+void AppendProject(Database& master, const SProjectList& project) {
     Dataset table = Dataset::Table(master, kProjectsTable);
     table.Open();
     table.Insert();
     table.SetInt("ProjectNumber", NumberOf(project.ProjectNumber));
-    table.SetText("ProjectName", name);
-    table.SetText("Directory", folder);
+    table.SetText("ProjectName", project.ProjectName);
+    table.SetText("Directory", project.Directory);
     table.Post();
-    return project;
-}
-
-void RemoveProjectNumber(Database& master, const std::string& number) {
-    master.Execute("DELETE FROM Projects WHERE ProjectNumber = :Number", {{"Number", NumberOf(number)}});
 }
 
 }  // namespace
@@ -137,28 +154,33 @@ void RemoveProjectNumber(Database& master, const std::string& number) {
 CreateOutcome CreateProject(Database& master, const fs::path& databaseDir, const std::string& name,
                             const std::string& folder) {
     CreateOutcome outcome;
+    outcome.Project = {std::to_string(NextProjectNumber(master)), name, folder};
     // The target's name is checked before anything is written.
     const fs::path blank = databaseDir / kBlankProjectFile;
-    ProjectFilePath(fs::path(folder), std::to_string(NextProjectNumber(master)), name);
-    BackupMasterDatabase(databaseDir);
-    outcome.Project = AppendProject(master, name, folder);
     const fs::path target = ProjectFilePath(outcome.Project);
+    BackupMasterDatabase(databaseDir);
     std::error_code error;
     if (!fs::is_regular_file(blank, error)) {
-        RemoveProjectNumber(master, outcome.Project.ProjectNumber);
         outcome.Result = CreateResult::BlankMissing;
         return outcome;
     }
     if (fs::exists(target, error)) {
-        RemoveProjectNumber(master, outcome.Project.ProjectNumber);
         outcome.Result = CreateResult::TargetExists;
         return outcome;
     }
-    if (!fs::copy_file(blank, target, fs::copy_options::none, error) || error) {
-        RemoveProjectNumber(master, outcome.Project.ProjectNumber);
+    // The file is whole on disk before the master database names it.
+    try {
+        CopyFileSafely(blank, target, false);
+    } catch (const std::exception& failure) {
         outcome.Result = CreateResult::CopyFailed;
-        outcome.Reason = error.message();
+        outcome.Reason = failure.what();
         return outcome;
+    }
+    try {
+        AppendProject(master, outcome.Project);
+    } catch (...) {
+        fs::remove(target, error);
+        throw;
     }
     return outcome;
 }
@@ -166,18 +188,21 @@ CreateOutcome CreateProject(Database& master, const fs::path& databaseDir, const
 ImportOutcome ImportProject(Database& master, const fs::path& databaseDir, const fs::path& file,
                             const std::string& name, const std::string& folder) {
     ImportOutcome outcome;
-    const fs::path target =
-        ProjectFilePath(fs::path(folder), std::to_string(NextProjectNumber(master)), name);
+    outcome.Project = {std::to_string(NextProjectNumber(master)), name, folder};
+    const fs::path target = ProjectFilePath(outcome.Project);
     std::error_code error;
-    // Deleting the target first would delete the only copy.
+    // A project file is not imported onto itself.
     if (fs::exists(target, error) && fs::equivalent(file, target, error))
         throw std::invalid_argument("The file to be imported is the project file it would be copied to.");
     BackupMasterDatabase(databaseDir);
-    outcome.Project = AppendProject(master, name, folder);
-    fs::remove(target, error);
-    error.clear();
-    outcome.Copied = fs::copy_file(file, target, fs::copy_options::overwrite_existing, error);
-    if (!outcome.Copied) outcome.Error = error ? error.message() : "The file could not be copied.";
+    // The file is whole on disk before the master database names it.
+    try {
+        CopyFileSafely(file, target, true);
+        outcome.Copied = true;
+    } catch (const std::exception& failure) {
+        outcome.Error = failure.what();
+    }
+    AppendProject(master, outcome.Project);
     return outcome;
 }
 

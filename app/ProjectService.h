@@ -42,10 +42,16 @@ inline constexpr std::string_view kRefusedProjectNameCharacters = "\\/:*?#<>;|\"
 bool ValidProjectName(std::string_view name);
 
 // The longest name, in bytes of UTF-8 (characters, for a name of plain letters), that a project numbered
-// `number` can have in folder: the file system's limit on a file name less the number, the point and
-// ".quellix.mdb". The limit is the one of folder, or of its nearest existing parent when folder does not
-// exist yet.
-std::size_t LongestProjectName(const std::filesystem::path& folder, std::string_view number);
+// `number` can have in folder, its backups going to backupFolder (none when empty): every file the program
+// makes of the project's name must keep within the file system's limit on a file name. The longest are,
+// in the project's folder, the journal of the partial copy that a restore writes beside the project file
+// ("<number>.<name>.quellix.mdb.partial-journal") and, in the backup folder, that of a backup's partial
+// copy ("<stamp>_<number>.<name>.quellix.bak.partial-journal", the stamp a day number of at most
+// kLongestBackupStamp characters). The limit is the one of each folder, or of its nearest existing parent
+// when it does not exist yet.
+inline constexpr std::size_t kLongestBackupStamp = 16;  // 15 significant digits and the point
+std::size_t LongestProjectName(const std::filesystem::path& folder, std::string_view number,
+                               const std::filesystem::path& backupFolder = {});
 
 // Why the name cannot become part of a project file name (a path separator, "..", a control character,
 // nothing but blanks, ...), or nothing when it can. ValidProjectName is checked separately, as its
@@ -67,7 +73,9 @@ void SetProjectDirectory(Database& master, std::string_view number, const std::s
 // Deletes the row whose three columns, read as text, equal the project's; false when there is none.
 bool RemoveProjectRow(Database& master, const SProjectList& project);
 
-// Copies XVProjects.mdb over XVProjects.bak in databaseDir; a failed copy is not reported.
+// Copies XVProjects.mdb over XVProjects.bak in databaseDir, written beside it, flushed and renamed over
+// it (CopyDatabaseFile), so that a crash in the middle keeps the earlier copy; a failed copy is not
+// reported.
 void BackupMasterDatabase(const std::filesystem::path& databaseDir);
 
 enum class CreateResult {
@@ -84,8 +92,8 @@ struct CreateOutcome {
 };
 
 // New Project after the dialog's checks (name checked with ProjectNameProblem and ValidProjectName,
-// folder existing): backs up the master database, appends the row with the next number and copies
-// blankQuellix.mdb from databaseDir to the project file.
+// folder existing): backs up the master database, copies blankQuellix.mdb from databaseDir to the project
+// file of the next number (flushed to disk, CopyFileSafely) and then appends the row.
 CreateOutcome CreateProject(Database& master, const std::filesystem::path& databaseDir,
                             const std::string& name, const std::string& folder);
 
@@ -95,8 +103,9 @@ struct ImportOutcome {
     SProjectList Project;
 };
 
-// Import Project after the dialog's checks: backs up the master database, appends the row with the next
-// number, deletes an existing file of the target name and copies the file there. Throws
+// Import Project after the dialog's checks: backs up the master database, copies the file over the
+// project file of the next number (flushed to disk, CopyFileSafely: a file of that name is replaced only
+// by the whole copy) and then appends the row, also when the copy failed. Throws
 // std::invalid_argument, before anything is written, when the file to import is the target itself.
 ImportOutcome ImportProject(Database& master, const std::filesystem::path& databaseDir,
                             const std::filesystem::path& file, const std::string& name,

@@ -1,16 +1,16 @@
 #include "platform/Database.h"
 
 #include "platform/Dataset.h"
+#include "platform/SafeFiles.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
 
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace quellix {
 
@@ -115,7 +115,7 @@ void Database::Open(const std::filesystem::path& file) {
     if (std::filesystem::is_directory(status))
         throw DatabaseError("Database file is a folder: " + Quoted(file));
     // Without SQLITE_OPEN_CREATE a file that vanished in between is an error, not a new file.
-    OpenFile(file, SQLITE_OPEN_READWRITE);
+    OpenFile(file, IsMarkedReadOnly(file) ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
 }
 
 void Database::OpenFile(const std::filesystem::path& file, int flags) {
@@ -156,7 +156,18 @@ sqlite3* Database::Handle(std::string_view sql) const {
 }
 
 void Database::Fail(std::string_view sql) const {
-    throw DatabaseError(sqlite3_errmsg(db_), std::string(sql), sqlite3_extended_errcode(db_));
+    throw LastError(sql);
+}
+
+DatabaseError Database::LastError(std::string_view sql) const {
+    const int code = sqlite3_extended_errcode(db_);
+    const std::string name = description_.empty() ? "database file " + Quoted(path_) : description_;
+    std::string message = sqlite3_errmsg(db_);
+    if ((code & 0xff) == SQLITE_READONLY)
+        message = "The " + name + " cannot be written: it is read-only.";
+    else if ((code & 0xff) == SQLITE_FULL)
+        message = "The " + name + " cannot be written: the disk is full.";
+    return DatabaseError(message, std::string(sql), code);
 }
 
 detail::Statement Database::TryPrepare(std::string_view sql) const {
@@ -188,7 +199,7 @@ bool Database::Step(sqlite3_stmt* statement, std::string_view sql) const {
     const int rc = sqlite3_step(statement);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
-    DatabaseError error(sqlite3_errmsg(db_), std::string(sql), sqlite3_extended_errcode(db_));
+    DatabaseError error = LastError(sql);
     sqlite3_reset(statement);
     throw error;
 }
@@ -407,15 +418,6 @@ fs::path WithSuffix(const fs::path& file, const char* suffix) {
     return named;
 }
 
-// Flushes a file, or a folder's list of names, to disk; false when the system refuses.
-bool SyncToDisk(const fs::path& path, bool folder) {
-    const int fd = ::open(path.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
-}
-
 // The finding of PRAGMA quick_check on an open connection: empty when it reports "ok".
 std::string QuickCheckProblem(sqlite3* handle) {
     sqlite3_stmt* raw = nullptr;
@@ -439,7 +441,12 @@ int CopyPages(sqlite3* from, sqlite3* to, std::string& failure) {
     }
     const int rc = sqlite3_backup_step(backup, -1);
     sqlite3_backup_finish(backup);
-    if (rc != SQLITE_DONE) failure = sqlite3_errstr(rc);
+    if (rc != SQLITE_DONE) {
+        failure = sqlite3_errstr(rc);
+        // What the system said, where SQLite's text is only "disk I/O error" ("File too large").
+        if (const int system = sqlite3_system_errno(to); system != 0 && (rc & 0xff) == SQLITE_IOERR)
+            failure += " (" + std::error_code(system, std::generic_category()).message() + ")";
+    }
     return rc;
 }
 
@@ -449,38 +456,34 @@ void CopyDatabaseFile(const fs::path& source, const fs::path& target, int lockWa
     std::error_code error;
     if (!fs::is_regular_file(source, error))
         throw DatabaseError("Database file does not exist: " + Quoted(source));
+    if (const std::optional<std::string> refusal = ReplaceRefusal(target))
+        throw DatabaseError("Cannot copy the database file " + Quoted(source) + " to " + Quoted(target) + ": " +
+                                *refusal,
+                            {}, SQLITE_READONLY);
     const Connection from = OpenForCopy(source, SQLITE_OPEN_READONLY, "database file");
     sqlite3_busy_timeout(from.get(), lockWaitMs);
 
-    const fs::path partial = WithSuffix(target, ".partial");
-    const fs::path partialJournal = WithSuffix(target, ".partial-journal");
+    PartialFile partial(target);
+    const fs::path partialJournal = WithSuffix(partial.Path(), "-journal");
     // A copy that was cut short earlier (the program killed) must not lend its pages or its journal.
     fs::remove(partialJournal, error);
-    fs::remove(partial, error);
-    bool copied = false;
+    fs::remove(partial.Path(), error);
     std::string failure;
     int code = 0;
     {
-        const Connection to = OpenForCopy(partial, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "copy");
+        const Connection to = OpenForCopy(partial.Path(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "copy");
         code = CopyPages(from.get(), to.get(), failure);
-        copied = code == SQLITE_DONE;
-        if (copied) code = 0;  // a failure after the copy is not SQLite's
     }
-    // The copy is on disk before it takes the name, and the new name is on disk before this returns.
-    if (copied && !SyncToDisk(partial, false)) {
-        copied = false;
-        failure = "the copy could not be flushed to disk";
-    }
-    if (copied) {
-        fs::rename(partial, target, error);
-        if (!error) {
-            SyncToDisk(target.parent_path().empty() ? fs::path(".") : target.parent_path(), true);
+    if (code == SQLITE_DONE) {
+        // The copy is on disk before it takes the name, and the new name is on disk before this returns.
+        try {
+            partial.Commit();
             return;
+        } catch (const std::exception& e) {
+            failure = e.what();
+            code = 0;  // a failure after the copy is not SQLite's
         }
-        failure = error.message();
     }
-    fs::remove(partial, error);
-    fs::remove(partialJournal, error);
     throw DatabaseError(
         "Cannot copy the database file " + Quoted(source) + " to " + Quoted(target) + ": " + failure, {},
         code);
@@ -518,6 +521,8 @@ void RestoreDatabaseFile(const fs::path& source, const fs::path& target, int loc
     const std::string damage = DatabaseFileProblem(source, lockWaitMs);
     if (!damage.empty())
         throw DatabaseError("The database file " + Quoted(source) + " cannot be used: " + damage);
+    if (IsMarkedReadOnly(target))
+        throw DatabaseError("The database file " + Quoted(target) + " is read-only.", {}, SQLITE_READONLY);
     const fs::path journal = WithSuffix(target, "-journal");
     std::error_code error;
     bool replaceWhole = !fs::exists(target, error);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -51,7 +52,8 @@ struct LessNoCase {
 // Open() opens an existing file only: a missing file is an error that names it, and no file is
 // ever created except by Create(). A file that is not an SQLite database is refused at Open().
 // Every connection waits up to 30 s for a lock held by another connection before a statement
-// fails. Closing the connection closes every dataset on it; the datasets can be opened again
+// fails. A file marked read-only (IsMarkedReadOnly) is opened read only, so that every write to it
+// fails with "The <description> cannot be written: it is read-only.". Closing the connection closes every dataset on it; the datasets can be opened again
 // once the connection is open again (on the same or another file).
 //
 // Not copyable and not movable: datasets refer to their database by address.
@@ -72,6 +74,9 @@ class Database {
     bool IsOpen() const { return db_ != nullptr; }
     // The open file; empty while closed.
     const std::filesystem::path& Path() const { return path_; }
+    // How the messages name the file ("project Site", "Main Database"); kept when the connection is
+    // closed and opened again. By default "database file" and the file's name in quotes.
+    void SetDescription(std::string description) { description_ = std::move(description); }
 
     // Runs one statement that returns no rows (CREATE, DROP, ALTER, INSERT, UPDATE, DELETE).
     // `option` is the caller's statement option; it is accepted for the call sites' sake and has no
@@ -119,12 +124,15 @@ class Database {
     void Run(std::string_view sql, const std::vector<SqlParameter>& parameters, bool allowUnused,
              bool allowRows);
     [[noreturn]] void Fail(std::string_view sql) const;
+    // The error of the statement that failed last, in words for the user.
+    DatabaseError LastError(std::string_view sql) const;
 
     void Attach(Dataset* dataset);
     void Detach(Dataset* dataset);
 
     sqlite3* db_ = nullptr;
     std::filesystem::path path_;
+    std::string description_;
     int depth_ = 0;
     std::vector<Dataset*> datasets_;
 };
@@ -182,7 +190,8 @@ class Transaction {
 // leaves target as it was.
 //
 // The copy is flushed to disk before it takes target's name. The partial copy is named target +
-// ".partial" (its journal target + ".partial-journal"); both are removed when the copy fails.
+// ".partial" (its journal target + ".partial-journal"), listed as a PartialFile (SafeFiles.h); both are
+// removed when the copy fails. A target or folder marked read-only is refused before anything is written.
 void CopyDatabaseFile(const std::filesystem::path& source, const std::filesystem::path& target,
                       int lockWaitMs = 2000);
 
@@ -201,7 +210,8 @@ std::string SettleDatabaseFile(const std::filesystem::path& file, int lockWaitMs
 // crash rolls back. A target that SQLite cannot open as a database (damaged) is replaced whole by a copy
 // written beside it, its journal removed first. A missing target is created as a copy. Raises
 // DatabaseError, with target as it was, when source is not a sound database (DatabaseFileProblem) or the
-// copy fails; and when the result does not pass the quick check.
+// copy fails; and when the result does not pass the quick check. A target marked read-only is refused
+// (DatabaseError::ReadOnly) before anything is written.
 void RestoreDatabaseFile(const std::filesystem::path& source, const std::filesystem::path& target,
                          int lockWaitMs = 2000);
 

@@ -10,6 +10,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A worksheet's name holds at most 31 characters; more bytes than these are not a name.
+constexpr std::size_t kMaxSheetNameBytes = 4 * 31;
+
 void Put32(std::string& out, std::size_t value) {
     for (int i = 0; i < 4; ++i) out += char((value >> (8 * i)) & 0xFF);
 }
@@ -55,6 +58,11 @@ std::string EncodeSheetRow(const SheetRow& row) {
         Put32(out, cell.Text.size());
         out += cell.Text;
     }
+    // A worksheet's name follows the cells; a table of another kind has none.
+    if (!row.Sheet.empty()) {
+        Put32(out, row.Sheet.size());
+        out += row.Sheet;
+    }
     return out;
 }
 
@@ -95,6 +103,12 @@ void ReadDecodedRows(const std::string& format, const fs::path& file, const Shee
                 beyond = true;
             }
             row.Cells.push_back({column, std::string(text)});
+        }
+        if (!in.Empty()) {
+            const std::size_t length = in.Next32();
+            if (length > kMaxSheetNameBytes) RowPayload::Nonsense();
+            const std::string_view sheet = in.Take(length);
+            if (sheet != row.Sheet) row.Sheet = sheet;
         }
         if (!in.Empty()) RowPayload::Nonsense();
         if (!row.Cells.empty()) sink(row);

@@ -2,6 +2,7 @@
 
 #include "platform/DecoderProcess.h"
 #include "platform/NumberText.h"
+#include "platform/SafeFiles.h"
 #include "results/ExportWriters.h"
 #include "results/WorkbookReader.h"
 
@@ -36,14 +37,6 @@ std::string Quoted(const fs::path& file) {
 
 [[noreturn]] void CannotWrite(const fs::path& file, const std::string& reason) {
     throw ExchangeFileError("The file " + Quoted(file) + " could not be written: " + reason);
-}
-
-// The temporary name a file is written under before it takes its own: beside it, so that the rename
-// stays on one file system.
-fs::path PartialName(const fs::path& file) {
-    fs::path partial = file;
-    partial += ".partial";
-    return partial;
 }
 
 std::string DelimitedText(const ExchangeTable& table, char separator, const ExportOptions& options) {
@@ -242,8 +235,18 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
     throw ExchangeFileError("The file holds no data.");
 }
 
-[[noreturn]] void NotNumbers(std::size_t line) {
-    throw ExchangeFileError("Line " + std::to_string(line) + " of the file is not a row of numbers.");
+// "A", "B", ..., "Z", "AA", ... for the column from 0.
+std::string ColumnLetters(std::size_t column) {
+    std::string letters;
+    for (std::size_t n = column + 1; n > 0; n = (n - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
+    return letters;
+}
+
+// Where a line of an import table is: "Line 3 of the file", "Row 3 of sheet Data".
+std::string LinePlace(std::size_t line, const std::optional<std::string>& sheet) {
+    if (!sheet) return "Line " + std::to_string(line) + " of the file";
+    return "Row " + std::to_string(line) + " of sheet " + *sheet;
 }
 
 // Visits the cells of one line of an import table left to right with their index (from 0) and text,
@@ -254,6 +257,8 @@ class TableLine {
   public:
     virtual ~TableLine() = default;
     virtual void Visit(const CellVisitor& visit) const = 0;
+    // The worksheet's name for a row of a workbook; nothing for a line of text.
+    virtual std::optional<std::string> Sheet() const { return std::nullopt; }
 };
 
 // A line of text, split at the separator only as far as the visitor asks.
@@ -285,6 +290,11 @@ class WorksheetLine : public TableLine {
         for (const SheetCell& cell : Row.Cells)
             if (!visit(cell.Column, Trim(cell.Text))) return;
     }
+    // A table of another kind (dBase, HTML, ...) names no sheet: its rows are lines of the file.
+    std::optional<std::string> Sheet() const override {
+        if (Row.Sheet.empty()) return std::nullopt;
+        return Row.Sheet;
+    }
 
   private:
     const SheetRow& Row;
@@ -307,6 +317,7 @@ class RowCollector {
     }
 
     void Add(std::size_t lineNumber, const TableLine& line) {
+        if (!SheetName) SheetName = line.Sheet();
         if (Wanted.empty()) {
             ReadNames(line);
             return;
@@ -323,13 +334,16 @@ class RowCollector {
             return cell && !cell->empty();
         });
         if (!anyNamed && IsBlank(line)) return;
-        for (const std::optional<std::string_view>& cell : Cells) {
-            const std::optional<double> value = cell ? ParseDouble(*cell) : std::nullopt;
-            if (!value) NotNumbers(lineNumber);
+        for (std::size_t k = 0; k < Cells.size(); ++k) {
+            const std::optional<double> value = Cells[k] ? ParseDouble(*Cells[k]) : std::nullopt;
+            if (!value) NotNumbers(lineNumber, line, k);
             Rows.Values.push_back(*value);
         }
         Rows.Lines.push_back(lineNumber);
     }
+
+    // The sheet the rows came from; nothing for a text file.
+    const std::optional<std::string>& Sheet() const { return SheetName; }
 
     // The cell index of the last named column, once the names are read.
     std::optional<std::size_t> LastNamedCell() const {
@@ -343,6 +357,20 @@ class RowCollector {
     }
 
   private:
+    // A text names the line; a worksheet also the cell, as the user finds it there.
+    [[noreturn]] void NotNumbers(std::size_t lineNumber, const TableLine& line, std::size_t k) const {
+        const std::optional<std::string> sheet = line.Sheet();
+        std::string message = LinePlace(lineNumber, sheet) + " is not a row of numbers";
+        if (sheet) {
+            std::size_t cell = 0;
+            for (const auto& [index, column] : Wanted)
+                if (column == k) cell = index;
+            message += ": column " + ColumnLetters(cell) + " (" + Columns[k] + ") " +
+                       (Cells[k] && !Cells[k]->empty() ? "holds \"" + std::string(*Cells[k]) + "\"" : "is empty");
+        }
+        throw ExchangeFileError(message + ".");
+    }
+
     static bool IsBlank(const TableLine& line) {
         bool blank = true;
         line.Visit([&](std::size_t, std::string_view text) {
@@ -379,6 +407,7 @@ class RowCollector {
     std::vector<std::pair<std::size_t, std::size_t>> Wanted;  // (cell, column) in cell order, once named
     std::vector<std::optional<std::string_view>> Cells;       // the named cells of the current line
     NamesCheck Check;
+    std::optional<std::string> SheetName;
     ExchangeRows Rows;
 };
 
@@ -388,15 +417,35 @@ std::string_view WithoutByteOrderMark(std::string_view text) {
     return text;
 }
 
+// Lines end in LF, CR LF or a CR alone (as older spreadsheet programs write them), as a spreadsheet
+// program reads them.
 void CollectText(std::string_view text, char separator, RowCollector& rows) {
     text = WithoutByteOrderMark(text);
     std::size_t lineNumber = 0;
     std::size_t start = 0;
     while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
+        std::size_t end = text.find_first_of("\r\n", start);
         if (end == std::string_view::npos) end = text.size();
         rows.Add(++lineNumber, TextLine(text.substr(start, end - start), separator));
-        start = end + 1;
+        start = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
+    }
+}
+
+// The next line of a text file without its end (LF, CR LF or CR); false at the end of the file.
+bool ReadLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::streambuf& buffer = *in.rdbuf();
+    for (int c = buffer.sbumpc();; c = buffer.sbumpc()) {
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return !line.empty();
+        }
+        if (c == '\n') return true;
+        if (c == '\r') {
+            if (buffer.sgetc() == '\n') buffer.sbumpc();
+            return true;
+        }
+        line.push_back(static_cast<char>(c));
     }
 }
 
@@ -405,7 +454,7 @@ void CollectFile(const fs::path& file, char separator, RowCollector& rows) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ExchangeFileError("The file " + Quoted(file) + " could not be read: " + std::strerror(errno));
     std::string line;
-    for (std::size_t lineNumber = 1; std::getline(in, line); ++lineNumber)
+    for (std::size_t lineNumber = 1; ReadLine(in, line); ++lineNumber)
         rows.Add(lineNumber, TextLine(lineNumber == 1 ? WithoutByteOrderMark(line) : line, separator));
     if (in.bad()) throw ExchangeFileError("The file " + Quoted(file) + " could not be read.");
 }
@@ -442,8 +491,9 @@ ImportReader ReaderOf(ExchangeFormat format) {
     }
 }
 
-ExchangeRows ReadImportTable(const fs::path& file, ExchangeFormat format,
-                             const std::vector<std::string>& columns, RowCollector::NamesCheck check = {}) {
+// `sheet`, when given, is set to the name of the worksheet the rows came from.
+ExchangeRows ReadImportTable(const fs::path& file, ExchangeFormat format, const std::vector<std::string>& columns,
+                             RowCollector::NamesCheck check = {}, std::optional<std::string>* sheet = nullptr) {
     const std::size_t nameLimit = format == ExchangeFormat::Dbase ? 10 : format == ExchangeFormat::Paradox ? 25 : 0;
     RowCollector rows(columns, nameLimit, std::move(check));
     if (format == ExchangeFormat::Csv || format == ExchangeFormat::Tsv) {
@@ -473,6 +523,7 @@ ExchangeRows ReadImportTable(const fs::path& file, ExchangeFormat format,
     } catch (const DecoderFailure& failure) {
         throw ExchangeFileError("The file " + Quoted(file) + " cannot be read: " + failure.what());
     }
+    if (sheet) *sheet = rows.Sheet();
     return rows.Finish();
 }
 
@@ -515,7 +566,8 @@ RowCollector::NamesCheck TimeLayoutDepthCount(int nDepths) {
 }
 
 // The checks of a time layout: a depth record and a time, no time twice, the depth record lowest.
-ExchangeRows CheckedTimeRows(ExchangeRows rows) {
+// `sheet`: the worksheet the rows came from, nothing for a text file.
+ExchangeRows CheckedTimeRows(ExchangeRows rows, const std::optional<std::string>& sheet = std::nullopt) {
     const std::size_t n = rows.Size();
     if (n < 2) NoData();
     const auto time = [&](std::size_t r) { return rows.Values[r * rows.Width]; };
@@ -541,9 +593,9 @@ ExchangeRows CheckedTimeRows(ExchangeRows rows) {
     }
     for (std::size_t r = 0; r < n; ++r) {
         if (time(r) < time(depthRecord))
-            throw ExchangeFileError("Line " + std::to_string(rows.Lines[r]) + " of the file holds the time " +
-                                    FormatNumber(time(r)) + ", below the time " + FormatNumber(time(depthRecord)) +
-                                    " of the depth record on line " + std::to_string(rows.Lines[depthRecord]) + ".");
+            throw ExchangeFileError(LinePlace(rows.Lines[r], sheet) + " holds the time " + FormatNumber(time(r)) +
+                                    ", below the time " + FormatNumber(time(depthRecord)) + " of the depth record on " +
+                                    (sheet ? "row " : "line ") + std::to_string(rows.Lines[depthRecord]) + ".");
     }
     return rows;
 }
@@ -610,7 +662,11 @@ void WriteExchangeFile(const fs::path& file, const ExchangeTable& table, Exchang
     if (format == ExchangeFormat::Access) CannotWrite(file, "Access databases cannot be written by this program");
     for (const std::vector<double>& row : table.Rows)
         if (row.size() != table.Columns.size()) CannotWrite(file, "the table's rows do not match its columns");
-    const fs::path partial = PartialName(file);
+    // A file the user made read-only is not replaced, although the rename would be allowed.
+    if (const std::optional<std::string> refusal = ReplaceRefusal(file)) CannotWrite(file, *refusal + ".");
+    // Written beside the file, flushed and renamed over it; removed when anything fails.
+    PartialFile beside(file);
+    const fs::path& partial = beside.Path();
     const ExportJob job{partial, file, table, options};
     try {
         switch (format) {
@@ -670,10 +726,8 @@ void WriteExchangeFile(const fs::path& file, const ExchangeTable& table, Exchang
             case ExchangeFormat::Clipboard:
                 break;
         }
-        fs::rename(partial, file);
+        beside.Commit();
     } catch (const std::exception& error) {
-        std::error_code ignored;
-        fs::remove(partial, ignored);
         CannotWrite(file, error.what());
     }
 }
@@ -733,8 +787,9 @@ ExchangeRows ReadDepthImport(const fs::path& file, ExchangeFormat format) {
 }
 
 ExchangeRows ReadTimeImport(const fs::path& file, ExchangeFormat format, int nDepths) {
-    return CheckedTimeRows(
-        ReadImportTable(file, format, TimeLayoutColumns(nDepths), TimeLayoutDepthCount(nDepths)));
+    std::optional<std::string> sheet;
+    ExchangeRows rows = ReadImportTable(file, format, TimeLayoutColumns(nDepths), TimeLayoutDepthCount(nDepths), &sheet);
+    return CheckedTimeRows(std::move(rows), sheet);
 }
 
 std::optional<int> DepthCountFromText(std::string_view text) {

@@ -64,7 +64,9 @@ struct ExportOptions {
 };
 
 // Writes table to file in the format: the file appears whole, replacing one of that name, or not at all
-// (it is written under a temporary name beside it first). Raises ExchangeFileError naming the file,
+// (it is written beside it as a PartialFile, flushed to disk and renamed over it). A file or folder the
+// user marked read-only is refused: "The file "…" could not be written: the file is read-only.".
+// Raises ExchangeFileError naming the file,
 // also for the formats that are no file (Clipboard) or that cannot be written here (Access).
 // Numbers keep 15 significant digits in the text formats and every digit in the binary ones, except
 // dBase, whose fields of 20 characters hold 13 to 15 (fewer the longer the exponent). A format's limits
@@ -89,12 +91,15 @@ std::string FieldNameWithin(std::string_view column, std::size_t limit);
 // Import files: a table whose first line names the columns; text has its cells separated by the
 // separator (',' or a tab), a workbook's first worksheet has them in its cells. The named columns are
 // matched without regard to case, text cells may be quoted; other columns (an ID among them) are
-// ignored, and a line is split no further than the last named column. Blank lines are skipped. Each
-// result row holds the named columns' values in the order of the names. Raises ExchangeFileError with
-// these messages:
+// ignored, and a line is split no further than the last named column. Lines end in LF, CR LF or CR.
+// Blank lines are skipped. Each result row holds the named columns' values in the order of the names.
+// Raises ExchangeFileError with these messages:
 //   The file has no column "Depth".
 //   Line 3 of the file is not a row of numbers.     (a named cell missing or not a number; lines from 1)
 //   The file holds no data.                          (no row below the names)
+// and, for a workbook, with its row, sheet and column:
+//   Row 3 of sheet Data is not a row of numbers: column B (Depth) holds "abc".
+//   Row 2 of sheet Data is not a row of numbers: column C (Concentration) is empty.
 ExchangeRows ParseExchangeText(std::string_view text, char separator, const std::vector<std::string>& columns);
 
 // The rows (Time, Depth, Concentration) of an import file in the depth layout.

@@ -116,12 +116,13 @@ std::string PartOfWorkbook(const QString& target) {
     return "xl/" + target.toStdString();
 }
 
-// The relationship id of the workbook's first sheet, in sheet order.
-std::optional<QString> FirstSheetId(unzFile zip) {
+// The relationship id of the workbook's first sheet, in sheet order, and its name.
+std::optional<QString> FirstSheetId(unzFile zip, std::string& name) {
     auto part = std::make_unique<PartReader>();
     if (!part->Open(zip, "xl/workbook.xml")) NoWorksheet();
     for (auto token = part->Next(); token != QXmlStreamReader::EndDocument; token = part->Next()) {
         if (token != QXmlStreamReader::StartElement || !IsElement(part->Xml, "sheet")) continue;
+        name = part->Xml.attributes().value("name").toString().toStdString();
         for (const QXmlStreamAttribute& attribute : part->Xml.attributes())
             if (attribute.name() == QLatin1String("id")) return attribute.value().toString();
     }
@@ -193,11 +194,12 @@ std::optional<std::pair<std::size_t, std::size_t>> CellReference(QStringView ref
 }
 
 // Reads the worksheet part and hands its rows to sink, each no wider than width.
-void ReadSheet(unzFile zip, const std::string& name, const std::vector<std::string>& shared,
-               const SheetRowSink& sink, const SheetWidth& width) {
+void ReadSheet(unzFile zip, const std::string& name, const std::string& sheetName,
+               const std::vector<std::string>& shared, const SheetRowSink& sink, const SheetWidth& width) {
     auto part = std::make_unique<PartReader>();
     if (!part->Open(zip, name)) NoWorksheet();
     SheetRow row;
+    row.Sheet = sheetName;
     std::size_t lastRow = 0;
     bool inRow = false;
     // The cell being read.
@@ -278,7 +280,8 @@ void ReadSheet(unzFile zip, const std::string& name, const std::vector<std::stri
 void ReadXlsxRows(const fs::path& file, const SheetRowSink& sink, const SheetWidth& width) {
     const Zip zip(unzOpen64(file.c_str()));
     if (!zip) throw WorkbookError("it is not a zip archive, or it is damaged.");
-    const std::optional<QString> id = FirstSheetId(zip.get());
+    std::string sheetName;
+    const std::optional<QString> id = FirstSheetId(zip.get(), sheetName);
     if (!id) NoWorksheet();
     const std::map<QString, QString> targets = Relationships(zip.get(), "xl/_rels/workbook.xml.rels");
     const auto sheet = targets.find(*id);
@@ -288,7 +291,7 @@ void ReadXlsxRows(const fs::path& file, const SheetRowSink& sink, const SheetWid
     for (const auto& [relationship, target] : targets)
         if (target.endsWith("sharedStrings.xml", Qt::CaseInsensitive)) stringsPart = PartOfWorkbook(target);
     const std::vector<std::string> shared = SharedStrings(zip.get(), stringsPart);
-    ReadSheet(zip.get(), PartOfWorkbook(sheet->second), shared, sink, width);
+    ReadSheet(zip.get(), PartOfWorkbook(sheet->second), sheetName, shared, sink, width);
 }
 
 }  // namespace quellix

@@ -29,6 +29,7 @@ struct SheetCell {
 struct SheetRow {
     std::size_t Number = 0;
     std::vector<SheetCell> Cells;
+    std::string Sheet;  // the worksheet's name, for the messages; empty when the file gives none
 };
 
 using SheetRowSink = std::function<void(const SheetRow&)>;

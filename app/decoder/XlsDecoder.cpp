@@ -92,6 +92,9 @@ void DecodeXlsRows(const fs::path& file, const SheetRowSink& sink) {
     if (freexl_worksheet_dimensions(opened, &rows, &columns) != FREEXL_OK) Damaged();
     if (std::uint64_t(rows) * columns > MostCellsFor(size)) throw WorkbookError("it claims more cells than it holds.");
     SheetRow row;
+    // The sheet's name goes with every row, for the messages about a row.
+    if (const char* name = nullptr; freexl_get_worksheet_name(opened, 0, &name) == FREEXL_OK && name)
+        row.Sheet = name;
     for (unsigned int r = 0; r < rows; ++r) {
         row.Number = r + 1;
         row.Cells.clear();

@@ -249,6 +249,7 @@ bool TMainForm::ConnectMasterDatabase(const fs::path& databaseDir) {
         return false;
     }
     try {
+        ProjectsDataBase.SetDescription("Main Database");
         ProjectsDataBase.Open(file);
         return true;
     } catch (const std::exception& failure) {

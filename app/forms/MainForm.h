@@ -235,6 +235,10 @@ class TMainForm : public QMainWindow, public ModelWindowHost {
     void RestoreBackup(const std::string& name, const std::filesystem::path& folder,
                        const std::string& description);
     void StopBackupTimers();
+    // One backup of the open project or of the master database; `asked`: by Backup Database, which
+    // tells every failure.
+    void BackUpProject(bool asked);
+    void BackUpMain(bool asked);
     bool CloseChildWindows();
     // The question of Close Model about an unsaved model window (none for a saved one); Yes saves the
     // model. False on Cancel.
@@ -257,6 +261,10 @@ class TMainForm : public QMainWindow, public ModelWindowHost {
     std::unique_ptr<QPrinter> PrinterObject;  // kept, so that Print Setup applies to the next Print
     bool FirstShowDone = false;
     bool BackupRunning = false;       // a backup or a restore; a tick in between skips its copy
+    // Whether a failed automatic backup has been told since the last one that succeeded: a timer tells
+    // the first failure of a run only, Backup Database every one.
+    bool ProjectBackupFailureTold = false;
+    bool MainBackupFailureTold = false;
     bool UpdateCheckRunning = false;  // no check starts inside another
 };
 

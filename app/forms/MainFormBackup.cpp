@@ -6,6 +6,8 @@
 #include "app/forms/MainLibrariesForm.h"
 #include "app/forms/ProjectForm.h"
 #include "app/forms/SelectBackupDatabaseForm.h"
+#include "platform/DefaultFolders.h"
+#include "platform/SafeFiles.h"
 #include "platform/forms/Interaction.h"
 
 #include <QAction>
@@ -121,6 +123,18 @@ void ReadLibrariesAgain(TMainForm& form) {
     }
 }
 
+// Tells a failed backup: always when the user asked for it, else once until a backup succeeds again.
+void TellBackupFailure(bool& told, bool asked, const std::string& database, const fs::path& folder,
+                       std::string reason) {
+    if (told && !asked) return;
+    told = true;
+    if (!reason.ends_with('.')) reason += '.';
+    QString text = Q((asked ? "The backup of " : "The automatic backup of ") + database +
+                     " could not be made in the folder " + folder.string() + ":\n" + reason);
+    if (!asked) text += "\nThis is not shown again until a backup succeeds.";
+    UiInteraction().Message("Error - Backup", text, MessageIcon::Error, MessageButtons::Ok);
+}
+
 bool IsFile(const Database& db, const fs::path& file) {
     std::error_code error;
     return db.IsOpen() && fs::equivalent(db.Path(), file, error) && !error;
@@ -138,9 +152,18 @@ void TMainForm::SetBackupTimers() {
         BackUpMainTimer->setObjectName("BackUpMainTimer");
         BackUpMainTimer->setInterval(kMainTimerStartMs);
         connect(BackUpMainTimer, &QTimer::timeout, this, &TMainForm::BackUpMainDBTimer);
-        // At start: the partial copies of a backup or restore that a killed program cut short.
+        // At start: the partial copies of a backup or restore, and the partial files of an export, that
+        // a killed program cut short.
         if (!Preferences.DatabaseDir.empty())
             AutoBackUp.RemoveUnfinishedCopies(BackupFolder(Preferences.DatabaseDir));
+        try {
+            std::error_code ignored;
+            fs::create_directories(ConfigFolder(), ignored);
+            UsePartialFileRecord(ConfigFolder() / "Partial files.txt");
+        } catch (const std::exception&) {
+            // No home folder: nothing is recorded.
+        }
+        RemoveUnfinishedPartialFiles();
     }
     ArmBackupTimer(*BackUpProjectTimer, Preferences.BackUpProjDB, Preferences.ProjBackUpInterval);
     ArmBackupTimer(*BackUpMainTimer, Preferences.BackUpMainDB, Preferences.MainBackUpInterval);
@@ -154,6 +177,14 @@ void TMainForm::StopBackupTimers() {
 // The timers fire from the message loop, also inside a modal dialog: a tick while a backup or a restore
 // runs, or while the database is inside a save, skips its copy.
 void TMainForm::BackUpProjectTimerTimer() {
+    BackUpProject(false);
+}
+
+void TMainForm::BackUpMainDBTimer() {
+    BackUpMain(false);
+}
+
+void TMainForm::BackUpProject(bool asked) {
     if (ProjectNumber.empty() || ProjectNumber == "0" || Preferences.DatabaseDir.empty()) return;
     if (BackupRunning || DataDB.TransactionDepth() > 0) return;
     const Running running(BackupRunning);
@@ -164,22 +195,32 @@ void TMainForm::BackUpProjectTimerTimer() {
         return;  // not a project file name; the project could not have been opened
     }
     const fs::path folder = BackupFolder(Preferences.DatabaseDir);
-    AutoBackUp.BackupDatabase(name, kDatabaseExtension, ProjectDirectory, folder, Clock->Now());
+    std::string failure;
+    if (AutoBackUp.BackupDatabase(name, kDatabaseExtension, ProjectDirectory, folder, Clock->Now(), &failure))
+        ProjectBackupFailureTold = false;
+    else if (!failure.empty())
+        // Told while the backup still counts as running, so that the next tick, inside the message's
+        // loop, does not tell it again.
+        TellBackupFailure(ProjectBackupFailureTold, asked, "the project " + ProjectName, folder, failure);
     AutoBackUp.PruneBackups(folder);
 }
 
-void TMainForm::BackUpMainDBTimer() {
+void TMainForm::BackUpMain(bool asked) {
     if (Preferences.DatabaseDir.empty() || BackupRunning || ProjectsDataBase.TransactionDepth() > 0) return;
     const Running running(BackupRunning);
     const fs::path folder = BackupFolder(Preferences.DatabaseDir);
-    AutoBackUp.BackupDatabase(kMasterDatabaseStem, kDatabaseExtension, Preferences.DatabaseDir, folder,
-                              Clock->Now());
+    std::string failure;
+    if (AutoBackUp.BackupDatabase(kMasterDatabaseStem, kDatabaseExtension, Preferences.DatabaseDir, folder,
+                                  Clock->Now(), &failure))
+        MainBackupFailureTold = false;
+    else if (!failure.empty())
+        TellBackupFailure(MainBackupFailureTold, asked, "the Main Database", folder, failure);
     AutoBackUp.PruneBackups(folder);
 }
 
 void TMainForm::BackupMenuItemClick() {
-    BackUpProjectTimerTimer();
-    BackUpMainDBTimer();
+    BackUpProject(true);
+    BackUpMain(true);
 }
 
 void TMainForm::RestoreProjectDatabaseMenuItemClick() {

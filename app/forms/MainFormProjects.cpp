@@ -4,6 +4,7 @@
 #include "app/forms/MainForm.h"
 #include "app/forms/ProjectForm.h"
 #include "modelwindow/forms/DataForm.h"
+#include "platform/SafeFiles.h"
 #include "platform/forms/Interaction.h"
 
 #include <QAction>
@@ -39,6 +40,7 @@ void TMainForm::ActivateProject() {
         std::error_code error;
         if (!fs::is_regular_file(file, error))
             throw std::runtime_error("The file " + file.string() + " does not exist.");
+        DataDB.SetDescription("project " + ProjectName);
         DataDB.Open(file);
         RefreshModelListGrid();
     } catch (const std::exception& failure) {
@@ -174,11 +176,24 @@ void TMainForm::ExportProjectMenuItemClick() {
         Say("Error", "Project database does not exist!", MessageIcon::Error);
         return;
     }
+    // A file the user made read-only is not replaced.
+    if (const std::optional<std::string> refusal = ReplaceRefusal(target)) {
+        Say("Error", "Exporting Project failed: " + Q(target.string()) + " cannot be replaced, " + Q(*refusal) + ".",
+            MessageIcon::Error);
+        return;
+    }
     // The open project's connection is closed for the copy (the exported file may be the open one) and
-    // opened again afterwards.
+    // opened again afterwards. The copy is written beside the file it replaces, so that a crash in the
+    // middle keeps the earlier export.
     const fs::path openFile = DataDB.Path();
     DataDB.Close();
-    const bool copied = fs::copy_file(source, target, fs::copy_options::overwrite_existing, error) && !error;
+    std::string failure;
+    try {
+        CopyFileSafely(source, target, true);
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    const bool copied = failure.empty();
     if (!openFile.empty()) {
         try {
             DataDB.Open(openFile);
@@ -190,7 +205,7 @@ void TMainForm::ExportProjectMenuItemClick() {
     if (copied)
         Say("Information", "Exporting Project was successful!!!", MessageIcon::Information);
     else
-        Say("Error", "Exporting Project failed: " + Q(error.message()), MessageIcon::Error);
+        Say("Error", "Exporting Project failed: " + Q(failure), MessageIcon::Error);
 }
 
 }  // namespace quellix

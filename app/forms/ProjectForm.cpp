@@ -1,5 +1,7 @@
 #include "app/forms/ProjectForm.h"
 
+#include "app/AutoBackup.h"
+
 #include "platform/forms/Interaction.h"
 
 #include <QGridLayout>
@@ -287,7 +289,8 @@ bool TProjectEntryForm::CheckNameAndFolder(const QString& couldNot) {
     }
     const QString folder = Directory->text();
     if (const std::size_t longest =
-            LongestProjectName(fs::path(folder.toStdString()), std::to_string(NextProjectNumber(Master)));
+            LongestProjectName(fs::path(folder.toStdString()), std::to_string(NextProjectNumber(Master)),
+                               BackupFolder(DatabaseDir));
         name.size() > longest) {
         Warn("Error - Project Name",
              "The project name is too long (at most " + QString::number(longest) + " characters).",

@@ -276,7 +276,11 @@ class ScriptedPrompts final : public BackupPrompts {
         return Row;
     }
     void Inform(const std::string& text) override { Said.push_back("i " + text); }
-    void Fail(const std::string& text) override { Said.push_back("! " + text.substr(0, text.find('\n'))); }
+    void Fail(const std::string& text) override {
+        Said.push_back("! " + text.substr(0, text.find('\n')));
+        LastFailure = text;
+    }
+    std::string LastFailure;  // the whole text of the last failure
 };
 
 class RecordingConnection final : public RestoreConnection {
@@ -405,6 +409,43 @@ TEST_F(RestoreTest, AFailedCopyLeavesTheFileAsItWas) {
     EXPECT_EQ(Restore(), RestoreResult::CopyFailed);
     EXPECT_EQ(RowCount(Target()), kCurrent);
     EXPECT_EQ(Prompts.Said.back(), "! An Error occurred while restoring the Main Database.");
+}
+
+// A file that cannot be written is left as it was, and the message says so (not that the replaced file
+// could not be put back): a file or folder marked read-only is refused before the connection is closed,
+// and a copy that SQLite refuses as read-only (a read-only file system) changed nothing.
+TEST_F(RestoreTest, AFileThatCannotBeWrittenIsLeftAsItWasAndSaysWhy) {
+    const TAutoBackUpClass::FileCopier copy = AutoBackUp.CopyFile;
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::owner_exec;
+    struct Case {
+        const char* Name;
+        fs::path Locked;  // made read-only; none for the refusing copy
+        std::string Reason;
+        std::vector<std::string> Steps;  // between the question and the message
+    };
+    const std::vector<Case> cases = {
+        {"the file marked read-only", Target(), "the file " + Target().string() + " is read-only", {}},
+        {"its folder marked read-only", Databases(), "the folder " + Databases().string() + " is read-only", {}},
+        {"the copy refused by SQLite", {}, "attempt to write a readonly database", {"close", "reopen"}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Prompts = ScriptedPrompts();
+        AutoBackUp.CopyFile = [&](const fs::path& from, const fs::path& to) {
+            if (c.Locked.empty() && from.extension() == ".bak")
+                throw DatabaseError("attempt to write a readonly database", {}, 8 /* SQLITE_READONLY */);
+            copy(from, to);
+        };
+        if (!c.Locked.empty()) fs::permissions(c.Locked, readOnly);
+        EXPECT_EQ(Restore(), RestoreResult::ReadOnly) << c.Name;
+        if (!c.Locked.empty()) fs::permissions(c.Locked, fs::perms::owner_all);
+        std::vector<std::string> said = {kAsk};
+        said.insert(said.end(), c.Steps.begin(), c.Steps.end());
+        said.push_back("! The backup 45000.5_XVProjects.bak cannot be restored: " + c.Reason + ".");
+        EXPECT_EQ(Prompts.Said, said) << c.Name;
+        EXPECT_EQ(Prompts.LastFailure, said.back().substr(2) + "\nThe Main Database was not changed.") << c.Name;
+        EXPECT_EQ(RowCount(Target()), kCurrent) << c.Name;
+    }
 }
 
 // A save cut short by a crash left a journal beside the project: the restore settles it into the old

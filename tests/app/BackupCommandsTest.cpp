@@ -9,9 +9,13 @@
 #include "app/forms/ProjectForm.h"
 #include "app/forms/SelectBackupDatabaseForm.h"
 #include "controls/LibraryStore.h"
+#include "model/ModelStorage.h"
 #include "modelwindow/forms/DataForm.h"
 #include "platform/Dataset.h"
+#include "platform/DefaultFolders.h"
+#include "platform/SafeFiles.h"
 #include "tests/support/MainFormFixture.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDir.h"
 
 #include <QCheckBox>
@@ -28,7 +32,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <fstream>
+#include <functional>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace quellix {
 namespace {
@@ -162,7 +172,8 @@ TEST_F(BackupCommandsTest, ADamagedBackupOfTheMasterIsRefused) {
     EXPECT_FALSE(fs::exists(Backups() / "XVProjects.tbk"));
 }
 
-// A program killed in the middle of a backup leaves its partial copy; the next start removes it.
+// A program killed in the middle of a backup or a restore leaves its partial copy; the next start
+// removes it.
 TEST_F(BackupCommandsTest, StartRemovesTheCopiesAKilledProgramLeft) {
     ASSERT_EQ(Form->BackUpProjectTimer, nullptr) << "the timers are armed when the window is first shown";
     fs::create_directories(Backups());
@@ -170,9 +181,40 @@ TEST_F(BackupCommandsTest, StartRemovesTheCopiesAKilledProgramLeft) {
                                                 "45000.5_XVProjects.bak.partial-journal"};
     for (const std::string& name : {leftovers[0], leftovers[1], std::string("45000.4_XVProjects.bak")})
         std::ofstream(Backups() / name) << std::string(4096, 'p');
+    // A restore killed while it writes a whole copy beside the project file (a child process, ended by
+    // the size limit of its files), and a file of the user's that merely ends in ".partial".
+    fs::create_directories(Root / "Projects");
+    const fs::path project = Root / "Projects" / "1.Site.quellix.mdb";
+    fs::copy_file(MasterDir() / kBlankProjectFile, project);
+    std::ofstream(Root / "Projects" / "notes.partial") << "the user's";
+    UsePartialFileRecord(ConfigFolder() / "Partial files.txt");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 4096;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, SIG_DFL);
+        try {
+            CopyDatabaseFile(MasterDir() / kMasterDatabaseFile, project);
+        } catch (...) {
+        }
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the copy ran to its end";
+    ASSERT_TRUE(fs::exists(project.string() + ".partial"));
+
     Form->SetBackupTimers();
     for (const std::string& name : leftovers) EXPECT_FALSE(fs::exists(Backups() / name)) << name;
     EXPECT_TRUE(fs::exists(Backups() / "45000.4_XVProjects.bak"));
+    EXPECT_FALSE(fs::exists(project.string() + ".partial"));
+    EXPECT_FALSE(fs::exists(project.string() + ".partial-journal"));
+    EXPECT_TRUE(fs::exists(Root / "Projects" / "notes.partial"));
+    EXPECT_EQ(fs::file_size(project), fs::file_size(MasterDir() / kBlankProjectFile)) << "the project as it was";
+    UsePartialFileRecord({});
 }
 
 TEST_F(BackupCommandsTest, BackupDatabaseCopiesTheMasterAndTheOpenProject) {
@@ -191,6 +233,92 @@ TEST_F(BackupCommandsTest, BackupDatabaseCopiesTheMasterAndTheOpenProject) {
     Form->DataDB.Rollback();
     EXPECT_EQ(Listed("1.Site.quellix").size(), 1u);
     EXPECT_EQ(Listed("XVProjects").size(), 3u);
+}
+
+using test::FileSizeLimit;
+
+// A backup that cannot be made is told with the folder and the reason: by a timer once for a run of
+// failures (not at every tick), by Backup Database every time; after a backup that succeeds the next
+// failure is told again. Nothing is lost: the backups made before stay.
+TEST_F(BackupCommandsTest, AFailedBackupIsToldOncePerRunByTheTimersAndEveryTimeByTheCommand) {
+    struct FixedClock final : DayClock {
+        double Now() const override { return 45366.5; }
+    };
+    Form->Clock = std::make_shared<FixedClock>();
+    const fs::path project = OpenNewProject();
+    Form->BackupMenuItemClick();
+    ASSERT_EQ(TAutoBackUpClass::FolderFiles(Backups()).size(), 2u);
+    const QString folder = QString::fromStdString(Backups().string());
+    std::unique_ptr<FileSizeLimit> full;
+    struct Case {
+        const char* Name;
+        std::function<void()> Break, Mend;
+        QString Reason;
+    };
+    const std::vector<Case> cases = {
+        {"a read-only folder (its mode bits, which hold for root too)",
+         [&] { fs::permissions(Backups(), fs::perms::owner_read | fs::perms::owner_exec); },
+         [&] { fs::permissions(Backups(), fs::perms::owner_all); }, "the folder is read-only."},
+        {"a full disk", [&] { full = std::make_unique<FileSizeLimit>(4096); }, [&] { full.reset(); },
+         "Cannot copy the database file \"" + QString::fromStdString((MasterDir() / kMasterDatabaseFile).string()) +
+             "\" to \"" + QString::fromStdString((Backups() / "45366.5_XVProjects.bak").string()) +
+             "\": disk I/O error (File too large)."},
+        {"a file where the folder should be",
+         [&] {
+             fs::rename(Backups(), Root / "Backups kept");
+             std::ofstream(Backups()) << "not a folder";
+         },
+         [&] {
+             fs::remove(Backups());
+             fs::rename(Root / "Backups kept", Backups());
+         },
+         "the folder could not be created: File exists."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::size_t before = TAutoBackUpClass::FolderFiles(Root / "Backups kept").size() +
+                                   TAutoBackUpClass::FolderFiles(Backups()).size();
+        c.Break();
+        Script.ExpectMessage("Error - Backup",
+                             "The automatic backup of the Main Database could not be made in the folder " + folder +
+                                 ":\n" + c.Reason + "\nThis is not shown again until a backup succeeds.",
+                             MessageAnswer::Ok);
+        Form->BackUpMainDBTimer();
+        Script.Verify();
+        Form->BackUpMainDBTimer();  // the same run of failures: nothing more is said
+        Script.ExpectMessage("Error - Backup",
+                             "The automatic backup of the project Site could not be made in the folder " + folder +
+                                 ":\n" + QString(c.Reason).replace("45366.5_XVProjects", "45366.5_1.Site.quellix")
+                                                           .replace(QString::fromStdString(
+                                                                        (MasterDir() / kMasterDatabaseFile).string()),
+                                                                    QString::fromStdString(project.string())) +
+                                 "\nThis is not shown again until a backup succeeds.",
+                             MessageAnswer::Ok);
+        Form->BackUpProjectTimerTimer();
+        Script.Verify();
+        Form->BackUpProjectTimerTimer();
+        // The command tells both, every time.
+        for (int time = 0; time < 2; ++time) {
+            Script.ExpectMessage("Error - Backup", "The backup of the project Site could not be made in the folder " +
+                                                       folder + ":\n",
+                                 MessageAnswer::Ok, TextMatch::Contains);
+            Script.ExpectMessage("Error - Backup",
+                                 "The backup of the Main Database could not be made in the folder " + folder + ":\n",
+                                 MessageAnswer::Ok, TextMatch::Contains);
+            Form->BackupMenuItemClick();
+            Script.Verify();
+        }
+        c.Mend();
+        EXPECT_EQ(TAutoBackUpClass::FolderFiles(Backups()).size(), before) << "the earlier backups stay";
+        Form->BackUpMainDBTimer();  // succeeds, and ends the run
+        c.Break();
+        Script.ExpectMessage("Error - Backup", "The automatic backup of the Main Database", MessageAnswer::Ok,
+                             TextMatch::Contains);
+        Form->BackUpMainDBTimer();
+        Script.Verify();
+        c.Mend();
+        Form->BackupMenuItemClick();
+    }
 }
 
 TEST_F(BackupCommandsTest, RestoringTheMasterDatabase) {
@@ -319,6 +447,47 @@ TEST_F(BackupCommandsTest, RestoringTheOpenProjectClosesItsWindowsFirstAndReopen
     EXPECT_EQ(Form->ProjectNumber, "1");
     EXPECT_EQ(Form->ProjectsDataBase.Path(), masterPath) << "the master's connection is not touched";
     EXPECT_TRUE(fs::exists(Backups() / "1.Site.quellix.tbk"));
+}
+
+// A project the user made read-only: a restore over it changes nothing and says why, the project stays
+// open; a save into it is refused in words, without SQL.
+TEST_F(BackupCommandsTest, ARestoreOrASaveIntoAReadOnlyProjectChangesNothingAndSaysWhy) {
+    const fs::path project = OpenNewProject();
+    Form->BackupMenuItemClick();
+    const std::vector<std::string> backups = Listed("1.Site.quellix");
+    ASSERT_EQ(backups.size(), 1u);
+    Form->DataDB.Execute("INSERT INTO General (ModelID, Title) VALUES (1, 'After the backup')");
+    fs::permissions(project, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+    Script.ExpectDialog("OpenProjectForm", [](QDialog& dialog) {
+        static_cast<TOpenProjectForm&>(dialog).ProjectList->setCurrentCell(0, 0);
+        ClickButton(dialog, "OKBtn");
+    });
+    Script.ExpectMessage("Confirm", kConfirmProject, MessageAnswer::Yes);
+    Script.ExpectDialog("SelectBackupDatabaseForm", ChoosingBackup(0));
+    Script.ExpectMessage("Error",
+                         "The backup " + QString::fromStdString(backups[0]) + " cannot be restored: the file " +
+                             QString::fromStdString(project.string()) +
+                             " is read-only.\nThe QUELLIX Project was not changed.",
+                         MessageAnswer::Ok);
+    Form->RestoreProjectDatabaseMenuItemClick();
+    Script.Verify();
+    ASSERT_TRUE(Form->DataDB.IsOpen()) << "the project stays open";
+    EXPECT_EQ(GeneralRows(Form->DataDB), 1) << "as it was";
+    EXPECT_FALSE(fs::exists(Backups() / "1.Site.quellix.tbk"));
+
+    // Opened again, the project is read only: a save is refused with the reason.
+    Form->ActivateProject();
+    ModelDocument doc;
+    doc.GeneralData.Title = "Liner";
+    try {
+        SaveModel(Form->DataDB, 2, doc);
+        ADD_FAILURE() << "saved into a read-only project";
+    } catch (const DatabaseError& error) {
+        EXPECT_STREQ(error.what(), "The project Site cannot be written: it is read-only.");
+    }
+    EXPECT_EQ(GeneralRows(Form->DataDB), 1);
+    fs::permissions(project, fs::perms::owner_read | fs::perms::owner_write);
 }
 
 // A master database row whose name cannot be part of a file name names no file to replace.

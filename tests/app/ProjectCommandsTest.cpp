@@ -1,10 +1,13 @@
+#include "app/AutoBackup.h"
 #include "app/ProjectService.h"
 #include "app/forms/MainForm.h"
 #include "app/forms/MainMenus.h"
 #include "app/forms/ProjectForm.h"
+#include "model/ModelStorage.h"
 #include "modelwindow/forms/DataForm.h"
 #include "platform/Dataset.h"
 #include "platform/DefaultFolders.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/MainFormFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -19,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+
+#include <unistd.h>
 #include <stdexcept>
 
 namespace quellix {
@@ -204,7 +209,7 @@ TEST_F(ProjectCommandsTest, NamesThatCannotBeFileNamesAreRefusedBeforeAnythingIs
         {"Bob's site", "Error - Project Name", kBadCharacters},
         {"the \"new\" cell", "Error - Project Name", kBadCharacters},
         // A name whose file name "1.<name>.quellix.mdb" would pass the file system's 255 bytes.
-        {QString(300, 'a'), "Error - Project Name", "The project name is too long (at most 241 characters)."},
+        {QString(300, 'a'), "Error - Project Name", "The project name is too long (at most 208 characters)."},
         {"", "Warning", "Invalid Project Name.  Project could not be created."},
         {"..", "Error - Project Name", ""},
         {"   ", "Error - Project Name",
@@ -235,6 +240,81 @@ TEST_F(ProjectCommandsTest, NamesThatCannotBeFileNamesAreRefusedBeforeAnythingIs
     Form->ImportProjectMenuItemClick();
     Form->ImportProjectMenuItemClick();
     EXPECT_TRUE(Rows().empty());
+}
+
+// Export Project writes beside the earlier export and renames over it: a full disk keeps the earlier
+// export whole, and one the user made read-only is not replaced at all.
+TEST_F(ProjectCommandsTest, AnExportThatCannotBeWrittenKeepsTheEarlierOne) {
+    NewProject("Dam", true);
+    const fs::path out = Root / "Out";
+    fs::create_directories(out);
+    const fs::path exported = out / "Damquellix.mdb";
+    const auto exportProject = [&](const QString& caption, const QString& text, TextMatch match) {
+        Script.ExpectDialog("OpenProjectForm", Choosing("1"));
+        Script.ExpectFolder(out, QString("Select Directory"));
+        Script.ExpectMessage(caption, text, MessageAnswer::Ok, match);
+        Form->ExportProjectMenuItemClick();
+        Script.Verify();
+    };
+    exportProject("Information", "Exporting Project was successful!!!", TextMatch::Exact);
+    const auto size = fs::file_size(exported);
+    Form->DataDB.Execute("INSERT INTO General (ModelID, Title) VALUES (1, 'After the export')");
+    {
+        const test::FileSizeLimit full(4096);
+        exportProject("Error", "Exporting Project failed: ", TextMatch::Contains);
+    }
+    EXPECT_EQ(fs::file_size(exported), size);
+    EXPECT_FALSE(fs::exists(out / "Damquellix.mdb.partial"));
+    {
+        Database earlier(exported);
+        Dataset general(earlier, "", "SELECT ModelID FROM General");
+        general.Open();
+        EXPECT_EQ(general.RecordCount(), 0) << "the earlier export, whole";
+    }
+
+    fs::permissions(exported, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    exportProject("Error",
+                  "Exporting Project failed: " + QString::fromStdString(exported.string()) +
+                      " cannot be replaced, the file is read-only.",
+                  TextMatch::Exact);
+    EXPECT_EQ(fs::file_size(exported), size);
+    fs::permissions(exported, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(Form->DataDB.IsOpen()) << "the project stays usable";
+}
+
+class FixedClock final : public DayClock {
+  public:
+    // A moment whose stamp takes the 16 characters of a day number of today: 15 figures and the point.
+    double Now() const override { return 46007.2195833333; }
+};
+
+// The longest name is the one whose longest file still fits the file system's 255 bytes: the journal of
+// a backup's partial copy, "46007.2195833333_1.<name>.quellix.bak.partial-journal". A project of that name
+// holds a model (its journal beside it) and its backups; one character more is refused at creation.
+TEST_F(ProjectCommandsTest, TheLongestNameHoldsAModelAndItsBackupsAndOneMoreIsRefused) {
+    fs::create_directories(ProjectDir());
+    ASSERT_EQ(::pathconf(ProjectDir().c_str(), _PC_NAME_MAX), 255) << "the limit of common file systems";
+    const int longest = 255 - static_cast<int>(std::string("46007.2195833333_1..quellix.bak.partial-journal").size());
+    ASSERT_EQ(longest, 208);
+
+    Script.ExpectDialog("NewProjectForm", Entering(QString(longest + 1, 'a'), ProjectDir()));
+    Script.ExpectMessage("Error - Project Name", "The project name is too long (at most 208 characters).",
+                         MessageAnswer::Ok);
+    Form->NewProjectBtnClick();
+    Script.Verify();
+    EXPECT_TRUE(Rows().empty());
+
+    NewProject(QString(longest, 'a'));
+    ASSERT_TRUE(Form->DataDB.IsOpen());
+    ModelDocument doc;
+    doc.GeneralData.Title = "Liner";
+    SaveModel(Form->DataDB, 1, doc);
+    Form->Clock = std::make_shared<FixedClock>();
+    Form->BackupMenuItemClick();  // a failure would be a message, which the script refuses
+    const std::string database = "1." + std::string(static_cast<std::size_t>(longest), 'a') + ".quellix";
+    EXPECT_EQ(TAutoBackUpClass::ListBackups(database, TAutoBackUpClass::FolderFiles(BackupFolder(MasterDir())))
+                  .Files.size(),
+              1u);
 }
 
 TEST_F(ProjectCommandsTest, OpeningAnotherProjectAsksAboutTheOpenModelWindowsFirst) {

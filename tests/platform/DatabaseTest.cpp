@@ -180,6 +180,42 @@ TEST_F(DatabaseTest, MissingFileIsReportedByNameAndNotCreated) {
     EXPECT_TRUE(db_.TableExists("Layers"));
 }
 
+// The text of a failed statement reaches the user through the application's error box: it gives the
+// reason and never the SQL. A file the user marked read-only (its mode bits, which hold for root too) is
+// opened read only, so that a save into it is refused in words.
+TEST_F(DatabaseTest, AFailedStatementSaysWhyWithoutItsSql) {
+    db_.Close();
+    fs::permissions(file_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    struct Case {
+        std::string Description;
+        std::string Sql;
+        std::string Message;
+        bool ReadOnly;
+    };
+    const std::vector<Case> cases = {
+        {"project Test", "DELETE FROM \"General\"", "The project Test cannot be written: it is read-only.", true},
+        {"", "INSERT INTO \"Layers\" (\"ModelID\") VALUES (1)",
+         "The database file \"" + file_.string() + "\" cannot be written: it is read-only.", true},
+        {"project Test", "DELETE FROM \"Nothing\"", "no such table: Nothing", false},
+    };
+    for (const Case& c : cases) {
+        Database db;
+        db.SetDescription(c.Description);
+        db.Open(file_);
+        try {
+            db.Execute(c.Sql);
+            ADD_FAILURE() << c.Sql << ": ran";
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(e.what(), c.Message) << c.Sql;
+            EXPECT_EQ(e.Statement(), c.Sql) << "kept for the programmer";
+            EXPECT_EQ(e.ReadOnly(), c.ReadOnly) << c.Sql;
+        }
+    }
+    fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
+    db_.Open(file_);
+    EXPECT_NO_THROW(db_.Execute("DELETE FROM \"General\"")) << "writable again";
+}
+
 TEST_F(DatabaseTest, RolledBackTransactionLeavesTheRowsAsTheyWere) {
     AddLayer(1, 0, 0.5, "clay");
     AddLayer(1, 1, 2.0, "sand");

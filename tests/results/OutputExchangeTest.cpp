@@ -3,10 +3,12 @@
 #include "platform/Database.h"
 #include "platform/DatabaseError.h"
 #include "platform/DecoderProcess.h"
+#include "platform/SafeFiles.h"
 #include "results/ExchangeFiles.h"
 #include "results/WorkbookReader.h"
 #include "tests/results/ChartModels.h"
 #include "tests/results/XlsxReader.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +25,12 @@
 #include <string>
 #include <vector>
 
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace quellix {
 namespace {
@@ -222,28 +229,7 @@ std::vector<std::vector<double>> Nested(const ExchangeRows& rows) {
     return nested;
 }
 
-// While it lives, no file of this process grows beyond `bytes`: writes past it fail (EFBIG, the
-// signal of an oversized file ignored) as they would on a full disk, in the temporary folder as anywhere.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &Previous);
-        rlimit limit = Previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-        PreviousSignal = std::signal(SIGXFSZ, SIG_IGN);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &Previous);
-        std::signal(SIGXFSZ, PreviousSignal);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-  private:
-    rlimit Previous{};
-    void (*PreviousSignal)(int) = SIG_DFL;
-};
+using test::FileSizeLimit;
 
 std::size_t Occurrences(const std::string& text, const std::string& part) {
     std::size_t count = 0;
@@ -281,6 +267,122 @@ TEST_F(ExchangeTest, AWorkbookCutShortByAFullDiskIsReportedAndTheEarlierFileKept
     EXPECT_NE(sheet.find("<c r=\"C60001\""), std::string::npos);
 }
 
+// A file or a folder the user made read-only is not written, for the administrator too (the tests run
+// as root, whom the system would let write): the mode bits decide.
+TEST_F(ExchangeTest, AnExportOverAReadOnlyFileOrIntoAReadOnlyFolderIsRefused) {
+    const ExchangeTable table{{"Time"}, {{1}}};
+    const fs::path locked = Dir / "locked";
+    fs::create_directories(locked);
+    struct Case {
+        fs::path File;
+        ExchangeFormat Format;
+        std::string Reason;
+    };
+    const std::vector<Case> cases = {
+        {Dir / "kept.csv", ExchangeFormat::Csv, "the file is read-only."},
+        {Dir / "kept.xlsx", ExchangeFormat::Xlsx, "the file is read-only."},
+        {locked / "new.csv", ExchangeFormat::Csv, "the folder is read-only."},
+    };
+    for (const Case& c : cases) {
+        if (c.File.parent_path() == Dir.Path()) {
+            std::ofstream(c.File) << "the user's own file";
+            fs::permissions(c.File, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        }
+    }
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    for (const Case& c : cases) {
+        try {
+            WriteExchangeFile(c.File, table, c.Format);
+            ADD_FAILURE() << c.File << ": written";
+        } catch (const ExchangeFileError& error) {
+            EXPECT_EQ(error.what(), "The file \"" + c.File.string() + "\" could not be written: " + c.Reason);
+        }
+        if (c.File.parent_path() == Dir.Path()) {
+            EXPECT_EQ(FileText(c.File), "the user's own file");
+            EXPECT_TRUE(IsMarkedReadOnly(c.File)) << "left read-only";
+        } else {
+            EXPECT_FALSE(fs::exists(c.File));
+        }
+        EXPECT_FALSE(fs::exists(c.File.string() + ".partial"));
+    }
+    fs::permissions(locked, fs::perms::owner_all);
+}
+
+// Waits for a file of this name to appear in folder (an inotify watch), at most timeoutMs.
+bool AwaitCreated(const fs::path& folder, const std::string& name, int timeoutMs) {
+    const int fd = inotify_init1(IN_CLOEXEC);
+    const int watch = inotify_add_watch(fd, folder.c_str(), IN_CREATE | IN_MOVED_TO);
+    bool seen = watch >= 0 && fs::exists(folder / name);
+    alignas(inotify_event) char buffer[4096];
+    while (!seen) {
+        pollfd ready{fd, POLLIN, 0};
+        if (poll(&ready, 1, timeoutMs) <= 0) break;
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        for (ssize_t at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (event->len > 0 && name == event->name) seen = true;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    close(fd);
+    return seen;
+}
+
+// An export cut short by the death of the program (a child process killed part-way: by the size limit
+// of its files while it writes a text, by SIGKILL while it packs a workbook) leaves its partial file and
+// the earlier export; the next start removes the partial files the record lists, and nothing else.
+TEST_F(ExchangeTest, AKilledExportLeavesTheEarlierFileAndTheNextStartRemovesItsPartialFile) {
+    UsePartialFileRecord(Dir / "partial files");
+    ExchangeTable table{{"Time", "Depth", "Concentration"}, {}};
+    for (int i = 0; i < 300000; ++i) table.Rows.push_back({0.5 * i, 0.01 * i, 1.0 / (i + 1)});
+    const fs::path csv = Dir / "out.csv", xlsx = Dir / "out.xlsx";
+    for (const fs::path& file : {csv, xlsx}) std::ofstream(file) << "the earlier export";
+    std::ofstream(Dir / "notes.partial") << "a file of the user's that merely ends so";
+
+    struct Case {
+        fs::path File;
+        ExchangeFormat Format;
+        bool KilledBySizeLimit;
+    };
+    for (const Case& c : {Case{csv, ExchangeFormat::Csv, true}, Case{xlsx, ExchangeFormat::Xlsx, false}}) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (c.KilledBySizeLimit) {
+                // The default action of SIGXFSZ ends the process at the first write past the limit.
+                rlimit limit{};
+                getrlimit(RLIMIT_FSIZE, &limit);
+                limit.rlim_cur = 100000;
+                setrlimit(RLIMIT_FSIZE, &limit);
+                std::signal(SIGXFSZ, SIG_DFL);
+            }
+            try {
+                WriteExchangeFile(c.File, table, c.Format);
+            } catch (...) {
+            }
+            _exit(0);
+        }
+        if (!c.KilledBySizeLimit) {
+            EXPECT_TRUE(AwaitCreated(Dir.Path(), c.File.filename().string() + ".partial", 60000));
+            kill(child, SIGKILL);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << c.File << ": the export ran to its end";
+        EXPECT_EQ(WTERMSIG(status), c.KilledBySizeLimit ? SIGXFSZ : SIGKILL);
+        EXPECT_EQ(FileText(c.File), "the earlier export");
+        EXPECT_TRUE(fs::exists(c.File.string() + ".partial")) << c.File;
+    }
+    RemoveUnfinishedPartialFiles();
+    UsePartialFileRecord({});
+    for (const fs::path& file : {csv, xlsx}) {
+        EXPECT_FALSE(fs::exists(file.string() + ".partial")) << file;
+        EXPECT_EQ(FileText(file), "the earlier export");
+    }
+    EXPECT_TRUE(fs::exists(Dir / "notes.partial")) << "not the program's";
+    EXPECT_FALSE(fs::exists(Dir / "partial files")) << "the record is empty, so gone";
+}
+
 // One import file per case: its text, the layout (0 by depth, else the number of depths by time), and
 // the rows it gives or the message that refuses it.
 struct ImportCase {
@@ -299,6 +401,10 @@ TEST(ImportFiles, EachFileGivesItsRowsOrTheMessageThatRefusesIt) {
         {"names in any case and order, quoted, an ID column ignored, CR LF, a byte order mark",
          "\xEF\xBB\xBF\"id\",\"CONCENTRATION\",\"depth\",\"time\"\r\n7,5,0,1\r\n8,3,2,1\r\n", ',', 0,
          {{1, 0, 5}, {1, 2, 3}}, ""},
+        {"CR line ends alone, as older spreadsheet programs write them", "Time,Depth,Concentration\r1,0,5\r1,2,3\r",
+         ',', 0, {{1, 0, 5}, {1, 2, 3}}, ""},
+        {"LF, CR LF and CR mixed, each one line end", "Time,Depth,Concentration\r\n1,0,5\n\r1,x,3\r", ',', 0, {},
+         "Line 4 of the file is not a row of numbers."},
         {"tab-separated, blank lines skipped", "Time\tDepth\tConcentration\n\n1\t0\t2.5e-3\n \t \n", '\t', 0,
          {{1, 0, 0.0025}}, ""},
         {"a missing column", "Time,Concentration\n1,5\n", ',', 0, {}, "The file has no column \"Depth\"."},
@@ -343,6 +449,32 @@ TEST(ImportFiles, EachFileGivesItsRowsOrTheMessageThatRefusesIt) {
                                                     : ParseTimeImport(c.Text, c.Separator, c.Depths);
             EXPECT_TRUE(c.Error.empty()) << c.Name << ": accepted";
             EXPECT_EQ(Nested(rows), c.Rows) << c.Name;
+        } catch (const ExchangeFileError& error) {
+            EXPECT_EQ(error.what(), c.Error) << c.Name;
+        }
+    }
+}
+
+// A file is read line by line; its line ends are those of the text above, whatever they are.
+TEST_F(ExchangeTest, ATextFileWithCrLineEndsIsReadAsASpreadsheetWould) {
+    struct Case {
+        const char* Name;
+        std::string Text;
+        std::vector<std::vector<double>> Rows;
+        std::string Error;
+    };
+    const std::vector<Case> cases = {
+        {"CR only", "Time,Depth,Concentration\r1,0,5\r2,0.5,3", {{1, 0, 5}, {2, 0.5, 3}}, ""},
+        {"CR LF", "Time,Depth,Concentration\r\n1,0,5\r\n", {{1, 0, 5}}, ""},
+        {"a CR-only file with a bad line", "Time,Depth,Concentration\r\r1,0,5\r1,,3\r", {},
+         "Line 4 of the file is not a row of numbers."},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = Dir / "cr.csv";
+        std::ofstream(file, std::ios::binary) << c.Text;
+        try {
+            EXPECT_EQ(Nested(ReadDepthImport(file, ExchangeFormat::Csv)), c.Rows) << c.Name;
+            EXPECT_TRUE(c.Error.empty()) << c.Name << ": accepted";
         } catch (const ExchangeFileError& error) {
             EXPECT_EQ(error.what(), c.Error) << c.Name;
         }
@@ -492,6 +624,17 @@ TEST_F(ExchangeTest, AWorkbookIsReadFromItsFirstSheetWithTheChecksOfAText) {
     const ExchangeRows rows = ReadTimeImport(file, ExchangeFormat::Xlsx, 1);
     EXPECT_EQ(Nested(rows), (std::vector<std::vector<double>>{{10, 0.5}, {20, -2.5e-3}}));
     EXPECT_EQ(rows.Lines, (std::vector<std::size_t>{2, 4}));
+
+    // The checks of a time layout name the rows of the sheet.
+    WriteZip(file, Workbook({InlineCell("A1", "Times") + InlineCell("B1", "Concentration_at_Depth_1"),
+                             NumberCell("A2", "100") + NumberCell("B2", "0"),
+                             NumberCell("A3", "10") + NumberCell("B3", "1")}));
+    try {
+        ReadTimeImport(file, ExchangeFormat::Xlsx, 1);
+        ADD_FAILURE() << "a depth record above the data accepted";
+    } catch (const ExchangeFileError& error) {
+        EXPECT_STREQ(error.what(), "Row 3 of sheet Data holds the time 10, below the time 100 of the depth record on row 2.");
+    }
 }
 
 TEST_F(ExchangeTest, AWorkbookThatIsDamagedOrHoldsNoSetIsRefusedWithAMessage) {
@@ -534,15 +677,15 @@ TEST_F(ExchangeTest, AWorkbookThatIsDamagedOrHoldsNoSetIsRefusedWithAMessage) {
              WriteZip(f, Workbook({header, NumberCell("A2", "1") + NumberCell("B2", "0") + NumberCell("C2", "5"),
                                    NumberCell("A3", "1") + InlineCell("B3", "abc") + NumberCell("C3", "3")}));
          },
-         "Line 3 of the file is not a row of numbers."},
+         "Row 3 of sheet Data is not a row of numbers: column B (Depth) holds \"abc\"."},
         {"a cell left out",
          [&](const fs::path& f) { WriteZip(f, Workbook({header, NumberCell("A2", "1") + NumberCell("C2", "5")})); },
-         "Line 2 of the file is not a row of numbers."},
+         "Row 2 of sheet Data is not a row of numbers: column B (Depth) is empty."},
         {"an error value", [&](const fs::path& f) {
              WriteZip(f, Workbook({header, NumberCell("A2", "1") + NumberCell("B2", "0") +
                                                "<c r=\"C2\" t=\"e\"><v>#DIV/0!</v></c>"}));
          },
-         "Line 2 of the file is not a row of numbers."},
+         "Row 2 of sheet Data is not a row of numbers: column C (Concentration) holds \"#DIV/0!\"."},
         {"a missing column", [&](const fs::path& f) { WriteZip(f, Workbook({InlineCell("A1", "Time")})); },
          "The file has no column \"Depth\"."},
         {"names only", [&](const fs::path& f) { WriteZip(f, Workbook({header})); }, "The file holds no data."},
@@ -590,7 +733,8 @@ TEST_F(ExchangeTest, AnXlsWorkbookGivesItsNumbersExactlyAndAFaultyOneIsRefused) 
         std::string Error;
     };
     for (const Case& c : std::vector<Case>{
-             {Workbooks() / "text_cell.xls", "Line 3 of the file is not a row of numbers."},
+             {Workbooks() / "text_cell.xls",
+              "Row 3 of sheet Data is not a row of numbers: column B (Depth) holds \"two\"."},
              {Dir / "cut.xls", "The file \"" + (Dir / "cut.xls").string() +
                                    "\" is not a workbook that can be read: it is not an XLS workbook, or it is damaged."},
          }) {

@@ -1,0 +1,223 @@
+#include "platform/SafeFiles.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quellix {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kPartialSuffix = ".partial";
+constexpr std::string_view kJournalSuffix = "-journal";
+
+fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
+    fs::path named = file;
+    named += std::string(suffix);
+    return named;
+}
+
+fs::path FolderOf(const fs::path& file) {
+    return file.parent_path().empty() ? fs::path(".") : file.parent_path();
+}
+
+bool Sync(const fs::path& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+// --- The record of partial files: one line "<process id> <tab> <path>" per partial file. -------------
+
+fs::path& RecordFile() {
+    static fs::path record;
+    return record;
+}
+
+struct RecordLine {
+    long Process = 0;
+    std::string File;
+};
+
+std::vector<RecordLine> ReadRecord() {
+    std::vector<RecordLine> lines;
+    std::ifstream in(RecordFile(), std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::size_t tab = line.find('\t');
+        if (tab == std::string::npos) continue;
+        RecordLine entry;
+        try {
+            entry.Process = std::stol(line.substr(0, tab));
+        } catch (const std::exception&) {
+            continue;
+        }
+        entry.File = line.substr(tab + 1);
+        lines.push_back(std::move(entry));
+    }
+    return lines;
+}
+
+void WriteRecord(const std::vector<RecordLine>& lines) {
+    std::error_code ignored;
+    if (lines.empty()) {
+        fs::remove(RecordFile(), ignored);
+        return;
+    }
+    std::ofstream out(RecordFile(), std::ios::binary | std::ios::trunc);
+    for (const RecordLine& line : lines) out << line.Process << '\t' << line.File << '\n';
+}
+
+// A file name with a line end cannot be one line of the record; such a partial file is not listed.
+bool Recordable(const fs::path& file) {
+    return !RecordFile().empty() && file.string().find_first_of("\r\n") == std::string::npos;
+}
+
+void Record(const fs::path& partial) {
+    if (!Recordable(partial)) return;
+    std::error_code error;
+    // A record whose folder has gone (the program's settings folder removed) records nothing.
+    if (!fs::is_directory(FolderOf(RecordFile()), error)) return;
+    std::ofstream out(RecordFile(), std::ios::binary | std::ios::app);
+    out << static_cast<long>(::getpid()) << '\t' << fs::absolute(partial, error).string() << '\n';
+}
+
+void Forget(const fs::path& partial) {
+    if (!Recordable(partial)) return;
+    std::error_code error;
+    const std::string file = fs::absolute(partial, error).string();
+    std::vector<RecordLine> lines = ReadRecord();
+    const long self = static_cast<long>(::getpid());
+    std::erase_if(lines, [&](const RecordLine& line) { return line.Process == self && line.File == file; });
+    WriteRecord(lines);
+}
+
+bool Running(long process) {
+    if (process <= 0) return false;
+    if (process == static_cast<long>(::getpid())) return true;
+    return ::kill(static_cast<pid_t>(process), 0) == 0 || errno == EPERM;
+}
+
+void RemovePartial(const fs::path& partial) {
+    std::error_code ignored;
+    fs::remove(WithSuffix(partial, kJournalSuffix), ignored);
+    fs::remove(partial, ignored);
+}
+
+}  // namespace
+
+bool IsMarkedReadOnly(const fs::path& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return false;
+    mode_t bit = S_IWOTH;
+    if (status.st_uid == ::geteuid()) {
+        bit = S_IWUSR;
+    } else if (status.st_gid == ::getegid()) {
+        bit = S_IWGRP;
+    } else {
+        const int count = ::getgroups(0, nullptr);
+        std::vector<gid_t> groups(count > 0 ? static_cast<std::size_t>(count) : 0);
+        if (count > 0 && ::getgroups(count, groups.data()) == count)
+            for (gid_t group : groups)
+                if (group == status.st_gid) bit = S_IWGRP;
+    }
+    return (status.st_mode & bit) == 0;
+}
+
+std::optional<std::string> ReplaceRefusal(const fs::path& target) {
+    if (IsMarkedReadOnly(target)) return "the file is read-only";
+    if (IsMarkedReadOnly(FolderOf(target))) return "the folder is read-only";
+    return std::nullopt;
+}
+
+bool SyncFile(const fs::path& file) {
+    return Sync(file, O_RDONLY);
+}
+
+bool SyncFolder(const fs::path& folder) {
+    return Sync(folder, O_RDONLY | O_DIRECTORY);
+}
+
+PartialFile::PartialFile(fs::path target) : Target(std::move(target)), Partial(WithSuffix(Target, kPartialSuffix)) {
+    // Listed before the file exists, so that no moment leaves an unlisted partial file behind.
+    Record(Partial);
+}
+
+PartialFile::~PartialFile() {
+    if (!Committed) RemovePartial(Partial);
+    try {
+        Forget(Partial);
+    } catch (...) {
+        // The record is only a help for the next start; a destructor must not throw.
+    }
+}
+
+void PartialFile::Commit() {
+    if (!SyncFile(Partial)) throw std::runtime_error("the file could not be flushed to disk");
+    std::error_code error;
+    fs::rename(Partial, Target, error);
+    if (error) throw std::runtime_error(error.message());
+    Committed = true;
+    // The journal of a database written as the partial file is gone once the database is whole.
+    fs::remove(WithSuffix(Partial, kJournalSuffix), error);
+    SyncFolder(FolderOf(Target));
+}
+
+void CopyFileSafely(const fs::path& source, const fs::path& target, bool replace) {
+    std::error_code error;
+    if (!replace && fs::exists(target, error)) throw std::runtime_error("the file exists already");
+    PartialFile partial(target);
+    fs::copy_file(source, partial.Path(), fs::copy_options::overwrite_existing, error);
+    if (error) throw std::runtime_error(error.message());
+    // Without replace, the name is taken only when no file has it: a link fails on an existing name
+    // where a rename would replace it.
+    if (replace) {
+        partial.Commit();
+        return;
+    }
+    if (!SyncFile(partial.Path())) throw std::runtime_error("the file could not be flushed to disk");
+    if (::link(partial.Path().c_str(), target.c_str()) == 0) {
+        // The partial name goes with the object; the file under the target's name stays.
+        SyncFolder(FolderOf(target));
+        return;
+    }
+    if (errno == EEXIST) throw std::runtime_error("the file exists already");
+    // A file system without links (FAT): the name was free a moment ago.
+    partial.Commit();
+}
+
+void UsePartialFileRecord(const fs::path& record) {
+    RecordFile() = record;
+}
+
+void RemoveUnfinishedPartialFiles() {
+    if (RecordFile().empty()) return;
+    std::vector<RecordLine> kept;
+    for (RecordLine& line : ReadRecord()) {
+        if (Running(line.Process)) {
+            kept.push_back(std::move(line));
+            continue;
+        }
+        const fs::path file(line.File);
+        std::error_code error;
+        if (file.is_absolute() && line.File.ends_with(kPartialSuffix) &&
+            !fs::is_directory(fs::symlink_status(file, error)))
+            RemovePartial(file);
+    }
+    WriteRecord(kept);
+}
+
+}  // namespace quellix

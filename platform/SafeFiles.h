@@ -1,0 +1,68 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+// Files written so that a crash, a power loss or a full disk never leaves a half-written file where a
+// whole one stood: a file is written beside its target under the target's name + ".partial", flushed to
+// disk, renamed over the target, and the folder's new entry flushed too.
+//
+// While a partial file exists it is listed in a record file (one per user, set by the program at start),
+// so that the partial files of a program killed in the middle can be removed at the next start without
+// looking at any file the program did not make.
+namespace quellix {
+
+// Whether the file or folder is marked read-only for this process: the write permission that applies to
+// the effective user (the owner's, the group's or everybody's) is not set. Read from the mode bits, so
+// that a file the user marked read-only is left alone also by a program that the system would let write
+// it (run by the administrator). False for a path that does not exist.
+bool IsMarkedReadOnly(const std::filesystem::path& path);
+
+// Why a file written beside `target` may not take its place: "the file is read-only" or "the folder is
+// read-only" (IsMarkedReadOnly); nothing when it may.
+std::optional<std::string> ReplaceRefusal(const std::filesystem::path& target);
+
+// Flushes a file's content, or a folder's list of names, to disk; false when the system refuses.
+bool SyncFile(const std::filesystem::path& file);
+bool SyncFolder(const std::filesystem::path& folder);
+
+// A file being written beside its target. While the object lives the partial file is listed in the
+// record; when it goes away without Commit() the partial file and its "-journal" (a database written
+// there leaves one) are removed.
+class PartialFile {
+  public:
+    explicit PartialFile(std::filesystem::path target);
+    ~PartialFile();
+    PartialFile(const PartialFile&) = delete;
+    PartialFile& operator=(const PartialFile&) = delete;
+
+    // target + ".partial"
+    const std::filesystem::path& Path() const { return Partial; }
+
+    // Flushes the partial file to disk, renames it over the target and flushes the folder. Raises
+    // std::runtime_error with the reason when the file cannot be flushed or renamed; the partial file
+    // is then removed when the object goes away.
+    void Commit();
+
+  private:
+    std::filesystem::path Target;
+    std::filesystem::path Partial;
+    bool Committed = false;
+};
+
+// Copies the file `source` to `target` as a PartialFile does: beside it, flushed, renamed, the folder
+// flushed. With replace false a file of the target name is never replaced (the copy fails). Raises
+// std::runtime_error with the reason; target is then as it was.
+void CopyFileSafely(const std::filesystem::path& source, const std::filesystem::path& target, bool replace);
+
+// The record file of the partial files being written; empty (the default) records nothing. The program
+// sets it at start, before it writes anything.
+void UsePartialFileRecord(const std::filesystem::path& record);
+
+// Removes the partial files that the record lists and that no running program is writing (a program
+// killed in the middle of a write), and their "-journal" files. Only names ending in ".partial" are ever
+// removed, so a damaged record cannot cost a user's file.
+void RemoveUnfinishedPartialFiles();
+
+}  // namespace quellix

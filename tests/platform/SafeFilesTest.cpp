@@ -1,0 +1,117 @@
+#include "platform/SafeFiles.h"
+
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace quellix {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Text(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void Write(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+// A copy takes the target's name whole or not at all: an existing name is kept without replace, and a
+// full disk keeps the earlier file; no partial file is left.
+TEST(SafeFilesTest, ACopyReplacesTheTargetWholeOrNotAtAll) {
+    test::TempDir dir;
+    const fs::path source = dir / "source", target = dir / "target";
+    Write(source, std::string(100000, 's'));
+    struct Case {
+        const char* Name;
+        bool Replace;
+        rlim_t Limit;  // 0: no limit
+        std::string Error;
+        std::string After;
+    };
+    const std::vector<Case> cases = {
+        {"a name that is taken, without replace", false, 0, "the file exists already", "earlier"},
+        {"a full disk", true, 4096, "Input/output error", "earlier"},  // as the library reports EFBIG
+        {"replaced", true, 0, "", std::string(100000, 's')},
+    };
+    for (const Case& c : cases) {
+        Write(target, "earlier");
+        std::string error;
+        try {
+            std::unique_ptr<test::FileSizeLimit> full;
+            if (c.Limit) full = std::make_unique<test::FileSizeLimit>(c.Limit);
+            CopyFileSafely(source, target, c.Replace);
+        } catch (const std::runtime_error& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(error, c.Error) << c.Name;
+        EXPECT_EQ(Text(target), c.After) << c.Name;
+        EXPECT_FALSE(fs::exists(dir / "target.partial")) << c.Name;
+    }
+    fs::remove(target);
+    CopyFileSafely(source, target, false);
+    EXPECT_EQ(Text(target), Text(source)) << "a free name is taken";
+}
+
+// The mode bits decide, for the administrator too; a missing path is not read-only.
+TEST(SafeFilesTest, ReadOnlyMeansTheWriteBitOfTheUser) {
+    test::TempDir dir;
+    const fs::path file = dir / "file";
+    Write(file, "x");
+    EXPECT_FALSE(IsMarkedReadOnly(file));
+    EXPECT_FALSE(ReplaceRefusal(file));
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_all | fs::perms::others_all);
+    EXPECT_TRUE(IsMarkedReadOnly(file)) << "the owner's bit, not the others'";
+    EXPECT_EQ(ReplaceRefusal(file), "the file is read-only");
+    fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(ReplaceRefusal(dir / "new"), "the folder is read-only");
+    fs::permissions(dir.Path(), fs::perms::owner_all);
+    EXPECT_FALSE(IsMarkedReadOnly(dir / "missing"));
+}
+
+// The start removes what the record lists of a program that is gone, if it ends in ".partial"; the
+// partial files of a running program, and anything else, stay.
+TEST(SafeFilesTest, TheStartRemovesOnlyThePartialFilesOfAProgramThatIsGone) {
+    test::TempDir dir;
+    const fs::path record = dir / "record";
+    UsePartialFileRecord(record);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);  // a process id that no program has now
+    for (const char* name : {"gone.csv.partial", "gone.csv.partial-journal", "notes.txt", "running.xlsx.partial"})
+        Write(dir / name, "x");
+    {
+        std::ofstream out(record);
+        out << child << '\t' << (dir / "gone.csv.partial").string() << '\n'
+            << child << '\t' << (dir / "notes.txt").string() << '\n'
+            << child << "\trelative.partial\n"
+            << "garbage line\n";
+    }
+    {
+        const PartialFile running(dir / "running.xlsx");
+        RemoveUnfinishedPartialFiles();
+        EXPECT_TRUE(fs::exists(running.Path())) << "a write of this program";
+        EXPECT_NE(Text(record).find("running.xlsx.partial"), std::string::npos);
+    }
+    EXPECT_FALSE(fs::exists(dir / "gone.csv.partial"));
+    EXPECT_FALSE(fs::exists(dir / "gone.csv.partial-journal"));
+    EXPECT_TRUE(fs::exists(dir / "notes.txt")) << "not a partial file's name";
+    EXPECT_FALSE(fs::exists(dir / "running.xlsx.partial")) << "removed when its object went without Commit";
+    EXPECT_FALSE(fs::exists(record)) << "nothing left to record";
+    UsePartialFileRecord({});
+}
+
+}  // namespace
+}  // namespace quellix
