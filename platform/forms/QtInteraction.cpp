@@ -17,6 +17,7 @@
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QWindow>
 
 namespace quellix {
 
@@ -82,17 +83,42 @@ MessageAnswer QtInteraction::Message(const QString& caption, const QString& text
     return MessageAnswer::Cancel;
 }
 
+// The input box is as wide as its caption needs: Qt's own box is sized to its prompt, which left a short
+// prompt under a caption cut in the title bar.
+void PrepareInputDialog(QInputDialog& dialog, const QString& caption, const QString& prompt,
+                        const QString& defaultText) {
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextValue(defaultText);
+    FitToCaption(dialog);
+}
+
 std::optional<QString> QtInteraction::InputText(const QString& caption, const QString& prompt,
                                                 const QString& defaultText) {
-    bool ok = false;
-    QString text = QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Normal,
-                                         defaultText, &ok);
-    if (!ok) return std::nullopt;
-    return text;
+    QInputDialog dialog(QApplication::activeWindow());
+    PrepareInputDialog(dialog, caption, prompt, defaultText);
+    BlockOnlyTheOwner(dialog);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue();
+}
+
+// The guide stays readable and clickable beside a dialog. When the owner is unknown, or is the help
+// window itself, the dialog blocks every window.
+void BlockOnlyTheOwner(QDialog& dialog) {
+    QWidget* owner = dialog.parentWidget() ? dialog.parentWidget()->window() : QApplication::activeWindow();
+    if (owner == nullptr || owner == &dialog || dynamic_cast<THelpWindow*>(owner) != nullptr) return;
+    if (dialog.parentWidget() == nullptr) {
+        if (owner->windowHandle() == nullptr) return;
+        dialog.winId();
+        dialog.windowHandle()->setTransientParent(owner->windowHandle());
+    }
+    dialog.setWindowModality(Qt::WindowModal);
 }
 
 int QtInteraction::Exec(QDialog& dialog) {
     FitToCaption(dialog);
+    BlockOnlyTheOwner(dialog);
     return dialog.exec();
 }
 

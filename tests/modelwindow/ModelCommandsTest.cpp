@@ -158,6 +158,14 @@ TEST_F(ModelCommandsTest, StoredMonteCarloModelReopensWithDistributionViewsAndCh
     EXPECT_EQ(WithoutMnemonic(window->DepthvsTimeItems[0]->text()), "Distribution of variable");
     EXPECT_FALSE(window->FluxvsTimeItems[0]->isVisible());
     EXPECT_EQ(window->ViewButtons[0]->toolTip(), "Display distribution of peak concentration");
+    // Both chart toolbars offer what the Output menu offers: the three distributions and no flux.
+    for (const auto* buttons : {&window->ViewButtons, &window->ReportButtons}) {
+        EXPECT_EQ((*buttons)[0]->text(), "Peak Concentration");
+        EXPECT_EQ((*buttons)[1]->text(), "Peak Time");
+        EXPECT_EQ((*buttons)[2]->text(), "Variable");
+        EXPECT_FALSE((*buttons)[3]->isVisible());
+        EXPECT_TRUE((*buttons)[4]->isVisible());
+    }
     for (int menu = 0; menu < 4; ++menu) {
         EXPECT_TRUE(window->FeatureChecked(SpecialFeature::MonteCarlo, menu));
         EXPECT_TRUE(window->FeatureChecked(SpecialFeature::Decay, menu));
