@@ -12,6 +12,7 @@
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -91,7 +92,13 @@ void PrepareInputDialog(QInputDialog& dialog, const QString& caption, const QStr
     dialog.setLabelText(prompt);
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setTextValue(defaultText);
-    FitToCaption(dialog);
+    // The box lays itself out when it is first sized or shown and then sets its own minimum width, so
+    // a minimum set from outside is lost: a spacer as wide as the caption in its layout is kept.
+    dialog.sizeHint();
+    if (QLayout* layout = dialog.layout())
+        layout->addItem(new QSpacerItem(CaptionWidth(caption), 0, QSizePolicy::Minimum, QSizePolicy::Fixed));
+    else
+        FitToCaption(dialog);
 }
 
 std::optional<QString> QtInteraction::InputText(const QString& caption, const QString& prompt,
