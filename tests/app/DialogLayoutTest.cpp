@@ -1,10 +1,11 @@
 // Every dialog at the size it opens with: each page of each tab widget can be reached by mouse (the
-// row fits, or it scrolls) and by keyboard (Ctrl+Tab), and no caption, label, button, group title,
-// tab or column header is cut.
+// row fits, or it scrolls) and by keyboard (Ctrl+Tab), and no window caption, label, button, group
+// title, tab or column header is cut.
 #include "app/forms/MainForm.h"
 #include "model/ModelDefaults.h"
 #include "model/Units.h"
 #include "modelwindow/forms/DataForm.h"
+#include "platform/forms/CaptionWidth.h"
 #include "tests/support/MainFormFixture.h"
 
 #include <QAbstractButton>
@@ -100,6 +101,9 @@ void CheckDialog(QDialog& dialog, QStringList& report) {
     QApplication::setActiveWindow(&dialog);
     QCoreApplication::processEvents();
     std::set<QString> faults;
+    // The program's interaction service widens a dialog to its caption unless a fixed width forbids it.
+    if (CaptionWidth(dialog.windowTitle()) > dialog.maximumWidth())
+        faults.insert("caption '" + dialog.windowTitle() + "' is wider than the dialog may be");
     CollectCutTexts(dialog, faults);
     for (QTabWidget* pages : dialog.findChildren<QTabWidget*>()) {
         if (!pages->isVisible()) continue;
