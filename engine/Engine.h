@@ -565,6 +565,7 @@ class Engine {
     bool ResultsFinite() const;
     bool ColumnInRange() const;
     void StopRun(double time);
+    int LayerOfSublayer(int j) const;
 
     ModelDocument& Model;
     RunUi& Ui;

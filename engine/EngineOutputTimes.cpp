@@ -2,10 +2,13 @@
 
 #include "engine/RunUi.h"
 #include "model/ModelDocument.h"
+#include "model/Units.h"
 #include "platform/NumberText.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace quellix {
 
@@ -14,6 +17,23 @@ namespace {
 // A value within the plausible range; a NaN or an infinity never is.
 bool Plausible(double c, double upper) {
     return c >= -1e-6 && c <= upper;
+}
+
+// The Peclet number 2 × span (span: a sum of |a| h) as the stop message gives it, to three significant
+// figures (116068.4 -> "116000").
+std::string PecletText(long double span) {
+    const double value = static_cast<double>(2.0L * span);
+    if (!(value > 0.0) || !std::isfinite(value)) return FormatNumber(value);
+    const double scale = std::pow(10.0, std::floor(std::log10(value)) - 2.0);
+    return FormatNumber(std::round(value / scale) * scale);
+}
+
+// "layer 2 (Clay)", or "layer 2" for a layer without a name; index counts from 0.
+std::string LayerName(const ModelDocument& model, int index) {
+    std::string text = "layer " + std::to_string(index + 1);
+    if (index >= 0 && index < static_cast<int>(model.LayerList.size()) && !model.LayerList[index].Name.empty())
+        text += " (" + model.LayerList[index].Name + ")";
+    return text;
 }
 
 }  // namespace
@@ -257,21 +277,58 @@ bool Engine::ColumnInRange() const {
     return AdvectionSpan <= MaxAdvectionSpan && SublayerAdvection <= MaxSublayerAdvection;
 }
 
+// The layer (counting from 0) that holds sublayer j (counting from 1): the layer set-up divides each
+// entered sublayer of a layer into trunc(h / MaxThickness) + 1 equal pieces; -1 past the last layer.
+int Engine::LayerOfSublayer(int j) const {
+    int last = 0;
+    const int nLayers = std::min(NLayers, static_cast<int>(Model.LayerList.size()));
+    for (int i = 0; i < nLayers; ++i) {
+        const SLayer& layer = Model.LayerList[i];
+        if (layer.NSubLayer <= 0) continue;
+        const double H = ConvertLength(layer.Thickness, layer.uThickness, Model.Units);
+        last += layer.NSubLayer * static_cast<int>(std::trunc(H / layer.NSubLayer / Model.MaxThickness) + 1.0);
+        if (j <= last) return i;
+    }
+    return -1;
+}
+
 // Ends a run whose results at time (in the model's time unit) are not finite numbers, or whose column
-// lies beyond the range of the solution: the model keeps the results it had before the run.
+// lies beyond the range of the solution: the model keeps the results it had before the run. A message
+// about the range names the layer to change and what lowers the number there.
 void Engine::StopRun(double time) {
     RunStopped = true;
     std::string text;
     const std::string when = FormatNumber(time) + " " + Model.Units.TimeUnit;
     if (SublayerAdvection > MaxSublayerAdvection) {
-        text = "At time " + when + " the Peclet number v h / (n D) of a sublayer is " +
-               FormatNumber(2.0 * static_cast<double>(SublayerAdvection)) + "; the engine solves sublayers up to " +
-               FormatNumber(2.0 * static_cast<double>(MaxSublayerAdvection)) +
-               ". Divide the layers into more sublayers. The run has been stopped.";
+        // The sublayer with the largest |a| h: its layer's sublayers are too thick.
+        int thickest = 1;
+        for (int j = 1; j <= NSublayers; ++j) {
+            if (std::abs(static_cast<long double>(AdvectionTerm[j]) * SublayerThickness[j]) >
+                std::abs(static_cast<long double>(AdvectionTerm[thickest]) * SublayerThickness[thickest]))
+                thickest = j;
+        }
+        const std::string layer = LayerName(Model, LayerOfSublayer(thickest));
+        text = "At time " + when + " the Peclet number v h / (n D) of a sublayer of " + layer + " is " +
+               PecletText(SublayerAdvection) + "; the engine solves sublayers up to " +
+               PecletText(MaxSublayerAdvection) + ". A smaller maximum sublayer thickness, or more sublayers in " +
+               layer + ", lowers it. The run has been stopped.";
     } else if (AdvectionSpan > MaxAdvectionSpan) {
-        text = "At time " + when + " the Peclet number v L / (n D) of the column is " +
-               FormatNumber(2.0 * static_cast<double>(AdvectionSpan)) + "; the engine solves columns up to " +
-               FormatNumber(2.0 * static_cast<double>(MaxAdvectionSpan)) + ". The run has been stopped.";
+        // The column's number is the sum of the layers' v H / (n D): dividing a layer does not change
+        // it, so the message names the layer with the largest share and what lowers that share.
+        std::vector<long double> share(static_cast<std::size_t>(std::max(NLayers, 0)) + 1, 0.0L);
+        for (int j = 1; j <= NSublayers; ++j) {
+            const int i = LayerOfSublayer(j);
+            if (i >= 0 && i < static_cast<int>(share.size()))
+                share[static_cast<std::size_t>(i)] +=
+                    std::abs(static_cast<long double>(AdvectionTerm[j]) * SublayerThickness[j]);
+        }
+        const int largest = static_cast<int>(std::max_element(share.begin(), share.end()) - share.begin());
+        const std::string layer = LayerName(Model, largest);
+        text = "At time " + when + " the Peclet number v L / (n D) of the column is " + PecletText(AdvectionSpan) +
+               "; the engine solves columns up to " + PecletText(MaxAdvectionSpan) + ". Most of it comes from " +
+               layer + " (" + PecletText(share[static_cast<std::size_t>(largest)]) +
+               "). More or thinner sublayers do not lower it; a thinner layer, a larger dispersion coefficient "
+               "or porosity, or a smaller Darcy velocity does. The run has been stopped.";
     } else {
         text = "The results at time " + FormatNumber(time) + " " + Model.Units.TimeUnit +
                " are not finite numbers; the run has been stopped.";

@@ -139,7 +139,14 @@ TDataForm* TMainForm::OpenModel(int mode, int id, const std::filesystem::path& i
     window->SetCaption();
     window->SetResultsState(!window->Model.ResultsStale);
     window->SetResultViewCaptions();
-    if (child) child->showMaximized();
+    if (child) {
+        // The size the window takes when the user restores it from maximised: three quarters of the
+        // area (at least 640 × 480 where the area has room), not the few pixels of its first layout.
+        const QSize area = ClientArea->viewport()->size();
+        child->resize(std::min(area.width(), std::max(area.width() * 3 / 4, 640)),
+                      std::min(area.height(), std::max(area.height() * 3 / 4, 480)));
+        child->showMaximized();
+    }
     ClientArea->setActiveSubWindow(child);
     window->RepaintModel();
     SetCommandStates(CommandEvent::ModelWindowActivated);

@@ -10,6 +10,7 @@
 #include "controls/forms/UnitCombo.h"
 #include "model/UnitNames.h"
 #include "platform/forms/Interaction.h"
+#include "platform/forms/TabPages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -141,6 +142,8 @@ TPreferencesForm::TPreferencesForm(QWidget* owner, SPref preferences, std::vecto
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName("PageControl1");
+
+    MakeTabsReachable(*PageControl1);
     BuildGeneralPage();
     BuildInputPage();
     BuildOutputPage();

@@ -6,6 +6,7 @@
 #include "controls/forms/UnitCombo.h"
 #include "model/UnitNames.h"
 #include "platform/forms/Interaction.h"
+#include "platform/forms/TabPages.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -63,8 +64,7 @@ TBoundaryConditionForm::TBoundaryConditionForm(QWidget* owner, std::vector<TLibr
     : TInputDialog(owner, "BoundaryConditionForm", "Boundary Conditions", std::move(helpFile), kHelpTopic) {
     PageControl = new QTabWidget(this);
     PageControl->setObjectName("PageControl");
-    PageControl->setUsesScrollButtons(false);
-    PageControl->setElideMode(Qt::ElideNone);
+    MakeTabsReachable(*PageControl);
     const auto newTab = [this](const QString& name, const QString& caption) {
         auto* tab = new QWidget;
         tab->setObjectName(name);

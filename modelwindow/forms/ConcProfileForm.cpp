@@ -7,6 +7,7 @@
 #include "controls/forms/RadioGroup.h"
 #include "controls/forms/UnitCombo.h"
 #include "modelwindow/ConcProfileRules.h"
+#include "platform/forms/TabPages.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -46,6 +47,7 @@ TConcProfileForm::TConcProfileForm(QWidget* owner, std::filesystem::path helpFil
                    kHelpTopic) {
     PageControl = new QTabWidget(this);
     PageControl->setObjectName("PageControl");
+    MakeTabsReachable(*PageControl);
     ConcProfileTab = NewConcProfileTab();
     PageControl->addTab(ConcProfileTab, "Concentration Profile");
     DepthIntervalsTab = NewDepthIntervalsTab();

@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -89,6 +90,26 @@ const std::array<const char*, 5> kViewButtonTexts = {"Depth", "Time", "Depth-Tim
 
 QPointer<TDataForm> DataForm;
 
+namespace {
+
+// The sub-window's Close closes with Ctrl+F4 as well as Ctrl+W, whichever of them the desktop's own
+// key for closing a document is.
+void OfferCloseKeys(QMdiSubWindow& child) {
+    const QList<QKeySequence> platform = QKeySequence::keyBindings(QKeySequence::Close);
+    QList<QKeySequence> keys = platform;
+    for (const QKeySequence& key : {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_F4)})
+        if (!keys.contains(key)) keys << key;
+    if (QMenu* menu = child.systemMenu()) {
+        for (QAction* action : menu->actions()) {
+            const QList<QKeySequence> current = action->shortcuts();
+            if (!current.isEmpty() && !platform.isEmpty() && current.contains(platform.front()))
+                action->setShortcuts(keys);
+        }
+    }
+}
+
+}  // namespace
+
 TDataForm::TDataForm(ModelWindowHost& owner) : Owner(owner), OwnerAlive(owner.HostAlive()) {
     setObjectName("DataForm");
     setProperty("Tag", kModelWindowTag);
@@ -98,6 +119,7 @@ TDataForm::TDataForm(ModelWindowHost& owner) : Owner(owner), OwnerAlive(owner.Ho
     // The sub-window that the area makes for this widget deletes itself, and so this window, on close.
     QMdiSubWindow* child = owner.MdiArea()->addSubWindow(this);
     child->setProperty("Tag", kModelWindowTag);
+    OfferCloseKeys(*child);
     connect(owner.MdiArea(), &QMdiArea::subWindowActivated, this,
             [this](QMdiSubWindow*) { ChildActivated(); });
 }
@@ -430,10 +452,18 @@ void TDataForm::SetResultViewCaptions() {
         distributions ? "Display distribution of time of peak concentration"
                       : "Display concentration vs time",
         distributions ? "Display distribution of variable" : "Display depth vs time"};
+    // The chart toolbars name the same views as the menu, and offer no flux chart where the menu has none.
+    const std::array<const char*, 3> texts = {distributions ? "Peak Concentration" : kViewButtonTexts[0],
+                                              distributions ? "Peak Time" : kViewButtonTexts[1],
+                                              distributions ? "Variable" : kViewButtonTexts[2]};
     for (std::size_t i = 0; i < hints.size(); ++i) {
-        ViewButtons[i]->setToolTip(hints[i]);
-        ReportButtons[i]->setToolTip(hints[i]);
+        for (QAction* button : {ViewButtons[i], ReportButtons[i]}) {
+            button->setToolTip(hints[i]);
+            button->setText(texts[i]);
+        }
     }
+    ViewButtons[3]->setVisible(!distributions);
+    ReportButtons[3]->setVisible(!distributions);
 }
 
 void TDataForm::RepaintModel() {

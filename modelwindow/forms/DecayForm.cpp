@@ -8,6 +8,7 @@
 #include "controls/forms/UnitCombo.h"
 #include "modelwindow/DecayRules.h"
 #include "platform/forms/Interaction.h"
+#include "platform/forms/TabPages.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -46,6 +47,7 @@ TDecayForm::TDecayForm(QWidget* owner, std::filesystem::path helpFile)
     : TInputDialog(owner, "DecayForm", "Radioactive/Biological Decay", std::move(helpFile), kHelpTopic) {
     PageControl = new QTabWidget(this);
     PageControl->setObjectName("PageControl");
+    MakeTabsReachable(*PageControl);
     DecaySheet = NewDecaySheet();
     PageControl->addTab(DecaySheet, "Decay");
     RangeSheet = NewRangeSheet();

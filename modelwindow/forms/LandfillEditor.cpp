@@ -5,6 +5,7 @@
 #include "controls/forms/SymbolForm.h"
 #include "modelwindow/forms/LinerSymbols.h"
 #include "platform/forms/Interaction.h"
+#include "platform/forms/TabPages.h"
 
 #include <QPushButton>
 #include <QTabWidget>
@@ -17,7 +18,7 @@ TLandfillEditor::TLandfillEditor(QWidget* owner, const QString& objectName, cons
     : TInputDialog(owner, objectName, caption, context.HelpFile, helpTopic), Context(std::move(context)) {
     PageControl = new QTabWidget(this);
     PageControl->setObjectName("PageControl");
-    PageControl->setUsesScrollButtons(false);
+    MakeTabsReachable(*PageControl);
 }
 
 void TLandfillEditor::LayOutPages(const std::vector<std::pair<QWidget*, QString>>& pages) {

@@ -11,6 +11,7 @@
 #include "model/Units.h"
 #include "modelwindow/SublayerCheck.h"
 #include "platform/forms/Interaction.h"
+#include "platform/forms/TabPages.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -99,6 +100,8 @@ TLayerDataForm::TLayerDataForm(QWidget* owner, ModelDocument& model, std::vector
 
     PageControl = new QTabWidget(this);
     PageControl->setObjectName("PageControl");
+
+    MakeTabsReachable(*PageControl);
     LayerTab = NewLayerTab();
     PageControl->addTab(LayerTab, "Layer Data");
 

@@ -8,6 +8,7 @@
 #include "controls/forms/ValueUnitField.h"
 #include "modelwindow/MonteCarloSimulationRules.h"
 #include "platform/forms/Interaction.h"
+#include "platform/forms/TabPages.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -48,6 +49,7 @@ TMonteCarloSimulationForm::TMonteCarloSimulationForm(QWidget* owner, std::filesy
       HelpFile(std::move(helpFile)) {
     PageControl = new QTabWidget(this);
     PageControl->setObjectName("PageControl");
+    MakeTabsReachable(*PageControl);
     BuildSimulationSheet();
     BuildVariableSheet();
 

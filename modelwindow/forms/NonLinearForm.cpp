@@ -7,6 +7,7 @@
 #include "controls/forms/UnitCombo.h"
 #include "model/UnitNames.h"
 #include "modelwindow/NonLinearRules.h"
+#include "platform/forms/TabPages.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -48,6 +49,7 @@ TNonLinearForm::TNonLinearForm(QWidget* owner, std::filesystem::path helpFile)
     : TInputDialog(owner, "NonLinearForm", "Non-Linear Sorption", std::move(helpFile), kHelpTopic) {
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName("PageControl1");
+    MakeTabsReachable(*PageControl1);
 
     // The type and the values that do not depend on the layer.
     SorptionDataSheet = new QWidget;

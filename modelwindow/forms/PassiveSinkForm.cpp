@@ -8,6 +8,7 @@
 #include "controls/forms/UnitCombo.h"
 #include "model/UnitNames.h"
 #include "modelwindow/PassiveSinkRules.h"
+#include "platform/forms/TabPages.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -79,6 +80,8 @@ TPassiveSinkForm::TPassiveSinkForm(QWidget* owner, std::filesystem::path helpFil
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName("PageControl1");
+
+    MakeTabsReachable(*PageControl1);
     DataTab = NewDataTab();
     PageControl1->addTab(DataTab, "Data");
     LandfillSheet = NewLandfillSheet();

@@ -18,6 +18,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quellix {
 
 QPointer<TPrimaryLinerLandfillForm> PrimaryLinerLandfillForm;
@@ -98,7 +100,6 @@ QWidget* TPrimaryLinerLandfillForm::NewGeneralTab() {
 
     VerticalModel = new QWidget(tab);
     VerticalModel->setObjectName("VerticalModel");
-    VerticalModel->setMinimumWidth(160);
     auto* column = new QVBoxLayout(VerticalModel);
     column->setSpacing(0);
     Panel1 = MakePicturePanel(*VerticalModel, "Panel1", "Waste", WastePanelColor());
@@ -113,6 +114,9 @@ QWidget* TPrimaryLinerLandfillForm::NewGeneralTab() {
     for (QLabel* panel : {Panel1, CollectionLabel, GeomembraneLabel, LinerLabel, AquitardLabel, AquiferLabel})
         column->addWidget(panel);
     column->addStretch(1);
+    // At least 160 px, and never narrower than its widest caption: a fixed minimum alone would
+    // override what the panels need.
+    VerticalModel->setMinimumWidth(std::max(160, column->minimumSize().width()));
     layout->addWidget(VerticalModel);
 
     HorizontalModel = new QWidget(tab);

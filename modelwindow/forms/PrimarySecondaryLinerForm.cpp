@@ -17,6 +17,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quellix {
 
 QPointer<TPrimarySecondaryLinerForm> PrimarySecondaryLinerForm;
@@ -110,7 +112,6 @@ QWidget* TPrimarySecondaryLinerForm::NewGeneralTab() {
 
     VerticalModel = new QWidget(tab);
     VerticalModel->setObjectName("VerticalModel");
-    VerticalModel->setMinimumWidth(190);
     auto* column = new QVBoxLayout(VerticalModel);
     column->setSpacing(0);
     Panel1 = MakePicturePanel(*VerticalModel, "Panel1", "Waste", WastePanelColor());
@@ -131,6 +132,9 @@ QWidget* TPrimarySecondaryLinerForm::NewGeneralTab() {
                           sGeomembraneLabel, sLinerLabel, AquitardLabel, AquiferLabel})
         column->addWidget(panel);
     column->addStretch(1);
+    // At least 190 px, and never narrower than its widest caption: a fixed minimum alone would
+    // override what the panels need.
+    VerticalModel->setMinimumWidth(std::max(190, column->minimumSize().width()));
     layout->addWidget(VerticalModel);
     return tab;
 }

@@ -10,6 +10,7 @@
 #include "model/Units.h"
 #include "platform/NumberText.h"
 #include "platform/forms/Interaction.h"
+#include "platform/forms/TabPages.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -116,6 +117,7 @@ TRunForm::TRunForm(QWidget* owner, std::filesystem::path helpFile)
     : TInputDialog(owner, "RunForm", "Run Parameters", std::move(helpFile), kHelpTopic) {
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName("PageControl1");
+    MakeTabsReachable(*PageControl1);
     BuildTypeSheet();
     BuildConcSheet();
     BuildMaxSheet();

@@ -7,6 +7,7 @@
 #include "controls/forms/RadioGroup.h"
 #include "controls/forms/UnitCombo.h"
 #include "modelwindow/TimeVaryingPropertiesRules.h"
+#include "platform/forms/TabPages.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -67,6 +68,7 @@ TTimeVaryingPropertiesForm::TTimeVaryingPropertiesForm(QWidget* owner, std::file
       Prefs(prefs) {
     PageControl = new QTabWidget(this);
     PageControl->setObjectName("PageControl");
+    MakeTabsReachable(*PageControl);
     BuildTimeVaryingDataSheet();
     BuildSourcePropertiesSheet();
     BuildIntervalDataSheet();

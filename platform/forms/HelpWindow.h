@@ -24,6 +24,7 @@ class THelpWindow : public QWidget {
   private:
     THelpWindow();
     void Open(const std::filesystem::path& contents, const QUrl& page);
+    void FitToScreen();
 
     QTextBrowser* HelpBrowser = nullptr;
     QAction* BackAction = nullptr;

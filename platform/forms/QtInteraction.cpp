@@ -12,11 +12,13 @@
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QWindow>
 
 namespace quellix {
 
@@ -82,17 +84,48 @@ MessageAnswer QtInteraction::Message(const QString& caption, const QString& text
     return MessageAnswer::Cancel;
 }
 
+// The input box is as wide as its caption needs: Qt's own box is sized to its prompt, which left a short
+// prompt under a caption cut in the title bar.
+void PrepareInputDialog(QInputDialog& dialog, const QString& caption, const QString& prompt,
+                        const QString& defaultText) {
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextValue(defaultText);
+    // The box lays itself out when it is first sized or shown and then sets its own minimum width, so
+    // a minimum set from outside is lost: a spacer as wide as the caption in its layout is kept.
+    dialog.sizeHint();
+    if (QLayout* layout = dialog.layout())
+        layout->addItem(new QSpacerItem(CaptionWidth(caption), 0, QSizePolicy::Minimum, QSizePolicy::Fixed));
+    else
+        FitToCaption(dialog);
+}
+
 std::optional<QString> QtInteraction::InputText(const QString& caption, const QString& prompt,
                                                 const QString& defaultText) {
-    bool ok = false;
-    QString text = QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Normal,
-                                         defaultText, &ok);
-    if (!ok) return std::nullopt;
-    return text;
+    QInputDialog dialog(QApplication::activeWindow());
+    PrepareInputDialog(dialog, caption, prompt, defaultText);
+    BlockOnlyTheOwner(dialog);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue();
+}
+
+// The guide stays readable and clickable beside a dialog. When the owner is unknown, or is the help
+// window itself, the dialog blocks every window.
+void BlockOnlyTheOwner(QDialog& dialog) {
+    QWidget* owner = dialog.parentWidget() ? dialog.parentWidget()->window() : QApplication::activeWindow();
+    if (owner == nullptr || owner == &dialog || dynamic_cast<THelpWindow*>(owner) != nullptr) return;
+    if (dialog.parentWidget() == nullptr) {
+        if (owner->windowHandle() == nullptr) return;
+        dialog.winId();
+        dialog.windowHandle()->setTransientParent(owner->windowHandle());
+    }
+    dialog.setWindowModality(Qt::WindowModal);
 }
 
 int QtInteraction::Exec(QDialog& dialog) {
     FitToCaption(dialog);
+    BlockOnlyTheOwner(dialog);
     return dialog.exec();
 }
 

@@ -2,12 +2,19 @@
 
 #include "platform/forms/Interaction.h"
 
+class QInputDialog;
 class QMessageBox;
 
 namespace quellix {
 
 // Keeps a message box at least as wide as its caption needs.
 void FitMessageBoxToCaption(QMessageBox& box);
+// Makes the dialog modal to the window it belongs to only (its parent's window, else the active window),
+// so that the help window is not blocked by it. Call it before the dialog is shown.
+void BlockOnlyTheOwner(QDialog& dialog);
+// Fills a text input box and keeps it as wide as its caption needs.
+void PrepareInputDialog(QInputDialog& dialog, const QString& caption, const QString& prompt,
+                        const QString& defaultText);
 
 // The interaction service of the running program: Qt's message boxes, common dialogs and the desktop's
 // browser and mail program, and the program's help window. Prompts are owned by the active window. Texts are shown as

@@ -102,8 +102,13 @@ void ReportEditBars::BuildFormatBar() {
         AddReportButton(Formats, QStringLiteral("BackgroundColorBtn"), tr("Background"), tr("Background colour"));
     ParagraphColor =
         AddReportButton(Formats, QStringLiteral("ParagraphColorBtn"), tr("Paragraph"), tr("Paragraph colour"));
-    for (QAction* action : {FontColor, BackgroundColor, ParagraphColor})
+    // Each colour button carries its swatch from the start (empty until a colour is chosen), at the
+    // swatch's size: the toolbar keeps its height when a colour is picked.
+    Formats.setIconSize(QSize(14, 14));
+    for (QAction* action : {FontColor, BackgroundColor, ParagraphColor}) {
+        action->setIcon(Swatch(QColor()));
         connect(action, &QAction::triggered, this, [this, action] { PickColor(action); });
+    }
     Formats.addSeparator();
 
     Bold = AddCheck(Formats, QStringLiteral("BoldBtn"), tr("B"), tr("Bold"));

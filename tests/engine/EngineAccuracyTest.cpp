@@ -184,9 +184,11 @@ TEST(RunStopped, SublayerBeyondThePecletRange) {
     SetTimes(doc, {0.01});
     ModelDocument divided = doc;
     divided.LayerList[0].NSubLayer = 4;
+    doc.LayerList[0].Name = "Clay";
     ScriptedRunUi ui;
-    ui.ExpectRunError(
-        "the Peclet number v h / (n D) of a sublayer is 20000; the engine solves sublayers up to 10000");
+    ui.ExpectRunError("At time 0.01 yr the Peclet number v h / (n D) of a sublayer of layer 1 (Clay) is 20000; "
+                      "the engine solves sublayers up to 10000. A smaller maximum sublayer thickness, or more "
+                      "sublayers in layer 1 (Clay), lowers it. The run has been stopped.");
     Engine::Run(doc, ui);
     EXPECT_TRUE(doc.OutputData.Times.empty());
 
@@ -196,6 +198,31 @@ TEST(RunStopped, SublayerBeyondThePecletRange) {
         static_cast<double>(closed::AdvectionDispersionConc(kSource, 100.0L, 0.005L, 1.0L, 1.0L, 0.01L));
     EXPECT_FALSE(t.NotConverged);
     EXPECT_NEAR(ConcAt(t, 1.0), exact, Tolerance(exact));
+}
+
+// A column whose sublayers are all within range but whose layers add up beyond it (v H / (n D) of
+// 20000, 40000 and 18000.6): the message rounds the number, names the layer with the largest share,
+// and says that dividing does not help (the layer's share is the same in any number of sublayers).
+TEST(RunStopped, ColumnBeyondThePecletRangeNamesTheLayerWithTheLargestShare) {
+    ModelDocument doc =
+        ColumnModel({{1.0, 4, 0.4, 0.005, 1900, 0.0}, {2.0, 8, 0.4, 0.005, 1900, 0.0}, {0.9, 4, 0.4, 0.005, 1900, 0.0}},
+                    40.0);
+    doc.LayerList[1].Name = "Clay liner";
+    doc.LayerList[2].Thickness = 0.900015;
+    TopConstant(doc, kSource);
+    doc.BoundaryData.Bottom = 4;
+    SetTimes(doc, {0.01});
+    for (int sublayers : {8, 32}) {
+        doc.LayerList[1].NSubLayer = sublayers;
+        ScriptedRunUi ui;
+        ui.ExpectRunError(
+            "At time 0.01 yr the Peclet number v L / (n D) of the column is 78000; the engine solves columns "
+            "up to 40000. Most of it comes from layer 2 (Clay liner) (40000). More or thinner sublayers do not "
+            "lower it; a thinner layer, a larger dispersion coefficient or porosity, or a smaller Darcy velocity "
+            "does. The run has been stopped.");
+        Engine::Run(doc, ui);
+        EXPECT_TRUE(doc.OutputData.Times.empty()) << sublayers << " sublayers";
+    }
 }
 
 }  // namespace

@@ -24,6 +24,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QApplication>
+#include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -161,6 +163,14 @@ TEST_F(ModelCommandsTest, StoredMonteCarloModelReopensWithDistributionViewsAndCh
     EXPECT_EQ(WithoutMnemonic(window->DepthvsTimeItems[0]->text()), "Distribution of variable");
     EXPECT_FALSE(window->FluxvsTimeItems[0]->isVisible());
     EXPECT_EQ(window->ViewButtons[0]->toolTip(), "Display distribution of peak concentration");
+    // Both chart toolbars offer what the Output menu offers: the three distributions and no flux.
+    for (const auto* buttons : {&window->ViewButtons, &window->ReportButtons}) {
+        EXPECT_EQ((*buttons)[0]->text(), "Peak Concentration");
+        EXPECT_EQ((*buttons)[1]->text(), "Peak Time");
+        EXPECT_EQ((*buttons)[2]->text(), "Variable");
+        EXPECT_FALSE((*buttons)[3]->isVisible());
+        EXPECT_TRUE((*buttons)[4]->isVisible());
+    }
     for (int menu = 0; menu < 4; ++menu) {
         EXPECT_TRUE(window->FeatureChecked(SpecialFeature::MonteCarlo, menu));
         EXPECT_TRUE(window->FeatureChecked(SpecialFeature::Decay, menu));
@@ -169,6 +179,32 @@ TEST_F(ModelCommandsTest, StoredMonteCarloModelReopensWithDistributionViewsAndCh
     EXPECT_TRUE(window->Model.DataSaved);
     EXPECT_TRUE(window->WPRichText->isVisibleTo(window)) << "Initial Chart 4 shows the report for results";
     EXPECT_EQ(window->Model.OutputView, 4);
+}
+
+// An opened model window, restored from maximised, takes most of the area; Ctrl+F4 closes it as Ctrl+W does.
+TEST_F(ModelCommandsTest, ARestoredModelWindowHasAUsableSizeAndCtrlF4ClosesIt) {
+    std::unique_ptr<TMainForm> main = StartWithProject();
+    main->resize(1200, 900);
+    QApplication::setActiveWindow(main.get());
+    ModelDocument doc;
+    SetModelDefaults(doc, main->Preferences, 3);
+    SaveModel(main->DataDB, 3, doc);
+    for (const QKeySequence keys : {QKeySequence(Qt::CTRL | Qt::Key_F4), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        SCOPED_TRACE(keys.toString().toStdString());
+        TDataForm* window = main->OpenModel(1, 3);
+        ASSERT_NE(window, nullptr);
+        auto* child = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+        ASSERT_NE(child, nullptr);
+        child->showNormal();
+        const QSize area = main->MdiArea()->viewport()->size();
+        EXPECT_GE(child->width(), std::min(area.width(), 640));
+        EXPECT_GE(child->height(), std::min(area.height(), 480));
+        window->setFocus();
+        QTest::keySequence(main->windowHandle(), keys);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(main->MdiArea()->subWindowList().isEmpty());
+        DeleteLater();
+    }
 }
 
 TEST_F(ModelCommandsTest, TheActiveModelWindowShowsNoCopyButtonOnItsChartToolbar) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFontMetrics>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -221,7 +222,8 @@ TEST(CaptionWidthTest, DialogsAndMessageBoxesAreAsWideAsTheirCaptions) {
     QFont bold = QApplication::font();
     bold.setBold(true);
     for (const QString caption : {QString("Select Imported Output Data"), QString("Delete Imported Output Data"),
-                                  QString("Error in Input Data"), QString("Monte Carlo Simulation")}) {
+                                  QString("Error in Input Data"), QString("Monte Carlo Simulation"),
+                                  QString("Number of Depths")}) {
         SCOPED_TRACE(caption.toStdString());
         const int text = QFontMetrics(bold).horizontalAdvance(caption);
         QDialog dialog;
@@ -238,6 +240,13 @@ TEST(CaptionWidthTest, DialogsAndMessageBoxesAreAsWideAsTheirCaptions) {
         box.show();
         EXPECT_GT(box.width(), text);
         box.hide();
+
+        // The text input box, whose own layout sets its minimum again when it is shown.
+        QInputDialog input;
+        PrepareInputDialog(input, caption, "Enter:", {});
+        input.show();
+        EXPECT_GE(input.width(), CaptionWidth(caption)) << caption.toStdString();
+        input.hide();
     }
     QDialog fixed;
     fixed.setWindowTitle("A caption far longer than the small fixed dialog that carries it");

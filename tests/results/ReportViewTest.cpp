@@ -457,6 +457,10 @@ TEST_F(ReportViewTest, FormatButtonsChangeTheSelectionAndUndoRevertsThem) {
         {"AlignJustifyBtn", "Version", {}, nullptr, aligned(Qt::AlignJustify)},
         {"AlignCenterBtn", "Layer Properties", {}, nullptr, aligned(Qt::AlignHCenter)},
     };
+    // A colour chosen puts its swatch on the button; the format toolbar keeps its size.
+    const QToolBar* formats = View.findChild<QToolBar*>(QStringLiteral("ListFormatBar"));
+    ASSERT_NE(formats, nullptr);
+    const QSize formatsSize = formats->sizeHint();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Button);
         const QString text = QString::fromLatin1(c.Target);
@@ -478,6 +482,7 @@ TEST_F(ReportViewTest, FormatButtonsChangeTheSelectionAndUndoRevertsThem) {
         }
         EXPECT_TRUE(c.Changed(Reselect(View.Document(), anchor, position)));
         EXPECT_EQ(edit.toPlainText(), plain) << "formatting keeps the text";
+        EXPECT_EQ(formats->sizeHint(), formatsSize);
 
         Action("UndoBtn").trigger();
         const QTextCursor undone = Reselect(View.Document(), anchor, position);
