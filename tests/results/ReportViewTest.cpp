@@ -375,16 +375,22 @@ TEST_F(ReportViewTest, ALongReportShownIsLaidOutToItsEndWhileTheEventLoopRuns) {
     View.resize(800, 600);
     View.show();
     View.ShowReport(ManyRowsModel(3000));
-    QTextDocument& document = View.Document();
-    QAbstractTextDocumentLayout* layout = document.documentLayout();
+    QAbstractTextDocumentLayout* layout = View.Document().documentLayout();
     // The layout goes on in steps on its timer; a bounded number of turns of the event loop, not a
     // time, tells a layout that never ends from one that does.
     int turns = 0;
-    while (!QAbstractEventDispatcher::instance()->registeredTimers(layout).isEmpty() && turns < 100000) {
+    const auto busy = [&] {
+        // The whole report may still be written on its thread; then it is shown and laid out.
+        if (!View.ReportComplete()) return true;
+        layout = View.Document().documentLayout();
+        return !QAbstractEventDispatcher::instance()->registeredTimers(layout).isEmpty();
+    };
+    while (busy() && turns < 100000) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         ++turns;
     }
     EXPECT_TRUE(QAbstractEventDispatcher::instance()->registeredTimers(layout).isEmpty());
+    QTextDocument& document = View.Document();
     const QTextBlock last = document.lastBlock();
     ASSERT_NE(last.layout(), nullptr);
     EXPECT_GT(last.layout()->lineCount(), 0) << "the end of the report is laid out";
@@ -641,7 +647,7 @@ TEST(ReportPdfTest, ReportsAsPdfArtefacts) {
             ListOutput(c.Model, writer);
         }
         const std::filesystem::path file = ArtefactFolder() / c.File;
-        ASSERT_TRUE(ReportView::WriteReport(document, file, ReportFileFormat::Pdf)) << file;
+        ASSERT_EQ(ReportView::WriteReport(document, file, ReportFileFormat::Pdf), ReportView::WriteResult::Written) << file;
         const std::string pdf = FileText(file);
         EXPECT_EQ(pdf.substr(0, 5), "%PDF-") << file;
         EXPECT_GT(pdf.size(), 5000u) << file;
