@@ -53,7 +53,7 @@ namespace {
 const QMarginsF kPageMargins(40, 72, 40, 72);
 // The time the first part of a long report is written for on the window's thread (milliseconds): some
 // ten pages of a long table, shown at once.
-constexpr qint64 kFirstPartTime = 150;
+constexpr qint64 kFirstPartTime = 100;
 
 // Thrown out of the report builder when the report being written is no longer wanted: the first part
 // is written, or the view is closed or another report was asked for while the whole one was written.
