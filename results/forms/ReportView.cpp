@@ -51,6 +51,12 @@ namespace {
 
 // The report's page: Letter, 800 twips (40 pt) left and right, 1440 twips (72 pt) top and bottom.
 const QMarginsF kPageMargins(40, 72, 40, 72);
+// The resolution a PDF is laid out at (dots per inch). The layout's lengths are fixed-point numbers that
+// end at some 33 million dots: at 1200 dpi a report of 2,500 Letter pages runs past them and its pages
+// are lost, at 300 dpi it takes 10,000. The text and lines of a PDF are drawn as outlines, so nothing
+// shows the lower resolution.
+constexpr int kPdfResolution = 300;
+
 // The time the first part of a long report is written for on the window's thread (milliseconds): some
 // ten pages of a long table, shown at once.
 constexpr qint64 kFirstPartTime = 100;
@@ -332,8 +338,8 @@ void ReportView::PrintReport() {
         const std::filesystem::path file(QFile::encodeName(name).toStdString());
         ProgressForm form(this, caption, QStringLiteral("Laying out the report..."), 0);
         const WriteResult result =
-            WritePdf(Document(), file, printer.pageLayout(), printer.resolution(), ReportProgress(form),
-                     printer.fromPage(), printer.toPage());
+            WritePdf(Document(), file, printer.pageLayout(), std::min(printer.resolution(), kPdfResolution),
+                     ReportProgress(form), printer.fromPage(), printer.toPage());
         if (result == WriteResult::Failed) {
             form.hide();
             UiInteraction().Message(QStringLiteral("Error"),
@@ -401,7 +407,7 @@ ReportView::WriteResult ReportView::WriteReport(const QTextDocument& document, c
 ReportView::WriteResult ReportView::WriteReport(const QTextDocument& document, const std::filesystem::path& file,
                                                 ReportFileFormat format, const QPageLayout& page,
                                                 const Progress& progress) {
-    if (format == ReportFileFormat::Pdf) return WritePdf(document, file, page, 1200, progress, 0, 0);
+    if (format == ReportFileFormat::Pdf) return WritePdf(document, file, page, kPdfResolution, progress, 0, 0);
     // The report is made in memory first (the ODF writer closes the device it writes to), then
     // written beside its final name, which it takes only when complete.
     QByteArray bytes;
