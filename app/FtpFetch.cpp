@@ -31,6 +31,13 @@ std::size_t Write(char* data, std::size_t size, std::size_t count, void* user) {
     return bytes;
 }
 
+// libcurl calls this at least once a second while it waits, and more often while data flow; a non-zero
+// answer ends the transfer with CURLE_ABORTED_BY_CALLBACK.
+int CheckCancel(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto* cancel = static_cast<const std::atomic<bool>*>(user);
+    return cancel != nullptr && cancel->load() ? 1 : 0;
+}
+
 bool IsHostCharacter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
 }
@@ -123,6 +130,11 @@ FtpResult FetchFtpFile(const FtpRequest& request) {
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Write);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, message);
+    if (request.Cancel != nullptr) {
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CheckCancel);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(request.Cancel));
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    }
 
     const CURLcode code = curl_easy_perform(curl);
     if (code == CURLE_OK) return {FtpStatus::Fetched, std::move(sink.Content), {}};
@@ -146,6 +158,8 @@ FtpResult FetchFtpFile(const FtpRequest& request) {
         case CURLE_REMOTE_FILE_NOT_FOUND:
             return Failure(FtpStatus::FileMissing,
                            "The update server has no file " + request.File + where + ".");
+        case CURLE_ABORTED_BY_CALLBACK:
+            return Failure(FtpStatus::Cancelled, "The check for updates was cancelled.");
         case CURLE_OPERATION_TIMEDOUT:
         case CURLE_FTP_ACCEPT_TIMEOUT:
             return Failure(FtpStatus::TimedOut, "The update server did not answer in time" + where + ".");

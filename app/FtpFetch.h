@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <string>
@@ -22,6 +23,8 @@ struct FtpRequest {
     std::chrono::milliseconds TransferTimeout{30000};
     // A longer file is refused rather than read on.
     std::size_t MaxBytes = 64 * 1024;
+    // When given and set (from any thread), the fetch stops within about a second, at any stage.
+    const std::atomic<bool>* Cancel = nullptr;
 };
 
 enum class FtpStatus {
@@ -33,7 +36,8 @@ enum class FtpStatus {
     FileMissing,
     TooLarge,
     TimedOut,
-    Failed,  // any other failure of the transfer
+    Failed,     // any other failure of the transfer
+    Cancelled,  // FtpRequest::Cancel was set
 };
 
 struct FtpResult {

@@ -100,6 +100,10 @@ void TOnlineSupportClass::WriteDateChecked(int day) const {
     }
 }
 
+bool TOnlineSupportClass::AutoCheckDue() const {
+    return Today() > ReadDateChecked();
+}
+
 bool TOnlineSupportClass::AutoCheckForUpdate(int programVersion) {
     UpdateFound = false;
     const int today = Today();
@@ -120,6 +124,7 @@ bool TOnlineSupportClass::CheckForUpdate(int programVersion) {
     UpdateFound = false;
     const LatestVersion latest = GetLatestVersion();
     if (!latest.Version) {
+        if (latest.Cancelled) return false;
         if (latest.FileMissing)
             Prompts.Tell("Unable to find " + std::string(kVersionFile) + " File while checking for updates.");
         else
@@ -145,6 +150,7 @@ LatestVersion TOnlineSupportClass::GetLatestVersion() {
     const FtpResult fetched = Source.FetchVersionFile();
     if (fetched.Status != FtpStatus::Fetched) {
         latest.FileMissing = fetched.Status == FtpStatus::FileMissing;
+        latest.Cancelled = fetched.Status == FtpStatus::Cancelled;
         latest.Error = fetched.Error;
         return latest;
     }
@@ -219,6 +225,19 @@ bool RunUpdateCheck(UpdateCommand command, const SPref& preferences, int program
          automatic ? "Quellix_Upgrade\\Quellix\\Bitmaps\\" : "Quellix_Upgrade\\Bitmaps\\",
          "Quellix_Upgrade\\"});
     return true;
+}
+
+bool UpdateCheckWanted(UpdateCommand command, const SPref& preferences, const fs::path& programFolder,
+                       const DayClock& clock) {
+    if (command == UpdateCommand::Menu) return true;
+    if (!preferences.AutoUpdatesOn) return false;
+    FetchedVersionSource none({});
+    class Silent final : public UpdatePrompts {
+        bool Ask(const std::string&) override { return false; }
+        void Tell(const std::string&) override {}
+        void Fail(const std::string&) override {}
+    } silent;
+    return TOnlineSupportClass(kProductName, programFolder, none, clock, silent).AutoCheckDue();
 }
 
 }  // namespace quellix

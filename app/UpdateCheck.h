@@ -24,15 +24,35 @@ class VersionSource {
   public:
     virtual ~VersionSource() = default;
     virtual FtpResult FetchVersionFile() = 0;
+    // Called from another thread while FetchVersionFile runs: it is to return soon (FtpStatus::Cancelled).
+    // A source that cannot stop early may ignore it; its answer is then not used.
+    virtual void Cancel() {}
 };
 
 // Version.ini in the folder "pub" of the update server, by anonymous FTP.
 class FtpVersionSource final : public VersionSource {
   public:
-    explicit FtpVersionSource(FtpRequest request) : Request(std::move(request)) {}
+    explicit FtpVersionSource(FtpRequest request) : Request(std::move(request)) { Request.Cancel = &Stop; }
+    FtpVersionSource(const FtpVersionSource&) = delete;
+    FtpVersionSource& operator=(const FtpVersionSource&) = delete;
     FtpResult FetchVersionFile() override { return FetchFtpFile(Request); }
+    void Cancel() override { Stop = true; }
 
     FtpRequest Request;
+
+  private:
+    std::atomic<bool> Stop = false;
+};
+
+// A Version.ini fetched before: the check runs on the window's thread once the fetch, on a thread of its
+// own, is over.
+class FetchedVersionSource final : public VersionSource {
+  public:
+    explicit FetchedVersionSource(FtpResult fetched) : Fetched(std::move(fetched)) {}
+    FtpResult FetchVersionFile() override { return Fetched; }
+
+  private:
+    FtpResult Fetched;
 };
 
 // The request of the update check for a server ("host" or "host:port") and the anonymous login's
@@ -52,6 +72,7 @@ class UpdatePrompts {
 struct LatestVersion {
     std::optional<int> Version;  // 1 to 99999
     bool FileMissing = false;    // the server has no Version.ini
+    bool Cancelled = false;      // the check was cancelled: nothing is to be said
     std::string Error;
 };
 
@@ -83,6 +104,8 @@ class TOnlineSupportClass {
     bool CheckForUpdate(int programVersion);
     // Fetches Version.ini into the program folder and reads its version.
     LatestVersion GetLatestVersion();
+    // Whether the automatic check is to ask the server today (the stored date has passed).
+    bool AutoCheckDue() const;
     // Writes Update.ini: the four program texts, then each local folder ("Path <n>") with the server
     // folder it is fed from ("TmpPath <n>"), n from 1.
     void WriteUpdateIni(const std::array<std::string, 4>& programTexts,
@@ -111,5 +134,10 @@ inline constexpr const char* kUpgraderName = "Upgrade.exe";
 bool RunUpdateCheck(UpdateCommand command, const SPref& preferences, int programVersion,
                     const std::filesystem::path& programFolder, VersionSource& source, const DayClock& clock,
                     UpdatePrompts& prompts, bool upgraderPresent = true);
+
+// Whether the command is to ask the server at all: the menu always, the automatic check when the
+// preferences switch it on and its next date has passed.
+bool UpdateCheckWanted(UpdateCommand command, const SPref& preferences,
+                       const std::filesystem::path& programFolder, const DayClock& clock);
 
 }  // namespace quellix

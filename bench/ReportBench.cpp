@@ -5,9 +5,16 @@
 // rows; "DocumentOnly" writes those rows into a document that no view shows, which leaves out the
 // layout.
 //
-// Counters: shown_ms, the time until ShowReport returns with the report on screen (the rest is laid
-// out while the event loop runs); stall_ms, the longest time the event loop did not run, as a timer of
-// 10 ms sees it, from the start of ShowReport to the end of the layout.
+// "MonteCarloDoubleLiner" is the same with 43 depths at 3 output times in each table.
+//
+// Counters: shown_ms, the time until ShowReport returns with the report's first part on screen (a long
+// report is written whole on a thread of its own and laid out while the event loop runs); whole_ms,
+// the time until the whole report is shown; stall_ms, the longest time the event loop did not run, as
+// a timer of 10 ms sees it, from the start of ShowReport to the end of the layout.
+//
+// "SavePdf" saves the double liner's report as PDF (some 1,300 pages) as the PDF button does, with its
+// progress told (its time is the whole save): pages, the pages written; stall_ms, the longest time
+// between two turns of the event loop.
 #include "model/ModelDocument.h"
 #include "results/ReportBuilder.h"
 #include "results/forms/ReportDocumentWriter.h"
@@ -16,6 +23,8 @@
 #include <QAbstractEventDispatcher>
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QTextDocument>
 #include <QTimer>
@@ -46,9 +55,10 @@ ModelDocument ResultRows(int rows) {
     return model;
 }
 
-ModelDocument MonteCarlo() {
+// 1000 simulations with their raw results listed: at each of `times` output times the concentrations
+// at `depths` depths, one table per simulation.
+ModelDocument MonteCarlo(int depths, int times) {
     constexpr int kSimulations = 1000;
-    constexpr int kDepths = 20;
     ModelDocument model = ResultRows(0);
     model.MonteCarlo = true;
     model.All = true;
@@ -62,13 +72,19 @@ ModelDocument MonteCarlo() {
     velocity.Maximum = 0.03;
     model.MonteVarList = {velocity};
     SMonteResult& raw = model.MonteResultData;
-    for (int d = 0; d < kDepths; ++d) raw.Depth.push_back(0.25 * d);
+    for (int d = 0; d < depths; ++d) raw.Depth.push_back(0.25 * d);
     for (int s = 0; s < kSimulations; ++s) {
-        raw.Time.push_back({100.0 + s});
+        std::vector<double> simulationTimes;
+        std::vector<std::vector<double>> simulationConcs;
+        for (int t = 0; t < times; ++t) {
+            simulationTimes.push_back(100.0 * (t + 1) + s);
+            std::vector<double> conc;
+            for (int d = 0; d < depths; ++d) conc.push_back(500.0 / (1 + s + d + t));
+            simulationConcs.push_back(std::move(conc));
+        }
+        raw.Time.push_back(std::move(simulationTimes));
         raw.Value.push_back({0.01 + 0.00002 * s});
-        std::vector<double> conc;
-        for (int d = 0; d < kDepths; ++d) conc.push_back(500.0 / (1 + s + d));
-        raw.Conc.push_back({conc});
+        raw.Conc.push_back(std::move(simulationConcs));
     }
     return model;
 }
@@ -79,6 +95,7 @@ void Show(benchmark::State& state, const ModelDocument& model) {
     view.show();
     QCoreApplication::processEvents();
     double shown = 0;
+    double whole = 0;
     double stall = 0;
     for (auto _ : state) {
         QElapsedTimer sinceTick;
@@ -94,6 +111,8 @@ void Show(benchmark::State& state, const ModelDocument& model) {
         probe.start();
         view.ShowReport(model);
         shown = static_cast<double>(clock.elapsed());
+        while (!view.ReportComplete()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        whole = static_cast<double>(clock.elapsed());
         // The layout goes on in steps on a timer of its own, until the whole document is laid out.
         QAbstractTextDocumentLayout* layout = view.Document().documentLayout();
         while (!QAbstractEventDispatcher::instance()->registeredTimers(layout).isEmpty())
@@ -103,6 +122,7 @@ void Show(benchmark::State& state, const ModelDocument& model) {
         stall = static_cast<double>(longest);
     }
     state.counters["shown_ms"] = shown;
+    state.counters["whole_ms"] = whole;
     state.counters["stall_ms"] = stall;
 }
 
@@ -117,9 +137,47 @@ void BM_ReportDocumentOnly(benchmark::State& state) {
 BENCHMARK(BM_ReportDocumentOnly)->Arg(12500)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ReportMonteCarlo(benchmark::State& state) {
-    Show(state, MonteCarlo());
+    Show(state, MonteCarlo(20, 1));
 }
 BENCHMARK(BM_ReportMonteCarlo)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The raw results of a double liner: 43 output depths at 3 times in each of the 1000 tables.
+void BM_ReportMonteCarloDoubleLiner(benchmark::State& state) {
+    Show(state, MonteCarlo(43, 3));
+}
+BENCHMARK(BM_ReportMonteCarloDoubleLiner)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ReportSavePdf(benchmark::State& state) {
+    QTextDocument document;
+    {
+        ReportDocumentWriter writer(document);
+        ListOutput(MonteCarlo(43, 3), writer);
+    }
+    const QString file = QDir::temp().filePath(QStringLiteral("quellix_report_bench.pdf"));
+    double stall = 0;
+    double pages = 0;
+    for (auto _ : state) {
+        QElapsedTimer sinceTick;
+        qint64 longest = 0;
+        sinceTick.start();
+        const ReportView::Progress progress = [&](ReportView::PrintStage stage, qint64 done, qint64 total) {
+            // What the progress window does between steps: the event loop runs.
+            QCoreApplication::processEvents();
+            longest = std::max(longest, sinceTick.restart());
+            if (stage == ReportView::PrintStage::Pages) pages = static_cast<double>(total);
+            (void)done;
+            return true;
+        };
+        const ReportView::WriteResult result = ReportView::WriteReport(
+            document, QFile::encodeName(file).toStdString(), ReportFileFormat::Pdf, progress);
+        if (result != ReportView::WriteResult::Written) state.SkipWithError("the PDF was not written");
+        stall = static_cast<double>(std::max(longest, sinceTick.elapsed()));
+    }
+    QFile::remove(file);
+    state.counters["pages"] = pages;
+    state.counters["stall_ms"] = stall;
+}
+BENCHMARK(BM_ReportSavePdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ReportResultRows(benchmark::State& state) {
     Show(state, ResultRows(static_cast<int>(state.range(0))));

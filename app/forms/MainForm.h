@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QMdiArea;
@@ -29,6 +30,7 @@ namespace quellix {
 class TDataForm;
 class TMainLibrariesForm;
 class VersionSource;
+struct FtpResult;
 enum class UpdateCommand;
 
 // The program's main window: the frame of every model window and symbol library window, which live in
@@ -213,6 +215,11 @@ class TMainForm : public QMainWindow, public ModelWindowHost {
     // Closes the window as Exit does and, when an update is pending and the window did close, starts
     // Upgrade.exe.
     void LaunchUpgrader();
+    // The server is asked on a thread of its own while the window answers; the answer is given once
+    // it has come and no dialog is open. True from the start of a check until its answer has been given.
+    bool UpdateCheckBusy() const { return UpdateCheck != nullptr; }
+    // The Cancel of the menu's check: nothing more is said of it.
+    void CancelUpdateCheck();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -231,6 +238,14 @@ class TMainForm : public QMainWindow, public ModelWindowHost {
     void FormShow();
     void CheckForUpdateOnStart();
     void RunUpdateCommand(UpdateCommand command);
+    struct PendingUpdateCheck;
+    // Cancels the check's fetch and waits for its thread (about a second at most).
+    struct EndUpdateCheck {
+        void operator()(PendingUpdateCheck* check) const;
+    };
+    // The server has answered the check (or failed to): the check's answer, unless it was cancelled.
+    void UpdateFetched(PendingUpdateCheck* check);
+    void AnswerUpdateCheck(UpdateCommand command, const FtpResult& fetched);
     // Puts a chosen backup of folder/<name>.mdb in its place (File > Restore Backup).
     void RestoreBackup(const std::string& name, const std::filesystem::path& folder,
                        const std::string& description);
@@ -259,13 +274,16 @@ class TMainForm : public QMainWindow, public ModelWindowHost {
 
     QMdiArea* ClientArea = nullptr;
     std::unique_ptr<QPrinter> PrinterObject;  // kept, so that Print Setup applies to the next Print
+    QString ProposedPrintFile;                 // the file Print offered last
     bool FirstShowDone = false;
     bool BackupRunning = false;       // a backup or a restore; a tick in between skips its copy
     // Whether a failed automatic backup has been told since the last one that succeeded: a timer tells
     // the first failure of a run only, Backup Database every one.
     bool ProjectBackupFailureTold = false;
     bool MainBackupFailureTold = false;
-    bool UpdateCheckRunning = false;  // no check starts inside another
+    // The check running, and checks cancelled whose threads have not ended yet.
+    std::unique_ptr<PendingUpdateCheck, EndUpdateCheck> UpdateCheck;
+    std::vector<std::unique_ptr<PendingUpdateCheck, EndUpdateCheck>> CancelledUpdateChecks;
 };
 
 // The one main window while the program runs; main owns it.

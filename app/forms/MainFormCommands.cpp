@@ -5,6 +5,7 @@
 #include "app/forms/AboutForm.h"
 #include "modelwindow/forms/DataForm.h"
 #include "platform/forms/Interaction.h"
+#include "platform/forms/PrintFile.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -20,6 +21,14 @@ namespace quellix {
 
 void TMainForm::PrintMenuItemClick() {
     QPrinter& printer = Printer();
+    // The diagram of the active model is printed: a print to a file is offered the model's title.
+    if (TDataForm* active = ActiveModelWindow()) {
+        const QString title = QString::fromStdString(active->Model.GeneralData.Title);
+        const QString proposed = ProposePrintFile(
+            printer, title, ProposedDocumentFile(title, active->Model.ModelID, QStringLiteral(".pdf")),
+            ProposedPrintFile);
+        if (!proposed.isEmpty()) ProposedPrintFile = proposed;
+    }
     if (!UiInteraction().Print(printer)) return;
     TDataForm* model = ActiveModelWindow();
     if (!model) return;

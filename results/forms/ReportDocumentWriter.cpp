@@ -76,6 +76,8 @@ ReportDocumentWriter::ReportDocumentWriter(QTextDocument& document, std::functio
 }
 
 ReportDocumentWriter::~ReportDocumentWriter() {
+    // Also when a progress call threw: no more calls, which could throw again.
+    Progress = nullptr;
     Finish();
 }
 
@@ -233,8 +235,11 @@ void ReportDocumentWriter::EndTable() {
     if (PendingRows.empty()) return;
     // Columns of equal width, so that tables of the same kind line up one under the other; a table
     // takes 15 % of the text width per column, the whole width from 7 columns on.
-    const int columns = static_cast<int>(PendingRows.front().size());
-    const int rows = static_cast<int>(PendingRows.size());
+    // Taken out first: a progress call that throws leaves no table to be written again.
+    const std::vector<std::vector<ReportCell>> pending = std::move(PendingRows);
+    PendingRows.clear();
+    const int columns = static_cast<int>(pending.front().size());
+    const int rows = static_cast<int>(pending.size());
     QTextTableFormat format;
     format.setBorderCollapse(true);
     format.setBorder(0);
@@ -254,7 +259,7 @@ void ReportDocumentWriter::EndTable() {
         Cursor.movePosition(QTextCursor::End);
         QTextTable* table = Cursor.insertTable(count, columns, format);
         for (int row = 0; row < count; ++row) {
-            const std::vector<ReportCell>& cells = PendingRows[static_cast<std::size_t>(first + row)];
+            const std::vector<ReportCell>& cells = pending[static_cast<std::size_t>(first + row)];
             const int filled = std::min(columns, static_cast<int>(cells.size()));
             for (int c = 0; c < filled; ++c) {
                 const ReportCell& cell = cells[static_cast<std::size_t>(c)];
@@ -274,7 +279,6 @@ void ReportDocumentWriter::EndTable() {
         }
         if (Progress) Progress();
     }
-    PendingRows.clear();
     // Qt keeps an empty block after every table; the text that follows starts there.
     Cursor.movePosition(QTextCursor::End);
     Cursor.setBlockFormat(Paragraph);

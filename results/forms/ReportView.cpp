@@ -1,8 +1,9 @@
 #include "results/forms/ReportView.h"
 
 #include "model/ModelDocument.h"
-#include "platform/DefaultFolders.h"
 #include "platform/forms/Interaction.h"
+#include "platform/forms/PrintFile.h"
+#include "platform/forms/ProgressForm.h"
 #include "results/ReportBuilder.h"
 #include "results/forms/ReportDocumentWriter.h"
 #include "results/forms/ReportEditBars.h"
@@ -18,11 +19,15 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMarginsF>
+#include <QMetaObject>
+#include <QPainter>
+#include <QPalette>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPointer>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -35,20 +40,29 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <atomic>
 #include <exception>
 #include <memory>
-#include <system_error>
+#include <thread>
 
 namespace quellix {
 namespace {
 
 // The report's page: Letter, 800 twips (40 pt) left and right, 1440 twips (72 pt) top and bottom.
 const QMarginsF kPageMargins(40, 72, 40, 72);
-// A long report lets the event loop run at least this often while it is written (milliseconds).
-constexpr qint64 kWritingSlice = 50;
+// The resolution a PDF is laid out at (dots per inch). The layout's lengths are fixed-point numbers that
+// end at some 33 million dots: at 1200 dpi a report of 2,500 Letter pages runs past them and its pages
+// are lost, at 300 dpi it takes 10,000. The text and lines of a PDF are drawn as outlines, so nothing
+// shows the lower resolution.
+constexpr int kPdfResolution = 300;
 
-// Thrown out of the report builder when the report being written is no longer wanted: the view was
-// closed, or another report was asked for while the event loop ran.
+// The time the first part of a long report is written for on the window's thread (milliseconds): some
+// ten pages of a long table, shown at once.
+constexpr qint64 kFirstPartTime = 100;
+
+// Thrown out of the report builder when the report being written is no longer wanted: the first part
+// is written, or the view is closed or another report was asked for while the whole one was written.
 struct WritingAbandoned {};
 
 struct FileFormatInfo {
@@ -75,7 +89,28 @@ QString PathText(const std::filesystem::path& file) {
     return QFile::decodeName(QByteArray(file.c_str()));
 }
 
+// Stops the text layout's own steps on its timer: the printing copy is laid out by PrintDocument in
+// steps of its own, between which the event loop runs.
+class TimerBlocker final : public QObject {
+  public:
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Timer; }
+};
+
+// The progress of a save or a print told in its window: the layout, then the pages.
+ReportView::Progress ReportProgress(ProgressForm& form) {
+    return [&form](ReportView::PrintStage stage, qint64 done, qint64 total) {
+        if (total <= 0) return form.Step(0);
+        if (stage == ReportView::PrintStage::Layout) {
+            form.SetMaximum(1000);
+            return form.Step(static_cast<int>(done * 1000 / total));
+        }
+        form.SetMaximum(static_cast<int>(total));
+        return form.Step(static_cast<int>(done), QStringLiteral("Page %1 of %2").arg(done).arg(total));
+    };
+}
+
 }  // namespace
+
 
 ReportView::ReportView(QWidget* parent)
     : QWidget(parent), Printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
@@ -116,68 +151,124 @@ ReportView::ReportView(QWidget* parent)
                       tr("Printer set-up: choose the printer and its settings")),
             &QAction::triggered, this, &ReportView::PrinterSetup);
     Tools->addSeparator();
+    for (const char* name : {"PrintReportBtn", "SavePdfBtn", "SaveHtmlBtn", "SaveOdtBtn"})
+        DocumentActions.push_back(Tools->findChild<QAction*>(QString::fromLatin1(name)));
     Editing = new ReportEditBars(*Text, *Edits, *Formats, this);
 }
 
-ReportView::~ReportView() = default;
+// The whole of a long report, written on a thread of its own into a document that belongs to no object
+// and is handed to the window's thread when it is complete.
+struct ReportView::BackgroundReport {
+    ModelDocument Model;
+    std::atomic<bool> Abandoned = false;
+    std::unique_ptr<QTextDocument> Document;  // when written
+    std::thread Thread;
+};
+
+ReportView::~ReportView() {
+    AbandonBackground();
+}
+
+void ReportView::AbandonBackground() {
+    if (!Background) return;
+    Background->Abandoned = true;
+    // It stops at its next table piece, a matter of milliseconds.
+    if (Background->Thread.joinable()) Background->Thread.join();
+    Background.reset();
+    SetPartial(false);
+}
+
+void ReportView::SetPartial(bool partial) {
+    Text->setReadOnly(partial);
+    Edits->setEnabled(!partial);
+    Formats->setEnabled(!partial);
+    for (QAction* action : DocumentActions) action->setEnabled(!partial);
+    if (partial) Text->viewport()->setCursor(Qt::BusyCursor);
+    else Text->viewport()->setCursor(Qt::IBeamCursor);
+}
 
 void ReportView::ShowReport(const ModelDocument& model) {
-    if (Writing) {
-        // Asked again while the event loop ran during a long report: that one is abandoned and this
-        // one written instead, once the builder has unwound.
-        Next = std::make_unique<ModelDocument>(model);
-        return;
-    }
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    struct RestoreCursor {
-        ~RestoreCursor() { QGuiApplication::restoreOverrideCursor(); }
-    } restore;
-    QPointer<ReportView> alive(this);
-    // The model as it was asked for: the event loop may run while the report is written.
-    auto wanted = std::make_unique<ModelDocument>(model);
-    Writing = true;
-    struct EndWriting {
-        QPointer<ReportView>& View;
-        ~EndWriting() {
-            if (!View.isNull()) View->Writing = false;
-        }
-    } endWriting{alive};
-    while (wanted) {
-        // Written into a document of its own and shown once whole: the view would lay the shown
-        // document out again after every paragraph and row. It belongs to no object until it is shown,
-        // so that it outlives a view closed while the event loop runs.
-        auto document = std::make_unique<QTextDocument>();
+    AbandonBackground();
+    // The first part, written here: the whole report when it is short, else what the first slice of
+    // time wrote, which fills the first pages.
+    auto first = std::make_unique<QTextDocument>();
+    bool complete = true;
+    {
         QElapsedTimer slice;
         slice.start();
         const auto progress = [&] {
-            if (slice.elapsed() < kWritingSlice) return;
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            if (alive.isNull() || Next) throw WritingAbandoned{};
-            slice.restart();
+            if (slice.elapsed() >= kFirstPartTime) throw WritingAbandoned{};
         };
         try {
-            ReportDocumentWriter writer(*document, progress);
-            ListOutput(*wanted, writer);
+            ReportDocumentWriter writer(*first, progress);
+            ListOutput(model, writer);
             writer.Finish();
         } catch (const WritingAbandoned&) {
-            if (alive.isNull()) return;
-            wanted = std::move(Next);
-            continue;
+            complete = false;
         }
-        ReportTitle = QString::fromStdString(wanted->GeneralData.Title);
-        ReportModel = wanted->ModelID;
-        document->setUndoRedoEnabled(true);
-        QTextDocument* shown = document.release();
-        shown->setParent(this);
-        // The control deletes a document of its own when it gets another; one of ours is deleted here.
-        const QPointer<QTextDocument> previous = Text->document();
-        StepsHeld = false;
-        shown->documentLayout()->installEventFilter(this);
-        Text->setDocument(shown);
-        if (!previous.isNull() && previous->parent() == this) delete previous.data();
-        Text->moveCursor(QTextCursor::Start);
-        wanted = std::move(Next);
     }
+    ShowDocument(std::move(first), model);
+    if (complete) return;
+
+    SetPartial(true);
+    Background = std::make_unique<BackgroundReport>();
+    Background->Model = model;
+    BackgroundReport* report = Background.get();
+    ReportView* view = this;
+    report->Thread = std::thread([report, view] {
+        auto document = std::make_unique<QTextDocument>();
+        try {
+            ReportDocumentWriter writer(*document, [report] {
+                if (report->Abandoned) throw WritingAbandoned{};
+            });
+            ListOutput(report->Model, writer);
+            writer.Finish();
+        } catch (const WritingAbandoned&) {
+            return;
+        } catch (const std::exception&) {
+            // Out of memory, say: the first part stays shown, and stays read-only.
+            return;
+        }
+        document->moveToThread(QCoreApplication::instance()->thread());
+        report->Document = std::move(document);
+        // The view waits for this thread before it goes, so the call finds it or is dropped with it.
+        QMetaObject::invokeMethod(view, [view, report] { view->BackgroundFinished(report); },
+                                  Qt::QueuedConnection);
+    });
+}
+
+void ReportView::BackgroundFinished(BackgroundReport* report) {
+    // A report abandoned after it had finished.
+    if (Background.get() != report) return;
+    Background->Thread.join();
+    std::unique_ptr<QTextDocument> whole = std::move(Background->Document);
+    const ModelDocument model = std::move(Background->Model);
+    Background.reset();
+    if (!whole) return;
+    // The whole report begins with the part shown: the user stays where they have scrolled to.
+    const int scrolled = Text->verticalScrollBar()->value();
+    const int shownLength = Text->document()->characterCount();
+    ShowDocument(std::move(whole), model);
+    SetPartial(false);
+    if (scrolled > 0) {
+        Text->document()->documentLayout()->blockBoundingRect(Text->document()->findBlock(shownLength));
+        Text->verticalScrollBar()->setValue(scrolled);
+    }
+}
+
+void ReportView::ShowDocument(std::unique_ptr<QTextDocument> document, const ModelDocument& model) {
+    ReportTitle = QString::fromStdString(model.GeneralData.Title);
+    ReportModel = model.ModelID;
+    document->setUndoRedoEnabled(true);
+    QTextDocument* shown = document.release();
+    shown->setParent(this);
+    // The control deletes a document of its own when it gets another; one of ours is deleted here.
+    const QPointer<QTextDocument> previous = Text->document();
+    StepsHeld = false;
+    shown->documentLayout()->installEventFilter(this);
+    Text->setDocument(shown);
+    if (!previous.isNull() && previous->parent() == this) delete previous.data();
+    Text->moveCursor(QTextCursor::Start);
 }
 
 // The text layout lays a shown document out in steps on a timer of 10 ms, each step twice as long as the
@@ -234,9 +325,36 @@ QTextDocument& ReportView::Document() const {
 
 void ReportView::PrintReport() {
     QPrinter& printer = *Printer;
+    const QString proposed =
+        ProposePrintFile(printer, ReportTitle.isEmpty() ? QStringLiteral("Report") : ReportTitle,
+                         ProposedFile(ReportFileFormat::Pdf), ProposedPrintFile);
+    if (!proposed.isEmpty()) ProposedPrintFile = proposed;
     if (!UiInteraction().Print(printer)) return;
-    PrintDocument(Document(), printer);
-    if (printer.printerState() == QPrinter::Error) {
+    const QString caption = QStringLiteral("Print");
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        // Printed to a file: made as a saved report is, so that a print cancelled or failed leaves no
+        // half-written file.
+        const QString name = printer.outputFileName();
+        const std::filesystem::path file(QFile::encodeName(name).toStdString());
+        ProgressForm form(this, caption, QStringLiteral("Laying out the report..."), 0);
+        const WriteResult result =
+            WritePdf(Document(), file, printer.pageLayout(), std::min(printer.resolution(), kPdfResolution),
+                     ReportProgress(form), printer.fromPage(), printer.toPage());
+        if (result == WriteResult::Failed) {
+            form.hide();
+            UiInteraction().Message(QStringLiteral("Error"),
+                                    QStringLiteral("The report could not be printed to \"%1\".").arg(name),
+                                    MessageIcon::Error, MessageButtons::Ok);
+        }
+        return;
+    }
+    bool finished = false;
+    {
+        ProgressForm form(this, caption, QStringLiteral("Laying out the report..."), 0);
+        finished = PrintDocument(Document(), printer, ReportProgress(form), printer.fromPage(), printer.toPage());
+        if (!finished) printer.abort();
+    }
+    if (finished && printer.printerState() == QPrinter::Error) {
         UiInteraction().Message(QStringLiteral("Error"), QStringLiteral("The report could not be printed."),
                                 MessageIcon::Error, MessageButtons::Ok);
     }
@@ -247,35 +365,11 @@ void ReportView::PrinterSetup() {
 }
 
 QString ReportView::SafeFileName(const QString& text) {
-    static const QString kForbidden = QStringLiteral("/\\:*?\"<>|");
-    QString name;
-    name.reserve(text.size());
-    for (const QChar c : text) name += c.category() == QChar::Other_Control || kForbidden.contains(c) ? QChar(u'_') : c;
-    qsizetype first = 0;
-    qsizetype last = name.size();
-    const auto trimmed = [](QChar c) { return c.isSpace() || c == u'.'; };
-    while (first < last && trimmed(name[first])) ++first;
-    while (last > first && trimmed(name[last - 1])) --last;
-    return name.mid(first, last - first);
+    return SafeDocumentName(text);
 }
 
 std::filesystem::path ReportView::ProposedFile(ReportFileFormat format) const {
-    // A folder that does not exist would make the picker take its name for the file's.
-    std::filesystem::path folder;
-    std::error_code error;
-    try {
-        folder = DocumentsFolder();
-    } catch (const std::exception&) {
-        folder.clear();
-    }
-    if (folder.empty() || !std::filesystem::is_directory(folder, error)) {
-        folder = QFile::encodeName(QDir::homePath()).toStdString();
-        if (!std::filesystem::is_directory(folder, error)) folder = std::filesystem::current_path(error);
-    }
-    QString name = SafeFileName(ReportTitle);
-    if (name.isEmpty()) name = QStringLiteral("Model %1").arg(ReportModel);
-    const QByteArray file = QFile::encodeName(name + QString::fromLatin1(Info(format).Extension));
-    return folder / std::filesystem::path(file.toStdString());
+    return ProposedDocumentFile(ReportTitle, ReportModel, QString::fromLatin1(Info(format).Extension));
 }
 
 void ReportView::SaveReport(ReportFileFormat format) {
@@ -284,7 +378,17 @@ void ReportView::SaveReport(ReportFileFormat format) {
     if (!chosen) return;
     std::filesystem::path file = *chosen;
     if (!file.has_extension()) file += info.Extension;
-    if (!WriteReport(Document(), file, format)) {
+    WriteResult result = WriteResult::Failed;
+    {
+        ProgressForm form(this, info.Caption,
+                          format == ReportFileFormat::Pdf ? QStringLiteral("Laying out the report...")
+                                                          : QStringLiteral("Writing the report..."),
+                          0);
+        QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+        result = WriteReport(Document(), file, format, Printer->pageLayout(), ReportProgress(form));
+        QGuiApplication::restoreOverrideCursor();
+    }
+    if (result == WriteResult::Failed) {
         UiInteraction().Message(
             QStringLiteral("Error"),
             QStringLiteral("The report could not be saved to \"%1\".").arg(PathText(file)),
@@ -292,32 +396,52 @@ void ReportView::SaveReport(ReportFileFormat format) {
     }
 }
 
-bool ReportView::WriteReport(const QTextDocument& document, const std::filesystem::path& file,
-                             ReportFileFormat format) {
-    // The report is made in memory first (the PDF and ODF writers close the device they write to), then
+ReportView::WriteResult ReportView::WriteReport(const QTextDocument& document, const std::filesystem::path& file,
+                                                ReportFileFormat format, const Progress& progress) {
+    return WriteReport(document, file, format,
+                       QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, kPageMargins,
+                                   QPageLayout::Point),
+                       progress);
+}
+
+ReportView::WriteResult ReportView::WriteReport(const QTextDocument& document, const std::filesystem::path& file,
+                                                ReportFileFormat format, const QPageLayout& page,
+                                                const Progress& progress) {
+    if (format == ReportFileFormat::Pdf) return WritePdf(document, file, page, kPdfResolution, progress, 0, 0);
+    // The report is made in memory first (the ODF writer closes the device it writes to), then
     // written beside its final name, which it takes only when complete.
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    switch (format) {
-        case ReportFileFormat::Pdf: {
-            QPdfWriter pdf(&buffer);
-            pdf.setPageSize(QPageSize(QPageSize::Letter));
-            pdf.setCreator(QStringLiteral("ROVIVOZe7"));
-            PrintDocument(document, pdf);
-            break;
-        }
-        case ReportFileFormat::Html:
-            bytes = document.toHtml().toUtf8();
-            break;
-        case ReportFileFormat::OpenDocument: {
-            QTextDocumentWriter writer(&buffer, "ODF");
-            if (!writer.write(&document)) return false;
-            break;
-        }
+    if (format == ReportFileFormat::Html) {
+        bytes = document.toHtml().toUtf8();
+    } else {
+        QTextDocumentWriter writer(&buffer, "ODF");
+        if (!writer.write(&document)) return WriteResult::Failed;
     }
-    if (bytes.isEmpty()) return false;
+    if (progress && !progress(PrintStage::Pages, 0, 0)) return WriteResult::Cancelled;
+    return SaveBytes(bytes, file) ? WriteResult::Written : WriteResult::Failed;
+}
 
+ReportView::WriteResult ReportView::WritePdf(const QTextDocument& document, const std::filesystem::path& file,
+                                             const QPageLayout& page, int resolution, const Progress& progress,
+                                             int firstPage, int lastPage) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        // The PDF writer closes the buffer when it goes.
+        QPdfWriter pdf(&buffer);
+        pdf.setPageLayout(page);
+        pdf.setResolution(resolution);
+        pdf.setCreator(QStringLiteral("ROVIVOZe7"));
+        if (!PrintDocument(document, pdf, progress, firstPage, lastPage)) return WriteResult::Cancelled;
+    }
+    if (bytes.isEmpty()) return WriteResult::Failed;
+    return SaveBytes(bytes, file) ? WriteResult::Written : WriteResult::Failed;
+}
+
+bool ReportView::SaveBytes(const QByteArray& bytes, const std::filesystem::path& file) {
     QSaveFile out(PathText(file));
     if (!out.open(QIODevice::WriteOnly)) return false;
     if (out.write(bytes) != bytes.size()) {
@@ -327,16 +451,56 @@ bool ReportView::WriteReport(const QTextDocument& document, const std::filesyste
     return out.commit();
 }
 
-void ReportView::PrintDocument(const QTextDocument& document, QPagedPaintDevice& device) {
+bool ReportView::PrintDocument(const QTextDocument& document, QPagedPaintDevice& device, const Progress& progress,
+                               int firstPage, int lastPage) {
     device.setPageMargins(kPageMargins, QPageLayout::Point);
     // A copy laid out on the device's pages, so the document shown on screen keeps its own layout.
     std::unique_ptr<QTextDocument> pages(document.clone());
-    pages->documentLayout()->setPaintDevice(&device);
-    pages->setPageSize(device.pageLayout().paintRectPixels(device.logicalDpiX()).size());
+    QAbstractTextDocumentLayout* layout = pages->documentLayout();
+    TimerBlocker ownSteps;
+    layout->installEventFilter(&ownSteps);
+    layout->setPaintDevice(&device);
     QTextFrameFormat root = pages->rootFrame()->frameFormat();
     root.setMargin(0);
     pages->rootFrame()->setFrameFormat(root);
-    pages->print(&device);
+    pages->setPageSize(device.pageLayout().paintRectPixels(device.logicalDpiX()).size());
+
+    // The layout, in steps of a few thousand characters, between which the progress is told.
+    const qint64 characters = pages->characterCount();
+    constexpr int kBlocksPerStep = 500;
+    int blocks = 0;
+    for (QTextBlock block = pages->begin(); block.isValid(); block = block.next()) {
+        if (++blocks % kBlocksPerStep != 0) continue;
+        layout->blockBoundingRect(block);
+        if (progress && !progress(PrintStage::Layout, block.position(), characters)) return false;
+    }
+    const int count = pages->pageCount();  // finishes the layout
+    const int first = std::clamp(firstPage > 0 ? firstPage : 1, 1, std::max(1, count));
+    const int last = std::clamp(lastPage > 0 ? lastPage : count, first, std::max(1, count));
+    if (progress && !progress(PrintStage::Pages, 0, last - first + 1)) return false;
+
+    QPainter painter;
+    if (!painter.begin(&device)) return true;  // the device says why (a printer's state is Error)
+    const QSizeF body = pages->pageSize();
+    for (int page = first; page <= last; ++page) {
+        if (page > first) device.newPage();
+        // As the document prints itself: the page's part of the layout, clipped to the page.
+        painter.save();
+        painter.translate(0, -(page - 1) * body.height());
+        const QRectF view(0, (page - 1) * body.height(), body.width(), body.height());
+        QAbstractTextDocumentLayout::PaintContext context;
+        painter.setClipRect(view);
+        context.clip = view;
+        context.palette.setColor(QPalette::Text, Qt::black);
+        layout->draw(&painter, context);
+        painter.restore();
+        if (progress && !progress(PrintStage::Pages, page - first + 1, last - first + 1)) {
+            painter.end();
+            return false;
+        }
+    }
+    painter.end();
+    return true;
 }
 
 }  // namespace quellix

@@ -4,10 +4,15 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
+class QAction;
+class QByteArray;
 class QEvent;
+class QPageLayout;
 class QPagedPaintDevice;
 class QPrinter;
 class QTextBlock;
@@ -32,7 +37,8 @@ enum class ReportFileFormat { Pdf, Html, OpenDocument };
 //
 // The user may edit and format the shown report; what prints and saves is the document as edited. Every
 // ShowReport writes the report afresh and drops the edits; the text is never stored. Every picker and
-// question goes through the interaction service.
+// question goes through the interaction service. Saving and printing show their progress in a
+// ProgressForm whose Cancel stops them; a cancelled save or print to a file leaves no file behind.
 class ReportView : public QWidget {
     Q_OBJECT
 
@@ -40,9 +46,18 @@ class ReportView : public QWidget {
     explicit ReportView(QWidget* parent = nullptr);
     ~ReportView() override;
 
-    // Writes the report of the model afresh, replacing what was shown. A long report lets the event
-    // loop run (without user input) while it is written, so the window keeps painting.
+    // Writes the report of the model afresh, replacing what was shown. A long report shows its first
+    // part at once, read-only, and is written whole on a thread of its own while the window answers;
+    // the whole report then takes the first part's place (at the same scroll position) and can be
+    // edited, saved and printed. A later call abandons a report still being written.
     void ShowReport(const ModelDocument& model);
+    // False while the whole of a long report is still being written.
+    bool ReportComplete() const { return !Background; }
+
+    // Called by a save or a print with how far it has come: `done` of `total` characters laid out, then
+    // `done` of `total` pages painted (0 of 0 where the format has no pages); false stops it.
+    enum class PrintStage { Layout, Pages };
+    using Progress = std::function<bool(PrintStage stage, qint64 done, qint64 total)>;
 
     QTextDocument& Document() const;
     QTextEdit& TextView() const { return *Text; }
@@ -55,20 +70,30 @@ class ReportView : public QWidget {
     // Printer Setup: the printer set-up dialog on the printer that Print then uses.
     void PrinterSetup();
     // Save: the file picker (through the interaction service), offered the proposed file (ProposedFile),
-    // then the report in the format; a name without an extension gets the format's. A file that cannot
-    // be written is reported as an error and an existing file of that name is left as it was.
+    // then the report in the format; a name without an extension gets the format's. A PDF has the page
+    // size and orientation of Printer Setup. A file that cannot be written is reported as an error and an
+    // existing file of that name is left as it was.
     void SaveReport(ReportFileFormat format);
     // The file the save picker is offered: the model title made safe as a file name (else "Model " and
     // the model's number), with the format's extension, in the documents folder or, where that does not exist,
     // the home folder.
     std::filesystem::path ProposedFile(ReportFileFormat format) const;
+    // What WriteReport did.
+    enum class WriteResult { Written, Failed, Cancelled };
     // Writes the document to a file in the format, replacing the file only once the whole of it has
-    // been written; false when it cannot.
-    static bool WriteReport(const QTextDocument& document, const std::filesystem::path& file,
-                            ReportFileFormat format);
+    // been written; a PDF on pages of the layout's size and orientation (Letter, portrait by default).
+    // Failed and Cancelled leave the file as it was.
+    static WriteResult WriteReport(const QTextDocument& document, const std::filesystem::path& file,
+                                   ReportFileFormat format, const Progress& progress = {});
+    static WriteResult WriteReport(const QTextDocument& document, const std::filesystem::path& file,
+                                   ReportFileFormat format, const QPageLayout& page,
+                                   const Progress& progress = {});
     // Lays the document out on the device's pages (the page margins of the report: 40 pt left and
-    // right, 72 pt top and bottom) and paints it there.
-    static void PrintDocument(const QTextDocument& document, QPagedPaintDevice& device);
+    // right, 72 pt top and bottom) and paints pages firstPage to lastPage there (counted from 1; 0 and 0
+    // for all). The layout and each page report to `progress` (the layout by characters, then the pages);
+    // false when it stopped the work, with the pages before painted.
+    static bool PrintDocument(const QTextDocument& document, QPagedPaintDevice& device,
+                              const Progress& progress = {}, int firstPage = 0, int lastPage = 0);
     // A file name made of a text typed by the user: the characters that cannot stand in a file name
     // on the usual file systems become "_", and blanks and dots at either end go. Empty when nothing
     // is left.
@@ -78,20 +103,34 @@ class ReportView : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    struct BackgroundReport;
+    static WriteResult WritePdf(const QTextDocument& document, const std::filesystem::path& file,
+                                const QPageLayout& page, int resolution, const Progress& progress,
+                                int firstPage, int lastPage);
+    // Writes the bytes beside the file, which they replace once they are written whole.
+    static bool SaveBytes(const QByteArray& bytes, const std::filesystem::path& file);
     // The first block of the shown document that the layout has not reached; invalid when it is laid
     // out to its end.
     QTextBlock FirstBlockNotLaidOut() const;
+    // Shows a written document in place of the one shown.
+    void ShowDocument(std::unique_ptr<QTextDocument> document, const ModelDocument& model);
+    // Takes the whole report written on its thread in place of its first part.
+    void BackgroundFinished(BackgroundReport* report);
+    // Waits for the report being written on its thread to stop, and drops it.
+    void AbandonBackground();
+    // While the first part of a long report is shown: no editing, saving or printing.
+    void SetPartial(bool partial);
     QToolBar* Tools = nullptr;
     QToolBar* Edits = nullptr;
     QToolBar* Formats = nullptr;
     QTextEdit* Text = nullptr;
     ReportEditBars* Editing = nullptr;
     std::unique_ptr<QPrinter> Printer;  // kept, so Print uses what Printer Setup chose
+    QString ProposedPrintFile;          // the file Print offered last
     QString ReportTitle;                // the model title of the report shown
     int ReportModel = 0;                // and the model's number
-    // A report being written, and the model of a later call that came while it was.
-    bool Writing = false;
-    std::unique_ptr<ModelDocument> Next;
+    std::unique_ptr<BackgroundReport> Background;  // the whole of a long report, being written
+    std::vector<QAction*> DocumentActions;         // print and save
     bool StepsHeld = false;  // the layout's steps of the shown document are kept at the size reached
 };
 

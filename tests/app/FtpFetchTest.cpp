@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 namespace quellix {
 namespace {
@@ -112,6 +114,26 @@ TEST_F(FtpFetchTest, RefusedLoginNothingListeningAndAServerThatNeverAnswers) {
     const test::SilentServer silent;
     result = Timed(Request("127.0.0.1:" + std::to_string(silent.Port())));
     EXPECT_EQ(result.Status, FtpStatus::TimedOut) << result.Error;
+}
+
+// Cancel, set from another thread while the fetch waits for a server that never answers, ends it well
+// before its own waits would (10 s here).
+TEST(FtpCancelTest, CancelEndsAFetchThatWaits) {
+    const test::SilentServer silent;
+    FtpRequest request = Request("127.0.0.1:" + std::to_string(silent.Port()));
+    request.ConnectTimeout = milliseconds(10000);
+    std::atomic<bool> cancel = false;
+    request.Cancel = &cancel;
+    std::thread user([&] {
+        std::this_thread::sleep_for(milliseconds(300));
+        cancel = true;
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const FtpResult result = FetchFtpFile(request);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    user.join();
+    EXPECT_EQ(result.Status, FtpStatus::Cancelled) << result.Error;
+    EXPECT_LT(waited, std::chrono::seconds(5)) << "libcurl looks at Cancel at least once a second";
 }
 
 // Server texts that are not a host with an optional port are refused before anything is sent.

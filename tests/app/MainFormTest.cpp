@@ -30,6 +30,9 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <QPrinter>
+#include <QPrinterInfo>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -482,9 +485,17 @@ TEST_F(MainFormTest, PrintGoesToTheActiveModelWindowOnlyWhenConfirmed) {
     Script.ExpectPrint(false);
     form->Menus.PrintMenuItem->trigger();
     EXPECT_TRUE(printed.empty());
-    Script.ExpectPrint(true);
+    // The print job is named after the model, and a print to a file is offered its title.
+    QString offered;
+    QString job;
+    Script.ExpectPrint(true, [&](QPrinter& printer) {
+        offered = printer.outputFileName();
+        job = printer.docName();
+    });
     form->Menus.PrintModelBtn->trigger();
     EXPECT_EQ(printed, std::vector<std::string>{"Shown"});
+    EXPECT_EQ(job, "Shown");
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) EXPECT_TRUE(offered.endsWith("/Shown.pdf")) << offered.toStdString();
     Script.ExpectPrintSetup(true);
     form->Menus.PrintSetupMenuItem->trigger();
 }

@@ -8,14 +8,22 @@
 #include "tests/support/MainFormFixture.h"
 #include "tests/support/TempDir.h"
 
+#include "platform/forms/ProgressForm.h"
+
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -88,10 +96,22 @@ class UpdateCommandsTest : public MainFormTest {
         };
         return form;
     }
-    // Shows the window and lets the check that its first showing starts run.
+    // Shows the window and lets the check that its first showing starts run to its answer.
     static void ShowAndSettle(TMainForm& form) {
         form.show();
         QCoreApplication::processEvents();
+        AwaitAnswer(form);
+    }
+    // The check asks the server on a thread of its own: the event loop runs until it has answered.
+    static void AwaitAnswer(TMainForm& form) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (form.UpdateCheckBusy() && std::chrono::steady_clock::now() < deadline)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_FALSE(form.UpdateCheckBusy()) << "the check answers within its waits";
+    }
+    static void CheckFromMenu(TMainForm& form) {
+        form.CheckforUpdateMenuItemClick();
+        AwaitAnswer(form);
     }
     // A stand-in for the upgrade program beside the program.
     void PlaceUpgrader() const {
@@ -130,6 +150,7 @@ TEST_F(UpdateCommandsTest, AtTheFirstShowingOnlyANewerVersionAsks) {
     form->show();
     EXPECT_EQ(Server.Calls, 2) << "nothing is asked while the window is being shown";
     QCoreApplication::processEvents();
+    AwaitAnswer(*form);
     Script.Verify();
     EXPECT_TRUE(onScreen);
     ASSERT_FALSE(Script.Shown().empty());
@@ -155,7 +176,7 @@ TEST_F(UpdateCommandsTest, WithoutAnUpgraderANewerVersionIsAnnouncedAndTheProgra
     form->show();
     OpenUnsavedWindow(*form);
     Script.ExpectMessage(kCaption, kAvailable, MessageAnswer::Ok);
-    form->CheckforUpdateMenuItemClick();
+    CheckFromMenu(*form);
     Script.Verify();
     EXPECT_TRUE(form->isVisible());
     EXPECT_FALSE(form->UpdatePending);
@@ -172,7 +193,8 @@ TEST_F(UpdateCommandsTest, WithoutAnUpgraderANewerVersionIsAnnouncedAndTheProgra
 }
 
 // A server that is slow to answer: the window's event loop keeps running through the check (a timer
-// keeps ticking, under a busy cursor), and the answer is then reported as usual.
+// keeps ticking) while the check's window says what is going on, and the answer is then reported as
+// usual.
 TEST_F(UpdateCommandsTest, TheWindowKeepsRunningWhileASlowServerAnswers) {
     const test::TempDir served;
     fs::create_directories(served.Path() / "pub");
@@ -188,23 +210,83 @@ TEST_F(UpdateCommandsTest, TheWindowKeepsRunningWhileASlowServerAnswers) {
     form->Preferences.UpdateServer = slow.Address();
 
     int ticks = 0;
-    int busyTicks = 0;
+    int shownTicks = 0;
     QTimer timer;
     timer.setInterval(50);
     QObject::connect(&timer, &QTimer::timeout, [&] {
         ++ticks;
-        const QCursor* cursor = QGuiApplication::overrideCursor();
-        if (cursor != nullptr && cursor->shape() == Qt::WaitCursor) ++busyTicks;
+        const auto* progress = form->findChild<QWidget*>("UpdateProgressForm");
+        if (progress != nullptr && progress->isVisible()) ++shownTicks;
     });
     timer.start();
     int ticksWhenAnswered = -1;
     Script.ExpectMessage(kCaption, "You currently have the most current version of the program installed.",
                          MessageAnswer::Ok, TextMatch::Exact, [&] { ticksWhenAnswered = ticks; });
-    form->CheckforUpdateMenuItemClick();
+    CheckFromMenu(*form);
     Script.Verify();
     EXPECT_GE(ticksWhenAnswered, 2) << "the timer ticked while the server was being waited for";
-    EXPECT_GE(busyTicks, 2);
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the busy cursor ends with the check";
+    EXPECT_GE(shownTicks, 2) << "the check's window is up while the server is waited for";
+    EXPECT_EQ(form->findChild<QWidget*>("UpdateProgressForm"), nullptr) << "and gone with the answer";
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the window answers: no busy cursor over it";
+}
+
+// A server that takes the connection and never answers: the user's click still opens a menu at once
+// (it goes through the event queue, as the window system's do), and Cancel ends the check with
+// nothing more said.
+TEST_F(UpdateCommandsTest, AClickOpensAMenuDuringACheckThatCancelEnds) {
+    const test::SilentServer silent;
+    auto form = Start(false);
+    form->show();
+    form->UpdateSource = nullptr;
+    form->Preferences.UpdateServer = "127.0.0.1:" + std::to_string(silent.Port());
+    auto* help = form->findChild<QMenu*>("HelpMenu");
+    ASSERT_NE(help, nullptr);
+    QElapsedTimer sinceClick;
+    qint64 opened = -1;
+    QObject::connect(help, &QMenu::aboutToShow, [&] { opened = sinceClick.elapsed(); });
+
+    // The heartbeat: the longest time between two turns of the event loop through the check.
+    QElapsedTimer sinceBeat;
+    qint64 longestGap = 0;
+    QTimer heartbeat;
+    heartbeat.setInterval(10);
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] { longestGap = std::max(longestGap, sinceBeat.restart()); });
+    sinceBeat.start();
+    heartbeat.start();
+
+    form->CheckforUpdateMenuItemClick();
+    ASSERT_TRUE(form->UpdateCheckBusy());
+    const auto run = [](int milliseconds) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    };
+    run(300);  // the check is waiting for the server's greeting
+    QMenuBar* bar = form->menuBar();
+    const QPoint at = bar->actionGeometry(help->menuAction()).center();
+    sinceClick.start();
+    QCoreApplication::postEvent(bar, new QMouseEvent(QEvent::MouseButtonPress, at, bar->mapToGlobal(at),
+                                                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(bar, new QMouseEvent(QEvent::MouseButtonRelease, at, bar->mapToGlobal(at),
+                                                     Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    run(200);
+    EXPECT_GE(opened, 0) << "the click reached the Help menu within 0.2 s";
+    EXPECT_TRUE(help->isVisible());
+    help->hide();
+    EXPECT_TRUE(form->UpdateCheckBusy()) << "the silent server is still being waited for";
+
+    auto* progress = form->findChild<ProgressForm*>("UpdateProgressForm");
+    ASSERT_NE(progress, nullptr);
+    EXPECT_TRUE(progress->isVisible());
+    auto* cancel = progress->findChild<QPushButton*>("CancelBtn");
+    ASSERT_NE(cancel, nullptr);
+    cancel->click();
+    EXPECT_FALSE(form->UpdateCheckBusy()) << "Cancel ends the check at once";
+    EXPECT_FALSE(progress->isVisible());
+    run(1500);  // the fetch's thread ends; its answer is dropped (a prompt here would fail the test)
+    Script.Verify();
+    EXPECT_LT(longestGap, 200) << "the event loop ran all through the check";
+    EXPECT_FALSE(fs::exists(DateFile()));
 }
 
 TEST_F(UpdateCommandsTest, ANewerVersionClosesTheWindowWithItsQuestionsThenStartsTheUpgrader) {
@@ -219,7 +301,7 @@ TEST_F(UpdateCommandsTest, ANewerVersionClosesTheWindowWithItsQuestionsThenStart
     Script.ExpectMessage(kCaption, kAvailable, MessageAnswer::Ok);
     Script.ExpectMessage("Data Not Saved", "Liner has not been saved. Save Data now?", MessageAnswer::Yes);
     Script.ExpectException("The disk is full.");
-    form->CheckforUpdateMenuItemClick();
+    CheckFromMenu(*form);
     Script.Verify();
     EXPECT_TRUE(Starts.empty());
     EXPECT_TRUE(form->isVisible());
@@ -228,7 +310,7 @@ TEST_F(UpdateCommandsTest, ANewerVersionClosesTheWindowWithItsQuestionsThenStart
     // start.
     Script.ExpectMessage(kCaption, kAvailable, MessageAnswer::Ok);
     Script.ExpectMessage("Data Not Saved", "Liner has not been saved. Save Data now?", MessageAnswer::No);
-    form->CheckforUpdateMenuItemClick();
+    CheckFromMenu(*form);
     Script.Verify();
     ASSERT_EQ(Starts.size(), 1u);
     EXPECT_EQ(Starts[0].Program, Folder() / "Upgrade.exe");
@@ -250,7 +332,7 @@ TEST_F(UpdateCommandsTest, TheUpgraderIsStartedInTheProgramFolderOrMissed) {
     form->StartProgram = nullptr;  // the program's own way
     form->show();
     Script.ExpectMessage(kCaption, kAvailable, MessageAnswer::Ok);
-    form->CheckforUpdateMenuItemClick();
+    CheckFromMenu(*form);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!fs::exists(Folder() / "started.txt") && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -263,7 +345,7 @@ TEST_F(UpdateCommandsTest, TheUpgraderIsStartedInTheProgramFolderOrMissed) {
     second->show();
     Script.ExpectMessage(kCaption, kAvailable, MessageAnswer::Ok);
     Script.ExpectMessage("Error", "Cannot find Upgrade.exe.", MessageAnswer::Ok);
-    second->CheckforUpdateMenuItemClick();
+    CheckFromMenu(*second);
     Script.Verify();
     EXPECT_FALSE(second->isVisible());
 }
@@ -274,7 +356,7 @@ TEST_F(UpdateCommandsTest, TheMenuReportsAFailedCheck) {
     form->UpdateSource = nullptr;  // anonymous FTP to the preferences' server
     Script.ExpectMessage(kCaption, "The check for updates failed: No update server is set.",
                          MessageAnswer::Ok);
-    form->CheckforUpdateMenuItemClick();
+    CheckFromMenu(*form);
     Script.Verify();
 
     form->Preferences.UpdateServer = "127.0.0.1:" + std::to_string(test::FreeLocalPort());
@@ -282,14 +364,14 @@ TEST_F(UpdateCommandsTest, TheMenuReportsAFailedCheck) {
                          "The check for updates failed: The update server cannot be reached (" +
                              QString::fromStdString(form->Preferences.UpdateServer) + ").",
                          MessageAnswer::Ok);
-    form->CheckforUpdateMenuItemClick();
+    CheckFromMenu(*form);
     Script.Verify();
 
     // The installed version.
     form->UpdateSource = [this] { return std::make_unique<FakeSource>(Server); };
     Script.ExpectMessage(kCaption, "You currently have the most current version of the program installed.",
                          MessageAnswer::Ok);
-    form->CheckforUpdateMenuItemClick();
+    CheckFromMenu(*form);
     Script.Verify();
     EXPECT_TRUE(Starts.empty());
     EXPECT_TRUE(form->isVisible());

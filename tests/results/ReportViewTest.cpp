@@ -8,6 +8,7 @@
 #include "tests/results/ReportTestModels.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TempDir.h"
+#include "platform/forms/ProgressForm.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractTextDocumentLayout>
@@ -17,7 +18,12 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QClipboard>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QTimer>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -27,6 +33,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -375,16 +383,22 @@ TEST_F(ReportViewTest, ALongReportShownIsLaidOutToItsEndWhileTheEventLoopRuns) {
     View.resize(800, 600);
     View.show();
     View.ShowReport(ManyRowsModel(3000));
-    QTextDocument& document = View.Document();
-    QAbstractTextDocumentLayout* layout = document.documentLayout();
+    QAbstractTextDocumentLayout* layout = View.Document().documentLayout();
     // The layout goes on in steps on its timer; a bounded number of turns of the event loop, not a
     // time, tells a layout that never ends from one that does.
     int turns = 0;
-    while (!QAbstractEventDispatcher::instance()->registeredTimers(layout).isEmpty() && turns < 100000) {
+    const auto busy = [&] {
+        // The whole report may still be written on its thread; then it is shown and laid out.
+        if (!View.ReportComplete()) return true;
+        layout = View.Document().documentLayout();
+        return !QAbstractEventDispatcher::instance()->registeredTimers(layout).isEmpty();
+    };
+    while (busy() && turns < 100000) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         ++turns;
     }
     EXPECT_TRUE(QAbstractEventDispatcher::instance()->registeredTimers(layout).isEmpty());
+    QTextDocument& document = View.Document();
     const QTextBlock last = document.lastBlock();
     ASSERT_NE(last.layout(), nullptr);
     EXPECT_GT(last.layout()->lineCount(), 0) << "the end of the report is laid out";
@@ -630,6 +644,247 @@ TEST_F(ReportViewTest, SavePickerIsOfferedAFileNamedAfterTheModelInAFolderThatEx
     }
 }
 
+// A Monte Carlo model of 1000 simulations with "List All Results": the raw results of a double liner,
+// 43 depths at 3 output times in each simulation's table.
+ModelDocument AllResultsModel() {
+    constexpr int kSimulations = 1000;
+    constexpr int kDepths = 43;
+    constexpr int kTimes = 3;
+    ModelDocument model = OneLayerModel();
+    model.MonteCarlo = true;
+    model.All = true;
+    model.NSim = kSimulations;
+    model.NVar = 1;
+    model.NRange = 10;
+    SMonteVar velocity;
+    velocity.Code = 1;
+    velocity.Distr = 1;
+    velocity.Minimum = 0.01;
+    velocity.Maximum = 0.03;
+    model.MonteVarList = {velocity};
+    SMonteResult& raw = model.MonteResultData;
+    for (int d = 0; d < kDepths; ++d) raw.Depth.push_back(0.25 * d);
+    for (int s = 0; s < kSimulations; ++s) {
+        raw.Time.emplace_back();
+        raw.Conc.emplace_back();
+        for (int t = 0; t < kTimes; ++t) {
+            raw.Time.back().push_back(100.0 * (t + 1));
+            std::vector<double> conc;
+            for (int d = 0; d < kDepths; ++d) conc.push_back(500.0 / (1 + s + d + t));
+            raw.Conc.back().push_back(std::move(conc));
+        }
+        raw.Value.push_back({0.01 + 0.00002 * s});
+    }
+    return model;
+}
+
+// Runs the event loop until `done` or the turns run out (a bounded number of turns, not a time, tells
+// work that never ends from work that does).
+// A Heartbeat must be alive: it wakes each turn.
+template <class Done>
+void RunUntil(Done done, int turns = 200000) {
+    for (int turn = 0; !done() && turn < turns; ++turn)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// The heartbeat of the event loop: the longest time between two of its turns while it lives.
+class Heartbeat {
+  public:
+    Heartbeat() {
+        Timer.setInterval(10);
+        QObject::connect(&Timer, &QTimer::timeout, [this] { Longest = std::max(Longest, Since.restart()); });
+        Since.start();
+        Timer.start();
+    }
+    qint64 LongestGap() const { return std::max(Longest, Since.elapsed()); }
+
+  private:
+    QTimer Timer;
+    QElapsedTimer Since;
+    qint64 Longest = 0;
+};
+
+// Paints of a widget, with the time of the first.
+class PaintWatch final : public QObject {
+  public:
+    explicit PaintWatch(QWidget& widget) { widget.installEventFilter(this); Clock.start(); }
+    qint64 FirstPaint = -1;  // milliseconds after the watch began
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && FirstPaint < 0) FirstPaint = Clock.elapsed();
+        return false;
+    }
+
+  private:
+    QElapsedTimer Clock;
+};
+
+// The benchmark's bound (BM_ReportMonteCarloDoubleLiner): the first page is on the screen within 1 s.
+constexpr qint64 kFirstPageBound = 1000;
+
+TEST_F(ReportViewTest, AllMonteCarloResultsShowTheirFirstPageAtOnceAndTheRestWhileTheWindowAnswers) {
+    const ModelDocument model = AllResultsModel();
+    View.resize(900, 700);
+    View.show();
+    QCoreApplication::processEvents();
+    PaintWatch paints(*View.TextView().viewport());
+    const Heartbeat heartbeat;
+    View.ShowReport(model);
+    RunUntil([&] { return paints.FirstPaint >= 0; });
+    EXPECT_GE(paints.FirstPaint, 0);
+    EXPECT_LE(paints.FirstPaint, kFirstPageBound) << "the first page is painted within the bound";
+    ASSERT_FALSE(View.ReportComplete()) << "a report this long is written whole on its thread";
+    // The first part: the start of the listing, read-only, not to be saved or printed half.
+    EXPECT_TRUE(View.TextView().toPlainText().contains(QStringLiteral("Simulation: 1")));
+    EXPECT_TRUE(View.TextView().isReadOnly());
+    EXPECT_FALSE(Action("SavePdfBtn").isEnabled());
+    EXPECT_FALSE(Action("PrintReportBtn").isEnabled());
+    EXPECT_FALSE(View.EditBar().isEnabled());
+
+    // The longest time the event loop stood still while the rest was written on its thread (the swap
+    // of the whole report for its first part, once, is the benchmark's to measure).
+    qint64 gapWhileWriting = 0;
+    RunUntil([&] {
+        if (View.ReportComplete()) return true;
+        gapWhileWriting = heartbeat.LongestGap();
+        return false;
+    });
+    ASSERT_TRUE(View.ReportComplete());
+    EXPECT_LT(gapWhileWriting, kFirstPageBound) << "the event loop ran while the whole report was written";
+    const QString text = View.TextView().toPlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("Simulation: 1000")));
+    EXPECT_EQ(text.count(QStringLiteral("Simulation: ")), 1000);
+    EXPECT_TRUE(text.contains(QString::fromStdString(std::string(ReportBuilder::kNoticeText))));
+    EXPECT_FALSE(View.TextView().isReadOnly());
+    EXPECT_TRUE(Action("SavePdfBtn").isEnabled());
+    EXPECT_TRUE(View.EditBar().isEnabled());
+
+    // Asked again while the whole report is written: the one being written is dropped, and the report
+    // shown is the last one asked for.
+    View.ShowReport(model);
+    ModelDocument other = OneLayerModel();
+    other.GeneralData.Title = "Asked for last";
+    View.ShowReport(other);
+    EXPECT_TRUE(View.ReportComplete());
+    RunUntil([] { return false; }, 50);  // nothing of the dropped one comes back
+    EXPECT_TRUE(View.TextView().toPlainText().contains(QStringLiteral("Asked for last")));
+    EXPECT_FALSE(View.TextView().toPlainText().contains(QStringLiteral("Simulation: ")));
+}
+
+// The progress window of a save, once it is up.
+ProgressForm* ShownProgress() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* form = qobject_cast<ProgressForm*>(widget);
+        if (form != nullptr && form->isVisible()) return form;
+    }
+    return nullptr;
+}
+
+TEST_F(ReportViewTest, ALongSaveShowsItsProgressAndCancelLeavesNoFile) {
+    View.show();
+    View.ShowReport(ManyRowsModel(5000));
+    RunUntil([&] { return View.ReportComplete(); });
+    const std::filesystem::path file = Folder / "report.pdf";
+    const std::filesystem::path kept = Folder / "kept.pdf";
+    std::ofstream(kept) << "the earlier report";
+
+    struct Case {
+        std::filesystem::path File;
+        std::string Before;  // empty: no file before
+    };
+    for (const Case& c : {Case{file, {}}, Case{kept, "the earlier report"}}) {
+        SCOPED_TRACE(c.File.string());
+        int steps = 0;
+        bool cancelled = false;
+        QTimer clicker;
+        clicker.setInterval(5);
+        QObject::connect(&clicker, &QTimer::timeout, [&] {
+            ProgressForm* progress = ShownProgress();
+            if (progress == nullptr || cancelled) return;
+            // Some steps of the layout, then Cancel as the user presses it.
+            if (++steps < 3) return;
+            progress->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
+            cancelled = true;
+        });
+        clicker.start();
+        Script.ExpectSaveFile(c.File);
+        Action("SavePdfBtn").trigger();  // a cancelled save says nothing: no message is expected
+        clicker.stop();
+        Script.Verify();
+        EXPECT_TRUE(cancelled) << "the progress window was up long enough to be cancelled";
+        if (c.Before.empty()) EXPECT_FALSE(std::filesystem::exists(c.File));
+        else EXPECT_EQ(FileText(c.File), c.Before);
+        EXPECT_EQ(ShownProgress(), nullptr) << "the progress window has gone";
+        for (const auto& entry : std::filesystem::directory_iterator(Folder.Path()))
+            EXPECT_EQ(entry.path().extension() != ".pdf" && entry.path() != kept, false) << entry.path();
+    }
+    // Not cancelled: the whole report, with a progress window on the way.
+    bool shown = false;
+    QTimer watcher;
+    watcher.setInterval(5);
+    QObject::connect(&watcher, &QTimer::timeout, [&] { shown = shown || ShownProgress() != nullptr; });
+    watcher.start();
+    Script.ExpectSaveFile(file);
+    Action("SavePdfBtn").trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(FileText(file).substr(0, 5), "%PDF-");
+}
+
+// The page's width and height in whole points, as the PDF's first page gives them ("612 x 792").
+std::string MediaBox(const std::filesystem::path& pdf) {
+    const std::string text = FileText(pdf);
+    const std::size_t at = text.find("/MediaBox [");
+    if (at == std::string::npos) return {};
+    std::istringstream box(text.substr(at + 11));
+    double left = 0, bottom = 0, right = 0, top = 0;
+    box >> left >> bottom >> right >> top;
+    return std::to_string(std::lround(right - left)) + " x " + std::to_string(std::lround(top - bottom));
+}
+
+TEST_F(ReportViewTest, PrinterSetupGivesThePdfItsPageAndPrintProposesTheModelTitle) {
+    const std::filesystem::path portrait = Folder / "portrait.pdf";
+    Script.ExpectSaveFile(portrait);
+    Action("SavePdfBtn").trigger();
+    EXPECT_EQ(MediaBox(portrait), "612 x 792") << "Letter, portrait";
+
+    Script.ExpectPrintSetup(true, [](QPrinter& printer) {
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageOrientation(QPageLayout::Landscape);
+    });
+    Action("PrinterSetupBtn").trigger();
+    const std::filesystem::path landscape = Folder / "landscape.pdf";
+    Script.ExpectSaveFile(landscape);
+    Action("SavePdfBtn").trigger();
+    EXPECT_EQ(MediaBox(landscape), "842 x 595") << "A4, landscape";
+
+    // Print offers the model's title, made a safe file name, in the documents folder; a file the user
+    // chose instead is kept for the next print.
+    if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "a printer is installed";
+    ModelDocument model = OneLayerModel();
+    model.GeneralData.Title = "Cell 4/5: east";
+    const std::filesystem::path documents = Folder / "Documents";
+    std::filesystem::create_directories(documents);
+    setenv("XDG_DOCUMENTS_DIR", documents.c_str(), 1);
+    View.ShowReport(model);
+    QString offered;
+    QString job;
+    const std::filesystem::path chosen = Folder / "chosen.pdf";
+    Script.ExpectPrint(true, [&](QPrinter& printer) {
+        offered = printer.outputFileName();
+        job = printer.docName();
+        printer.setOutputFileName(QString::fromStdString(chosen.string()));
+    });
+    Action("PrintReportBtn").trigger();
+    unsetenv("XDG_DOCUMENTS_DIR");
+    EXPECT_EQ(offered, QString::fromStdString((documents / "Cell 4_5_ east.pdf").string()));
+    EXPECT_EQ(job, QStringLiteral("Cell 4/5: east"));
+    EXPECT_EQ(MediaBox(chosen), "842 x 595") << "printed to a file on the page set up";
+    Script.ExpectPrint(false, [&](QPrinter& printer) { offered = printer.outputFileName(); });
+    Action("PrintReportBtn").trigger();
+    EXPECT_EQ(offered, QString::fromStdString(chosen.string()));
+}
+
 // Reports as PDF, kept in the build tree (tests/results/artefacts) to be looked at.
 TEST(ReportPdfTest, ReportsAsPdfArtefacts) {
     struct Case {
@@ -646,7 +901,7 @@ TEST(ReportPdfTest, ReportsAsPdfArtefacts) {
             ListOutput(c.Model, writer);
         }
         const std::filesystem::path file = ArtefactFolder() / c.File;
-        ASSERT_TRUE(ReportView::WriteReport(document, file, ReportFileFormat::Pdf)) << file;
+        ASSERT_EQ(ReportView::WriteReport(document, file, ReportFileFormat::Pdf), ReportView::WriteResult::Written) << file;
         const std::string pdf = FileText(file);
         EXPECT_EQ(pdf.substr(0, 5), "%PDF-") << file;
         EXPECT_GT(pdf.size(), 5000u) << file;
