@@ -14,12 +14,11 @@ namespace {
 // piece's ends and middle. Within a sublayer the points start no farther apart than half the shortest
 // period's diffusion length sqrt(E Δt) (and than 1 / (4 |a|), for a steep advective profile), in a
 // power of two of pieces; below an infinitely deep base the first piece is as long as those of the last
-// sublayer, each further one 30 % longer, down to the depth that the contaminant can have reached (the
+// sublayer, every second one twice as long as the one before, down to the depth that the contaminant can have reached (the
 // advective front and eight diffusion lengths of the time since the start). Each hand-over checks its
 // pieces and halves those of a segment whose check fails (RefineHandOver), up to MaxCarriedSteps steps
 // in a sublayer and kMaxBasePoints points below the base.
 constexpr double kPointFraction = 0.5;
-constexpr double kBaseGrowth = 1.3;
 constexpr std::size_t kMaxBasePoints = 6401;
 // The most matrix-block values the points of the fractured sublayers hold (points × modes in all), as
 // the matrix tables are bounded; beyond it the sublayers take one piece, and then none (the exponential
@@ -113,13 +112,25 @@ void ParticularSums(const std::vector<Value>& f, const std::vector<double>* dept
     const auto at = [&](std::size_t k) {
         return depth ? static_cast<long double>((*depth)[k]) : static_cast<long double>(k) * delta;
     };
+    // Pieces of given points come in few lengths: their weights are formed once per length (to 1e-12).
+    std::vector<std::pair<long double, Engine::PieceWeights>> formed;
+    const auto weightsFor = [&](long double L) {
+        for (const auto& [length, weights] : formed) {
+            if (std::abs(length - L) <= 1e-12L * L) {
+                w = weights;
+                return;
+            }
+        }
+        SetWeights(w, a, Q, L, both, all);
+        formed.emplace_back(L, w);
+    };
     // e^(−a z) at the pieces' tops, by steps of e^(a L) from e^(−a z_K).
     long double scale = std::exp(-a * at(K));
     down.assign(K + 1, ExtComplex());
     for (std::size_t p = P; p-- > 0;) {
         const std::size_t i = 2 * p;
         const long double L = at(i + 2) - at(i);
-        if (depth) SetWeights(w, a, Q, L, both, all);
+        if (depth) weightsFor(L);
         scale *= w.growHalf * w.growHalf;
         if (all) {
             down[i + 1] = scale / w.growHalf * (0.5L * L) * Weighted(w.downHalf, f[i], f[i + 1], f[i + 2]) +
@@ -133,7 +144,7 @@ void ParticularSums(const std::vector<Value>& f, const std::vector<double>* dept
     for (std::size_t p = 0; p < P; ++p) {
         const std::size_t i = 2 * p;
         const long double L = at(i + 2) - at(i);
-        if (depth) SetWeights(w, a, Q, L, true, all);
+        if (depth) weightsFor(L);
         scale /= w.growHalf * w.growHalf;
         if (all) {
             (*up)[i + 1] = scale * w.growHalf * (0.5L * L) * Weighted(w.upHalf, f[i + 2], f[i + 1], f[i]) +
@@ -302,13 +313,17 @@ void Engine::PrepareCarriedPoints(int period) {
         // The first piece as long as those of the last sublayer, each further one 30 % longer.
         if (BaseCarriedDepth.empty()) BaseCarriedDepth.assign(1, 0.0);
         std::vector<double>& d = BaseCarriedDepth;
-        double piece = d.size() >= 3 ? kBaseGrowth * (d[d.size() - 1] - d[d.size() - 3])
-                                     : 2.0 * SublayerThickness[last] / CarriedSteps[last];
+        // The pieces double in length every second piece, so that they come in few lengths (powers of
+        // two of the first, halved or not by the refinement) and share their weights.
+        const auto lengthAt = [&](std::size_t end) { return d[end] - d[end - 2]; };
         while (d.back() < reach && 2 * d.size() + 3 <= kMaxBasePoints) {
+            const std::size_t n = d.size() - 1;
+            double piece = 2.0 * SublayerThickness[last] / CarriedSteps[last];
+            if (n >= 2) piece = lengthAt(n);
+            if (n >= 4 && std::abs(lengthAt(n - 2) - piece) <= 1e-9 * piece) piece *= 2.0;
             const double top = d.back();
             d.push_back(top + 0.5 * piece);
             d.push_back(top + piece);
-            piece *= kBaseGrowth;
         }
         const std::vector<double> fine = RefinedPoints(d);
         if (BaseProfileCarried) {
