@@ -24,6 +24,14 @@ namespace {
 using closed::kPi;
 using closed::Real;
 
+// Under AddressSanitizer (a Debug build, many times slower) the longest runs of many periods are left
+// out, so that the engine tests stay within the time that their run is given.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 void ExpectClose(double actual, Real exact, double scale, double relative, const std::string& what) {
     const double tolerance = relative * std::abs(static_cast<double>(exact)) + 1e-9 * scale;
     EXPECT_NEAR(actual, static_cast<double>(exact), tolerance)
@@ -477,6 +485,7 @@ class ShortPeriods : public ::testing::TestWithParam<ShortPeriodsCase> {};
 
 TEST_P(ShortPeriods, EqualOneLongPeriod) {
     const ShortPeriodsCase& c = GetParam();
+    if (kSanitized && c.Bottom == 4) GTEST_SKIP() << "left out under AddressSanitizer";
     ModelDocument base = ColumnModel({{1.0, c.Sublayers, 0.3, 0.02, 1900, 0.0}}, 0.01);
     TopConstant(base, 1000.0);
     if (c.Bottom == 2) {
@@ -514,6 +523,7 @@ void PrintTo(const FracturedShortPeriodsCase& c, std::ostream* os) {
 class FracturedShortPeriods : public ::testing::TestWithParam<FracturedShortPeriodsCase> {};
 
 TEST_P(FracturedShortPeriods, EqualOneLongPeriod) {
+    if (kSanitized) GTEST_SKIP() << "left out under AddressSanitizer";
     const ModelDocument base = GetParam().Build();
     ExpectShortPeriodsEqualOneLong(base, 1e-4, true);
 }
@@ -967,6 +977,8 @@ class HandOver : public ::testing::TestWithParam<HandOverCase> {};
 
 TEST_P(HandOver, LeavesAnUnchangedColumnAsWithoutPeriods) {
     const HandOverCase& c = GetParam();
+    if (kSanitized && (c.Periods > 2 || c.FractureSets == 3))
+        GTEST_SKIP() << "left out under AddressSanitizer";
     ModelDocument plain = HandOverModel(c);
     std::vector<double> times;
     for (int k = 1; k <= c.Periods; ++k) times.push_back(c.End * k / c.Periods);
