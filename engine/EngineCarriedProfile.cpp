@@ -14,7 +14,7 @@ namespace {
 // piece's ends and middle. Within a sublayer the points start no farther apart than half the shortest
 // period's diffusion length sqrt(E Δt) (and than 1 / (4 |a|), for a steep advective profile), in a
 // power of two of pieces; below an infinitely deep base the first piece is as long as those of the last
-// sublayer, every second one twice as long as the one before, down to the depth that the contaminant can have reached (the
+// sublayer, every third one twice as long as the one before, down to the depth that the contaminant can have reached (the
 // advective front and eight diffusion lengths of the time since the start). Each hand-over checks its
 // pieces and halves those of a segment whose check fails (RefineHandOver), up to MaxCarriedSteps steps
 // in a sublayer and kMaxBasePoints points below the base.
@@ -313,14 +313,17 @@ void Engine::PrepareCarriedPoints(int period) {
         // The first piece as long as those of the last sublayer, each further one 30 % longer.
         if (BaseCarriedDepth.empty()) BaseCarriedDepth.assign(1, 0.0);
         std::vector<double>& d = BaseCarriedDepth;
-        // The pieces double in length every second piece, so that they come in few lengths (powers of
+        // The pieces double in length every third piece, so that they come in few lengths (powers of
         // two of the first, halved or not by the refinement) and share their weights.
         const auto lengthAt = [&](std::size_t end) { return d[end] - d[end - 2]; };
         while (d.back() < reach && 2 * d.size() + 3 <= kMaxBasePoints) {
             const std::size_t n = d.size() - 1;
             double piece = 2.0 * SublayerThickness[last] / CarriedSteps[last];
             if (n >= 2) piece = lengthAt(n);
-            if (n >= 4 && std::abs(lengthAt(n - 2) - piece) <= 1e-9 * piece) piece *= 2.0;
+            if (n >= 6 && std::abs(lengthAt(n - 2) - piece) <= 1e-9 * piece &&
+                std::abs(lengthAt(n - 4) - piece) <= 1e-9 * piece) {
+                piece *= 2.0;
+            }
             const double top = d.back();
             d.push_back(top + 0.5 * piece);
             d.push_back(top + piece);
