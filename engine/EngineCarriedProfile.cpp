@@ -105,7 +105,7 @@ ExtComplex Weighted(const ExtComplex w[3], const ExtComplex& f0, const ExtComple
 template <class Value>
 void ParticularSums(const std::vector<Value>& f, const std::vector<double>* depth, long double delta,
                     long double a, const ExtComplex& Q, Engine::PieceWeights& w,
-                    std::vector<ExtComplex>& down, std::vector<ExtComplex>* up, bool all) {
+                    std::vector<ExtComplex>& down, std::vector<ExtComplex>* up, bool all, bool ends = false) {
     const std::size_t K = f.size() - 1;
     const std::size_t P = K / 2;
     const bool both = up != nullptr;
@@ -126,6 +126,30 @@ void ParticularSums(const std::vector<Value>& f, const std::vector<double>* dept
     };
     // e^(−a z) at the pieces' tops, by steps of e^(a L) from e^(−a z_K).
     long double scale = std::exp(-a * at(K));
+    if (ends) {
+        // Only down[0] and up[K], into down[0] and the one element of up: the sums run in scalars.
+        ExtComplex d;
+        for (std::size_t p = P; p-- > 0;) {
+            const std::size_t i = 2 * p;
+            const long double L = at(i + 2) - at(i);
+            if (depth) weightsFor(L);
+            scale *= w.growHalf * w.growHalf;
+            d = scale * L * Weighted(w.downFull, f[i], f[i + 1], f[i + 2]) + w.decay * d;
+        }
+        down.assign(1, d);
+        if (!both) return;
+        ExtComplex u;
+        scale = 1.0L;
+        for (std::size_t p = 0; p < P; ++p) {
+            const std::size_t i = 2 * p;
+            const long double L = at(i + 2) - at(i);
+            if (depth) weightsFor(L);
+            scale /= w.growHalf * w.growHalf;
+            u = scale * L * Weighted(w.upFull, f[i + 2], f[i + 1], f[i]) + w.decay * u;
+        }
+        up->assign(1, u);
+        return;
+    }
     down.assign(K + 1, ExtComplex());
     for (std::size_t p = P; p-- > 0;) {
         const std::size_t i = 2 * p;
@@ -621,10 +645,10 @@ void Engine::CarriedProfileTerms(int j, int halfSpace) {
         if (fractured) {
             FractureCarriedStorage(j, BaseProfileConc, BaseMatrixConc, CarriedStorage);
             ParticularSums(CarriedStorage, &BaseProfileDepth, 0.0L, a, RootHalfGap, w, CarriedDown, nullptr,
-                           false);
+                           false, true);
         } else {
             ParticularSums(BaseProfileConc, &BaseProfileDepth, 0.0L, a, RootHalfGap, w, CarriedDown, nullptr,
-                           false);
+                           false, true);
         }
         const ExtComplex top = CarriedDown[0] / twoQE / InterfaceScale[NInterfaces];
         BlockRhsTop = (HalfSpaceCoeff - RootMinus * SublayerND) * top * phase;
@@ -642,9 +666,10 @@ void Engine::CarriedProfileTerms(int j, int halfSpace) {
         FractureCarriedStorage(
             j, f, j < static_cast<int>(CarriedMatrix.size()) ? CarriedMatrix[j] : NoValues(), CarriedStorage);
         ParticularSums(CarriedStorage, nullptr, delta, a, RootHalfGap, CarriedWeights, CarriedDown,
-                       &CarriedUp, false);
+                       &CarriedUp, false, true);
     } else {
-        ParticularSums(f, nullptr, delta, a, RootHalfGap, CarriedWeights, CarriedDown, &CarriedUp, false);
+        ParticularSums(f, nullptr, delta, a, RootHalfGap, CarriedWeights, CarriedDown, &CarriedUp, false,
+                       true);
     }
     // c_p(0) / S_j and c_p(h) / S_(j+1) = e^(−a h) c_p(h) / S_j.
     const ExtComplex top = CarriedDown[0] / twoQE / InterfaceScale[j];
