@@ -217,6 +217,68 @@ void BM_FracturedPeriods(benchmark::State& state) {
 }
 BENCHMARK(BM_FracturedPeriods)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
+// (f) 500 periods of 0.1 yr (one period of 50 yr divided into its increments) under a constant top of
+// 1 mg/L and a Darcy velocity of 0.01 m/a, every period handing the profile over to the next: the
+// coarse-fracture model (1 m of fractured clay, matrix porosity 0.3, Dm 0.02 m2/a, one set at 0.5 m
+// spacing, openings of 0.5 mm, fracture dispersion 0.5 m2/a, 10 series terms, in 10 sublayers over a
+// base held at 0), and a porous column of 5 layers of 1 m in 4 sublayers each over an infinitely deep
+// base.
+void SetFiveHundredPeriods(ModelDocument& doc) {
+    doc.VariableProperties = true;
+    SVariable& v = doc.VariableData;
+    v.Regular = 0;
+    v.NGroups = 1;
+    SVariableGroup period = v.Groups.at(0);
+    period.EndTime = 50.0;
+    period.uEndTime = "yr";
+    period.Increments = 500;
+    period.Conc = 1.0;
+    period.Velocity = 0.01;
+    period.uVelocity = "m/a";
+    v.Groups.assign(1, period);
+    doc.uTime = "yr";
+}
+
+void BM_CoarseFracturePeriods(benchmark::State& state) {
+    ModelDocument doc = DefaultModel();
+    SLayer& layer = doc.LayerList.at(0);
+    layer.Thickness = 1.0;
+    layer.NSubLayer = 10;
+    layer.Porosity = 0.3;
+    layer.HydroDispCoef = 0.02;
+    layer.FractureType = 1;
+    SFractures& f = layer.Fractures;
+    f.Spacing1 = 0.5;
+    f.Thickness1 = 5e-4;
+    f.Number1 = 10;
+    f.Dispersion = 0.5;
+    f.Distribution = 0.0;
+    f.uSpacing = f.uThickness = "m";
+    f.uDispersion = "m2/a";
+    f.uDistribution = "m3/kg";
+    doc.GeneralData.nLayers = 1;
+    doc.GeneralData.Velocity = 0.01;
+    doc.GeneralData.uVelocity = "m/a";
+    doc.MaxThickness = 5.0;
+    doc.BoundaryData.Bottom = 2;
+    doc.BoundaryData.Bottom2.Conc = 0.0;
+    SetFiveHundredPeriods(doc);
+    RunBenchmark(state, doc);
+}
+BENCHMARK(BM_CoarseFracturePeriods)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_PorousPeriods(benchmark::State& state) {
+    ModelDocument doc = FiveLayerModel();
+    for (SLayer& l : doc.LayerList) {
+        l.Thickness = 1.0;
+        l.NSubLayer = 4;
+    }
+    doc.BoundaryData.Bottom = 4;
+    SetFiveHundredPeriods(doc);
+    RunBenchmark(state, doc);
+}
+BENCHMARK(BM_PorousPeriods)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // The floor: one complex square root and two complex exponentials of complex long double.
 void BM_Floor(benchmark::State& state) {
     std::complex<long double> z(0.35L, 1.4L);

@@ -166,6 +166,9 @@ class Engine {
     // False: every output time is inverted once with the parameters in force, unchecked (a benchmark
     // measures what the check costs).
     bool CheckInversion = true;
+    // The most steps the hand-over of one sublayer may be refined to (an even number; a test lowers it
+    // to see a hand-over that the refinement cannot certify marked).
+    int MaxCarriedSteps = 16384;
     // False: the check solves the points it adds in extended precision, as the values' own, also where
     // double precision serves (a test compares the two).
     bool DoubleCheck = true;
@@ -404,6 +407,18 @@ class Engine {
     std::vector<long double> CarriedSum;
     // The pieces, the points below the base and the slots for the hand-over at the end of period p.
     void PrepareCarriedPoints(int period);
+    // The hand-over inverts every segment (a sublayer, or the reach below the base) at twice its
+    // carried steps: the points between the carried ones, and the mass by Simpson's rule over both,
+    // check the parabolas that are carried. A segment that disagrees has its steps doubled (true: the
+    // hand-over is to be inverted again); one that cannot be refined further leaves HandOverFailed.
+    bool RefineHandOver();
+    bool HandOverFailed = false;
+    // Set once a hand-over could not be certified: every later output time of the simulation is marked
+    // not converged.
+    bool HandOverUncertified = false;
+    // The points below the base that the next hand-over carries (pairs of steps, longer with depth); the
+    // profile in force lies at BaseProfileDepth.
+    std::vector<double> BaseCarriedDepth;
     // The particular solution of the carried profile: scratch sums at its points, and the weights of a
     // sublayer's pieces (those of sublayer CarriedWeightsSublayer, which the next one shares when it has
     // the same inputs).

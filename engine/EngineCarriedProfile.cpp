@@ -11,16 +11,15 @@ namespace quellix {
 namespace {
 
 // The carried profile is cut into pieces, on each of which it is the parabola through the values at the
-// piece's ends and middle. Within a sublayer the points lie no farther apart than half the shortest
-// period's diffusion length sqrt(E Δt) (and than 1 / (4 |a|), for a steep advective profile), in at
-// most 16 pieces; below an infinitely deep base the first piece is as long as those of the last
-// sublayer, each further one 30 % longer, down to the depth that the contaminant can have reached (the
-// advective front and eight diffusion lengths of the time since the start), in at most 200 pieces.
-// (Repeated over 500 hand-overs these keep a column within 1e-4 of the source of its single period.)
+// piece's ends and middle. Within a sublayer the points start no farther apart than half the shortest
+// period's diffusion length sqrt(E Δt) (and than 1 / (4 |a|), for a steep advective profile), in a
+// power of two of pieces; below an infinitely deep base the first piece is as long as those of the last
+// sublayer, every third one twice as long as the one before, down to the depth that the contaminant can have reached (the
+// advective front and eight diffusion lengths of the time since the start). Each hand-over checks its
+// pieces and halves those of a segment whose check fails (RefineHandOver), up to MaxCarriedSteps steps
+// in a sublayer and kMaxBasePoints points below the base.
 constexpr double kPointFraction = 0.5;
-constexpr int kMaxPieces = 16;
-constexpr double kBaseGrowth = 1.3;
-constexpr std::size_t kMaxBasePieces = 200;
+constexpr std::size_t kMaxBasePoints = 6401;
 // The most matrix-block values the points of the fractured sublayers hold (points × modes in all), as
 // the matrix tables are bounded; beyond it the sublayers take one piece, and then none (the exponential
 // profile and the matrix modes at their ends).
@@ -106,20 +105,56 @@ ExtComplex Weighted(const ExtComplex w[3], const ExtComplex& f0, const ExtComple
 template <class Value>
 void ParticularSums(const std::vector<Value>& f, const std::vector<double>* depth, long double delta,
                     long double a, const ExtComplex& Q, Engine::PieceWeights& w,
-                    std::vector<ExtComplex>& down, std::vector<ExtComplex>* up, bool all) {
+                    std::vector<ExtComplex>& down, std::vector<ExtComplex>* up, bool all, bool ends = false) {
     const std::size_t K = f.size() - 1;
     const std::size_t P = K / 2;
     const bool both = up != nullptr;
     const auto at = [&](std::size_t k) {
         return depth ? static_cast<long double>((*depth)[k]) : static_cast<long double>(k) * delta;
     };
+    // Pieces of given points come in few lengths: their weights are formed once per length (to 1e-12).
+    std::vector<std::pair<long double, Engine::PieceWeights>> formed;
+    const auto weightsFor = [&](long double L) {
+        for (const auto& [length, weights] : formed) {
+            if (std::abs(length - L) <= 1e-12L * L) {
+                w = weights;
+                return;
+            }
+        }
+        SetWeights(w, a, Q, L, both, all);
+        formed.emplace_back(L, w);
+    };
     // e^(−a z) at the pieces' tops, by steps of e^(a L) from e^(−a z_K).
     long double scale = std::exp(-a * at(K));
+    if (ends) {
+        // Only down[0] and up[K], into down[0] and the one element of up: the sums run in scalars.
+        ExtComplex d;
+        for (std::size_t p = P; p-- > 0;) {
+            const std::size_t i = 2 * p;
+            const long double L = at(i + 2) - at(i);
+            if (depth) weightsFor(L);
+            scale *= w.growHalf * w.growHalf;
+            d = scale * L * Weighted(w.downFull, f[i], f[i + 1], f[i + 2]) + w.decay * d;
+        }
+        down.assign(1, d);
+        if (!both) return;
+        ExtComplex u;
+        scale = 1.0L;
+        for (std::size_t p = 0; p < P; ++p) {
+            const std::size_t i = 2 * p;
+            const long double L = at(i + 2) - at(i);
+            if (depth) weightsFor(L);
+            scale /= w.growHalf * w.growHalf;
+            u = scale * L * Weighted(w.upFull, f[i + 2], f[i + 1], f[i]) + w.decay * u;
+        }
+        up->assign(1, u);
+        return;
+    }
     down.assign(K + 1, ExtComplex());
     for (std::size_t p = P; p-- > 0;) {
         const std::size_t i = 2 * p;
         const long double L = at(i + 2) - at(i);
-        if (depth) SetWeights(w, a, Q, L, both, all);
+        if (depth) weightsFor(L);
         scale *= w.growHalf * w.growHalf;
         if (all) {
             down[i + 1] = scale / w.growHalf * (0.5L * L) * Weighted(w.downHalf, f[i], f[i + 1], f[i + 2]) +
@@ -133,7 +168,7 @@ void ParticularSums(const std::vector<Value>& f, const std::vector<double>* dept
     for (std::size_t p = 0; p < P; ++p) {
         const std::size_t i = 2 * p;
         const long double L = at(i + 2) - at(i);
-        if (depth) SetWeights(w, a, Q, L, true, all);
+        if (depth) weightsFor(L);
         scale /= w.growHalf * w.growHalf;
         if (all) {
             (*up)[i + 1] = scale * w.growHalf * (0.5L * L) * Weighted(w.upHalf, f[i + 2], f[i + 1], f[i]) +
@@ -164,6 +199,51 @@ ExtComplex OneMinusExp(const ExtComplex& z) {
     return {-std::expm1(-z.real()) + 2.0L * e * half * half, e * std::sin(z.imag())};
 }
 
+// k h / K for k = 0 … K.
+std::vector<double> UniformPoints(double h, std::size_t K) {
+    std::vector<double> z(K + 1);
+    for (std::size_t k = 0; k <= K; ++k) z[k] = h * static_cast<double>(k) / static_cast<double>(K);
+    z[K] = h;
+    return z;
+}
+
+// The points z and the middle of every step between them.
+std::vector<double> RefinedPoints(const std::vector<double>& z) {
+    std::vector<double> r;
+    if (z.empty()) return r;
+    r.reserve(2 * z.size() - 1);
+    r.push_back(z[0]);
+    for (std::size_t k = 1; k < z.size(); ++k) {
+        r.push_back(0.5 * (z[k - 1] + z[k]));
+        r.push_back(z[k]);
+    }
+    return r;
+}
+
+// The values at the points `to` of the parabolas through `values` at the points `from` (pieces of two
+// steps, `stride` values to a point), 0 beyond the last point of `from`. Where the points of `to`
+// refine the pieces of `from`, the parabolas are the same.
+std::vector<double> Resampled(const std::vector<double>& from, const std::vector<double>& values,
+                              std::size_t stride, const std::vector<double>& to) {
+    std::vector<double> out(to.size() * stride, 0.0);
+    const std::size_t K = from.size() - 1;
+    std::size_t p = 0;  // the piece from from[p] to from[p + 2]
+    for (std::size_t k = 0; k < to.size(); ++k) {
+        const double x = to[k];
+        if (K < 2 || x > from[K] * (1.0 + 1e-14)) continue;
+        while (p + 2 < K && x > from[p + 2]) p += 2;
+        const double z0 = from[p], z1 = from[p + 1], z2 = from[p + 2];
+        const double w0 = (x - z1) * (x - z2) / ((z0 - z1) * (z0 - z2));
+        const double w1 = (x - z0) * (x - z2) / ((z1 - z0) * (z1 - z2));
+        const double w2 = (x - z0) * (x - z1) / ((z2 - z0) * (z2 - z1));
+        for (std::size_t s = 0; s < stride; ++s) {
+            out[k * stride + s] = w0 * values[p * stride + s] + w1 * values[(p + 1) * stride + s] +
+                                  w2 * values[(p + 2) * stride + s];
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 // The diffusivity that spaces the points of sublayer j: E of an ordinary one; of a fractured one φ Df
@@ -184,6 +264,7 @@ void Engine::PrepareCarriedPoints(int period) {
             shortest = std::min(shortest, PeriodEndTime[q] - start);
             start = PeriodEndTime[q];
         }
+        const int most = std::max(2, MaxCarriedSteps / 2 * 2);
         CarriedSteps.assign(static_cast<std::size_t>(NSublayers) + 1, 0);
         CarriedSlabModes.assign(static_cast<std::size_t>(NSublayers) + 1, 0);
         long long matrixValues = 0;
@@ -206,25 +287,45 @@ void Engine::PrepareCarriedPoints(int period) {
             const double a = std::abs(AdvectionTerm[j]);
             if (a > 0.0) length = std::min(length, 0.5 / a);
             const double pieces = std::ceil(SublayerThickness[j] / (2.0 * kPointFraction * length));
-            // Two steps of the points to each piece.
-            CarriedSteps[j] =
-                2 * (pieces >= 1.0 ? static_cast<int>(std::min<double>(pieces, kMaxPieces)) : kMaxPieces);
-            if (EffectiveDispersion[j] <= 0.0) matrixValues += (CarriedSteps[j] + 1) * CarriedModes(j);
+            // Two steps to each piece, in a power of two of pieces so that a refinement halves every one
+            // (and the profile of the pieces before is the same on the refined ones).
+            int steps = 2;
+            while (steps < most && steps < 2.0 * pieces) steps *= 2;
+            CarriedSteps[j] = std::min(steps, most);
+            if (EffectiveDispersion[j] <= 0.0) matrixValues += (2 * CarriedSteps[j] + 1) * CarriedModes(j);
         }
         for (int fewer = 0; fewer < 2 && matrixValues > kMaxMatrixPointValues; ++fewer) {
             matrixValues = 0;
             for (int j = 1; j <= NSublayers; ++j) {
                 if (EffectiveDispersion[j] > 0.0 || CarriedSteps[j] == 0) continue;
                 CarriedSteps[j] = fewer == 0 ? 2 : 0;
-                matrixValues += CarriedSteps[j] > 0 ? (CarriedSteps[j] + 1) * CarriedModes(j) : 0;
+                matrixValues += CarriedSteps[j] > 0 ? (2 * CarriedSteps[j] + 1) * CarriedModes(j) : 0;
             }
         }
+        BaseCarriedDepth.clear();
     }
+    // A fractured sublayer that the matrix tables leave without points hands over its ends alone,
+    // which nothing checks.
+    for (int j = 1; j <= NSublayers; ++j) {
+        if (CarriedSteps[j] == 0) HandOverFailed = true;
+    }
+    // The hand-over inverts twice the carried steps; the profile in force goes onto those points (the
+    // same parabolas, as every piece of it holds whole pieces of the refined points).
     CarriedOffset.assign(static_cast<std::size_t>(NSublayers) + 2, 0);
     int slots = 0;
     for (int j = 1; j <= NSublayers; ++j) {
         CarriedOffset[j] = slots;
-        slots += std::max(CarriedSteps[j] - 1, 0);
+        const int fine = 2 * CarriedSteps[j];
+        slots += std::max(fine - 1, 0);
+        if (fine == 0 || j >= static_cast<int>(CarriedProfile.size()) || CarriedProfile[j].empty()) continue;
+        std::vector<double>& f = CarriedProfile[j];
+        if (static_cast<int>(f.size()) == fine + 1) continue;
+        const std::vector<double> from = UniformPoints(SublayerThickness[j], f.size() - 1);
+        const std::vector<double> to = UniformPoints(SublayerThickness[j], static_cast<std::size_t>(fine));
+        if (j < static_cast<int>(CarriedMatrix.size()) && !CarriedMatrix[j].empty()) {
+            CarriedMatrix[j] = Resampled(from, CarriedMatrix[j], CarriedMatrix[j].size() / f.size(), to);
+        }
+        f = Resampled(from, f, 1, to);
     }
     CarriedOffset[NSublayers + 1] = slots;
     const int last = NSublayers;
@@ -233,20 +334,37 @@ void Engine::PrepareCarriedPoints(int period) {
         const double E = CarriedDiffusivity(last, true);
         const double T = std::max(PeriodEndTime[period] - ProfileStartTime, 0.0);
         const double reach = std::max(2.0 * AdvectionTerm[last] * E, 0.0) * T + 8.0 * std::sqrt(E * T);
-        if (BaseProfileDepth.empty()) {
-            BaseProfileDepth.assign(1, 0.0);
+        // The first piece as long as those of the last sublayer, each further one 30 % longer.
+        if (BaseCarriedDepth.empty()) BaseCarriedDepth.assign(1, 0.0);
+        std::vector<double>& d = BaseCarriedDepth;
+        // The pieces double in length every third piece, so that they come in few lengths (powers of
+        // two of the first, halved or not by the refinement) and share their weights.
+        const auto lengthAt = [&](std::size_t end) { return d[end] - d[end - 2]; };
+        while (d.back() < reach && 2 * d.size() + 3 <= kMaxBasePoints) {
+            const std::size_t n = d.size() - 1;
+            double piece = 2.0 * SublayerThickness[last] / CarriedSteps[last];
+            if (n >= 2) piece = lengthAt(n);
+            if (n >= 6 && std::abs(lengthAt(n - 2) - piece) <= 1e-9 * piece &&
+                std::abs(lengthAt(n - 4) - piece) <= 1e-9 * piece) {
+                piece *= 2.0;
+            }
+            const double top = d.back();
+            d.push_back(top + 0.5 * piece);
+            d.push_back(top + piece);
+        }
+        const std::vector<double> fine = RefinedPoints(d);
+        if (BaseProfileCarried) {
+            // The profile carried so far is 0 below its last point, and so are the blocks' deviations.
+            if (!BaseMatrixConc.empty()) {
+                BaseMatrixConc = Resampled(BaseProfileDepth, BaseMatrixConc,
+                                           BaseMatrixConc.size() / BaseProfileConc.size(), fine);
+            }
+            BaseProfileConc = Resampled(BaseProfileDepth, BaseProfileConc, 1, fine);
+        } else {
+            BaseProfileConc.assign(fine.size(), 0.0);
             BaseMatrixConc.clear();
         }
-        double piece = 2.0 * SublayerThickness[last] / CarriedSteps[last] *
-                       std::pow(kBaseGrowth, static_cast<double>(BaseProfileDepth.size() - 1) / 2.0);
-        while (BaseProfileDepth.back() < reach && BaseProfileDepth.size() <= 2 * kMaxBasePieces) {
-            const double top = BaseProfileDepth.back();
-            BaseProfileDepth.push_back(top + 0.5 * piece);
-            BaseProfileDepth.push_back(top + piece);
-            piece *= kBaseGrowth;
-        }
-        // The profile carried so far is 0 below its last point, and so are the blocks' deviations.
-        BaseProfileConc.resize(BaseProfileDepth.size(), 0.0);
+        BaseProfileDepth = fine;
         slots += static_cast<int>(BaseProfileDepth.size()) - 1;
     }
     // The matrix blocks' slots: every point of a fractured sublayer, its ends included, and below the
@@ -255,7 +373,7 @@ void Engine::PrepareCarriedPoints(int period) {
     for (int j = 1; j <= NSublayers; ++j) {
         CarriedMatrixOffset[j] = slots;
         if (EffectiveDispersion[j] <= 0.0 && CarriedSteps[j] > 0) {
-            slots += (CarriedSteps[j] + 1) * static_cast<int>(CarriedModes(j));
+            slots += (2 * CarriedSteps[j] + 1) * static_cast<int>(CarriedModes(j));
         }
     }
     CarriedMatrixOffset[NSublayers + 1] = slots;
@@ -265,6 +383,162 @@ void Engine::PrepareCarriedPoints(int period) {
         slots += static_cast<int>(BaseProfileDepth.size() * modes);
     }
     CarriedSolution.assign(static_cast<std::size_t>(slots), ExtComplex());
+}
+
+// The hand-over's points at twice the carried steps: segment by segment, the values between the
+// carried points against the carried parabolas there, and the mass over the segment by Simpson's rule
+// on the carried points against that on all of them (for a fractured sublayer the fractures' and the
+// blocks' deviation storage Σ κ M alike), each to 1e-6 of the value plus 1e-9 of the largest
+// concentration expected (times the capacity, and the segment's length for a mass).
+bool Engine::RefineHandOver() {
+    if (!CarriedPointsInverted) return false;
+    // Both sides hold the inversion's own error, up to its tolerance each: the check allows twice it.
+    const double floor = 2e-9 * ExpectedMaxConc;
+    constexpr double relative = 2e-6;
+    const auto clean = [](long double c) {
+        const double x = static_cast<double>(c);
+        return std::abs(x) < 1e-50 ? 0.0 : x;
+    };
+    // Whether the values g at the points z agree with the parabolas through every r-th of them (pieces
+    // of 2r points' steps), at every point between and in each piece's integral against Simpson's rule
+    // over all the points; capacity scales the floor. The pieces that disagree are marked in bad.
+    const auto agrees = [&](const std::vector<double>& z, const std::vector<double>& g, double capacity,
+                            std::vector<char>& bad, std::size_t r) {
+        const std::size_t F = g.size() - 1;
+        const std::size_t span = 2 * r;
+        bad.assign(F / span, 0);
+        if (F < span || F % span != 0) return true;
+        bool all = true;
+        for (std::size_t p = 0; p < F; p += span) {
+            const double z0 = z[p], z1 = z[p + r], z2 = z[p + span];
+            bool ok = true;
+            long double fine = 0.0L;
+            for (std::size_t k = p; k < p + span; ++k) {
+                if (k % 2 == 0) {
+                    fine += (z[k + 2] - z[k]) / 6.0L * (g[k] + 4.0L * g[k + 1] + g[k + 2]);
+                }
+                if (k == p || k == p + r) continue;
+                const double x = z[k];
+                const double c = g[p] * (x - z1) * (x - z2) / ((z0 - z1) * (z0 - z2)) +
+                                 g[p + r] * (x - z0) * (x - z2) / ((z1 - z0) * (z1 - z2)) +
+                                 g[p + span] * (x - z0) * (x - z1) / ((z2 - z0) * (z2 - z1));
+                ok = ok && std::abs(c - g[k]) <= relative * std::abs(g[k]) + capacity * floor;
+            }
+            const long double coarse = (z2 - z0) / 6.0L * (g[p] + 4.0L * g[p + r] + g[p + span]);
+            ok = ok && std::abs(coarse - fine) <= relative * std::abs(fine) + capacity * floor * (z2 - z0);
+            if (!ok) {
+                bad[p / span] = 1;
+                all = false;
+            }
+        }
+        return all;
+    };
+    std::vector<char> bad, badBlocks;
+    // The blocks' deviation storage Σ κ M at the points of fractured sublayer j from its slots.
+    const auto blocks = [&](int j, int slots, std::size_t count) {
+        MatrixModeRates(j);
+        const std::size_t modes = static_cast<std::size_t>(CarriedModes(j));
+        std::vector<double> b(count, 0.0);
+        for (std::size_t k = 0; k < count; ++k) {
+            long double sum = 0.0L;
+            for (std::size_t m = 0; m < modes && m < ModeKappa.size(); ++m)
+                sum += ModeKappa[m] * clean(CarriedSum[slots + k * modes + m]);
+            b[k] = static_cast<double>(sum);
+        }
+        return b;
+    };
+    bool refined = false;
+    // Per sublayer the fewest steps (a power of two of the inverted ones) that still agree.
+    std::vector<int> fewest(static_cast<std::size_t>(NSublayers) + 1, 0);
+    for (int j = 1; j <= NSublayers; ++j) {
+        const int fine = 2 * CarriedSteps[j];
+        if (fine < 4) continue;
+        std::vector<double> g(static_cast<std::size_t>(fine) + 1);
+        g[0] = NodeConc[j];
+        g[fine] = NodeConc[j + 1];
+        for (int k = 1; k < fine; ++k) g[k] = clean(CarriedSum[CarriedOffset[j] + k - 1]);
+        const std::vector<double> z = UniformPoints(SublayerThickness[j], static_cast<std::size_t>(fine));
+        const bool fractured = EffectiveDispersion[j] <= 0.0;
+        std::vector<double> b;
+        double blockCapacity = 1.0;
+        if (fractured) {
+            b = blocks(j, CarriedMatrixOffset[j], g.size());
+            blockCapacity = std::max(MatrixPorosity[j] * MatrixRetardation[j],
+                                     (LayerInvCapacity[j] + 1.0) * LayerPorosity[j]);
+        }
+        const auto level = [&](std::size_t r) {
+            return agrees(z, g, 1.0, bad, r) && (!fractured || agrees(z, b, blockCapacity, bad, r));
+        };
+        if (level(2)) {
+            std::size_t r = 2;
+            while (static_cast<std::size_t>(fine) / (2 * r) >= 2 && level(2 * r)) r *= 2;
+            fewest[j] = fine / static_cast<int>(r);
+            continue;
+        }
+        if (2 * CarriedSteps[j] <= MaxCarriedSteps) {
+            CarriedSteps[j] *= 2;
+            refined = true;
+        } else {
+            HandOverFailed = true;
+        }
+    }
+    // A profile that needs fewer steps than it had takes them, once no segment is inverted again (the
+    // profile in force must stay whole on the points of the next inversion).
+    const auto coarsen = [&] {
+        if (refined) return;
+        for (int j = 1; j <= NSublayers; ++j) {
+            if (fewest[j] > 0) CarriedSteps[j] = fewest[j];
+        }
+    };
+    const std::size_t points = BaseProfileDepth.size();
+    const int last = NSublayers;
+    if (BottomBoundary == 4 && CarriedSteps[last] > 0 && points >= 5) {
+        std::vector<double> g(points);
+        g[0] = NodeConc[NInterfaces];
+        for (std::size_t k = 1; k < points; ++k) g[k] = clean(CarriedSum[CarriedOffset[last + 1] + k - 1]);
+        agrees(BaseProfileDepth, g, 1.0, bad, 2);
+        if (EffectiveDispersion[last] <= 0.0) {
+            agrees(BaseProfileDepth, blocks(last, CarriedMatrixOffset[last + 1], points),
+                   MatrixPorosity[last] * MatrixRetardation[last], badBlocks, 2);
+            for (std::size_t p = 0; p < bad.size(); ++p) bad[p] = bad[p] || badBlocks[p];
+        }
+        // Below the base only the pieces that disagree are halved.
+        if (std::find(bad.begin(), bad.end(), 1) != bad.end()) {
+            const std::vector<double>& z = BaseProfileDepth;
+            std::vector<double> d(1, z[0]);
+            for (std::size_t p = 0; p < bad.size(); ++p) {
+                const std::size_t i = 4 * p;
+                if (bad[p]) d.insert(d.end(), {z[i + 1], z[i + 2], z[i + 3], z[i + 4]});
+                else d.insert(d.end(), {z[i + 2], z[i + 4]});
+            }
+            if (2 * d.size() - 1 <= kMaxBasePoints) {
+                BaseCarriedDepth = std::move(d);
+                refined = true;
+            } else {
+                HandOverFailed = true;
+            }
+        } else if (!refined && points >= 9) {
+            // Two neighbouring pieces that one parabola serves become one.
+            std::vector<char> merged;
+            agrees(BaseProfileDepth, g, 1.0, merged, 4);
+            if (EffectiveDispersion[last] <= 0.0) {
+                agrees(BaseProfileDepth, blocks(last, CarriedMatrixOffset[last + 1], points),
+                       MatrixPorosity[last] * MatrixRetardation[last], badBlocks, 4);
+                for (std::size_t p = 0; p < merged.size(); ++p) merged[p] = merged[p] || badBlocks[p];
+            }
+            const std::vector<double>& z = BaseProfileDepth;
+            std::vector<double> d(1, z[0]);
+            std::size_t i = 0;  // the fine point where the next carried piece starts
+            for (std::size_t p = 0; p < merged.size(); ++p, i += 8) {
+                if (!merged[p]) d.insert(d.end(), {z[i + 4], z[i + 8]});
+                else d.insert(d.end(), {z[i + 2], z[i + 4], z[i + 6], z[i + 8]});
+            }
+            for (i += 2; i < points; i += 2) d.push_back(z[i]);
+            BaseCarriedDepth = std::move(d);
+        }
+    }
+    coarsen();
+    return refined;
 }
 
 // κ (the mode's share of the blocks' capacity, negative) and μ (its rate) of the modes of sublayer j
@@ -371,10 +645,10 @@ void Engine::CarriedProfileTerms(int j, int halfSpace) {
         if (fractured) {
             FractureCarriedStorage(j, BaseProfileConc, BaseMatrixConc, CarriedStorage);
             ParticularSums(CarriedStorage, &BaseProfileDepth, 0.0L, a, RootHalfGap, w, CarriedDown, nullptr,
-                           false);
+                           false, true);
         } else {
             ParticularSums(BaseProfileConc, &BaseProfileDepth, 0.0L, a, RootHalfGap, w, CarriedDown, nullptr,
-                           false);
+                           false, true);
         }
         const ExtComplex top = CarriedDown[0] / twoQE / InterfaceScale[NInterfaces];
         BlockRhsTop = (HalfSpaceCoeff - RootMinus * SublayerND) * top * phase;
@@ -383,7 +657,7 @@ void Engine::CarriedProfileTerms(int j, int halfSpace) {
     const std::vector<double>& f = CarriedProfile[j];
     const long double delta = SublayerThickness[j] / static_cast<long double>(f.size() - 1);
     // A sublayer with the inputs of the one above has its roots and its pieces.
-    if (!(j > 1 && CarriedWeightsSublayer == j - 1 && CarriedSteps[j] == CarriedSteps[j - 1] &&
+    if (!(j > 1 && CarriedWeightsSublayer == j - 1 && CarriedProfile[j - 1].size() == f.size() &&
           SameSublayerInputs(j))) {
         SetWeights(CarriedWeights, a, RootHalfGap, 2.0L * delta, true, false);
     }
@@ -392,9 +666,10 @@ void Engine::CarriedProfileTerms(int j, int halfSpace) {
         FractureCarriedStorage(
             j, f, j < static_cast<int>(CarriedMatrix.size()) ? CarriedMatrix[j] : NoValues(), CarriedStorage);
         ParticularSums(CarriedStorage, nullptr, delta, a, RootHalfGap, CarriedWeights, CarriedDown,
-                       &CarriedUp, false);
+                       &CarriedUp, false, true);
     } else {
-        ParticularSums(f, nullptr, delta, a, RootHalfGap, CarriedWeights, CarriedDown, &CarriedUp, false);
+        ParticularSums(f, nullptr, delta, a, RootHalfGap, CarriedWeights, CarriedDown, &CarriedUp, false,
+                       true);
     }
     // c_p(0) / S_j and c_p(h) / S_(j+1) = e^(−a h) c_p(h) / S_j.
     const ExtComplex top = CarriedDown[0] / twoQE / InterfaceScale[j];
@@ -482,9 +757,9 @@ void Engine::CarriedPointValues() {
     for (int j = 1; j <= NSublayers; ++j) {
         const bool fractured = EffectiveDispersion[j] <= 0.0;
         if (fractured) ++fracturedCount;
-        const int M = CarriedSteps[j];
+        const int M = 2 * CarriedSteps[j];  // the steps of the points inverted
         if (M < 2) continue;
-        if (!(previous == j - 1 && CarriedSteps[j - 1] == M && SameSublayerInputs(j))) {
+        if (!(previous == j - 1 && 2 * CarriedSteps[j - 1] == M && SameSublayerInputs(j))) {
             SublayerRoots(j);
             SetWeights(w, AdvectionTerm[j], RootHalfGap, 2.0L * SublayerThickness[j] / M, true, true);
         }

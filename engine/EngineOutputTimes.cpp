@@ -55,6 +55,9 @@ void Engine::SolveOutputTimes() {
     BaseProfileDepth.clear();
     BaseProfileConc.clear();
     BaseProfileCarried = false;
+    BaseCarriedDepth.clear();
+    HandOverFailed = false;
+    HandOverUncertified = false;
     output.nTimes = 0;
     output.nDepths = 0;
     output.Times.clear();
@@ -147,6 +150,12 @@ void Engine::SolveOutputTimes() {
                         InvertCarriedPoints = handOver;
                         converged = InvertWithCheck(CurrentTime);
                         CarriedPointsInverted = handOver;
+                        // A hand-over whose points disagree with what it would carry is inverted
+                        // again at the refined steps.
+                        while (handOver && RefineHandOver()) {
+                            PrepareCarriedPoints(p);
+                            converged = InvertWithCheck(CurrentTime);
+                        }
                         InvertCarriedPoints = false;
                     }
                     if (NonLinear && SorptionConverged(it)) break;
@@ -194,7 +203,7 @@ void Engine::SolveOutputTimes() {
                 }
 
                 StoreOutputTime(i, massTop, massBase);
-                if (!output.Times.empty()) output.Times.back().NotConverged = !converged;
+                if (!output.Times.empty()) output.Times.back().NotConverged = !converged || HandOverUncertified;
 
                 if (NonLinear) {
                     Model.SorptionIterations[i - 1] = SorptionIteration;

@@ -483,10 +483,23 @@ void Engine::CarryPeriodState(int period) {
     CarriedProfile.assign(static_cast<std::size_t>(NSublayers) + 1, std::vector<double>());
     CarriedMatrix.assign(static_cast<std::size_t>(NSublayers) + 1, std::vector<double>());
     BaseProfileCarried = false;
+    if (HandOverFailed) HandOverUncertified = true;
+    HandOverFailed = false;
     if (!CarriedPointsInverted) return;
+    // Every `every`-th point of v, `values` to a point.
+    const auto everyOther = [](const std::vector<double>& v, std::size_t values, std::size_t every = 2) {
+        std::vector<double> r;
+        const std::size_t points = v.size() / values;
+        r.reserve((points / every + 1) * values);
+        for (std::size_t k = 0; k < points; k += every)
+            r.insert(r.end(), v.begin() + k * values, v.begin() + (k + 1) * values);
+        return r;
+    };
     for (int j = 1; j <= NSublayers; ++j) {
-        const int steps = CarriedSteps[j];
+        // The points inverted; the hand-over carries CarriedSteps[j] steps of them.
+        const int steps = CarriedSteps[j] > 0 ? CarriedOffset[j + 1] - CarriedOffset[j] + 1 : 0;
         if (steps == 0) continue;
+        const std::size_t stride = static_cast<std::size_t>(steps / CarriedSteps[j]);
         std::vector<double> f(static_cast<std::size_t>(steps) + 1);
         f[0] = NodeConc[j];
         f[steps] = NodeConc[j + 1];
@@ -495,12 +508,12 @@ void Engine::CarryPeriodState(int period) {
         if (EffectiveDispersion[j] <= 0.0) {
             std::vector<double> m = deviations(j, CarriedMatrixOffset[j], f.size());
             if (!finite(m)) continue;
-            CarriedMatrix[j] = std::move(m);
+            CarriedMatrix[j] = everyOther(m, static_cast<std::size_t>(CarriedModes(j)), stride);
         }
-        CarriedProfile[j] = f;
+        CarriedProfile[j] = everyOther(f, 1, stride);
     }
     const std::size_t points = BaseProfileDepth.size();
-    if (BottomBoundary != 4 || CarriedSteps[NSublayers] == 0 || points < 2) return;
+    if (BottomBoundary != 4 || CarriedSteps[NSublayers] == 0 || points < 3) return;
     std::vector<double> g(points);
     g[0] = NodeConc[NInterfaces];
     for (std::size_t k = 1; k < points; ++k) g[k] = clean(CarriedSum[CarriedOffset[NSublayers + 1] + k - 1]);
@@ -510,6 +523,22 @@ void Engine::CarryPeriodState(int period) {
         if (!finite(m)) return;
         BaseMatrixConc = std::move(m);
     }
+    // The points that the next hand-over carries are among those inverted.
+    const std::size_t modes = BaseMatrixConc.size() / std::max<std::size_t>(points, 1);
+    std::vector<double> depth, conc, matrix;
+    std::size_t next = 0;
+    for (std::size_t k = 0; k < points && next < BaseCarriedDepth.size(); ++k) {
+        if (BaseProfileDepth[k] != BaseCarriedDepth[next]) continue;
+        ++next;
+        depth.push_back(BaseProfileDepth[k]);
+        conc.push_back(g[k]);
+        if (modes > 0) {
+            matrix.insert(matrix.end(), BaseMatrixConc.begin() + k * modes, BaseMatrixConc.begin() + (k + 1) * modes);
+        }
+    }
+    BaseProfileDepth = std::move(depth);
+    g = std::move(conc);
+    if (modes > 0) BaseMatrixConc = std::move(matrix);
     BaseProfileConc = g;
     BaseProfileCarried = true;
 }

@@ -134,8 +134,13 @@ void Engine::SumContourPoints(int first, int step) {
             if (coarse) ContourHalfSum[j] = static_cast<double>(ContourHalfSum[j] + value);
         }
         if (InvertCarriedPoints) {
-            for (std::size_t j = 0; j < CarriedSolution.size(); ++j)
-                CarriedRaw[j] += ContourTerm(CarriedSolution[j], half);
+            // ContourTerm as re f × p − im f × q, its factors formed once for the many points (a term
+            // of a transform below 1e-100 is as good as none here).
+            const long double p = half * TalbotWeightExp * (TalbotCos * RunRNU - TalbotSin * TalbotBeta);
+            const long double q = half * TalbotWeightExp * (TalbotCos * TalbotBeta + TalbotSin * RunRNU);
+            const ExtComplex* f = CarriedSolution.data();
+            long double* raw = CarriedRaw.data();
+            for (std::size_t j = 0; j < CarriedSolution.size(); ++j) raw[j] += f[j].real() * p - f[j].imag() * q;
         }
         AdvanceProgress();
         if (!finite) {
