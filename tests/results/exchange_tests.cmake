@@ -35,4 +35,6 @@ add_dependencies(results_import_test quellix_decode quellix_databases)
 # tests/results/import-artefacts).
 quellix_add_test(results_import_gui_test GUI
   SOURCES ImportWalkTest.cpp)
-add_dependencies(results_import_gui_test quellix_decode)
+if(TARGET results_import_gui_test)
+  add_dependencies(results_import_gui_test quellix_decode)
+endif()
