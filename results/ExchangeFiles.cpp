@@ -2,6 +2,7 @@
 
 #include "platform/DecoderProcess.h"
 #include "platform/NumberText.h"
+#include "platform/WorkProgress.h"
 #include "results/ExportWriters.h"
 #include "results/WorkbookReader.h"
 
@@ -46,7 +47,8 @@ fs::path PartialName(const fs::path& file) {
     return partial;
 }
 
-std::string DelimitedText(const ExchangeTable& table, char separator, const ExportOptions& options) {
+std::string DelimitedText(const ExchangeTable& table, char separator, const ExportOptions& options,
+                          WorkProgress* progress = nullptr) {
     std::string text;
     if (options.TitleLine) {
         for (std::size_t c = 0; c < table.Columns.size(); ++c) {
@@ -55,7 +57,9 @@ std::string DelimitedText(const ExchangeTable& table, char separator, const Expo
         }
         text += kLineEnd;
     }
+    std::uint64_t done = 0;
     for (const std::vector<double>& row : table.Rows) {
+        if (++done % kRowsPerReport == 0) Advance(progress, done);
         for (std::size_t c = 0; c < row.size(); ++c) {
             if (c > 0) text += separator;
             text += FormatNumber(row[c]);
@@ -174,7 +178,8 @@ void CheckWorkbook(const fs::path& file, std::size_t rows) {
     throw std::runtime_error("the workbook holds no worksheet");
 }
 
-void WriteWorkbook(const fs::path& partial, const ExchangeTable& table, const ExportOptions& exported) {
+void WriteWorkbook(const fs::path& partial, const ExchangeTable& table, const ExportOptions& exported,
+                   WorkProgress* progress) {
     if (table.Rows.size() > kMaxWorksheetRows)
         throw std::runtime_error("a worksheet holds at most " + std::to_string(kMaxWorksheetRows) + " rows");
     const CNumberLocale numbers;
@@ -197,6 +202,7 @@ void WriteWorkbook(const fs::path& partial, const ExchangeTable& table, const Ex
                                              nullptr));
         }
         for (std::size_t r = 0; r < table.Rows.size(); ++r) {
+            if ((r + 1) % kRowsPerReport == 0) Advance(progress, r + 1);
             const auto row = static_cast<lxw_row_t>(r + first);
             for (std::size_t c = 0; c < table.Rows[r].size(); ++c) {
                 const double value = table.Rows[r][c];
@@ -393,12 +399,21 @@ void CollectText(std::string_view text, char separator, RowCollector& rows) {
 }
 
 // The lines of a text file, read one at a time so that the file is never held whole.
-void CollectFile(const fs::path& file, char separator, RowCollector& rows) {
+void CollectFile(const fs::path& file, char separator, RowCollector& rows, WorkProgress* progress) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ExchangeFileError("The file " + Quoted(file) + " could not be read: " + std::strerror(errno));
+    if (progress) {
+        std::error_code unknown;
+        const std::uintmax_t size = fs::file_size(file, unknown);
+        progress->Begin("Reading the file", unknown ? 0 : size);
+    }
     std::string line;
-    for (std::size_t lineNumber = 1; std::getline(in, line); ++lineNumber)
+    std::uint64_t bytes = 0;
+    for (std::size_t lineNumber = 1; std::getline(in, line); ++lineNumber) {
+        bytes += line.size() + 1;
+        if (lineNumber % kRowsPerReport == 0) Advance(progress, bytes);
         rows.Add(lineNumber, TextLine(lineNumber == 1 ? WithoutByteOrderMark(line) : line, separator));
+    }
     if (in.bad()) throw ExchangeFileError("The file " + Quoted(file) + " could not be read.");
 }
 
@@ -434,11 +449,12 @@ ImportReader ReaderOf(ExchangeFormat format) {
     }
 }
 
-ExchangeRows ReadImportTable(const fs::path& file, ExchangeFormat format, const std::vector<std::string>& columns) {
+ExchangeRows ReadImportTable(const fs::path& file, ExchangeFormat format, const std::vector<std::string>& columns,
+                             WorkProgress* progress) {
     const std::size_t nameLimit = format == ExchangeFormat::Dbase ? 10 : format == ExchangeFormat::Paradox ? 25 : 0;
     RowCollector rows(columns, nameLimit);
     if (format == ExchangeFormat::Csv || format == ExchangeFormat::Tsv) {
-        CollectFile(file, format == ExchangeFormat::Csv ? ',' : '\t', rows);
+        CollectFile(file, format == ExchangeFormat::Csv ? ',' : '\t', rows, progress);
         return rows.Finish();
     }
     // A file that cannot be opened is not called a damaged workbook.
@@ -446,7 +462,11 @@ ExchangeRows ReadImportTable(const fs::path& file, ExchangeFormat format, const 
         throw ExchangeFileError("The file " + Quoted(file) + " could not be read: " + std::strerror(errno));
     // Once the names are read, rows are read no further than the last named column.
     SheetWidth width;
+    // A sheet's size is known only at its end: the rows read so far are reported.
+    BeginStep(progress, "Reading the file", 0);
+    std::uint64_t sheetRows = 0;
     const SheetRowSink sink = [&](const SheetRow& row) {
+        if (++sheetRows % kRowsPerReport == 0) Advance(progress, sheetRows);
         rows.Add(row.Number, WorksheetLine(row));
         if (const std::optional<std::size_t> last = rows.LastNamedCell()) width.Columns = *last + 1;
     };
@@ -455,9 +475,9 @@ ExchangeRows ReadImportTable(const fs::path& file, ExchangeFormat format, const 
         if (format == ExchangeFormat::Xlsx)
             ReadXlsxRows(file, sink, width);
         else if (format == ExchangeFormat::Xls)
-            ReadXlsRows(file, sink, width);
+            ReadXlsRows(file, sink, width, progress);
         else
-            ReadDecodedRows(reader.Decoder, file, sink, width);
+            ReadDecodedRows(reader.Decoder, file, sink, width, progress);
     } catch (const WorkbookError& error) {
         throw ExchangeFileError("The file " + Quoted(file) + " is not " + reader.Kind + " that can be read: " +
                                 error.what());
@@ -568,21 +588,22 @@ void WriteBytes(const fs::path& file, const std::string& bytes) {
 }
 
 void WriteExchangeFile(const fs::path& file, const ExchangeTable& table, ExchangeFormat format,
-                       const ExportOptions& options) {
+                       const ExportOptions& options, WorkProgress* progress) {
     if (format == ExchangeFormat::Clipboard) CannotWrite(file, "the clipboard is no file");
     if (format == ExchangeFormat::Access) CannotWrite(file, "Access databases cannot be written by this program");
     for (const std::vector<double>& row : table.Rows)
         if (row.size() != table.Columns.size()) CannotWrite(file, "the table's rows do not match its columns");
     const fs::path partial = PartialName(file);
     const ExportJob job{partial, file, table, options};
+    BeginStep(progress, "Writing the file", table.Rows.size());
     try {
         switch (format) {
             case ExchangeFormat::Xlsx:
-                WriteWorkbook(partial, table, options);
+                WriteWorkbook(partial, table, options, progress);
                 break;
             case ExchangeFormat::Csv:
             case ExchangeFormat::Tsv:
-                WriteBytes(partial, DelimitedText(table, format == ExchangeFormat::Csv ? ',' : '\t', options));
+                WriteBytes(partial, DelimitedText(table, format == ExchangeFormat::Csv ? ',' : '\t', options, progress));
                 break;
             case ExchangeFormat::Xls:
                 WriteXls(job);
@@ -633,7 +654,13 @@ void WriteExchangeFile(const fs::path& file, const ExchangeTable& table, Exchang
             case ExchangeFormat::Clipboard:
                 break;
         }
+        // A Cancel while the file was written leaves nothing under its name.
+        if (progress && progress->Cancelled()) throw WorkCancelled();
         fs::rename(partial, file);
+    } catch (const WorkCancelled&) {
+        std::error_code ignored;
+        fs::remove(partial, ignored);
+        throw;
     } catch (const std::exception& error) {
         std::error_code ignored;
         fs::remove(partial, ignored);
@@ -688,12 +715,12 @@ ExchangeRows ParseTimeImport(std::string_view text, char separator, int nDepths)
     return CheckedTimeRows(ParseExchangeText(text, separator, TimeLayoutColumns(nDepths)));
 }
 
-ExchangeRows ReadDepthImport(const fs::path& file, ExchangeFormat format) {
-    return ReadImportTable(file, format, DepthLayoutColumns());
+ExchangeRows ReadDepthImport(const fs::path& file, ExchangeFormat format, WorkProgress* progress) {
+    return ReadImportTable(file, format, DepthLayoutColumns(), progress);
 }
 
-ExchangeRows ReadTimeImport(const fs::path& file, ExchangeFormat format, int nDepths) {
-    return CheckedTimeRows(ReadImportTable(file, format, TimeLayoutColumns(nDepths)));
+ExchangeRows ReadTimeImport(const fs::path& file, ExchangeFormat format, int nDepths, WorkProgress* progress) {
+    return CheckedTimeRows(ReadImportTable(file, format, TimeLayoutColumns(nDepths), progress));
 }
 
 std::optional<int> DepthCountFromText(std::string_view text) {

@@ -1,6 +1,7 @@
 #include "platform/forms/QtInteraction.h"
 
 #include "platform/HelpTopics.h"
+#include "platform/WorkProgress.h"
 #include "platform/forms/CaptionWidth.h"
 #include "platform/forms/HelpWindow.h"
 
@@ -12,11 +13,18 @@
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <memory>
 
 namespace quellix {
 
@@ -216,6 +224,81 @@ bool QtInteraction::OpenUrl(const QUrl& url) {
 
 void QtInteraction::ShowException(const QString& text) {
     Message("QUELLIX", text, MessageIcon::Error, MessageButtons::Ok);
+}
+
+namespace {
+
+// The progress window: the step's text, a bar (moving to and fro while the size is unknown) and Cancel.
+// Escape and the close box cancel too; the window stays until the work has stopped.
+class TProgressForm : public QDialog {
+  public:
+    TProgressForm(const QString& caption, WorkProgress& progress, QWidget* parent)
+        : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+          Progress(progress) {
+        setObjectName("ProgressForm");
+        setWindowTitle(caption);
+        setWindowModality(Qt::WindowModal);
+        StepLabel = new QLabel(this);
+        StepLabel->setObjectName("StepLabel");
+        Bar = new QProgressBar(this);
+        Bar->setObjectName("ProgressBar");
+        Bar->setRange(0, 1000);
+        CancelBtn = new QPushButton("Cancel", this);
+        CancelBtn->setObjectName("CancelBtn");
+        connect(CancelBtn, &QPushButton::clicked, this, &TProgressForm::reject);
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(StepLabel);
+        layout->addWidget(Bar);
+        layout->addWidget(CancelBtn, 0, Qt::AlignHCenter);
+        setMinimumWidth(400);
+        connect(&Ticks, &QTimer::timeout, this, &TProgressForm::Show);
+        Ticks.start(100);
+        Show();
+    }
+
+    void reject() override {
+        Progress.Cancel();
+        CancelBtn->setEnabled(false);
+        StepLabel->setText("Stopping...");
+    }
+
+  private:
+    void Show() {
+        if (Progress.Cancelled()) return;
+        StepLabel->setText(QString::fromStdString(Progress.Step()));
+        const std::uint64_t total = Progress.Total();
+        if (total == 0) {
+            Bar->setRange(0, 0);
+            return;
+        }
+        Bar->setRange(0, 1000);
+        Bar->setValue(static_cast<int>(std::min<std::uint64_t>(1000, Progress.Done() * 1000 / total)));
+    }
+
+    WorkProgress& Progress;
+    QLabel* StepLabel = nullptr;
+    QProgressBar* Bar = nullptr;
+    QPushButton* CancelBtn = nullptr;
+    QTimer Ticks;
+};
+
+// Work shorter than this shows no window.
+constexpr int kProgressShowAfterMs = 400;
+
+}  // namespace
+
+bool QtInteraction::RunWithProgress(const QString& caption, const std::function<void(WorkProgress&)>& work) {
+    WorkProgress progress;
+    std::unique_ptr<TProgressForm> form;
+    QWidget* owner = QApplication::activeWindow();
+    return RunOnWorkerThread(
+        progress, work, kProgressShowAfterMs,
+        [&] {
+            form = std::make_unique<TProgressForm>(caption, progress, owner);
+            FitToCaption(*form);
+            form->show();
+        },
+        [&] { form.reset(); });
 }
 
 }  // namespace quellix

@@ -1,6 +1,7 @@
 #include "results/forms/ExchangeFileForm.h"
 
 #include "controls/forms/RadioGroup.h"
+#include "platform/WorkProgress.h"
 #include "platform/forms/Interaction.h"
 
 #include <QAbstractButton>
@@ -337,12 +338,14 @@ bool ExportTable(QWidget* owner, const ExchangeTable& table, const QString& layo
     }
     file = WithExtension(file, ExchangeExtension(spec.Format));
     try {
-        WriteExchangeFile(file, used, spec.Format, options);
+        // A Cancel leaves no file under the name.
+        return UiInteraction().RunWithProgress("Export Output", [&](WorkProgress& progress) {
+            WriteExchangeFile(file, used, spec.Format, options, &progress);
+        });
     } catch (const ExchangeFileError& error) {
         StopMessage("Export Output", error.what());
         return false;
     }
-    return true;
 }
 
 std::optional<ImportFileChoice> ChooseImportFile(QWidget* owner, const QString& layout,

@@ -78,8 +78,10 @@ class TExchangeFileForm : public QDialog {
 // The export of a table: the "Export Output" dialog, then the file when the dialog names none
 // (SaveFile, starting in folder; the format's extension is added to a name without one), then the file
 // written, or the table put on the clipboard (tab-separated text and HTML). A failure to write is
-// reported ("Export Output", stop icon) and nothing is left under the file's name. False when the user
-// cancelled or the file could not be written.
+// reported ("Export Output", stop icon) and nothing is left under the file's name. The file is written
+// off the window's thread with a progress window (Interaction::RunWithProgress). False when the user
+// cancelled (also while the file was written: nothing is then left under its name) or the file could not
+// be written.
 bool ExportTable(QWidget* owner, const ExchangeTable& table, const QString& layout,
                  const std::filesystem::path& folder);
 
