@@ -59,7 +59,8 @@ std::string EncodeSheetRow(const SheetRow& row) {
 }
 
 void ReadDecodedRows(const std::string& format, const fs::path& file, const SheetRowSink& sink,
-                     const SheetWidth& width, const WorkProgress* cancel) {
+                     const SheetWidth& width, const WorkProgress* cancel,
+                     const std::vector<std::string>& arguments) {
     SheetRow row;
     std::size_t lastRow = 0;
     const auto take = [&](char tag, std::string_view payload) {
@@ -100,7 +101,7 @@ void ReadDecodedRows(const std::string& format, const fs::path& file, const Shee
         if (!row.Cells.empty()) sink(row);
     };
     try {
-        RunDecoder(format, file, {}, take, {}, cancel);
+        RunDecoder(format, file, arguments, take, {}, cancel);
     } catch (const DecoderRefusal& refusal) {
         throw WorkbookError(refusal.what());
     }

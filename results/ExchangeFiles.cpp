@@ -450,7 +450,7 @@ ImportReader ReaderOf(ExchangeFormat format) {
 }
 
 ExchangeRows ReadImportTable(const fs::path& file, ExchangeFormat format, const std::vector<std::string>& columns,
-                             WorkProgress* progress) {
+                             WorkProgress* progress, const std::string& table) {
     const std::size_t nameLimit = format == ExchangeFormat::Dbase ? 10 : format == ExchangeFormat::Paradox ? 25 : 0;
     RowCollector rows(columns, nameLimit);
     if (format == ExchangeFormat::Csv || format == ExchangeFormat::Tsv) {
@@ -477,7 +477,8 @@ ExchangeRows ReadImportTable(const fs::path& file, ExchangeFormat format, const 
         else if (format == ExchangeFormat::Xls)
             ReadXlsRows(file, sink, width, progress);
         else
-            ReadDecodedRows(reader.Decoder, file, sink, width, progress);
+            ReadDecodedRows(reader.Decoder, file, sink, width, progress,
+                            table.empty() ? std::vector<std::string>{} : std::vector<std::string>{table});
     } catch (const WorkbookError& error) {
         throw ExchangeFileError("The file " + Quoted(file) + " is not " + reader.Kind + " that can be read: " +
                                 error.what());
@@ -715,12 +716,32 @@ ExchangeRows ParseTimeImport(std::string_view text, char separator, int nDepths)
     return CheckedTimeRows(ParseExchangeText(text, separator, TimeLayoutColumns(nDepths)));
 }
 
-ExchangeRows ReadDepthImport(const fs::path& file, ExchangeFormat format, WorkProgress* progress) {
-    return ReadImportTable(file, format, DepthLayoutColumns(), progress);
+ExchangeRows ReadDepthImport(const fs::path& file, ExchangeFormat format, WorkProgress* progress,
+                             const std::string& table) {
+    return ReadImportTable(file, format, DepthLayoutColumns(), progress, table);
 }
 
-ExchangeRows ReadTimeImport(const fs::path& file, ExchangeFormat format, int nDepths, WorkProgress* progress) {
-    return CheckedTimeRows(ReadImportTable(file, format, TimeLayoutColumns(nDepths), progress));
+ExchangeRows ReadTimeImport(const fs::path& file, ExchangeFormat format, int nDepths, WorkProgress* progress,
+                            const std::string& table) {
+    return CheckedTimeRows(ReadImportTable(file, format, TimeLayoutColumns(nDepths), progress, table));
+}
+
+std::vector<std::string> ImportTableNames(const fs::path& file, ExchangeFormat format) {
+    if (format != ExchangeFormat::Access) return {};
+    if (!std::ifstream(file, std::ios::binary))
+        throw ExchangeFileError("The file " + Quoted(file) + " could not be read: " + std::strerror(errno));
+    std::vector<std::string> names;
+    try {
+        ReadDecodedRows("access-tables", file, [&](const SheetRow& row) {
+            if (!row.Cells.empty() && row.Cells.front().Column == 0) names.push_back(row.Cells.front().Text);
+        });
+    } catch (const WorkbookError& error) {
+        throw ExchangeFileError("The file " + Quoted(file) + " is not an Access database that can be read: " +
+                                error.what());
+    } catch (const DecoderFailure& failure) {
+        throw ExchangeFileError("The file " + Quoted(file) + " cannot be read: " + failure.what());
+    }
+    return names;
 }
 
 std::optional<int> DepthCountFromText(std::string_view text) {

@@ -114,10 +114,15 @@ ExchangeRows ParseTimeImport(std::string_view text, char separator, int nDepths)
 // The same, read from a file in any import format. Raises ExchangeFileError naming the file when it
 // cannot be read or is not a workbook of its format, and with the messages above.
 // With a progress, a Cancel ends the reading by WorkCancelled (a decoder's child process ended).
+// table names the table of an Access database to read; empty, the first.
 ExchangeRows ReadDepthImport(const std::filesystem::path& file, ExchangeFormat format,
-                             WorkProgress* progress = nullptr);
+                             WorkProgress* progress = nullptr, const std::string& table = {});
 ExchangeRows ReadTimeImport(const std::filesystem::path& file, ExchangeFormat format, int nDepths,
-                            WorkProgress* progress = nullptr);
+                            WorkProgress* progress = nullptr, const std::string& table = {});
+
+// The tables of an import file of a format that holds several (Access), in the file's order; empty
+// for the other formats. Raises ExchangeFileError naming the file when it cannot be read.
+std::vector<std::string> ImportTableNames(const std::filesystem::path& file, ExchangeFormat format);
 
 // The number of depths typed for a time import: a whole number from 1 to kMaxExchangeDepths, or nullopt.
 std::optional<int> DepthCountFromText(std::string_view text);

@@ -66,7 +66,9 @@ void ReadXlsRows(const std::filesystem::path& file, const SheetRowSink& sink, co
 // with the bounds above. Raises WorkbookError with the decoder's reason when it refuses the file, and
 // DecoderFailure as above. With cancel, the user's Cancel ends the decoder at once and raises
 // WorkCancelled, also while the decoder is still silent.
+// The arguments follow the file on the decoder's command line (the table of a file of several).
 void ReadDecodedRows(const std::string& format, const std::filesystem::path& file, const SheetRowSink& sink,
-                     const SheetWidth& width = {}, const WorkProgress* cancel = nullptr);
+                     const SheetWidth& width = {}, const WorkProgress* cancel = nullptr,
+                     const std::vector<std::string>& arguments = {});
 
 }  // namespace quellix

@@ -89,10 +89,12 @@ bool ExportTable(QWidget* owner, const ExchangeTable& table, const QString& layo
 struct ImportFileChoice {
     std::filesystem::path File;
     ExchangeFormat Format = ExchangeFormat::Xlsx;
+    std::string Table;  // of an Access database: the table picked; empty, its only (first) table
 };
 
-// The "Import Data" dialog, then the file when the dialog names none (OpenFile, starting in folder);
-// nullopt when the user cancels.
+// The "Import Data" dialog, then the file when the dialog names none (OpenFile, starting in folder),
+// then, for an Access database of more than one table, the table ("Select Table", a list); nullopt
+// when the user cancels. A database whose tables cannot be listed is left to the import to report.
 std::optional<ImportFileChoice> ChooseImportFile(QWidget* owner, const QString& layout,
                                                  const std::filesystem::path& folder);
 
