@@ -726,15 +726,16 @@ ExchangeRows ReadTimeImport(const fs::path& file, ExchangeFormat format, int nDe
     return CheckedTimeRows(ReadImportTable(file, format, TimeLayoutColumns(nDepths), progress, table));
 }
 
-std::vector<std::string> ImportTableNames(const fs::path& file, ExchangeFormat format) {
+std::vector<std::string> ImportTableNames(const fs::path& file, ExchangeFormat format, WorkProgress* progress) {
     if (format != ExchangeFormat::Access) return {};
     if (!std::ifstream(file, std::ios::binary))
         throw ExchangeFileError("The file " + Quoted(file) + " could not be read: " + std::strerror(errno));
     std::vector<std::string> names;
     try {
+        BeginStep(progress, "Reading the tables of the database", 0);
         ReadDecodedRows("access-tables", file, [&](const SheetRow& row) {
             if (!row.Cells.empty() && row.Cells.front().Column == 0) names.push_back(row.Cells.front().Text);
-        });
+        }, {}, progress);
     } catch (const WorkbookError& error) {
         throw ExchangeFileError("The file " + Quoted(file) + " is not an Access database that can be read: " +
                                 error.what());

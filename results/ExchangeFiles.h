@@ -121,8 +121,10 @@ ExchangeRows ReadTimeImport(const std::filesystem::path& file, ExchangeFormat fo
                             WorkProgress* progress = nullptr, const std::string& table = {});
 
 // The tables of an import file of a format that holds several (Access), in the file's order; empty
-// for the other formats. Raises ExchangeFileError naming the file when it cannot be read.
-std::vector<std::string> ImportTableNames(const std::filesystem::path& file, ExchangeFormat format);
+// for the other formats. Raises ExchangeFileError naming the file when it cannot be read; with a
+// progress, WorkCancelled after a Cancel.
+std::vector<std::string> ImportTableNames(const std::filesystem::path& file, ExchangeFormat format,
+                                          WorkProgress* progress = nullptr);
 
 // The number of depths typed for a time import: a whole number from 1 to kMaxExchangeDepths, or nullopt.
 std::optional<int> DepthCountFromText(std::string_view text);

@@ -354,9 +354,14 @@ namespace {
 // The table of a database file to import: its only one without a question, else the one the user picks
 // from the list; nullopt when the user cancels.
 std::optional<std::string> ChooseImportTable(QWidget* owner, const ImportFileChoice& choice) {
+    if (choice.Format != ExchangeFormat::Access) return std::string();
     std::vector<std::string> names;
     try {
-        names = ImportTableNames(choice.File, choice.Format);
+        // The decoder reads the catalog off the window's thread, as it reads the table later.
+        const bool listed = UiInteraction().RunWithProgress("Import Data", [&](WorkProgress& progress) {
+            names = ImportTableNames(choice.File, choice.Format, &progress);
+        });
+        if (!listed) return std::nullopt;
     } catch (const ExchangeFileError&) {
         return std::string();  // the import reads the file again and says what is wrong with it
     }
