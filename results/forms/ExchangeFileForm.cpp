@@ -318,10 +318,11 @@ bool ExportTable(QWidget* owner, const ExchangeTable& table, const QString& layo
     TExchangeFileForm dialog(true, layout, table.Columns, folder, owner);
     if (UiInteraction().Exec(dialog) != QDialog::Accepted) return false;
     const ExchangeSpecification spec = dialog.Specification();
-    const ExchangeTable used =
-        spec.Columns.size() == table.Columns.size() ? table : SelectedColumns(table, spec.Columns);
+    // The table is copied only when columns are left out, and for a file on the worker's thread.
+    const bool allColumns = spec.Columns.size() == table.Columns.size();
     const ExportOptions options{spec.TitleLine};
     if (spec.Format == ExchangeFormat::Clipboard) {
+        const ExchangeTable used = allColumns ? table : SelectedColumns(table, spec.Columns);
         auto* data = new QMimeData;
         data->setText(QString::fromStdString(ExchangeDelimitedText(used, '\t', options)));
         data->setHtml(QString::fromStdString(ExchangeHtml(used, layout.toStdString(), options)));
@@ -341,7 +342,10 @@ bool ExportTable(QWidget* owner, const ExchangeTable& table, const QString& layo
     try {
         // A Cancel leaves no file under the name.
         return UiInteraction().RunWithProgress("Export Output", [&](WorkProgress& progress) {
-            WriteExchangeFile(file, used, spec.Format, options, &progress);
+            if (allColumns)
+                WriteExchangeFile(file, table, spec.Format, options, &progress);
+            else
+                WriteExchangeFile(file, SelectedColumns(table, spec.Columns), spec.Format, options, &progress);
         });
     } catch (const ExchangeFileError& error) {
         StopMessage("Export Output", error.what());
