@@ -139,7 +139,8 @@ void BM_ImportDepthLayoutCsvCancelled(benchmark::State& state) {
         const auto asked = std::chrono::steady_clock::now();
         progress.Cancel();
         worker.join();
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count());
         if (!cancelled) state.SkipWithError("the import ended before the Cancel");
         state.counters["rows left"] = static_cast<double>(ReadExchange(db, kDepthExchangeTable).Rows.size());
     }

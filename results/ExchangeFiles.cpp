@@ -449,8 +449,9 @@ ImportReader ReaderOf(ExchangeFormat format) {
     }
 }
 
-ExchangeRows ReadImportTable(const fs::path& file, ExchangeFormat format, const std::vector<std::string>& columns,
-                             WorkProgress* progress, const std::string& table) {
+ExchangeRows ReadImportTable(const fs::path& file, ExchangeFormat format,
+                             const std::vector<std::string>& columns, WorkProgress* progress,
+                             const std::string& table) {
     const std::size_t nameLimit = format == ExchangeFormat::Dbase ? 10 : format == ExchangeFormat::Paradox ? 25 : 0;
     RowCollector rows(columns, nameLimit);
     if (format == ExchangeFormat::Csv || format == ExchangeFormat::Tsv) {
@@ -604,7 +605,8 @@ void WriteExchangeFile(const fs::path& file, const ExchangeTable& table, Exchang
                 break;
             case ExchangeFormat::Csv:
             case ExchangeFormat::Tsv:
-                WriteBytes(partial, DelimitedText(table, format == ExchangeFormat::Csv ? ',' : '\t', options, progress));
+                WriteBytes(partial, DelimitedText(table, format == ExchangeFormat::Csv ? ',' : '\t', options,
+                                                  progress));
                 break;
             case ExchangeFormat::Xls:
                 WriteXls(job);
@@ -726,19 +728,24 @@ ExchangeRows ReadTimeImport(const fs::path& file, ExchangeFormat format, int nDe
     return CheckedTimeRows(ReadImportTable(file, format, TimeLayoutColumns(nDepths), progress, table));
 }
 
-std::vector<std::string> ImportTableNames(const fs::path& file, ExchangeFormat format, WorkProgress* progress) {
+std::vector<std::string> ImportTableNames(const fs::path& file, ExchangeFormat format,
+                                          WorkProgress* progress) {
     if (format != ExchangeFormat::Access) return {};
     if (!std::ifstream(file, std::ios::binary))
         throw ExchangeFileError("The file " + Quoted(file) + " could not be read: " + std::strerror(errno));
     std::vector<std::string> names;
     try {
         BeginStep(progress, "Reading the tables of the database", 0);
-        ReadDecodedRows("access-tables", file, [&](const SheetRow& row) {
-            if (!row.Cells.empty() && row.Cells.front().Column == 0) names.push_back(row.Cells.front().Text);
-        }, {}, progress);
+        ReadDecodedRows(
+            "access-tables", file,
+            [&](const SheetRow& row) {
+                if (!row.Cells.empty() && row.Cells.front().Column == 0)
+                    names.push_back(row.Cells.front().Text);
+            },
+            {}, progress);
     } catch (const WorkbookError& error) {
-        throw ExchangeFileError("The file " + Quoted(file) + " is not an Access database that can be read: " +
-                                error.what());
+        throw ExchangeFileError("The file " + Quoted(file) +
+                                " is not an Access database that can be read: " + error.what());
     } catch (const DecoderFailure& failure) {
         throw ExchangeFileError("The file " + Quoted(file) + " cannot be read: " + failure.what());
     }

@@ -236,15 +236,18 @@ void AppendTimeExchange(Database& db, int nDepths, const ExchangeRows& rows, Wor
 SOutput ReadDepthExchangeSet(Database& db, const std::string& name, WorkProgress* progress) {
     SOutput set;
     set.uTime = name;
-    ForEachRow(db, kDepthExchangeTable, [&](const Dataset& row) {
-        const double t = row.GetDouble("Time");
-        const SOutputDepth depth{row.GetDouble("Depth"), row.GetDouble("Concentration")};
-        if (set.Times.empty() || set.Times.back().Time != t) {
-            SOutputTime& time = set.Times.emplace_back();
-            time.Time = t;
-        }
-        set.Times.back().Depths.push_back(depth);
-    }, progress);
+    ForEachRow(
+        db, kDepthExchangeTable,
+        [&](const Dataset& row) {
+            const double t = row.GetDouble("Time");
+            const SOutputDepth depth{row.GetDouble("Depth"), row.GetDouble("Concentration")};
+            if (set.Times.empty() || set.Times.back().Time != t) {
+                SOutputTime& time = set.Times.emplace_back();
+                time.Time = t;
+            }
+            set.Times.back().Depths.push_back(depth);
+        },
+        progress);
     if (!set.Times.empty()) set.nDepths = static_cast<int>(set.Times.back().Depths.size());
     set.nTimes = static_cast<int>(set.Times.size());
     return set;
@@ -256,10 +259,13 @@ SOutput ReadTimeExchangeSet(Database& db, int nDepths, const std::string& name, 
     const auto depths = static_cast<std::size_t>(std::max(nDepths, 0));
     // Every row as it is stored, Times first, then put in ascending Times as the table's key orders them.
     std::vector<double> values;
-    ForEachRow(db, kTimeExchangeTable, [&](const Dataset& row) {
-        values.push_back(row.GetDouble("Times"));
-        for (const std::string& column : columns) values.push_back(row.GetDouble(column));
-    }, progress);
+    ForEachRow(
+        db, kTimeExchangeTable,
+        [&](const Dataset& row) {
+            values.push_back(row.GetDouble("Times"));
+            for (const std::string& column : columns) values.push_back(row.GetDouble(column));
+        },
+        progress);
     const std::size_t width = depths + 1;
     const std::size_t count = values.size() / width;
     std::vector<std::size_t> order(count);

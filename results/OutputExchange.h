@@ -95,7 +95,8 @@ ExchangeTable ReadExchange(Database& db, std::string_view table, WorkProgress* p
 void AppendDepthExchange(Database& db, const ExchangeRows& rows, WorkProgress* progress = nullptr);
 // Appends to the import form of ExportOutputTime the rows, each Times and then the nDepths
 // concentrations. A repeated time breaks the table's key and raises DatabaseError.
-void AppendTimeExchange(Database& db, int nDepths, const ExchangeRows& rows, WorkProgress* progress = nullptr);
+void AppendTimeExchange(Database& db, int nDepths, const ExchangeRows& rows,
+                        WorkProgress* progress = nullptr);
 
 // Both read the table a page of rows at a time, so that only the set itself is held.
 // The comparison set that ExportOutput holds, read in the order its rows were written: consecutive

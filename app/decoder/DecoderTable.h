@@ -21,7 +21,8 @@ class DecodeRefusal : public std::runtime_error {
 // A reader of a sheet-like file: hands its rows to the sink, top down (results/WorkbookReader.h).
 using SheetReader = void (*)(const std::filesystem::path& file, const SheetRowSink& sink);
 // The same for one table of a file that holds several, named by the decoder's third argument.
-using NamedSheetReader = void (*)(const std::filesystem::path& file, const std::string& table, const SheetRowSink& sink);
+using NamedSheetReader = void (*)(const std::filesystem::path& file, const std::string& table,
+                                  const SheetRowSink& sink);
 // A converter of a picture: bytes holds the file's length bytes followed by kMetafilePadding zeros;
 // the result is an SVG drawing of width by height pixels.
 using PictureConverter = std::string (*)(std::string& bytes, std::size_t length, int width, int height);

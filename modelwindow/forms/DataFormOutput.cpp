@@ -142,7 +142,8 @@ void TDataForm::Import1Click() {
     // The set is read back before its name is asked, so that one progress window serves the import.
     SOutput set;
     const bool imported = RunImport([&](WorkProgress& progress) {
-        std::optional<ExchangeRows> rows = ReadDepthImport(choice->File, choice->Format, &progress, choice->Table);
+        std::optional<ExchangeRows> rows =
+            ReadDepthImport(choice->File, choice->Format, &progress, choice->Table);
         AppendDepthExchange(db, *rows, &progress);
         rows.reset();  // the table holds them now
         set = ReadDepthExchangeSet(db, {}, &progress);
@@ -169,7 +170,8 @@ void TDataForm::TimevsConcentration1Click() {
     if (!choice) return;
     SOutput set;
     const bool imported = RunImport([&](WorkProgress& progress) {
-        std::optional<ExchangeRows> rows = ReadTimeImport(choice->File, choice->Format, *depths, &progress, choice->Table);
+        std::optional<ExchangeRows> rows =
+            ReadTimeImport(choice->File, choice->Format, *depths, &progress, choice->Table);
         AppendTimeExchange(db, *depths, *rows, &progress);
         rows.reset();  // the table holds them now
         set = ReadTimeExchangeSet(db, *depths, {}, &progress);

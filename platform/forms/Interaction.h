@@ -96,8 +96,9 @@ class Interaction {
 // has ended. whileRunning is called on the calling thread once the work has run for showAfterMs (to
 // show a window; user input waits until then), and done when it has ended. True when the work ran to
 // its end, false when it raised WorkCancelled; another exception of the work is raised again here.
-bool RunOnWorkerThread(WorkProgress& progress, const std::function<void(WorkProgress&)>& work, int showAfterMs,
-                       const std::function<void()>& whileRunning, const std::function<void()>& done);
+bool RunOnWorkerThread(WorkProgress& progress, const std::function<void(WorkProgress&)>& work,
+                       int showAfterMs, const std::function<void()>& whileRunning,
+                       const std::function<void()>& done);
 
 // Installs the process-wide service (nullptr removes it) and returns the one installed before.
 // The caller keeps ownership.

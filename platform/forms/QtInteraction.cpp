@@ -230,8 +230,9 @@ void QtInteraction::ShowException(const QString& text) {
 }
 
 // Here rather than in Interaction.cpp: it is the one place that runs event loops itself.
-bool RunOnWorkerThread(WorkProgress& progress, const std::function<void(WorkProgress&)>& work, int showAfterMs,
-                       const std::function<void()>& whileRunning, const std::function<void()>& done) {
+bool RunOnWorkerThread(WorkProgress& progress, const std::function<void(WorkProgress&)>& work,
+                       int showAfterMs, const std::function<void()>& whileRunning,
+                       const std::function<void()>& done) {
     QEventLoop loop;
     QObject receiver;  // on this thread: the worker's last word is delivered here
     bool finished = false;
@@ -280,7 +281,8 @@ namespace {
 class TProgressForm : public QDialog {
   public:
     TProgressForm(const QString& caption, WorkProgress& progress, QWidget* parent)
-        : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+        : QDialog(parent,
+                  Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
           Progress(progress) {
         setObjectName("ProgressForm");
         setWindowTitle(caption);

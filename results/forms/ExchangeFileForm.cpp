@@ -345,7 +345,8 @@ bool ExportTable(QWidget* owner, const ExchangeTable& table, const QString& layo
             if (allColumns)
                 WriteExchangeFile(file, table, spec.Format, options, &progress);
             else
-                WriteExchangeFile(file, SelectedColumns(table, spec.Columns), spec.Format, options, &progress);
+                WriteExchangeFile(file, SelectedColumns(table, spec.Columns), spec.Format, options,
+                                  &progress);
         });
     } catch (const ExchangeFileError& error) {
         StopMessage("Export Output", error.what());

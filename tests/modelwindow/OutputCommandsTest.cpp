@@ -408,7 +408,8 @@ void WriteLargeDepthFile(const fs::path& file, long rows) {
     out << "Time,Depth,Concentration\r\n";
     char line[64];
     for (long r = 0; r < rows; ++r)
-        out.write(line, std::snprintf(line, sizeof line, "%ld,%ld,%.3g\r\n", r / 1000 + 1, r % 1000, 1.0 / (1 + r % 97)));
+        out.write(line, std::snprintf(line, sizeof line, "%ld,%ld,%.3g\r\n", r / 1000 + 1, r % 1000,
+                                      1.0 / (1 + r % 97)));
 }
 
 TEST_F(OutputCommandsTest, ALargeImportKeepsTheEventLoopTurningAndItsCancelLeavesTheModelAsItWas) {
@@ -475,7 +476,8 @@ TEST_F(OutputCommandsTest, ALargeExportCancelledLeavesTheTableAndTheFileAsTheyWe
     std::vector<double> times(300), depths(1000);
     for (std::size_t i = 0; i < times.size(); ++i) times[i] = static_cast<double>(i + 1);
     for (std::size_t j = 0; j < depths.size(); ++j) depths[j] = 0.01 * static_cast<double>(j);
-    window.Model.OutputData = MakeOutput(times, depths, std::vector<std::vector<double>>(300, std::vector<double>(1000, 0.5)));
+    window.Model.OutputData =
+        MakeOutput(times, depths, std::vector<std::vector<double>>(300, std::vector<double>(1000, 0.5)));
     const ExchangeTable before = ReadExchange(Main->DataDB, kDepthExchangeTable);
     WriteFile(Root / "kept.csv", "an earlier export\r\n");
 

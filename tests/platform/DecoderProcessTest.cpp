@@ -106,7 +106,9 @@ TEST_F(DecoderProcessTest, ACancelEndsTheDecoderWhetherItIsSilentOrTalking) {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             progress.Cancel();
         });
-        EXPECT_THROW(RunDecoder("xls", file, {}, [](char, std::string_view) {}, limits, &progress), WorkCancelled);
+        EXPECT_THROW(RunDecoder(
+                         "xls", file, {}, [](char, std::string_view) {}, limits, &progress),
+                     WorkCancelled);
         user.join();
     }
 }

@@ -223,7 +223,8 @@ TEST_F(ImportTableChoiceTest, SeveralTablesAreOfferedInAListAndThePickedOneIsRea
         SaveArtefact(list, "import-select-table.png");
         list.OkBtn->click();
     });
-    const std::optional<ImportFileChoice> picked = ChooseImportFile(nullptr, "Depth vs Concentration", Dir.Path());
+    const std::optional<ImportFileChoice> picked =
+        ChooseImportFile(nullptr, "Depth vs Concentration", Dir.Path());
     Script.Verify();
     ASSERT_TRUE(picked);
     EXPECT_EQ(picked->Table, "Field 2");
@@ -240,7 +241,8 @@ TEST_F(ImportTableChoiceTest, SeveralTablesAreOfferedInAListAndThePickedOneIsRea
 
     // One table: no question.
     ExpectImportDialog(single);
-    const std::optional<ImportFileChoice> only = ChooseImportFile(nullptr, "Depth vs Concentration", Dir.Path());
+    const std::optional<ImportFileChoice> only =
+        ChooseImportFile(nullptr, "Depth vs Concentration", Dir.Path());
     Script.Verify();
     ASSERT_TRUE(only);
     EXPECT_EQ(only->Table, "");

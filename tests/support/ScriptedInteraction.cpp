@@ -414,7 +414,8 @@ class CancellingProgress : public WorkProgress {
 
 }  // namespace
 
-bool ScriptedInteraction::RunWithProgress(const QString& caption, const std::function<void(WorkProgress&)>& work) {
+bool ScriptedInteraction::RunWithProgress(const QString& caption,
+                                          const std::function<void(WorkProgress&)>& work) {
     const ShownPrompt prompt{PromptKind::Progress, caption, {}};
     std::uint64_t cancelAfter = 0;
     if (!Expected.empty() && Expected.front().Kind == PromptKind::Progress) {
