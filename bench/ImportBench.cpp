@@ -4,9 +4,12 @@
 // file whose data line holds 30 million separators after its three numbers. Each import runs in a child
 // process, so that its peak memory (getrusage's maximum resident set of that child) is its own; the time
 // reported is the child's wall-clock time, and its processor time (user and system) is counted beside it, as
-// other builds on a shared machine stretch the first.
+// other builds on a shared machine stretch the first. The same import with a progress (as the model
+// window runs it off its thread, a report every few thousand rows) shows what the reports cost, and a
+// Cancel one second into it how soon the import has undone its work and ended.
 
 #include "platform/Database.h"
+#include "platform/WorkProgress.h"
 #include "results/ExchangeFiles.h"
 #include "results/OutputExchange.h"
 #include "tests/support/TempDir.h"
@@ -23,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace quellix {
 namespace {
@@ -49,10 +53,10 @@ void WriteWideFile(const fs::path& file, long separators) {
 
 // The import of the model window, by depth: the file read, its rows put into ExportOutput and the set
 // read back from there.
-std::size_t ImportByDepth(Database& db, const fs::path& file) {
+std::size_t ImportByDepth(Database& db, const fs::path& file, WorkProgress* progress = nullptr) {
     const ExchangeFormat format = file.extension() == ".xlsx" ? ExchangeFormat::Xlsx : ExchangeFormat::Csv;
-    AppendDepthExchange(db, ReadDepthImport(file, format));
-    const SOutput set = ReadDepthExchangeSet(db, "Measured");
+    AppendDepthExchange(db, ReadDepthImport(file, format, progress), progress);
+    const SOutput set = ReadDepthExchangeSet(db, "Measured", progress);
     std::size_t points = 0;
     for (const SOutputTime& time : set.Times) points += time.Depths.size();
     return points;
@@ -60,13 +64,14 @@ std::size_t ImportByDepth(Database& db, const fs::path& file) {
 
 // Runs the import in a child process; the seconds it took and its peak resident memory in MB.
 void MeasureInChild(benchmark::State& state, const fs::path& project, const fs::path& file,
-                    std::size_t points) {
+                    std::size_t points, bool withProgress = false) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const pid_t child = fork();
         if (child == 0) {
             Database db(project);
-            std::_Exit(ImportByDepth(db, file) == points ? 0 : 1);
+            WorkProgress progress;
+            std::_Exit(ImportByDepth(db, file, withProgress ? &progress : nullptr) == points ? 0 : 1);
         }
         int status = 0;
         rusage usage{};
@@ -95,6 +100,55 @@ BENCHMARK(BM_ImportDepthLayoutCsv)
     ->Arg(500000)
     ->Arg(5000000)
     ->Unit(benchmark::kSecond)
+    ->UseManualTime()
+    ->Iterations(1);
+
+void BM_ImportDepthLayoutCsvWithProgress(benchmark::State& state) {
+    const long rows = state.range(0);
+    test::TempDir dir;
+    const fs::path project = test::CopyBuiltDatabase("blankQuellix.mdb", dir.Path());
+    const fs::path file = dir / "measured.csv";
+    WriteDepthFile(file, rows);
+    MeasureInChild(state, project, file, static_cast<std::size_t>(rows), true);
+}
+BENCHMARK(BM_ImportDepthLayoutCsvWithProgress)
+    ->Arg(5000000)
+    ->Unit(benchmark::kSecond)
+    ->UseManualTime()
+    ->Iterations(1);
+
+// The import of 5 million rows on a thread, cancelled after a second: the time from the Cancel to the
+// thread's end (its transaction rolled back), and the rows of ExportOutput after it (0: as before).
+void BM_ImportDepthLayoutCsvCancelled(benchmark::State& state) {
+    test::TempDir dir;
+    const fs::path project = test::CopyBuiltDatabase("blankQuellix.mdb", dir.Path());
+    const fs::path file = dir / "measured.csv";
+    WriteDepthFile(file, 5000000);
+    for (auto _ : state) {
+        Database db(project);
+        WorkProgress progress;
+        bool cancelled = false;
+        std::thread worker([&] {
+            try {
+                ImportByDepth(db, file, &progress);
+            } catch (const WorkCancelled&) {
+                cancelled = true;
+            }
+        });
+        std::this_thread::sleep_for(std::chrono::seconds(state.range(0)));
+        const auto asked = std::chrono::steady_clock::now();
+        progress.Cancel();
+        worker.join();
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count());
+        if (!cancelled) state.SkipWithError("the import ended before the Cancel");
+        state.counters["rows left"] = static_cast<double>(ReadExchange(db, kDepthExchangeTable).Rows.size());
+    }
+}
+BENCHMARK(BM_ImportDepthLayoutCsvCancelled)
+    ->Arg(1)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1);
 

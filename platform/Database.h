@@ -2,6 +2,7 @@
 
 #include "platform/DatabaseError.h"
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -92,8 +93,9 @@ class Database {
     void Begin();
     void Commit();
     void Rollback();
-    // Number of open transaction levels, 0 outside any transaction.
-    int TransactionDepth() const { return depth_; }
+    // Number of open transaction levels, 0 outside any transaction. Safe to ask from another thread
+    // than the one using the connection (the backup timer asks while an import works on a thread).
+    int TransactionDepth() const { return depth_.load(); }
 
     // Whether a table of this name exists (table names compare without regard to ASCII case).
     bool TableExists(std::string_view table);
@@ -133,7 +135,7 @@ class Database {
     sqlite3* db_ = nullptr;
     std::filesystem::path path_;
     std::string description_;
-    int depth_ = 0;
+    std::atomic<int> depth_{0};
     std::vector<Dataset*> datasets_;
 };
 

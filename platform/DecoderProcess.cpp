@@ -1,5 +1,7 @@
 #include "platform/DecoderProcess.h"
 
+#include "platform/WorkProgress.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -146,7 +148,7 @@ void SetDecoderProgram(const fs::path& program) {
 }
 
 void RunDecoder(const std::string& format, const fs::path& file, const std::vector<std::string>& arguments,
-                const DecodedFrameSink& sink, const DecoderLimits& limits) {
+                const DecodedFrameSink& sink, const DecoderLimits& limits, const WorkProgress* cancel) {
     const fs::path program = DecoderProgram();
     if (program.empty())
         throw DecoderFailure(std::string("the program's file reader ") + kDecoderName + " is missing beside it.");
@@ -181,8 +183,12 @@ void RunDecoder(const std::string& format, const fs::path& file, const std::vect
             child.Kill();
             throw DecoderFailure("reading it took longer than " + Seconds(limits.Time) + ".");
         }
+        if (cancel && cancel->Cancelled()) {
+            child.Kill();
+            throw WorkCancelled();
+        }
         pollfd waiting{readEnd.Value, POLLIN, 0};
-        const int ready = poll(&waiting, 1, int(std::min<long long>(left.count(), 1000)));
+        const int ready = poll(&waiting, 1, int(std::min<long long>(left.count(), cancel ? 100 : 1000)));
         if (ready < 0 && errno != EINTR) throw DecoderFailure(std::string("its reader could not be read: ") + std::strerror(errno));
         if (ready <= 0) continue;
         const ssize_t n = read(readEnd.Value, chunk, sizeof chunk);

@@ -20,6 +20,8 @@
 // kDecodedEnd or kDecodedRefusal, then the end of the pipe.
 namespace quellix {
 
+class WorkProgress;
+
 inline constexpr char kDecodedRow = 'R';
 inline constexpr char kDecodedPicture = 'P';
 inline constexpr char kDecodedEnd = 'D';
@@ -53,11 +55,12 @@ using DecodedFrameSink = std::function<void(char tag, std::string_view payload)>
 
 // Runs the decoder for file in format ("xls", "emf", ...) with the extra arguments and hands each data
 // frame to sink as it arrives. Returns when the decoder has ended its answer and exited; raises
-// DecoderRefusal or DecoderFailure. An exception from sink ends the decoder and passes through.
+// DecoderRefusal or DecoderFailure. An exception from sink ends the decoder and passes through. With
+// cancel, the user's Cancel (seen within a tenth of a second) ends the decoder and raises WorkCancelled.
 // The decoder is started as: quellix_decode FORMAT FILE [ARGUMENTS...]
 void RunDecoder(const std::string& format, const std::filesystem::path& file,
                 const std::vector<std::string>& arguments, const DecodedFrameSink& sink,
-                const DecoderLimits& limits = {});
+                const DecoderLimits& limits = {}, const WorkProgress* cancel = nullptr);
 
 // The decoder program: the one set by SetDecoderProgram, else quellix_decode in the running program's
 // folder, else in the app folder of the build tree named by QUELLIX_BINARY_DIR (as the tests run).

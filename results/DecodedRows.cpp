@@ -67,7 +67,8 @@ std::string EncodeSheetRow(const SheetRow& row) {
 }
 
 void ReadDecodedRows(const std::string& format, const fs::path& file, const SheetRowSink& sink,
-                     const SheetWidth& width) {
+                     const SheetWidth& width, const WorkProgress* cancel,
+                     const std::vector<std::string>& arguments) {
     SheetRow row;
     std::size_t lastRow = 0;
     const auto take = [&](char tag, std::string_view payload) {
@@ -114,14 +115,15 @@ void ReadDecodedRows(const std::string& format, const fs::path& file, const Shee
         if (!row.Cells.empty()) sink(row);
     };
     try {
-        RunDecoder(format, file, {}, take);
+        RunDecoder(format, file, arguments, take, {}, cancel);
     } catch (const DecoderRefusal& refusal) {
         throw WorkbookError(refusal.what());
     }
 }
 
-void ReadXlsRows(const fs::path& file, const SheetRowSink& sink, const SheetWidth& width) {
-    ReadDecodedRows("xls", file, sink, width);
+void ReadXlsRows(const fs::path& file, const SheetRowSink& sink, const SheetWidth& width,
+                 const WorkProgress* cancel) {
+    ReadDecodedRows("xls", file, sink, width, cancel);
 }
 
 }  // namespace quellix

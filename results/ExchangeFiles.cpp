@@ -3,6 +3,7 @@
 #include "platform/DecoderProcess.h"
 #include "platform/NumberText.h"
 #include "platform/SafeFiles.h"
+#include "platform/WorkProgress.h"
 #include "results/ExportWriters.h"
 #include "results/WorkbookReader.h"
 
@@ -39,7 +40,8 @@ std::string Quoted(const fs::path& file) {
     throw ExchangeFileError("The file " + Quoted(file) + " could not be written: " + reason);
 }
 
-std::string DelimitedText(const ExchangeTable& table, char separator, const ExportOptions& options) {
+std::string DelimitedText(const ExchangeTable& table, char separator, const ExportOptions& options,
+                          WorkProgress* progress = nullptr) {
     std::string text;
     if (options.TitleLine) {
         for (std::size_t c = 0; c < table.Columns.size(); ++c) {
@@ -48,7 +50,9 @@ std::string DelimitedText(const ExchangeTable& table, char separator, const Expo
         }
         text += kLineEnd;
     }
+    std::uint64_t done = 0;
     for (const std::vector<double>& row : table.Rows) {
+        if (++done % kRowsPerReport == 0) Advance(progress, done);
         for (std::size_t c = 0; c < row.size(); ++c) {
             if (c > 0) text += separator;
             text += FormatNumber(row[c]);
@@ -167,7 +171,8 @@ void CheckWorkbook(const fs::path& file, std::size_t rows) {
     throw std::runtime_error("the workbook holds no worksheet");
 }
 
-void WriteWorkbook(const fs::path& partial, const ExchangeTable& table, const ExportOptions& exported) {
+void WriteWorkbook(const fs::path& partial, const ExchangeTable& table, const ExportOptions& exported,
+                   WorkProgress* progress) {
     if (table.Rows.size() > kMaxWorksheetRows)
         throw std::runtime_error("a worksheet holds at most " + std::to_string(kMaxWorksheetRows) + " rows");
     const CNumberLocale numbers;
@@ -190,6 +195,7 @@ void WriteWorkbook(const fs::path& partial, const ExchangeTable& table, const Ex
                                              nullptr));
         }
         for (std::size_t r = 0; r < table.Rows.size(); ++r) {
+            if ((r + 1) % kRowsPerReport == 0) Advance(progress, r + 1);
             const auto row = static_cast<lxw_row_t>(r + first);
             for (std::size_t c = 0; c < table.Rows[r].size(); ++c) {
                 const double value = table.Rows[r][c];
@@ -450,12 +456,21 @@ bool ReadLine(std::istream& in, std::string& line) {
 }
 
 // The lines of a text file, read one at a time so that the file is never held whole.
-void CollectFile(const fs::path& file, char separator, RowCollector& rows) {
+void CollectFile(const fs::path& file, char separator, RowCollector& rows, WorkProgress* progress) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ExchangeFileError("The file " + Quoted(file) + " could not be read: " + std::strerror(errno));
+    if (progress) {
+        std::error_code unknown;
+        const std::uintmax_t size = fs::file_size(file, unknown);
+        progress->Begin("Reading the file", unknown ? 0 : size);
+    }
     std::string line;
-    for (std::size_t lineNumber = 1; ReadLine(in, line); ++lineNumber)
+    std::uint64_t bytes = 0;
+    for (std::size_t lineNumber = 1; ReadLine(in, line); ++lineNumber) {
+        bytes += line.size() + 1;
+        if (lineNumber % kRowsPerReport == 0) Advance(progress, bytes);
         rows.Add(lineNumber, TextLine(lineNumber == 1 ? WithoutByteOrderMark(line) : line, separator));
+    }
     if (in.bad()) throw ExchangeFileError("The file " + Quoted(file) + " could not be read.");
 }
 
@@ -493,11 +508,12 @@ ImportReader ReaderOf(ExchangeFormat format) {
 
 // `sheet`, when given, is set to the name of the worksheet the rows came from.
 ExchangeRows ReadImportTable(const fs::path& file, ExchangeFormat format, const std::vector<std::string>& columns,
-                             RowCollector::NamesCheck check = {}, std::optional<std::string>* sheet = nullptr) {
+                             WorkProgress* progress, const std::string& table, RowCollector::NamesCheck check = {},
+                             std::optional<std::string>* sheet = nullptr) {
     const std::size_t nameLimit = format == ExchangeFormat::Dbase ? 10 : format == ExchangeFormat::Paradox ? 25 : 0;
     RowCollector rows(columns, nameLimit, std::move(check));
     if (format == ExchangeFormat::Csv || format == ExchangeFormat::Tsv) {
-        CollectFile(file, format == ExchangeFormat::Csv ? ',' : '\t', rows);
+        CollectFile(file, format == ExchangeFormat::Csv ? ',' : '\t', rows, progress);
         return rows.Finish();
     }
     // A file that cannot be opened is not called a damaged workbook.
@@ -505,7 +521,11 @@ ExchangeRows ReadImportTable(const fs::path& file, ExchangeFormat format, const 
         throw ExchangeFileError("The file " + Quoted(file) + " could not be read: " + std::strerror(errno));
     // Once the names are read, rows are read no further than the last named column.
     SheetWidth width;
+    // A sheet's size is known only at its end: the rows read so far are reported.
+    BeginStep(progress, "Reading the file", 0);
+    std::uint64_t sheetRows = 0;
     const SheetRowSink sink = [&](const SheetRow& row) {
+        if (++sheetRows % kRowsPerReport == 0) Advance(progress, sheetRows);
         rows.Add(row.Number, WorksheetLine(row));
         if (const std::optional<std::size_t> last = rows.LastNamedCell()) width.Columns = *last + 1;
     };
@@ -514,9 +534,10 @@ ExchangeRows ReadImportTable(const fs::path& file, ExchangeFormat format, const 
         if (format == ExchangeFormat::Xlsx)
             ReadXlsxRows(file, sink, width);
         else if (format == ExchangeFormat::Xls)
-            ReadXlsRows(file, sink, width);
+            ReadXlsRows(file, sink, width, progress);
         else
-            ReadDecodedRows(reader.Decoder, file, sink, width);
+            ReadDecodedRows(reader.Decoder, file, sink, width, progress,
+                            table.empty() ? std::vector<std::string>{} : std::vector<std::string>{table});
     } catch (const WorkbookError& error) {
         throw ExchangeFileError("The file " + Quoted(file) + " is not " + reader.Kind + " that can be read: " +
                                 error.what());
@@ -657,7 +678,7 @@ void WriteBytes(const fs::path& file, const std::string& bytes) {
 }
 
 void WriteExchangeFile(const fs::path& file, const ExchangeTable& table, ExchangeFormat format,
-                       const ExportOptions& options) {
+                       const ExportOptions& options, WorkProgress* progress) {
     if (format == ExchangeFormat::Clipboard) CannotWrite(file, "the clipboard is no file");
     if (format == ExchangeFormat::Access) CannotWrite(file, "Access databases cannot be written by this program");
     for (const std::vector<double>& row : table.Rows)
@@ -668,14 +689,16 @@ void WriteExchangeFile(const fs::path& file, const ExchangeTable& table, Exchang
     PartialFile beside(file);
     const fs::path& partial = beside.Path();
     const ExportJob job{partial, file, table, options};
+    BeginStep(progress, "Writing the file", table.Rows.size());
     try {
         switch (format) {
             case ExchangeFormat::Xlsx:
-                WriteWorkbook(partial, table, options);
+                WriteWorkbook(partial, table, options, progress);
                 break;
             case ExchangeFormat::Csv:
             case ExchangeFormat::Tsv:
-                WriteBytes(partial, DelimitedText(table, format == ExchangeFormat::Csv ? ',' : '\t', options));
+                WriteBytes(partial, DelimitedText(table, format == ExchangeFormat::Csv ? ',' : '\t', options,
+                                                  progress));
                 break;
             case ExchangeFormat::Xls:
                 WriteXls(job);
@@ -726,7 +749,12 @@ void WriteExchangeFile(const fs::path& file, const ExchangeTable& table, Exchang
             case ExchangeFormat::Clipboard:
                 break;
         }
+        // A Cancel while the file was written leaves nothing under its name (the partial file is removed
+        // when `beside` goes away uncommitted).
+        if (progress && progress->Cancelled()) throw WorkCancelled();
         beside.Commit();
+    } catch (const WorkCancelled&) {
+        throw;
     } catch (const std::exception& error) {
         CannotWrite(file, error.what());
     }
@@ -782,14 +810,41 @@ ExchangeRows ParseTimeImport(std::string_view text, char separator, int nDepths)
     return CheckedTimeRows(rows.Finish());
 }
 
-ExchangeRows ReadDepthImport(const fs::path& file, ExchangeFormat format) {
-    return ReadImportTable(file, format, DepthLayoutColumns());
+ExchangeRows ReadDepthImport(const fs::path& file, ExchangeFormat format, WorkProgress* progress,
+                             const std::string& table) {
+    return ReadImportTable(file, format, DepthLayoutColumns(), progress, table);
 }
 
-ExchangeRows ReadTimeImport(const fs::path& file, ExchangeFormat format, int nDepths) {
+ExchangeRows ReadTimeImport(const fs::path& file, ExchangeFormat format, int nDepths, WorkProgress* progress,
+                            const std::string& table) {
     std::optional<std::string> sheet;
-    ExchangeRows rows = ReadImportTable(file, format, TimeLayoutColumns(nDepths), TimeLayoutDepthCount(nDepths), &sheet);
+    ExchangeRows rows = ReadImportTable(file, format, TimeLayoutColumns(nDepths), progress, table,
+                                        TimeLayoutDepthCount(nDepths), &sheet);
     return CheckedTimeRows(std::move(rows), sheet);
+}
+
+std::vector<std::string> ImportTableNames(const fs::path& file, ExchangeFormat format,
+                                          WorkProgress* progress) {
+    if (format != ExchangeFormat::Access) return {};
+    if (!std::ifstream(file, std::ios::binary))
+        throw ExchangeFileError("The file " + Quoted(file) + " could not be read: " + std::strerror(errno));
+    std::vector<std::string> names;
+    try {
+        BeginStep(progress, "Reading the tables of the database", 0);
+        ReadDecodedRows(
+            "access-tables", file,
+            [&](const SheetRow& row) {
+                if (!row.Cells.empty() && row.Cells.front().Column == 0)
+                    names.push_back(row.Cells.front().Text);
+            },
+            {}, progress);
+    } catch (const WorkbookError& error) {
+        throw ExchangeFileError("The file " + Quoted(file) +
+                                " is not an Access database that can be read: " + error.what());
+    } catch (const DecoderFailure& failure) {
+        throw ExchangeFileError("The file " + Quoted(file) + " cannot be read: " + failure.what());
+    }
+    return names;
 }
 
 std::optional<int> DepthCountFromText(std::string_view text) {

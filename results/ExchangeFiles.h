@@ -14,6 +14,8 @@
 // separator, no grouping, 15 significant digits) and read in the C locale, whatever the user's locale.
 namespace quellix {
 
+class WorkProgress;
+
 // The file formats of an export and an import. XLSX is a workbook with one worksheet, the numbers as
 // numeric cells; CSV separates the cells by ",", tab-separated text by a tab. Text lines end in CR LF.
 // Xls is the older binary workbook, Wks and Quattro the older spreadsheets' record files, Paradox and
@@ -71,8 +73,10 @@ struct ExportOptions {
 // Numbers keep 15 significant digits in the text formats and every digit in the binary ones, except
 // dBase, whose fields of 20 characters hold 13 to 15 (fewer the longer the exponent). A format's limits
 // (the rows and columns of a worksheet, the fields of a table) refuse a larger table with the reason.
+// With a progress, a Cancel ends the write by WorkCancelled, the partial file removed (the text formats
+// and the workbook see it every few thousand rows, the others once they are written).
 void WriteExchangeFile(const std::filesystem::path& file, const ExchangeTable& table, ExchangeFormat format,
-                       const ExportOptions& options = {});
+                       const ExportOptions& options = {}, WorkProgress* progress = nullptr);
 
 // The table's columns that are named, in the table's order, with their values.
 ExchangeTable SelectedColumns(const ExchangeTable& table, const std::vector<std::string>& names);
@@ -114,8 +118,18 @@ ExchangeRows ParseTimeImport(std::string_view text, char separator, int nDepths)
 
 // The same, read from a file in any import format. Raises ExchangeFileError naming the file when it
 // cannot be read or is not a workbook of its format, and with the messages above.
-ExchangeRows ReadDepthImport(const std::filesystem::path& file, ExchangeFormat format);
-ExchangeRows ReadTimeImport(const std::filesystem::path& file, ExchangeFormat format, int nDepths);
+// With a progress, a Cancel ends the reading by WorkCancelled (a decoder's child process ended).
+// table names the table of an Access database to read; empty, the first.
+ExchangeRows ReadDepthImport(const std::filesystem::path& file, ExchangeFormat format,
+                             WorkProgress* progress = nullptr, const std::string& table = {});
+ExchangeRows ReadTimeImport(const std::filesystem::path& file, ExchangeFormat format, int nDepths,
+                            WorkProgress* progress = nullptr, const std::string& table = {});
+
+// The tables of an import file of a format that holds several (Access), in the file's order; empty
+// for the other formats. Raises ExchangeFileError naming the file when it cannot be read; with a
+// progress, WorkCancelled after a Cancel.
+std::vector<std::string> ImportTableNames(const std::filesystem::path& file, ExchangeFormat format,
+                                          WorkProgress* progress = nullptr);
 
 // The number of depths typed for a time import: a whole number from 1 to kMaxExchangeDepths, or nullopt.
 std::optional<int> DepthCountFromText(std::string_view text);

@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/Dataset.h"
+#include "platform/WorkProgress.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -56,10 +57,20 @@ class PagedAppend {
     std::size_t Posted = 0;
 };
 
+std::uint64_t RowCount(Database& db, std::string_view table) {
+    Dataset count(db, "", "SELECT count(*) AS \"Rows\" FROM " + QuoteIdentifier(table));
+    count.Open();
+    const double rows = count.Eof() ? 0.0 : count.GetDouble("Rows");
+    count.Close();
+    return static_cast<std::uint64_t>(std::max(rows, 0.0));
+}
+
 // Calls read with the dataset on each row of the table in the order written (rowid order), a page of
 // rows at a time.
 template <class Read>
-void ForEachRow(Database& db, std::string_view table, Read read) {
+void ForEachRow(Database& db, std::string_view table, Read read, WorkProgress* progress) {
+    BeginStep(progress, "Reading the data set", RowCount(db, table));
+    std::uint64_t done = 0;
     Dataset rows(db, "",
                  "SELECT rowid AS \"RowKey\", * FROM " + QuoteIdentifier(table) +
                      " WHERE rowid > :After ORDER BY rowid LIMIT 65536");
@@ -71,6 +82,7 @@ void ForEachRow(Database& db, std::string_view table, Read read) {
         for (; !rows.Eof(); rows.Next()) {
             after = static_cast<std::int64_t>(rows.GetDouble("RowKey"));
             read(rows);
+            if (++done % kRowsPerReport == 0) Advance(progress, done);
         }
     }
     rows.Close();
@@ -103,16 +115,19 @@ TimeExchangeScope::~TimeExchangeScope() {
     }
 }
 
-void FillDepthExchange(Database& db, const SOutput& output) {
+void FillDepthExchange(Database& db, const SOutput& output, WorkProgress* progress) {
     Transaction transaction(db);
     db.Execute("DELETE FROM \"ExportOutput\"");
     Dataset table = Dataset::Table(db, std::string(kDepthExchangeTable));
     table.Open();
     const std::size_t times = Held(output.nTimes, output.Times.size());
+    BeginStep(progress, "Copying the results into the project", times * Held(output.nDepths, SIZE_MAX));
+    std::uint64_t done = 0;
     for (std::size_t i = 0; i < times; ++i) {
         const SOutputTime& time = output.Times[i];
         const std::size_t depths = Held(output.nDepths, time.Depths.size());
         for (std::size_t j = 0; j < depths; ++j) {
+            if (++done % kRowsPerReport == 0) Advance(progress, done);
             table.Insert();
             table.SetDouble("Time", time.Time);
             table.SetDouble("Depth", time.Depths[j].depth);
@@ -124,11 +139,12 @@ void FillDepthExchange(Database& db, const SOutput& output) {
     transaction.Commit();
 }
 
-void FillTimeExchange(Database& db, const SOutput& output) {
+void FillTimeExchange(Database& db, const SOutput& output, WorkProgress* progress) {
     Transaction transaction(db);
     Dataset table = Dataset::Table(db, std::string(kTimeExchangeTable));
     table.Open();
     const std::size_t times = Held(output.nTimes, output.Times.size());
+    BeginStep(progress, "Copying the results into the project", times);
     if (times > 0) {
         const SOutputTime& first = output.Times.front();
         table.Insert();
@@ -141,6 +157,8 @@ void FillTimeExchange(Database& db, const SOutput& output) {
     }
     for (std::size_t i = 0; i < times; ++i) {
         const SOutputTime& time = output.Times[i];
+        // A row of the time layout holds up to kMaxExchangeDepths values: a report every few rows.
+        if ((i + 1) % 64 == 0) Advance(progress, i + 1);
         table.Insert();
         table.SetInt("ID", static_cast<std::int64_t>(i) + 1);
         table.SetDouble("Times", time.Time);
@@ -153,12 +171,14 @@ void FillTimeExchange(Database& db, const SOutput& output) {
     transaction.Commit();
 }
 
-ExchangeTable ReadExchange(Database& db, std::string_view table) {
+ExchangeTable ReadExchange(Database& db, std::string_view table, WorkProgress* progress) {
+    BeginStep(progress, "Reading the table", RowCount(db, table));
     Dataset rows = Dataset::Table(db, std::string(table));
     rows.Open();
     ExchangeTable result;
     result.Columns = rows.ColumnNames();
     for (; !rows.Eof(); rows.Next()) {
+        if ((result.Rows.size() + 1) % kRowsPerReport == 0) Advance(progress, result.Rows.size() + 1);
         std::vector<double>& row = result.Rows.emplace_back();
         row.reserve(result.Columns.size());
         for (const std::string& column : result.Columns) row.push_back(rows.GetDouble(column));
@@ -175,11 +195,13 @@ ExchangeRows::ExchangeRows(std::initializer_list<std::vector<double>> rows) {
     }
 }
 
-void AppendDepthExchange(Database& db, const ExchangeRows& rows) {
+void AppendDepthExchange(Database& db, const ExchangeRows& rows, WorkProgress* progress) {
     Transaction transaction(db);
     db.Execute("DELETE FROM \"ExportOutput\"");
     PagedAppend table(db, kDepthExchangeTable);
+    BeginStep(progress, "Copying the rows into the project", rows.Size());
     for (std::size_t r = 0; r < rows.Size(); ++r) {
+        if ((r + 1) % kRowsPerReport == 0) Advance(progress, r + 1);
         const std::span<const double> row = rows.Row(r);
         table.Insert();
         table.Rows.SetDouble("Time", row[0]);
@@ -191,14 +213,16 @@ void AppendDepthExchange(Database& db, const ExchangeRows& rows) {
     transaction.Commit();
 }
 
-void AppendTimeExchange(Database& db, int nDepths, const ExchangeRows& rows) {
+void AppendTimeExchange(Database& db, int nDepths, const ExchangeRows& rows, WorkProgress* progress) {
     if (rows.Size() > 0 && rows.Width < static_cast<std::size_t>(nDepths) + 1)
         throw std::invalid_argument("The rows hold fewer depths than the table.");
     std::vector<std::string> columns;
     for (int k = 1; k <= nDepths; ++k) columns.push_back(DepthColumnName(k));
     Transaction transaction(db);
     PagedAppend table(db, kTimeExchangeTable);
+    BeginStep(progress, "Copying the rows into the project", rows.Size());
     for (std::size_t r = 0; r < rows.Size(); ++r) {
+        if ((r + 1) % 64 == 0) Advance(progress, r + 1);
         const std::span<const double> row = rows.Row(r);
         table.Insert();
         table.Rows.SetDouble("Times", row[0]);
@@ -209,33 +233,39 @@ void AppendTimeExchange(Database& db, int nDepths, const ExchangeRows& rows) {
     transaction.Commit();
 }
 
-SOutput ReadDepthExchangeSet(Database& db, const std::string& name) {
+SOutput ReadDepthExchangeSet(Database& db, const std::string& name, WorkProgress* progress) {
     SOutput set;
     set.uTime = name;
-    ForEachRow(db, kDepthExchangeTable, [&](const Dataset& row) {
-        const double t = row.GetDouble("Time");
-        const SOutputDepth depth{row.GetDouble("Depth"), row.GetDouble("Concentration")};
-        if (set.Times.empty() || set.Times.back().Time != t) {
-            SOutputTime& time = set.Times.emplace_back();
-            time.Time = t;
-        }
-        set.Times.back().Depths.push_back(depth);
-    });
+    ForEachRow(
+        db, kDepthExchangeTable,
+        [&](const Dataset& row) {
+            const double t = row.GetDouble("Time");
+            const SOutputDepth depth{row.GetDouble("Depth"), row.GetDouble("Concentration")};
+            if (set.Times.empty() || set.Times.back().Time != t) {
+                SOutputTime& time = set.Times.emplace_back();
+                time.Time = t;
+            }
+            set.Times.back().Depths.push_back(depth);
+        },
+        progress);
     if (!set.Times.empty()) set.nDepths = static_cast<int>(set.Times.back().Depths.size());
     set.nTimes = static_cast<int>(set.Times.size());
     return set;
 }
 
-SOutput ReadTimeExchangeSet(Database& db, int nDepths, const std::string& name) {
+SOutput ReadTimeExchangeSet(Database& db, int nDepths, const std::string& name, WorkProgress* progress) {
     std::vector<std::string> columns;
     for (int k = 1; k <= nDepths; ++k) columns.push_back(DepthColumnName(k));
     const auto depths = static_cast<std::size_t>(std::max(nDepths, 0));
     // Every row as it is stored, Times first, then put in ascending Times as the table's key orders them.
     std::vector<double> values;
-    ForEachRow(db, kTimeExchangeTable, [&](const Dataset& row) {
-        values.push_back(row.GetDouble("Times"));
-        for (const std::string& column : columns) values.push_back(row.GetDouble(column));
-    });
+    ForEachRow(
+        db, kTimeExchangeTable,
+        [&](const Dataset& row) {
+            values.push_back(row.GetDouble("Times"));
+            for (const std::string& column : columns) values.push_back(row.GetDouble(column));
+        },
+        progress);
     const std::size_t width = depths + 1;
     const std::size_t count = values.size() / width;
     std::vector<std::size_t> order(count);

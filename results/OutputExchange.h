@@ -21,6 +21,7 @@
 namespace quellix {
 
 class Database;
+class WorkProgress;
 
 inline constexpr std::string_view kDepthExchangeTable = "ExportOutput";
 inline constexpr std::string_view kTimeExchangeTable = "ExportOutputTime";
@@ -74,34 +75,38 @@ class TimeExchangeScope {
 };
 
 // Export. Both fill their table in one transaction.
+// The functions of the export and the import that take a progress report to it every few thousand rows
+// and, when the user cancels, raise WorkCancelled (platform/WorkProgress.h), a transaction rolled back.
 // Empties ExportOutput and writes one row (Time, Depth, Concentration) per output time and depth of
 // output, times outer, depths inner, for nTimes times of nDepths depths.
-void FillDepthExchange(Database& db, const SOutput& output);
+void FillDepthExchange(Database& db, const SOutput& output, WorkProgress* progress = nullptr);
 // Writes into the (empty) export form of ExportOutputTime the depth record (ID 0, Times -1, column k
 // the depth k - 1 of the first output time) and then one row per output time i (ID i + 1, Times its
 // time, column k the concentration at depth k - 1).
-void FillTimeExchange(Database& db, const SOutput& output);
+void FillTimeExchange(Database& db, const SOutput& output, WorkProgress* progress = nullptr);
 
 // Every row of an exchange table with its column names: ExportOutput in the order the rows were
 // written, ExportOutputTime in that order too (ID order for an export).
-ExchangeTable ReadExchange(Database& db, std::string_view table);
+ExchangeTable ReadExchange(Database& db, std::string_view table, WorkProgress* progress = nullptr);
 
 // Import.
 // Both write in one transaction and hold no more than a page of rows besides the ones given.
 // Empties ExportOutput and appends the rows, each (Time, Depth, Concentration), in their order.
-void AppendDepthExchange(Database& db, const ExchangeRows& rows);
+void AppendDepthExchange(Database& db, const ExchangeRows& rows, WorkProgress* progress = nullptr);
 // Appends to the import form of ExportOutputTime the rows, each Times and then the nDepths
 // concentrations. A repeated time breaks the table's key and raises DatabaseError.
-void AppendTimeExchange(Database& db, int nDepths, const ExchangeRows& rows);
+void AppendTimeExchange(Database& db, int nDepths, const ExchangeRows& rows,
+                        WorkProgress* progress = nullptr);
 
 // Both read the table a page of rows at a time, so that only the set itself is held.
 // The comparison set that ExportOutput holds, read in the order its rows were written: consecutive
 // rows of one time (compared exactly) make one output time; a time that comes back after another
 // starts a new output time. nDepths is the number of depths of the last time; name goes into uTime.
-SOutput ReadDepthExchangeSet(Database& db, const std::string& name);
+SOutput ReadDepthExchangeSet(Database& db, const std::string& name, WorkProgress* progress = nullptr);
 // The comparison set that the import form of ExportOutputTime holds, read in ascending Times: the first
 // row is the depth record (its columns give the depths of every time; its Times is not used), each
 // further row one output time. nTimes is the number of rows less one, nDepths the given count.
-SOutput ReadTimeExchangeSet(Database& db, int nDepths, const std::string& name);
+SOutput ReadTimeExchangeSet(Database& db, int nDepths, const std::string& name,
+                            WorkProgress* progress = nullptr);
 
 }  // namespace quellix

@@ -12,6 +12,8 @@
 // the decoder program; see platform/DecoderProcess.h).
 namespace quellix {
 
+class WorkProgress;
+
 // A file that is not a workbook of its format, or one that is damaged; what() is the reason.
 class WorkbookError : public std::runtime_error {
   public:
@@ -58,12 +60,16 @@ struct SheetWidth {
 // raises DecoderFailure (platform/DecoderProcess.h) when the decoder dies, runs out of time or answers
 // nonsense.
 void ReadXlsxRows(const std::filesystem::path& file, const SheetRowSink& sink, const SheetWidth& width = {});
-void ReadXlsRows(const std::filesystem::path& file, const SheetRowSink& sink, const SheetWidth& width = {});
+void ReadXlsRows(const std::filesystem::path& file, const SheetRowSink& sink, const SheetWidth& width = {},
+                 const WorkProgress* cancel = nullptr);
 
 // The rows of a file in a format the decoder program reads (its name in the decoder's table, "xls"),
 // with the bounds above. Raises WorkbookError with the decoder's reason when it refuses the file, and
-// DecoderFailure as above.
+// DecoderFailure as above. With cancel, the user's Cancel ends the decoder at once and raises
+// WorkCancelled, also while the decoder is still silent.
+// The arguments follow the file on the decoder's command line (the table of a file of several).
 void ReadDecodedRows(const std::string& format, const std::filesystem::path& file, const SheetRowSink& sink,
-                     const SheetWidth& width = {});
+                     const SheetWidth& width = {}, const WorkProgress* cancel = nullptr,
+                     const std::vector<std::string>& arguments = {});
 
 }  // namespace quellix

@@ -1,6 +1,7 @@
-// quellix_decode FORMAT FILE [WIDTH HEIGHT]: decodes one file from outside for the program, which
+// quellix_decode FORMAT FILE [WIDTH HEIGHT | TABLE]: decodes one file from outside for the program, which
 // starts it under a time and a memory limit (platform/DecoderProcess.h) and reads its answer from
-// standard output: the rows of a sheet, or a picture as SVG drawn at WIDTH by HEIGHT pixels, or the
+// standard output: the rows of a sheet (of the named TABLE of a file of several), or a picture as SVG
+// drawn at WIDTH by HEIGHT pixels, or the
 // reason the file cannot be read.
 #include "app/decoder/DecoderTable.h"
 #include "app/decoder/MetafileChecks.h"
@@ -70,7 +71,11 @@ int main(int argc, char** argv) {
         if (!format) throw DecodeRefusal("the program has no reader for files of its kind.");
         const std::filesystem::path file(argv[2]);
         if (format->Sheet) {
-            format->Sheet(file, [](const SheetRow& row) { Send(kDecodedRow, EncodeSheetRow(row)); });
+            const SheetRowSink send = [](const SheetRow& row) { Send(kDecodedRow, EncodeSheetRow(row)); };
+            if (argc >= 4 && format->NamedSheet)
+                format->NamedSheet(file, argv[3], send);
+            else
+                format->Sheet(file, send);
         } else {
             if (argc < 5) throw DecodeRefusal("the picture's size is not one the program draws.");
             DecodePicture(*format, file, Size(argv[3]), Size(argv[4]));

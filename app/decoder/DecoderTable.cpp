@@ -3,6 +3,8 @@
 #include "results/ForeignFileReaders.h"
 
 #include <iterator>
+#include <string>
+#include <vector>
 
 namespace quellix {
 
@@ -21,12 +23,18 @@ constexpr DecoderFormat kFormats[] = {
     {"wks", &ReadWksRows, nullptr},
     {"quattro", &ReadQuattroRows, nullptr},
     {"xml", &ReadXmlRows, nullptr},
-    {"access", &ReadAccessRows, nullptr},
+    {"access", &ReadAccessRows, nullptr, &ReadAccessTableRows},
+    {"access-tables", &DecodeAccessTableNames, nullptr},
     {"emf", nullptr, &EmfToSvg},
     {"wmf", nullptr, &WmfToSvg},
 };
 
 }  // namespace
+
+void DecodeAccessTableNames(const std::filesystem::path& file, const SheetRowSink& sink) {
+    const std::vector<std::string> names = AccessTableNames(file);
+    for (std::size_t i = 0; i < names.size(); ++i) sink(SheetRow{i + 1, {SheetCell{0, names[i]}}});
+}
 
 const DecoderFormat* FindDecoderFormat(std::string_view name) {
     for (const DecoderFormat& format : kFormats)

@@ -20,16 +20,20 @@ class DecodeRefusal : public std::runtime_error {
 
 // A reader of a sheet-like file: hands its rows to the sink, top down (results/WorkbookReader.h).
 using SheetReader = void (*)(const std::filesystem::path& file, const SheetRowSink& sink);
+// The same for one table of a file that holds several, named by the decoder's third argument.
+using NamedSheetReader = void (*)(const std::filesystem::path& file, const std::string& table,
+                                  const SheetRowSink& sink);
 // A converter of a picture: bytes holds the file's length bytes followed by kMetafilePadding zeros;
 // the result is an SVG drawing of width by height pixels.
 using PictureConverter = std::string (*)(std::string& bytes, std::size_t length, int width, int height);
 
 // One format of the table: its name, as the program asks for it, and either its reader or its
-// converter.
+// converter; a reader of a file of several tables also has the reader of a named one.
 struct DecoderFormat {
     std::string_view Name;
     SheetReader Sheet = nullptr;
     PictureConverter Picture = nullptr;
+    NamedSheetReader NamedSheet = nullptr;
 };
 
 // The table's entry of that name, or nullptr.
@@ -37,6 +41,8 @@ const DecoderFormat* FindDecoderFormat(std::string_view name);
 
 // The readers and converters of the table.
 void DecodeXlsRows(const std::filesystem::path& file, const SheetRowSink& sink);
+// The user tables of an Access database as rows of one cell each, in catalog order.
+void DecodeAccessTableNames(const std::filesystem::path& file, const SheetRowSink& sink);
 std::string EmfToSvg(std::string& bytes, std::size_t length, int width, int height);
 std::string WmfToSvg(std::string& bytes, std::size_t length, int width, int height);
 

@@ -7,6 +7,7 @@
 #include "platform/Database.h"
 #include "platform/DefaultFolders.h"
 #include "platform/NumberText.h"
+#include "platform/WorkProgress.h"
 #include "platform/forms/Interaction.h"
 #include "results/ExchangeFiles.h"
 #include "results/OutputDataGrid.h"
@@ -37,15 +38,21 @@ std::filesystem::path ExchangeFolder(const Database& project) {
     return project.IsOpen() ? project.Path().parent_path() : DocumentsFolder();
 }
 
-// The rows of an import file, or nullopt after the message that says why the file holds no data set.
-template <class Read>
-std::optional<ExchangeRows> ImportRows(const ImportFileChoice& choice, Read read) {
+// Runs the reading and copying of an import off the window's thread with a progress window: false when
+// the user cancelled it, or after the message that says why the file holds no data set. A database
+// error escapes as it would on the window's thread.
+bool RunImport(const std::function<void(WorkProgress&)>& work) {
     try {
-        return read(choice.File, choice.Format);
+        return UiInteraction().RunWithProgress("Import Data", work);
     } catch (const ExchangeFileError& error) {
         StopMessage("Import Data", QString::fromStdString(error.what()));
-        return std::nullopt;
+        return false;
     }
+}
+
+// The filling of an exchange table for an export, off the window's thread; false when cancelled.
+bool RunExportFill(const std::function<void(WorkProgress&)>& work) {
+    return UiInteraction().RunWithProgress("Export Output", work);
 }
 
 std::optional<std::string> AskDatasetName(const QString& defaultName) {
@@ -101,8 +108,13 @@ bool TDataForm::HasResultsToExport() {
 void TDataForm::ExportMenuItemClick() {
     if (!HasResultsToExport()) return;
     Database& db = Owner.ProjectDatabase();
-    FillDepthExchange(db, Model.OutputData);
-    ExportTable(this, ReadExchange(db, kDepthExchangeTable), kDepthLayout, ExchangeFolder(db));
+    ExchangeTable table;
+    const bool filled = RunExportFill([&](WorkProgress& progress) {
+        FillDepthExchange(db, Model.OutputData, &progress);
+        table = ReadExchange(db, kDepthExchangeTable, &progress);
+    });
+    if (!filled) return;
+    ExportTable(this, table, kDepthLayout, ExchangeFolder(db));
 }
 
 void TDataForm::TimevsConcentrationMenuItem1Click() {
@@ -113,22 +125,34 @@ void TDataForm::TimevsConcentrationMenuItem1Click() {
     }
     Database& db = Owner.ProjectDatabase();
     // The table exists only inside this scope, whichever way the command ends.
-    const TimeExchangeScope table(db, TimeExportTableSql(Model.OutputData.nDepths));
-    FillTimeExchange(db, Model.OutputData);
-    ExportTable(this, ReadExchange(db, kTimeExchangeTable), kTimeLayout, ExchangeFolder(db));
+    const TimeExchangeScope scope(db, TimeExportTableSql(Model.OutputData.nDepths));
+    ExchangeTable table;
+    const bool filled = RunExportFill([&](WorkProgress& progress) {
+        FillTimeExchange(db, Model.OutputData, &progress);
+        table = ReadExchange(db, kTimeExchangeTable, &progress);
+    });
+    if (!filled) return;
+    ExportTable(this, table, kTimeLayout, ExchangeFolder(db));
 }
 
 void TDataForm::Import1Click() {
     Database& db = Owner.ProjectDatabase();
     const std::optional<ImportFileChoice> choice = ChooseImportFile(this, kDepthLayout, ExchangeFolder(db));
     if (!choice) return;
-    std::optional<ExchangeRows> rows = ImportRows(*choice, ReadDepthImport);
-    if (!rows) return;
-    AppendDepthExchange(db, *rows);
-    rows.reset();  // the table holds them now
+    // The set is read back before its name is asked, so that one progress window serves the import.
+    SOutput set;
+    const bool imported = RunImport([&](WorkProgress& progress) {
+        std::optional<ExchangeRows> rows =
+            ReadDepthImport(choice->File, choice->Format, &progress, choice->Table);
+        AppendDepthExchange(db, *rows, &progress);
+        rows.reset();  // the table holds them now
+        set = ReadDepthExchangeSet(db, {}, &progress);
+    });
+    if (!imported) return;
     const std::optional<std::string> name = AskDatasetName({});
     if (!name) return;
-    Model.ImportedOutputList.push_back(ReadDepthExchangeSet(db, *name));
+    set.uTime = *name;
+    Model.ImportedOutputList.push_back(std::move(set));
     ImportedSetsChanged();
 }
 
@@ -144,15 +168,19 @@ void TDataForm::TimevsConcentration1Click() {
     const TimeExchangeScope table(db, TimeImportTableSql(*depths));
     const std::optional<ImportFileChoice> choice = ChooseImportFile(this, kTimeLayout, ExchangeFolder(db));
     if (!choice) return;
-    std::optional<ExchangeRows> rows = ImportRows(*choice, [&](const std::filesystem::path& file, ExchangeFormat format) {
-        return ReadTimeImport(file, format, *depths);
+    SOutput set;
+    const bool imported = RunImport([&](WorkProgress& progress) {
+        std::optional<ExchangeRows> rows =
+            ReadTimeImport(choice->File, choice->Format, *depths, &progress, choice->Table);
+        AppendTimeExchange(db, *depths, *rows, &progress);
+        rows.reset();  // the table holds them now
+        set = ReadTimeExchangeSet(db, *depths, {}, &progress);
     });
-    if (!rows) return;
-    AppendTimeExchange(db, *depths, *rows);
-    rows.reset();  // the table holds them now
+    if (!imported) return;
     const std::optional<std::string> name = AskDatasetName({});
     if (!name) return;
-    Model.ImportedOutputList.push_back(ReadTimeExchangeSet(db, *depths, *name));
+    set.uTime = *name;
+    Model.ImportedOutputList.push_back(std::move(set));
     ImportedSetsChanged();
 }
 

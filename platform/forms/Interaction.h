@@ -7,6 +7,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <optional>
 
@@ -14,6 +15,8 @@ class QDialog;
 class QPrinter;
 
 namespace quellix {
+
+class WorkProgress;
 
 // The icon of a message box, as the program's messages name it ("stop" is Error).
 enum class MessageIcon { None, Information, Warning, Error, Question };
@@ -79,7 +82,23 @@ class Interaction {
 
     // The application's exception box: an exception that escaped an event handler.
     virtual void ShowException(const QString& text) = 0;
+
+    // Runs work on a thread of its own while the event loop keeps turning and, once it takes longer
+    // than a moment, a window-modal progress window (the caption, the step's text, a bar and Cancel)
+    // keeps the window that started it from starting anything else. Returns when the work has ended:
+    // true when it ran to its end, false when it ended by WorkCancelled after the user's Cancel. Any
+    // other exception of the work is raised again here, on the calling thread. The work must touch
+    // nothing the window's thread uses meanwhile (the project database is the work's until it ends).
+    virtual bool RunWithProgress(const QString& caption, const std::function<void(WorkProgress&)>& work) = 0;
 };
+
+// For the services: runs work on a thread of its own with progress and turns the event loop until it
+// has ended. whileRunning is called on the calling thread once the work has run for showAfterMs (to
+// show a window; user input waits until then), and done when it has ended. True when the work ran to
+// its end, false when it raised WorkCancelled; another exception of the work is raised again here.
+bool RunOnWorkerThread(WorkProgress& progress, const std::function<void(WorkProgress&)>& work,
+                       int showAfterMs, const std::function<void()>& whileRunning,
+                       const std::function<void()>& done);
 
 // Installs the process-wide service (nullptr removes it) and returns the one installed before.
 // The caller keeps ownership.

@@ -1,6 +1,7 @@
 #include "platform/forms/QtInteraction.h"
 
 #include "platform/HelpTopics.h"
+#include "platform/WorkProgress.h"
 #include "platform/forms/CaptionWidth.h"
 #include "platform/forms/HelpWindow.h"
 
@@ -8,17 +9,27 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <QWindow>
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <thread>
 
 namespace quellix {
 
@@ -249,6 +260,127 @@ bool QtInteraction::OpenUrl(const QUrl& url) {
 
 void QtInteraction::ShowException(const QString& text) {
     Message("QUELLIX", text, MessageIcon::Error, MessageButtons::Ok);
+}
+
+// Here rather than in Interaction.cpp: it is the one place that runs event loops itself.
+bool RunOnWorkerThread(WorkProgress& progress, const std::function<void(WorkProgress&)>& work,
+                       int showAfterMs, const std::function<void()>& whileRunning,
+                       const std::function<void()>& done) {
+    QEventLoop loop;
+    QObject receiver;  // on this thread: the worker's last word is delivered here
+    bool finished = false;
+    bool cancelled = false;
+    std::exception_ptr failure;
+    std::thread worker([&] {
+        try {
+            work(progress);
+        } catch (const WorkCancelled&) {
+            cancelled = true;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        QMetaObject::invokeMethod(
+            &receiver,
+            [&] {
+                finished = true;
+                loop.quit();
+            },
+            Qt::QueuedConnection);
+    });
+    // For a moment only the events that are no user input are taken (paints, timers): a short piece of
+    // work shows no window, and a click in that moment waits for its end.
+    QTimer moment;
+    moment.setSingleShot(true);
+    QObject::connect(&moment, &QTimer::timeout, &loop, [&] { loop.quit(); });
+    moment.start(showAfterMs);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    moment.stop();
+    if (!finished) {
+        if (whileRunning) whileRunning();
+        if (!finished) loop.exec();
+    }
+    // A loop left without the work's end (the application quits): the work is asked to stop.
+    if (!finished) progress.Cancel();
+    worker.join();
+    if (done) done();
+    if (failure) std::rethrow_exception(failure);
+    return !cancelled;
+}
+
+namespace {
+
+// The progress window: the step's text, a bar (moving to and fro while the size is unknown) and Cancel.
+// Escape and the close box cancel too; the window stays until the work has stopped.
+class TProgressForm : public QDialog {
+  public:
+    TProgressForm(const QString& caption, WorkProgress& progress, QWidget* parent)
+        : QDialog(parent,
+                  Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+          Progress(progress) {
+        setObjectName("ProgressForm");
+        setWindowTitle(caption);
+        setWindowModality(Qt::WindowModal);
+        StepLabel = new QLabel(this);
+        StepLabel->setObjectName("StepLabel");
+        Bar = new QProgressBar(this);
+        Bar->setObjectName("ProgressBar");
+        Bar->setRange(0, 1000);
+        CancelBtn = new QPushButton("Cancel", this);
+        CancelBtn->setObjectName("CancelBtn");
+        connect(CancelBtn, &QPushButton::clicked, this, &TProgressForm::reject);
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(StepLabel);
+        layout->addWidget(Bar);
+        layout->addWidget(CancelBtn, 0, Qt::AlignHCenter);
+        setMinimumWidth(400);
+        connect(&Ticks, &QTimer::timeout, this, &TProgressForm::Show);
+        Ticks.start(100);
+        Show();
+    }
+
+    void reject() override {
+        Progress.Cancel();
+        CancelBtn->setEnabled(false);
+        StepLabel->setText("Stopping...");
+    }
+
+  private:
+    void Show() {
+        if (Progress.Cancelled()) return;
+        StepLabel->setText(QString::fromStdString(Progress.Step()));
+        const std::uint64_t total = Progress.Total();
+        if (total == 0) {
+            Bar->setRange(0, 0);
+            return;
+        }
+        Bar->setRange(0, 1000);
+        Bar->setValue(static_cast<int>(std::min<std::uint64_t>(1000, Progress.Done() * 1000 / total)));
+    }
+
+    WorkProgress& Progress;
+    QLabel* StepLabel = nullptr;
+    QProgressBar* Bar = nullptr;
+    QPushButton* CancelBtn = nullptr;
+    QTimer Ticks;
+};
+
+// Work shorter than this shows no window.
+constexpr int kProgressShowAfterMs = 400;
+
+}  // namespace
+
+bool QtInteraction::RunWithProgress(const QString& caption, const std::function<void(WorkProgress&)>& work) {
+    WorkProgress progress;
+    std::unique_ptr<TProgressForm> form;
+    QWidget* owner = QApplication::activeWindow();
+    return RunOnWorkerThread(
+        progress, work, kProgressShowAfterMs,
+        [&] {
+            form = std::make_unique<TProgressForm>(caption, progress, owner);
+            FitToCaption(*form);
+            form->show();
+        },
+        [&] { form.reset(); });
 }
 
 }  // namespace quellix

@@ -44,6 +44,7 @@ class QtInteraction : public Interaction {
     void HelpIndex(const std::filesystem::path& helpFile) override;
     bool OpenUrl(const QUrl& url) override;
     void ShowException(const QString& text) override;
+    bool RunWithProgress(const QString& caption, const std::function<void(WorkProgress&)>& work) override;
 
   private:
     void OpenHelpPage(const std::filesystem::path& helpFile, const QUrl& page);

@@ -1,6 +1,8 @@
 #include "results/forms/ExchangeFileForm.h"
 
 #include "controls/forms/RadioGroup.h"
+#include "results/forms/SelectOutputDataForm.h"
+#include "platform/WorkProgress.h"
 #include "platform/forms/Interaction.h"
 
 #include <QAbstractButton>
@@ -316,10 +318,11 @@ bool ExportTable(QWidget* owner, const ExchangeTable& table, const QString& layo
     TExchangeFileForm dialog(true, layout, table.Columns, folder, owner);
     if (UiInteraction().Exec(dialog) != QDialog::Accepted) return false;
     const ExchangeSpecification spec = dialog.Specification();
-    const ExchangeTable used =
-        spec.Columns.size() == table.Columns.size() ? table : SelectedColumns(table, spec.Columns);
+    // The table is copied only when columns are left out, and for a file on the worker's thread.
+    const bool allColumns = spec.Columns.size() == table.Columns.size();
     const ExportOptions options{spec.TitleLine};
     if (spec.Format == ExchangeFormat::Clipboard) {
+        const ExchangeTable used = allColumns ? table : SelectedColumns(table, spec.Columns);
         auto* data = new QMimeData;
         data->setText(QString::fromStdString(ExchangeDelimitedText(used, '\t', options)));
         data->setHtml(QString::fromStdString(ExchangeHtml(used, layout.toStdString(), options)));
@@ -337,25 +340,67 @@ bool ExportTable(QWidget* owner, const ExchangeTable& table, const QString& layo
     }
     file = WithExtension(file, ExchangeExtension(spec.Format));
     try {
-        WriteExchangeFile(file, used, spec.Format, options);
+        // A Cancel leaves no file under the name.
+        return UiInteraction().RunWithProgress("Export Output", [&](WorkProgress& progress) {
+            if (allColumns)
+                WriteExchangeFile(file, table, spec.Format, options, &progress);
+            else
+                WriteExchangeFile(file, SelectedColumns(table, spec.Columns), spec.Format, options,
+                                  &progress);
+        });
     } catch (const ExchangeFileError& error) {
         StopMessage("Export Output", error.what());
         return false;
     }
-    return true;
 }
+
+namespace {
+
+// The table of a database file to import: its only one without a question, else the one the user picks
+// from the list; nullopt when the user cancels.
+std::optional<std::string> ChooseImportTable(QWidget* owner, const ImportFileChoice& choice) {
+    if (choice.Format != ExchangeFormat::Access) return std::string();
+    std::vector<std::string> names;
+    try {
+        // The decoder reads the catalog off the window's thread, as it reads the table later.
+        const bool listed = UiInteraction().RunWithProgress("Import Data", [&](WorkProgress& progress) {
+            names = ImportTableNames(choice.File, choice.Format, &progress);
+        });
+        if (!listed) return std::nullopt;
+    } catch (const ExchangeFileError&) {
+        return std::string();  // the import reads the file again and says what is wrong with it
+    }
+    if (names.size() < 2) return std::string();
+    QStringList entries;
+    for (const std::string& name : names) entries << QString::fromStdString(name);
+    TSelectOutputDataForm list(owner, "Select Table", entries, {});
+    list.setObjectName("SelectTableForm");
+    list.Label1->setText("The database holds several tables. Select the table to import:");
+    list.HelpBtn->hide();
+    if (UiInteraction().Exec(list) != QDialog::Accepted || list.Chosen() < 0) return std::nullopt;
+    return names[static_cast<std::size_t>(list.Chosen())];
+}
+
+}  // namespace
 
 std::optional<ImportFileChoice> ChooseImportFile(QWidget* owner, const QString& layout,
                                                  const std::filesystem::path& folder) {
     TExchangeFileForm dialog(false, layout, {}, folder, owner);
     if (UiInteraction().Exec(dialog) != QDialog::Accepted) return std::nullopt;
     const ExchangeSpecification spec = dialog.Specification();
-    if (!spec.File.empty())
-        return ImportFileChoice{spec.File.is_relative() ? folder / spec.File : spec.File, spec.Format};
-    std::optional<std::filesystem::path> chosen =
-        UiInteraction().OpenFile("Import Data", folder, FileFilter(spec.Format));
-    if (!chosen) return std::nullopt;
-    return ImportFileChoice{*chosen, spec.Format};
+    ImportFileChoice choice{spec.File, spec.Format, {}};
+    if (!spec.File.empty()) {
+        if (spec.File.is_relative()) choice.File = folder / spec.File;
+    } else {
+        std::optional<std::filesystem::path> chosen =
+            UiInteraction().OpenFile("Import Data", folder, FileFilter(spec.Format));
+        if (!chosen) return std::nullopt;
+        choice.File = *chosen;
+    }
+    const std::optional<std::string> table = ChooseImportTable(owner, choice);
+    if (!table) return std::nullopt;
+    choice.Table = *table;
+    return choice;
 }
 
 }  // namespace quellix

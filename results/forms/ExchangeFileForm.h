@@ -78,8 +78,10 @@ class TExchangeFileForm : public QDialog {
 // The export of a table: the "Export Output" dialog, then the file when the dialog names none
 // (SaveFile, starting in folder; the format's extension is added to a name without one), then the file
 // written, or the table put on the clipboard (tab-separated text and HTML). A failure to write is
-// reported ("Export Output", stop icon) and nothing is left under the file's name. False when the user
-// cancelled or the file could not be written.
+// reported ("Export Output", stop icon) and nothing is left under the file's name. The file is written
+// off the window's thread with a progress window (Interaction::RunWithProgress). False when the user
+// cancelled (also while the file was written: nothing is then left under its name) or the file could not
+// be written.
 bool ExportTable(QWidget* owner, const ExchangeTable& table, const QString& layout,
                  const std::filesystem::path& folder);
 
@@ -87,10 +89,12 @@ bool ExportTable(QWidget* owner, const ExchangeTable& table, const QString& layo
 struct ImportFileChoice {
     std::filesystem::path File;
     ExchangeFormat Format = ExchangeFormat::Xlsx;
+    std::string Table;  // of an Access database: the table picked; empty, its only (first) table
 };
 
-// The "Import Data" dialog, then the file when the dialog names none (OpenFile, starting in folder);
-// nullopt when the user cancels.
+// The "Import Data" dialog, then the file when the dialog names none (OpenFile, starting in folder),
+// then, for an Access database of more than one table, the table ("Select Table", a list); nullopt
+// when the user cancels. A database whose tables cannot be listed is left to the import to report.
 std::optional<ImportFileChoice> ChooseImportFile(QWidget* owner, const QString& layout,
                                                  const std::filesystem::path& folder);
 

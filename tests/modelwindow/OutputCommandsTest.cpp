@@ -22,17 +22,21 @@
 #include <QAction>
 #include <QApplication>
 #include <QChart>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QValueAxis>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 
 namespace quellix {
@@ -379,6 +383,141 @@ TEST_F(OutputCommandsTest, ATimeExportImportsBackAndEveryGuardOfTheTimeImportLea
     Script.Verify();
     EXPECT_FALSE(TimeTableExists());
     EXPECT_EQ(window.Model.ImportedOutputList.size(), 1u);
+}
+
+// The longest the event loop went without turning while a progress window's work ran: a timer ticks
+// every 10 ms, and the gap before each tick counts while the last prompt shown is that window.
+class Heartbeat {
+  public:
+    explicit Heartbeat(const ScriptedInteraction& script) : Script(script) {
+        QObject::connect(&Ticks, &QTimer::timeout, [this] {
+            const qint64 now = Clock.elapsed();
+            const std::vector<ShownPrompt>& shown = Script.Shown();
+            if (!shown.empty() && shown.back().Kind == PromptKind::Progress) {
+                Longest = std::max(Longest, now - Last);
+                ++Beats;
+            }
+            Last = now;
+        });
+        Clock.start();
+        Ticks.start(10);
+    }
+    qint64 Longest = 0;  // ms
+    int Beats = 0;
+
+  private:
+    const ScriptedInteraction& Script;
+    QTimer Ticks;
+    QElapsedTimer Clock;
+    qint64 Last = 0;
+};
+
+// A depth-layout file of rows rows, 1000 depths per time.
+void WriteLargeDepthFile(const fs::path& file, long rows) {
+    std::ofstream out(file, std::ios::binary);
+    out << "Time,Depth,Concentration\r\n";
+    char line[64];
+    for (long r = 0; r < rows; ++r)
+        out.write(line, std::snprintf(line, sizeof line, "%ld,%ld,%.3g\r\n", r / 1000 + 1, r % 1000,
+                                      1.0 / (1 + r % 97)));
+}
+
+TEST_F(OutputCommandsTest, ALargeImportKeepsTheEventLoopTurningAndItsCancelLeavesTheModelAsItWas) {
+    TDataForm& window = RunWindow();
+    window.ShowView(4);  // the list: the chart of 600 times is not what is measured here
+    const long rows = 600000;
+    WriteLargeDepthFile(Root / "large.csv", rows);
+    std::size_t stalls = 0;
+    {
+        const Heartbeat beat(Script);
+        ExpectImportFile(Root / "large.csv");
+        Script.ExpectInput("Dataset Name", "Enter the name of the dataset:", QString("Large"));
+        window.Import1Click();
+        Script.Verify();
+        EXPECT_LT(beat.Longest, 200) << "the event loop stalled while the import ran";
+        EXPECT_GT(beat.Beats, 20) << "the import ran on the window's thread";
+        stalls = static_cast<std::size_t>(beat.Longest);
+    }
+    ASSERT_EQ(window.Model.ImportedOutputList.size(), 1u);
+    EXPECT_EQ(window.Model.ImportedOutputList[0].nTimes, 600);
+    EXPECT_EQ(window.Model.ImportedOutputList[0].nDepths, 1000);
+    EXPECT_TRUE(std::any_of(Script.Shown().begin(), Script.Shown().end(), [](const ShownPrompt& shown) {
+        return shown.Kind == PromptKind::Progress && shown.Caption == "Import Data";
+    }));
+    std::printf("The longest stall of the event loop during the import: %zu ms\n", stalls);
+
+    // Cancelled while the file is read (the 20th report), and while its rows are copied into the
+    // project (the 200th, past the file's 147): no set, the model still saved, ExportOutput as before.
+    const ExchangeTable before = ReadExchange(Main->DataDB, kDepthExchangeTable);
+    ASSERT_EQ(before.Rows.size(), static_cast<std::size_t>(rows));
+    window.Model.DataSaved = true;
+    for (const std::uint64_t cancelAt : {20u, 200u}) {
+        SCOPED_TRACE(cancelAt);
+        const Heartbeat beat(Script);
+        ExpectImportFile(Root / "large.csv");
+        Script.ExpectProgress("Import Data", cancelAt);
+        window.Import1Click();
+        Script.Verify();
+        EXPECT_LT(beat.Longest, 200);
+        EXPECT_EQ(window.Model.ImportedOutputList.size(), 1u);
+        EXPECT_TRUE(window.Model.DataSaved);
+        EXPECT_EQ(Main->DataDB.TransactionDepth(), 0);
+    }
+    EXPECT_TRUE(ReadExchange(Main->DataDB, kDepthExchangeTable) == before) << "ExportOutput changed";
+
+    // The time import cancelled while its rows are copied: no set and no table.
+    {
+        std::ofstream out(Root / "times.csv", std::ios::binary);
+        out << "Times,Concentration_at_Depth_1,Concentration_at_Depth_2\r\n-1,0,1\r\n";
+        for (int t = 1; t <= 20000; ++t) out << t << ",0.5,0.25\r\n";
+    }
+    Script.ExpectInput("Number of Depths", "Enter the number of depths:", QString("2"));
+    ExpectImportFile(Root / "times.csv");
+    Script.ExpectProgress("Import Data", 10);
+    window.TimevsConcentration1Click();
+    Script.Verify();
+    EXPECT_EQ(window.Model.ImportedOutputList.size(), 1u);
+    EXPECT_FALSE(TimeTableExists());
+    EXPECT_TRUE(window.Model.DataSaved);
+}
+
+TEST_F(OutputCommandsTest, ALargeExportCancelledLeavesTheTableAndTheFileAsTheyWere) {
+    TDataForm& window = RunWindow();
+    std::vector<double> times(300), depths(1000);
+    for (std::size_t i = 0; i < times.size(); ++i) times[i] = static_cast<double>(i + 1);
+    for (std::size_t j = 0; j < depths.size(); ++j) depths[j] = 0.01 * static_cast<double>(j);
+    window.Model.OutputData =
+        MakeOutput(times, depths, std::vector<std::vector<double>>(300, std::vector<double>(1000, 0.5)));
+    const ExchangeTable before = ReadExchange(Main->DataDB, kDepthExchangeTable);
+    WriteFile(Root / "kept.csv", "an earlier export\r\n");
+
+    // Cancelled while the results are copied into ExportOutput: no dialog, the table as it was.
+    Script.ExpectProgress("Export Output", 30);
+    window.ExportMenuItemClick();
+    Script.Verify();
+    EXPECT_TRUE(ReadExchange(Main->DataDB, kDepthExchangeTable) == before);
+
+    // Cancelled while the file is written, in the text format and the workbook: the earlier file stays
+    // under its name and nothing is left beside it.
+    for (const ExchangeFormat format : {ExchangeFormat::Csv, ExchangeFormat::Xlsx}) {
+        const fs::path target = Root / ("kept" + ExchangeExtension(format));
+        if (!fs::exists(target)) WriteFile(target, "an earlier export\r\n");
+        const Heartbeat beat(Script);
+        Script.ExpectDialog("ExportOutputForm", Format(format));
+        Script.ExpectSaveFile(target, QString("Export Output"));
+        Script.ExpectProgress("Export Output", 20);
+        window.ExportMenuItemClick();
+        Script.Verify();
+        EXPECT_LT(beat.Longest, 200);
+        EXPECT_EQ(FileText(target), "an earlier export\r\n");
+        EXPECT_FALSE(fs::exists(target.string() + ".partial"));
+    }
+    // The time layout: its table is dropped after the Cancel as after any end.
+    Script.ExpectProgress("Export Output", 2);
+    window.TimevsConcentrationMenuItem1Click();
+    Script.Verify();
+    EXPECT_FALSE(TimeTableExists());
+    EXPECT_TRUE(window.Model.DataSaved);
 }
 
 // The grid dialog filled with rows as a user types them (rows beyond the four of the start added with

@@ -1,6 +1,7 @@
 // The decoder runner against a stand-in decoder that dies, hangs, floods or answers nonsense: each
 // ends in the reason the user is given, within the time limit, and the test process goes on.
 #include "platform/DecoderProcess.h"
+#include "platform/WorkProgress.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace quellix {
@@ -89,6 +91,26 @@ TEST_F(DecoderProcessTest, AnExceptionFromTheSinkEndsTheDecoder) {
     }),
                  std::runtime_error);
     EXPECT_EQ(seen, 3);
+}
+
+// The user's Cancel ends a decoder that says nothing (long before its time limit) and one that floods.
+TEST_F(DecoderProcessTest, ACancelEndsTheDecoderWhetherItIsSilentOrTalking) {
+    for (const char* how : {"hang", "flood"}) {
+        SCOPED_TRACE(how);
+        const fs::path file = Dir / (std::string(how) + ".xls");
+        std::ofstream(file) << "x";
+        WorkProgress progress;
+        DecoderLimits limits;
+        limits.Time = std::chrono::seconds(60);
+        std::thread user([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            progress.Cancel();
+        });
+        EXPECT_THROW(RunDecoder(
+                         "xls", file, {}, [](char, std::string_view) {}, limits, &progress),
+                     WorkCancelled);
+        user.join();
+    }
 }
 
 TEST_F(DecoderProcessTest, AMissingDecoderIsNamed) {

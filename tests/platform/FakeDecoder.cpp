@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 using quellix::WriteDecodedFrame;
 
@@ -20,6 +21,22 @@ std::string Row(std::uint32_t number, std::uint32_t column, const std::string& t
     for (std::uint32_t v : {number, 1u, column, std::uint32_t(text.size())})
         for (int i = 0; i < 4; ++i) out += char((v >> (8 * i)) & 0xFF);
     return out + text;
+}
+
+// A row of cells in columns 0, 1, ...
+std::string Cells(std::uint32_t number, const std::vector<std::string>& texts) {
+    std::string out;
+    const auto put = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out += char((v >> (8 * i)) & 0xFF);
+    };
+    put(number);
+    put(std::uint32_t(texts.size()));
+    for (std::uint32_t c = 0; c < texts.size(); ++c) {
+        put(c);
+        put(std::uint32_t(texts[c].size()));
+        out += texts[c];
+    }
+    return out;
 }
 
 }  // namespace
@@ -86,6 +103,21 @@ int main(int argc, char** argv) {
         int open = 0;
         for (int fd = 3; fd < 1024; ++fd) open += fcntl(fd, F_GETFD) != -1;
         WriteDecodedFrame(1, quellix::kDecodedRow, Row(1, 0, std::to_string(open)));
+        WriteDecodedFrame(1, quellix::kDecodedEnd, {});
+        return 0;
+    }
+    if (how == "tables") {
+        // A database of several tables: asked for its tables, their names; asked for one of them, a
+        // depth layout whose one concentration tells which table was read; asked for none, the first.
+        const std::string format = argv[1];
+        if (format == "access-tables") {
+            WriteDecodedFrame(1, quellix::kDecodedRow, Row(1, 0, "Measured"));
+            WriteDecodedFrame(1, quellix::kDecodedRow, Row(2, 0, "Field 2"));
+        } else {
+            const std::string concentration = argc >= 4 && std::string(argv[3]) == "Field 2" ? "2" : "1";
+            WriteDecodedFrame(1, quellix::kDecodedRow, Cells(1, {"Time", "Depth", "Concentration"}));
+            WriteDecodedFrame(1, quellix::kDecodedRow, Cells(2, {"10", "0.5", concentration}));
+        }
         WriteDecodedFrame(1, quellix::kDecodedEnd, {});
         return 0;
     }

@@ -1,18 +1,24 @@
 #include "platform/forms/QtInteraction.h"
+#include "platform/WorkProgress.h"
 #include "platform/forms/CaptionWidth.h"
 #include "tests/support/ScriptedInteraction.h"
+#include "tests/support/TempDir.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace quellix {
@@ -215,6 +221,62 @@ TEST(QtInteractionTest, ExceptionBoxShowsExceptionText) {
     EXPECT_EQ(ui.Messages[0].Text, "Table General has no column Title");
     EXPECT_EQ(ui.Messages[0].Icon, MessageIcon::Error);
     EXPECT_EQ(ui.Messages[0].Buttons, MessageButtons::Ok);
+}
+
+// The progress window of the running program: none for a short piece of work; for a long one a
+// window-modal window with the step and the bar, whose Cancel ends the work; the work runs on another
+// thread and its failure comes back to the caller.
+TEST(QtInteractionTest, LongWorkShowsAProgressWindowWhoseCancelEndsTheWork) {
+    QtInteraction ui;
+    QWidget owner;
+    owner.resize(400, 300);
+    owner.show();
+    owner.activateWindow();
+    QApplication::setActiveWindow(&owner);
+    const auto progressWindow = [] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == "ProgressForm" && widget->isVisible()) return widget;
+        return static_cast<QWidget*>(nullptr);
+    };
+    std::thread::id workThread;
+    EXPECT_TRUE(ui.RunWithProgress("Short", [&](WorkProgress& progress) {
+        workThread = std::this_thread::get_id();
+        progress.Begin("Reading the file", 10);
+        progress.Advance(10);
+    }));
+    EXPECT_NE(workThread, std::this_thread::get_id());
+
+    bool seen = false;
+    QTimer user;
+    user.setSingleShot(true);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        QWidget* window = progressWindow();
+        ASSERT_NE(window, nullptr);
+        seen = true;
+        EXPECT_EQ(window->windowTitle(), "Import Data");
+        EXPECT_EQ(window->windowModality(), Qt::WindowModal);
+        EXPECT_EQ(window->findChild<QProgressBar*>("ProgressBar")->value(), 300);
+        const std::filesystem::path shot = test::BinaryDir() / "tests/platform/progress-window.png";
+        window->grab().save(QString::fromStdString(shot.string()));
+        window->findChild<QPushButton*>("CancelBtn")->click();
+    });
+    user.start(900);
+    bool cancelSeen = false;
+    EXPECT_FALSE(ui.RunWithProgress("Import Data", [&](WorkProgress& progress) {
+        progress.Begin("Reading the file", 1000);
+        progress.Advance(300);
+        // At most 5 s: the bar stays at 300 until the user has looked and cancelled.
+        for (int wait = 0; wait < 1000 && !progress.Cancelled(); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        cancelSeen = progress.Cancelled();
+        progress.Advance(1000);
+    }));
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(cancelSeen);
+    EXPECT_EQ(progressWindow(), nullptr);
+
+    EXPECT_THROW(ui.RunWithProgress("Failing", [](WorkProgress&) { throw std::runtime_error("disk full"); }),
+                 std::runtime_error);
 }
 
 // Windows are at least as wide as their captions, so no title bar shows a caption cut in the middle.

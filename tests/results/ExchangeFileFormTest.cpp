@@ -1,6 +1,8 @@
 #include "results/forms/ExchangeFileForm.h"
 
 #include "controls/forms/RadioGroup.h"
+#include "platform/DecoderProcess.h"
+#include "results/forms/SelectOutputDataForm.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TempDir.h"
 
@@ -173,6 +175,77 @@ TEST_F(ExchangeFileFormTest, TheImportTakesTheFileOfItsSpecificationWithoutAPick
     ASSERT_TRUE(choice);
     EXPECT_EQ(choice->File, file);
     EXPECT_EQ(choice->Format, ExchangeFormat::Csv);
+}
+
+}  // namespace
+}  // namespace quellix
+
+namespace quellix {
+namespace {
+
+// An Access database of several tables asks which one to import, and the table picked reaches its
+// reader in the decoder as the decoder's argument; one of a single table asks nothing. No Access
+// file can be written on this platform, so a stand-in decoder plays the database.
+class ImportTableChoiceTest : public ExchangeFileFormTest {
+  protected:
+    void SetUp() override {
+        ExchangeFileFormTest::SetUp();
+        SetDecoderProgram(QUELLIX_FAKE_DECODER);
+    }
+    void TearDown() override {
+        SetDecoderProgram({});
+        ExchangeFileFormTest::TearDown();
+    }
+
+    void ExpectImportDialog(const fs::path& file) {
+        Script.ExpectDialog("ImportDataForm", [file](QDialog& dialog) {
+            auto& form = dynamic_cast<TExchangeFileForm&>(dialog);
+            form.SetFormat(ExchangeFormat::Access);
+            form.FileE->setText(QString::fromStdString(file.string()));
+            form.OKBtn->click();
+        });
+    }
+};
+
+TEST_F(ImportTableChoiceTest, SeveralTablesAreOfferedInAListAndThePickedOneIsRead) {
+    const fs::path several = Dir / "tables.mdb", single = Dir / "rows.mdb";
+    std::ofstream(several) << "x";
+    std::ofstream(single) << "x";
+
+    ExpectImportDialog(several);
+    Script.ExpectDialog("SelectTableForm", [this](QDialog& dialog) {
+        auto& list = dynamic_cast<TSelectOutputDataForm&>(dialog);
+        EXPECT_EQ(list.windowTitle(), "Select Table");
+        ASSERT_EQ(list.DataList->count(), 2);
+        EXPECT_EQ(list.DataList->item(0)->text(), "Measured");
+        EXPECT_EQ(list.DataList->item(1)->text(), "Field 2");
+        list.DataList->item(1)->setSelected(true);
+        SaveArtefact(list, "import-select-table.png");
+        list.OkBtn->click();
+    });
+    const std::optional<ImportFileChoice> picked =
+        ChooseImportFile(nullptr, "Depth vs Concentration", Dir.Path());
+    Script.Verify();
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(picked->Table, "Field 2");
+    // The concentration the stand-in gives tells the table it was asked for.
+    EXPECT_EQ(ReadDepthImport(picked->File, picked->Format, nullptr, picked->Table).Values,
+              (std::vector<double>{10, 0.5, 2}));
+    EXPECT_EQ(ReadDepthImport(picked->File, picked->Format).Values, (std::vector<double>{10, 0.5, 1}));
+
+    // The list cancelled: no import.
+    ExpectImportDialog(several);
+    Script.ExpectDialog("SelectTableForm", ScriptedInteraction::Rejecting());
+    EXPECT_FALSE(ChooseImportFile(nullptr, "Depth vs Concentration", Dir.Path()));
+    Script.Verify();
+
+    // One table: no question.
+    ExpectImportDialog(single);
+    const std::optional<ImportFileChoice> only =
+        ChooseImportFile(nullptr, "Depth vs Concentration", Dir.Path());
+    Script.Verify();
+    ASSERT_TRUE(only);
+    EXPECT_EQ(only->Table, "");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tests/support/ScriptedInteraction.h"
 
+#include "platform/WorkProgress.h"
+
 #include <QAbstractButton>
 #include <QDialog>
 #include <QPointer>
@@ -43,6 +45,8 @@ const char* KindName(PromptKind kind) {
             return "link";
         case PromptKind::Exception:
             return "exception box";
+        case PromptKind::Progress:
+            return "progress window";
     }
     return "prompt";
 }
@@ -191,6 +195,14 @@ void ScriptedInteraction::ExpectException(const QString& text, TextMatch match) 
     e.Kind = PromptKind::Exception;
     e.Text = text;
     e.Match = match;
+    Expected.push_back(std::move(e));
+}
+
+void ScriptedInteraction::ExpectProgress(const QString& caption, std::uint64_t cancelAfterReports) {
+    Expectation e;
+    e.Kind = PromptKind::Progress;
+    e.Caption = caption;
+    e.CancelAfterReports = cancelAfterReports;
     Expected.push_back(std::move(e));
 }
 
@@ -383,6 +395,36 @@ void ScriptedTest::SetUp() {
 void ScriptedTest::TearDown() {
     Script.Verify();
     SetInteraction(Previous);
+}
+
+namespace {
+
+// The user's Cancel, pressed once the work has reported so many times.
+class CancellingProgress : public WorkProgress {
+  public:
+    explicit CancellingProgress(std::uint64_t after) : After(after) {}
+    void Advance(std::uint64_t done) override {
+        if (After > 0 && Reports() + 1 >= After) Cancel();
+        WorkProgress::Advance(done);
+    }
+
+  private:
+    std::uint64_t After;
+};
+
+}  // namespace
+
+bool ScriptedInteraction::RunWithProgress(const QString& caption,
+                                          const std::function<void(WorkProgress&)>& work) {
+    const ShownPrompt prompt{PromptKind::Progress, caption, {}};
+    std::uint64_t cancelAfter = 0;
+    if (!Expected.empty() && Expected.front().Kind == PromptKind::Progress) {
+        if (std::optional<Expectation> e = Take(prompt)) cancelAfter = e->CancelAfterReports;
+    } else {
+        Prompts.push_back(prompt);
+    }
+    CancellingProgress progress(cancelAfter);
+    return RunOnWorkerThread(progress, work, 0, {}, {});
 }
 
 }  // namespace quellix

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <ostream>
@@ -35,7 +36,8 @@ enum class PromptKind {
     HelpContents,
     HelpIndex,
     Url,
-    Exception
+    Exception,
+    Progress
 };
 
 // One prompt as the code under test showed it.
@@ -84,6 +86,11 @@ class ScriptedInteraction final : public Interaction {
     // A url of nullopt accepts any link.
     void ExpectUrl(bool opened, std::optional<QUrl> url = std::nullopt);
     void ExpectException(const QString& text, TextMatch match = TextMatch::Exact);
+    // A piece of work with a progress window (RunWithProgress) that the user cancels once the work has
+    // reported cancelAfterReports times (Begin counts as a report). A progress window asks nothing, so
+    // one that no expectation names is not a fault: its work runs to its end and it is only recorded
+    // in Shown(). Either way the work runs on a thread of its own while the event loop turns.
+    void ExpectProgress(const QString& caption, std::uint64_t cancelAfterReports);
 
     // Fails the running test once for every expectation not met yet, and forgets them.
     void Verify();
@@ -119,6 +126,7 @@ class ScriptedInteraction final : public Interaction {
     void HelpIndex(const std::filesystem::path& helpFile) override;
     bool OpenUrl(const QUrl& url) override;
     void ShowException(const QString& text) override;
+    bool RunWithProgress(const QString& caption, const std::function<void(WorkProgress&)>& work) override;
 
   private:
     struct Expectation {
@@ -136,6 +144,7 @@ class ScriptedInteraction final : public Interaction {
         bool Confirmed = false;
         PrinterDriver Printer;
         std::function<void()> WhileShown;
+        std::uint64_t CancelAfterReports = 0;
     };
 
     // Records the prompt and hands back the next expectation when it matches; otherwise fails the test.
