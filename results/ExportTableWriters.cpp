@@ -90,8 +90,15 @@ void WriteParadox(const ExportJob& job) {
         fields[c].px_fdc = 0;
     }
     if (PX_create_file(document.get(), fields, static_cast<int>(names.size()), job.Partial.c_str(),
-                       pxfFileTypNonIndexDB) < 0)
-        throw std::runtime_error(message.empty() ? std::string(std::strerror(errno)) : message);
+                       pxfFileTypNonIndexDB) < 0) {
+        const std::string reason = message.empty() ? std::string(std::strerror(errno)) : message;
+        // A file that could not be opened leaves the field list with us.
+        if (!document->px_head || document->px_head->px_fields != fields) {
+            for (std::size_t c = 0; c < names.size(); ++c) document->free(document.get(), fields[c].px_fname);
+            document->free(document.get(), fields);
+        }
+        throw std::runtime_error(reason);
+    }
     PX_set_tablename(document.get(), job.Target.stem().string().c_str());
     std::vector<char> record(static_cast<std::size_t>(PX_get_recordsize(document.get())));
     for (const std::vector<double>& row : job.Table.Rows) {

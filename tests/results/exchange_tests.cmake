@@ -25,8 +25,10 @@ quellix_add_test(results_exchange_gui_test GUI
   SOURCES
     ExchangeFileFormTest.cpp)
 # An Access database of several tables played by the stand-in decoder.
-add_dependencies(results_exchange_gui_test quellix_fake_decoder)
-target_compile_definitions(results_exchange_gui_test PRIVATE QUELLIX_FAKE_DECODER="$<TARGET_FILE:quellix_fake_decoder>")
+if(TARGET results_exchange_gui_test)
+  add_dependencies(results_exchange_gui_test quellix_fake_decoder)
+  target_compile_definitions(results_exchange_gui_test PRIVATE QUELLIX_FAKE_DECODER="$<TARGET_FILE:quellix_fake_decoder>")
+endif()
 # The import of the formats that other programs' libraries read; Paradox and dBase fixtures are written
 # through those libraries.
 quellix_add_test(results_import_test
