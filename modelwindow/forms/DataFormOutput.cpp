@@ -41,11 +41,16 @@ std::filesystem::path ExchangeFolder(const Database& project) {
 // Runs the reading and copying of an import off the window's thread with a progress window: false when
 // the user cancelled it, or after the message that says why the file holds no data set. A database
 // error escapes as it would on the window's thread.
-bool RunImport(const std::function<void(WorkProgress&)>& work) {
+// A message about what a file holds ("Line 3 of the file is not a row of numbers.") is told under the
+// file's name, so that the user knows which file it speaks of.
+bool RunImport(const std::filesystem::path& file, const std::function<void(WorkProgress&)>& work) {
     try {
         return UiInteraction().RunWithProgress("Import Data", work);
     } catch (const ExchangeFileError& error) {
-        StopMessage("Import Data", QString::fromStdString(error.what()));
+        std::string text = error.what();
+        if (text.find(file.string()) == std::string::npos)
+            text = "The file \"" + file.string() + "\" cannot be imported.\n" + text;
+        StopMessage("Import Data", QString::fromStdString(text));
         return false;
     }
 }
@@ -141,7 +146,7 @@ void TDataForm::Import1Click() {
     if (!choice) return;
     // The set is read back before its name is asked, so that one progress window serves the import.
     SOutput set;
-    const bool imported = RunImport([&](WorkProgress& progress) {
+    const bool imported = RunImport(choice->File, [&](WorkProgress& progress) {
         std::optional<ExchangeRows> rows =
             ReadDepthImport(choice->File, choice->Format, &progress, choice->Table);
         AppendDepthExchange(db, *rows, &progress);
@@ -169,7 +174,7 @@ void TDataForm::TimevsConcentration1Click() {
     const std::optional<ImportFileChoice> choice = ChooseImportFile(this, kTimeLayout, ExchangeFolder(db));
     if (!choice) return;
     SOutput set;
-    const bool imported = RunImport([&](WorkProgress& progress) {
+    const bool imported = RunImport(choice->File, [&](WorkProgress& progress) {
         std::optional<ExchangeRows> rows =
             ReadTimeImport(choice->File, choice->Format, *depths, &progress, choice->Table);
         AppendTimeExchange(db, *depths, *rows, &progress);

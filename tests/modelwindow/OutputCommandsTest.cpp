@@ -303,7 +303,10 @@ TEST_F(OutputCommandsTest, ImportByDepthAddsTheSetAndTheChartShowsItAtOnce) {
                                             "Line 3 of the file is not a row of numbers."}}) {
         WriteFile(Root / "bad.csv", bad.Text);
         ExpectImportFile(Root / "bad.csv");
-        Script.ExpectMessage("Import Data", bad.Message, MessageAnswer::Ok);
+        Script.ExpectMessage("Import Data",
+                             "The file \"" + QString::fromStdString((Root / "bad.csv").string()) +
+                                 "\" cannot be imported.\n" + bad.Message,
+                             MessageAnswer::Ok);
         Trigger(window, "DepthvsConcentration2");
         Script.Verify();
     }
@@ -359,15 +362,20 @@ TEST_F(OutputCommandsTest, ATimeExportImportsBackAndEveryGuardOfTheTimeImportLea
     WriteFile(Root / "twice.txt", "Times\tConcentration_at_Depth_1\n-1\t0\n2\t1\n2\t3\n");
     Script.ExpectInput("Number of Depths", "Enter the number of depths:", QString("1"));
     ExpectImportFile(Root / "twice.txt", ExchangeFormat::Tsv);
-    Script.ExpectMessage("Import Data", "The time 2 appears twice in the file.", MessageAnswer::Ok);
+    Script.ExpectMessage("Import Data",
+                         "The file \"" + QString::fromStdString((Root / "twice.txt").string()) +
+                             "\" cannot be imported.\nThe time 2 appears twice in the file.",
+                         MessageAnswer::Ok);
     window.TimevsConcentration1Click();
     EXPECT_FALSE(TimeTableExists());
     // Fewer depths than the file holds: refused, rather than the first ones kept without a word.
     Script.ExpectInput("Number of Depths", "Enter the number of depths:", QString("1"));
     ExpectImportFile(Root / "run.csv");
-    Script.ExpectMessage(
-        "Import Data", "The file holds 2 depths, but 1 was asked for: give the number of depths of the file.",
-        MessageAnswer::Ok);
+    Script.ExpectMessage("Import Data",
+                         "The file \"" + QString::fromStdString((Root / "run.csv").string()) +
+                             "\" cannot be imported.\nThe file holds 2 depths, but 1 was asked for: give the "
+                             "number of depths of the file.",
+                         MessageAnswer::Ok);
     window.TimevsConcentration1Click();
     Script.Verify();
     EXPECT_FALSE(TimeTableExists());
