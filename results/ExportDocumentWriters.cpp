@@ -22,28 +22,6 @@ namespace quellix {
 
 namespace {
 
-std::string EscapedXml(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
 
 const char* const kContentTypes =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
@@ -68,7 +46,7 @@ constexpr int kCellWidth = 1800;  // twips: 1.25 inches
 std::string WordCell(std::string_view text, bool bold) {
     return "<w:tc><w:tcPr><w:tcW w:w=\"" + std::to_string(kCellWidth) +
            "\" w:type=\"dxa\"/></w:tcPr><w:p><w:r>" + (bold ? "<w:rPr><w:b/></w:rPr>" : "") + "<w:t>" +
-           EscapedXml(text) + "</w:t></w:r></w:p></w:tc>";
+           EscapedMarkup(text) + "</w:t></w:r></w:p></w:tc>";
 }
 
 // The document: one table with single borders, the title line in bold and repeated on every page, and

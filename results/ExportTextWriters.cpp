@@ -18,31 +18,6 @@ namespace {
 
 const char* const kEnd = "\r\n";
 
-std::string EscapedHtml(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&#39;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
 
 // The name of the table inside a file: the target's name without its extension.
 std::string TableName(const fs::path& target) {
@@ -121,16 +96,16 @@ std::string RtfText(std::string_view text) {
 
 std::string ExchangeHtml(const ExchangeTable& table, const std::string& title, const ExportOptions& options) {
     std::string html =
-        "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n<title>" + EscapedHtml(title) +
+        "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n<title>" + EscapedMarkup(title) +
         "</title>\r\n</head>\r\n<body>\r\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\r\n";
     if (options.TitleLine) {
         html += "<tr>";
-        for (const std::string& column : table.Columns) html += "<th>" + EscapedHtml(column) + "</th>";
+        for (const std::string& column : table.Columns) html += "<th>" + EscapedMarkup(column) + "</th>";
         html += "</tr>\r\n";
     }
     for (const std::vector<double>& row : table.Rows) {
         html += "<tr>";
-        for (double value : row) html += "<td>" + EscapedHtml(FormatNumber(value)) + "</td>";
+        for (double value : row) html += "<td>" + EscapedMarkup(FormatNumber(value)) + "</td>";
         html += "</tr>\r\n";
     }
     return html + "</table>\r\n</body>\r\n</html>\r\n";
@@ -262,6 +237,32 @@ void WriteRtf(const ExportJob& job) {
         text += std::string("\\row") + kEnd;
     }
     WriteBytes(job.Partial, text + "\\pard\\par}" + kEnd);
+}
+
+std::string EscapedMarkup(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
 }
 
 }  // namespace quellix

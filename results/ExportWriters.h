@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 // The writers of the export formats, one function per format, reached only from WriteExchangeFile,
 // which hands each the temporary name to write (beside the target, renamed over it when the writer
@@ -20,6 +21,9 @@ struct ExportJob {
 
 // Writes bytes to the file, replacing it.
 void WriteBytes(const std::filesystem::path& file, const std::string& bytes);
+
+// Text as HTML and XML carry it: &, <, >, " and ' written as their references.
+std::string EscapedMarkup(std::string_view text);
 
 // Text of our own writing (ExportTextWriters.cpp).
 void WriteHtml(const ExportJob& job);
