@@ -475,7 +475,12 @@ bool Engine::RefineHandOver() {
         if (level(2)) {
             std::size_t r = 2;
             while (static_cast<std::size_t>(fine) / (2 * r) >= 2 && level(2 * r)) r *= 2;
-            fewest[j] = fine / static_cast<int>(r);
+            // A fractured sublayer keeps one level above the fewest that pass: a profile that needs just
+            // those now needs more at the next hand-over as its front moves on, and there every
+            // refinement is an inversion again, of points × modes values each (for a porous sublayer
+            // the points kept cost more than the inversions they save).
+            if (!fractured) fewest[j] = fine / static_cast<int>(r);
+            else if (r >= 8) fewest[j] = 2 * fine / static_cast<int>(r);
             continue;
         }
         if (2 * CarriedSteps[j] <= MaxCarriedSteps) {
