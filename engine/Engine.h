@@ -405,6 +405,10 @@ class Engine {
     std::vector<int> CarriedOffset;
     std::vector<ExtComplex> CarriedSolution;
     std::vector<long double> CarriedSum;
+    // The factors of the contour term of the point being solved (a value f adds re f × p − im f × q to
+    // CarriedRaw). The matrix modes' slots are summed as their values are formed (MatrixPointValues):
+    // the points × modes values are never stored.
+    long double CarriedTermP = 0.0L, CarriedTermQ = 0.0L;
     // The pieces, the points below the base and the slots for the hand-over at the end of period p.
     void PrepareCarriedPoints(int period);
     // The hand-over inverts every segment (a sublayer, or the reach below the base) at twice its
@@ -453,7 +457,16 @@ class Engine {
     // slabs (one fracture set) their number by sublayer as chosen for the run's periods (0: not chosen).
     long long CarriedModes(int j) const;
     std::vector<int> CarriedSlabModes;
-    std::vector<ExtComplex> ModeFactor, CarriedStorage;
+    std::vector<ExtComplex> ModeFactor, ModeTerm, CarriedStorage;
+    // The storages that CarriedProfileTerms formed for sublayer j (NSublayers + 1: below the base) at the
+    // contour point CarriedStamp counts, which the points' values of the same point take again.
+    std::vector<std::vector<ExtComplex>> CarriedStorageBy;
+    std::vector<long long> CarriedStorageStamp;
+    long long CarriedStamp = 0;
+    // The storage of sublayer j's carried profile for CarriedProfileTerms (kept when the points are
+    // inverted), or the one it kept at this contour point.
+    const std::vector<ExtComplex>& CarriedStorageOf(int j, int slot, const std::vector<double>& conc,
+                                                    const std::vector<double>& matrix, bool keep);
     // The diffusivity that spaces the carried points of sublayer j (reach: for the depth below the base
     // that the contaminant can have reached).
     double CarriedDiffusivity(int j, bool reach) const;

@@ -113,16 +113,19 @@ void ParticularSums(const std::vector<Value>& f, const std::vector<double>* dept
         return depth ? static_cast<long double>((*depth)[k]) : static_cast<long double>(k) * delta;
     };
     // Pieces of given points come in few lengths: their weights are formed once per length (to 1e-12).
+    // The weights in force: w as given, or those formed for the piece's length (by reference, not copied).
+    const Engine::PieceWeights* in = &w;
     std::vector<std::pair<long double, Engine::PieceWeights>> formed;
     const auto weightsFor = [&](long double L) {
         for (const auto& [length, weights] : formed) {
             if (std::abs(length - L) <= 1e-12L * L) {
-                w = weights;
+                in = &weights;
                 return;
             }
         }
         SetWeights(w, a, Q, L, both, all);
         formed.emplace_back(L, w);
+        in = &formed.back().second;
     };
     // e^(−a z) at the pieces' tops, by steps of e^(a L) from e^(−a z_K).
     long double scale = std::exp(-a * at(K));
@@ -133,8 +136,8 @@ void ParticularSums(const std::vector<Value>& f, const std::vector<double>* dept
             const std::size_t i = 2 * p;
             const long double L = at(i + 2) - at(i);
             if (depth) weightsFor(L);
-            scale *= w.growHalf * w.growHalf;
-            d = scale * L * Weighted(w.downFull, f[i], f[i + 1], f[i + 2]) + w.decay * d;
+            scale *= in->growHalf * in->growHalf;
+            d = scale * L * Weighted(in->downFull, f[i], f[i + 1], f[i + 2]) + in->decay * d;
         }
         down.assign(1, d);
         if (!both) return;
@@ -144,8 +147,8 @@ void ParticularSums(const std::vector<Value>& f, const std::vector<double>* dept
             const std::size_t i = 2 * p;
             const long double L = at(i + 2) - at(i);
             if (depth) weightsFor(L);
-            scale /= w.growHalf * w.growHalf;
-            u = scale * L * Weighted(w.upFull, f[i + 2], f[i + 1], f[i]) + w.decay * u;
+            scale /= in->growHalf * in->growHalf;
+            u = scale * L * Weighted(in->upFull, f[i + 2], f[i + 1], f[i]) + in->decay * u;
         }
         up->assign(1, u);
         return;
@@ -155,12 +158,12 @@ void ParticularSums(const std::vector<Value>& f, const std::vector<double>* dept
         const std::size_t i = 2 * p;
         const long double L = at(i + 2) - at(i);
         if (depth) weightsFor(L);
-        scale *= w.growHalf * w.growHalf;
+        scale *= in->growHalf * in->growHalf;
         if (all) {
-            down[i + 1] = scale / w.growHalf * (0.5L * L) * Weighted(w.downHalf, f[i], f[i + 1], f[i + 2]) +
-                          w.decayHalf * down[i + 2];
+            down[i + 1] = scale / in->growHalf * (0.5L * L) * Weighted(in->downHalf, f[i], f[i + 1], f[i + 2]) +
+                          in->decayHalf * down[i + 2];
         }
-        down[i] = scale * L * Weighted(w.downFull, f[i], f[i + 1], f[i + 2]) + w.decay * down[i + 2];
+        down[i] = scale * L * Weighted(in->downFull, f[i], f[i + 1], f[i + 2]) + in->decay * down[i + 2];
     }
     if (!both) return;
     up->assign(K + 1, ExtComplex());
@@ -169,12 +172,12 @@ void ParticularSums(const std::vector<Value>& f, const std::vector<double>* dept
         const std::size_t i = 2 * p;
         const long double L = at(i + 2) - at(i);
         if (depth) weightsFor(L);
-        scale /= w.growHalf * w.growHalf;
+        scale /= in->growHalf * in->growHalf;
         if (all) {
-            (*up)[i + 1] = scale * w.growHalf * (0.5L * L) * Weighted(w.upHalf, f[i + 2], f[i + 1], f[i]) +
-                           w.decayHalf * (*up)[i];
+            (*up)[i + 1] = scale * in->growHalf * (0.5L * L) * Weighted(in->upHalf, f[i + 2], f[i + 1], f[i]) +
+                           in->decayHalf * (*up)[i];
         }
-        (*up)[i + 2] = scale * L * Weighted(w.upFull, f[i + 2], f[i + 1], f[i]) + w.decay * (*up)[i];
+        (*up)[i + 2] = scale * L * Weighted(in->upFull, f[i + 2], f[i + 1], f[i]) + in->decay * (*up)[i];
     }
 }
 
@@ -472,7 +475,12 @@ bool Engine::RefineHandOver() {
         if (level(2)) {
             std::size_t r = 2;
             while (static_cast<std::size_t>(fine) / (2 * r) >= 2 && level(2 * r)) r *= 2;
-            fewest[j] = fine / static_cast<int>(r);
+            // A fractured sublayer keeps one level above the fewest that pass: a profile that needs just
+            // those now needs more at the next hand-over as its front moves on, and there every
+            // refinement is an inversion again, of points × modes values each (for a porous sublayer
+            // the points kept cost more than the inversions they save).
+            if (!fractured) fewest[j] = fine / static_cast<int>(r);
+            else if (r >= 8) fewest[j] = 2 * fine / static_cast<int>(r);
             continue;
         }
         if (2 * CarriedSteps[j] <= MaxCarriedSteps) {
@@ -632,6 +640,24 @@ void Engine::FractureCarriedStorage(int j, const std::vector<double>& conc, cons
     }
 }
 
+const std::vector<ExtComplex>& Engine::CarriedStorageOf(int j, int slot, const std::vector<double>& conc,
+                                                        const std::vector<double>& matrix, bool keep) {
+    const std::size_t i = static_cast<std::size_t>(slot);
+    if (!InvertCarriedPoints) {
+        FractureCarriedStorage(j, conc, matrix, CarriedStorage);
+        return CarriedStorage;
+    }
+    if (CarriedStorageBy.size() <= i) {
+        CarriedStorageBy.resize(i + 1);
+        CarriedStorageStamp.resize(i + 1, -1);
+    }
+    std::vector<ExtComplex>& kept = CarriedStorageBy[i];
+    if (CarriedStorageStamp[i] == CarriedStamp && kept.size() == conc.size()) return kept;
+    FractureCarriedStorage(j, conc, matrix, kept);
+    CarriedStorageStamp[i] = keep ? CarriedStamp : -1;
+    return kept;
+}
+
 // The terms as SublayerProfileTerms forms them, from the particular solution of the carried profile: its
 // values at the ends c_p(0) and c_p(h) and its fluxes nD (2a c_p − c_p'), nD m2 c_p(0) at the top and nD m1
 // c_p(h) at the bottom, scaled as the rows. Below the base the profile is 0 beyond its last point.
@@ -643,8 +669,9 @@ void Engine::CarriedProfileTerms(int j, int halfSpace) {
     if (halfSpace == 1) {
         Engine::PieceWeights w;
         if (fractured) {
-            FractureCarriedStorage(j, BaseProfileConc, BaseMatrixConc, CarriedStorage);
-            ParticularSums(CarriedStorage, &BaseProfileDepth, 0.0L, a, RootHalfGap, w, CarriedDown, nullptr,
+            const std::vector<ExtComplex>& storage =
+                CarriedStorageOf(j, NSublayers + 1, BaseProfileConc, BaseMatrixConc, true);
+            ParticularSums(storage, &BaseProfileDepth, 0.0L, a, RootHalfGap, w, CarriedDown, nullptr,
                            false, true);
         } else {
             ParticularSums(BaseProfileConc, &BaseProfileDepth, 0.0L, a, RootHalfGap, w, CarriedDown, nullptr,
@@ -663,9 +690,9 @@ void Engine::CarriedProfileTerms(int j, int halfSpace) {
     }
     CarriedWeightsSublayer = j;
     if (fractured) {
-        FractureCarriedStorage(
-            j, f, j < static_cast<int>(CarriedMatrix.size()) ? CarriedMatrix[j] : NoValues(), CarriedStorage);
-        ParticularSums(CarriedStorage, nullptr, delta, a, RootHalfGap, CarriedWeights, CarriedDown,
+        const std::vector<ExtComplex>& storage = CarriedStorageOf(
+            j, j, f, j < static_cast<int>(CarriedMatrix.size()) ? CarriedMatrix[j] : NoValues(), true);
+        ParticularSums(storage, nullptr, delta, a, RootHalfGap, CarriedWeights, CarriedDown,
                        &CarriedUp, false, true);
     } else {
         ParticularSums(f, nullptr, delta, a, RootHalfGap, CarriedWeights, CarriedDown, &CarriedUp, false,
@@ -701,8 +728,8 @@ void Engine::CarriedPointValues() {
         };
         if (carried) {
             if (fractured) {
-                FractureCarriedStorage(j, c, m, CarriedStorage);
-                ParticularSums(CarriedStorage, depth, delta, a, RootHalfGap, w, CarriedDown, &CarriedUp,
+                const std::vector<ExtComplex>& storage = CarriedStorageOf(j, base ? NSublayers + 1 : j, c, m, false);
+                ParticularSums(storage, depth, delta, a, RootHalfGap, w, CarriedDown, &CarriedUp,
                                true);
             } else {
                 ParticularSums(c, depth, delta, a, RootHalfGap, w, CarriedDown, &CarriedUp, true);
@@ -822,10 +849,25 @@ void Engine::CarriedPointValues() {
     const ExtComplex top = Solution[n] / S - particular[0];
     const long double a = AdvectionTerm[last];
     if (fractured) conc.assign(K + 1, ExtComplex());
+    // e^(−Q z) and e^(a z) by steps from one point to the next: the steps come in few lengths, whose
+    // factors are formed once (the products lose no more than a few units of the extended precision).
+    std::vector<std::pair<long double, std::pair<ExtComplex, long double>>> stepFactors;
+    ExtComplex decay = 1.0L;
+    long double growth = 1.0L;
     for (std::size_t k = 1; k <= K; ++k) {
         const long double z = BaseProfileDepth[k];
-        CarriedSolution[CarriedOffset[last + 1] + k - 1] =
-            S * std::exp(a * z) * (particular[k] + top * ExpComplex(-RootHalfGap * z));
+        const long double dz = z - static_cast<long double>(BaseProfileDepth[k - 1]);
+        const std::pair<ExtComplex, long double>* factor = nullptr;
+        for (const auto& [length, f] : stepFactors) {
+            if (length == dz) factor = &f;
+        }
+        if (factor == nullptr) {
+            stepFactors.emplace_back(dz, std::make_pair(ExpComplex(-RootHalfGap * dz), std::exp(a * dz)));
+            factor = &stepFactors.back().second;
+        }
+        decay *= factor->first;
+        growth *= factor->second;
+        CarriedSolution[CarriedOffset[last + 1] + k - 1] = S * growth * (particular[k] + top * decay);
         if (fractured) conc[k] = CarriedSolution[CarriedOffset[last + 1] + k - 1];
     }
     if (!fractured) return;
@@ -847,20 +889,26 @@ void Engine::MatrixPointValues(int j, int slots, const std::vector<ExtComplex>& 
     const ExtComplex w = TransformS + DecayRate[j];
     ModeFactor.resize(modes);
     for (std::size_t m = 0; m < modes; ++m) ModeFactor[m] = Reciprocal(w, ModeMu[m]);
+    // The value (d + M) F of a mode at a point adds re((d + M) F (p + i q)) to the sum: with G = F (p + i q)
+    // formed once per mode, re(d G) + M re G, in real arithmetic (the complex product checks for
+    // infinities at every call).
+    ModeTerm.resize(modes);
+    const ExtComplex term(CarriedTermP, CarriedTermQ);
+    for (std::size_t m = 0; m < modes; ++m) ModeTerm[m] = ModeFactor[m] * term;
     const bool deviations = matrix.size() >= conc.size() * modes;
+    const ExtComplex* G = ModeTerm.data();
     for (std::size_t k = 0; k < conc.size(); ++k) {
         const ExtComplex driven =
             w * conc[k] - static_cast<long double>(k < initial.size() ? initial[k] : 0.0);
-        ExtComplex* out = CarriedSolution.data() + slots + k * modes;
-        // In real arithmetic: the complex product checks for infinities at every call.
-        for (std::size_t m = 0; m < modes; ++m) {
-            const long double re = driven.real() + (deviations ? matrix[k * modes + m] : 0.0L);
-            const long double im = driven.imag();
-            const long double fr = ModeFactor[m].real();
-            const long double fi = ModeFactor[m].imag();
-            const long double pr = re * fr - im * fi;
-            const long double pi = re * fi + im * fr;
-            out[m] = pr * pr + pi * pi < 1e-60L ? ExtComplex() : ExtComplex(pr, pi);
+        const long double dr = driven.real();
+        const long double di = driven.imag();
+        long double* raw = CarriedRaw.data() + slots + k * modes;
+        if (deviations) {
+            const double* M = matrix.data() + k * modes;
+            for (std::size_t m = 0; m < modes; ++m)
+                raw[m] += dr * G[m].real() - di * G[m].imag() + M[m] * G[m].real();
+        } else {
+            for (std::size_t m = 0; m < modes; ++m) raw[m] += dr * G[m].real() - di * G[m].imag();
         }
     }
 }

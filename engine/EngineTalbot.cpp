@@ -120,11 +120,18 @@ void Engine::SumContourPoints(int first, int step) {
         double sReal;
         double sImag;
         ContourPoint(node, sReal, sImag);
+        const long double half = k == 1 ? 0.5L : 1.0L;
+        if (InvertCarriedPoints) {
+            // ContourTerm as re f × p − im f × q, its factors formed once for the many points (a term
+            // of a transform below 1e-100 is as good as none here).
+            CarriedTermP = half * TalbotWeightExp * (TalbotCos * RunRNU - TalbotSin * TalbotBeta);
+            CarriedTermQ = half * TalbotWeightExp * (TalbotCos * TalbotBeta + TalbotSin * RunRNU);
+            ++CarriedStamp;
+        }
 
         SolveTransform(sReal, sImag);
         if (MatrixProfileOn) MatrixBlockProfile(k);
 
-        const long double half = k == 1 ? 0.5L : 1.0L;
         const bool coarse = k % 2 == 1;
         bool finite = true;
         for (int j = 1; j <= NSolution; ++j) {
@@ -134,13 +141,16 @@ void Engine::SumContourPoints(int first, int step) {
             if (coarse) ContourHalfSum[j] = static_cast<double>(ContourHalfSum[j] + value);
         }
         if (InvertCarriedPoints) {
-            // ContourTerm as re f × p − im f × q, its factors formed once for the many points (a term
-            // of a transform below 1e-100 is as good as none here).
-            const long double p = half * TalbotWeightExp * (TalbotCos * RunRNU - TalbotSin * TalbotBeta);
-            const long double q = half * TalbotWeightExp * (TalbotCos * TalbotBeta + TalbotSin * RunRNU);
+            // The concentrations' slots; the matrix modes' have been summed already.
+            const long double p = CarriedTermP;
+            const long double q = CarriedTermQ;
             const ExtComplex* f = CarriedSolution.data();
             long double* raw = CarriedRaw.data();
-            for (std::size_t j = 0; j < CarriedSolution.size(); ++j) raw[j] += f[j].real() * p - f[j].imag() * q;
+            const std::size_t count =
+                CarriedMatrixOffset.empty()
+                    ? CarriedSolution.size()
+                    : std::min(CarriedSolution.size(), static_cast<std::size_t>(CarriedMatrixOffset[1]));
+            for (std::size_t j = 0; j < count; ++j) raw[j] += f[j].real() * p - f[j].imag() * q;
         }
         AdvanceProgress();
         if (!finite) {
