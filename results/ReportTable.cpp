@@ -23,7 +23,7 @@ void ReportTable::Begin(std::string_view name, int value1, int value2,
     std::vector<ReportCell> row;
     for (const std::string& header : headers)
         row.push_back({kHeaderBorders, ReportAlignment::Center, ReportAttribute::Bold, header});
-    Writer.AddRow(row);
+    Writer.AddHeaderRow(row);
 }
 
 void ReportTable::BeginWithoutHeader(std::string_view name, int value1, int value2, int columns) {

@@ -71,6 +71,9 @@ class ReportWriter {
     // the table.
     virtual void BeginTable(std::string_view name, int value1, int value2) = 0;
     virtual void AddRow(const std::vector<ReportCell>& cells) = 0;
+    // The table's header row, given as its first row: a paged writer keeps it on the page of the first
+    // body row.
+    virtual void AddHeaderRow(const std::vector<ReportCell>& cells) { AddRow(cells); }
     virtual void EndTable() = 0;
     // The empty paragraph that follows every table; its two values give the space it takes, in twips
     // (100 or 200).

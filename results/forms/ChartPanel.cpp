@@ -129,7 +129,6 @@ void SetAxis(QValueAxis& axis, const ChartAxis& desc, const QFont& font, const Q
     axis.setTitleText(QString::fromStdString(desc.Title));
     axis.setTitleFont(font);
     axis.setTitleBrush(color);
-    axis.setReverse(desc.Inverted);
     const auto [low, high] = AxisRange(desc.Min, desc.Max);
     const Ticks ticks = NiceTicks(low, high);
     axis.setRange(ticks.Low, ticks.High);
@@ -283,8 +282,14 @@ void ChartPanel::Draw(ChartData drawn) {
     // new curves are attached to forward axes, which are then reversed while all curves are empty.
     BottomAxis->setReverse(false);
     LeftAxis->setReverse(false);
-    KeepCurves(chart);
+    // The axes take their ranges (from the chart's data) before the new curves join them: a curve
+    // joining an axis takes the axis range once, while a range set afterwards goes to every curve on
+    // its own and back to the axis. The legend is hidden while its entries for the new curves are made.
     AddAxes(chart);
+    ChartItem->legend()->setVisible(false);
+    KeepCurves(chart);
+    BottomAxis->setReverse(chart.Bottom.Inverted);
+    LeftAxis->setReverse(chart.Left.Inverted);
     ChartItem->legend()->setVisible(chart.LegendVisible && !chart.Series.empty());
     NameSeries(chart);
     ShowDepth();

@@ -72,6 +72,8 @@ class ChartPanel : public QWidget {
 
   private:
     void ApplyLook(const ChartData& chart);
+    // Titles, fonts, ranges and ticks of the two value axes; Draw sets their direction once the curves
+    // are on them.
     void AddAxes(const ChartData& chart);
     // Makes Curves hold a curve for each of the chart's, each on the chart and attached to both axes; new
     // ones are empty and get their titles and pens before they join the chart.

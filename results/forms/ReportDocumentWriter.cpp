@@ -11,6 +11,7 @@
 #include <QTextTableFormat>
 
 #include <algorithm>
+#include <utility>
 
 namespace quellix {
 namespace {
@@ -228,6 +229,12 @@ void ReportDocumentWriter::AddRow(const std::vector<ReportCell>& cells) {
     PendingRows.push_back(cells);
 }
 
+void ReportDocumentWriter::AddHeaderRow(const std::vector<ReportCell>& cells) {
+    if (cells.empty()) return;
+    PendingHeader = PendingRows.empty();
+    PendingRows.push_back(cells);
+}
+
 // The rows gathered since BeginTable become one table (in pieces, see the class), each piece made with
 // all its rows at once: a table that grows row by row is indexed again after every row, which makes a
 // long one quadratic.
@@ -238,6 +245,7 @@ void ReportDocumentWriter::EndTable() {
     // Taken out first: a progress call that throws leaves no table to be written again.
     const std::vector<std::vector<ReportCell>> pending = std::move(PendingRows);
     PendingRows.clear();
+    const bool header = std::exchange(PendingHeader, false);
     const int columns = static_cast<int>(pending.front().size());
     const int rows = static_cast<int>(pending.size());
     QTextTableFormat format;
@@ -251,9 +259,14 @@ void ReportDocumentWriter::EndTable() {
         QList<QTextLength>(columns, QTextLength(QTextLength::PercentageLength, 100.0 / columns)));
     format.setProperty(kTableNameProperty, PendingName);
     if (Spacer) NewBlock();
-    for (int first = 0; first < rows; first += kRowsPerPiece) {
-        const int count = std::min(kRowsPerPiece, rows - first);
+    // A header row is a piece of its own with the first body row, which the layout keeps on one page
+    // (a header row counted as such moves to the next page with the row under it). The layout would
+    // also repeat it at the top of every page its piece reaches: with one body row there is none.
+    const int firstPiece = header ? std::min(2, rows) : std::min(kRowsPerPiece, rows);
+    for (int first = 0, count = firstPiece; first < rows;
+         first += count, count = std::min(kRowsPerPiece, rows - first)) {
         if (first > 0) format.setProperty(kContinuedProperty, true);
+        format.setHeaderRowCount(first == 0 && header && count > 1 ? 1 : 0);
         // At the end of the document, which is the empty block after the piece before: the next piece
         // follows that one with no block between them.
         Cursor.movePosition(QTextCursor::End);

@@ -20,7 +20,7 @@ namespace quellix {
 // feeds become text blocks, and report tables become text tables with borders per cell. Lengths in
 // twips are converted to the document's units (pixels at 96 dpi, which the layout scales to the
 // printer). A table is put into the document when it ends, in pieces of at most kRowsPerPiece rows
-// that follow each other directly: the pieces have the same columns, widths and name, so the printed
+// (a header row and the first body row are a piece of their own) that follow each other directly: the pieces have the same columns, widths and name, so the printed
 // and saved table looks as one, while the layout handles each piece on its own (the text layout treats
 // a table as one unit, and its cost per row grows with the rows of the table). The whole report is one
 // edit of the document, which is indexed and reported changed once, at Finish. Write into a document
@@ -59,6 +59,7 @@ class ReportDocumentWriter final : public ReportWriter {
     void WriteText(std::string_view text) override;
     void BeginTable(std::string_view name, int value1, int value2) override;
     void AddRow(const std::vector<ReportCell>& cells) override;
+    void AddHeaderRow(const std::vector<ReportCell>& cells) override;
     void EndTable() override;
     void TrailingParagraph(int value1, int value2) override;
 
@@ -80,6 +81,7 @@ class ReportDocumentWriter final : public ReportWriter {
 
     // The table begun and its rows so far; EndTable (or any writing that follows it) makes the table.
     std::vector<std::vector<ReportCell>> PendingRows;
+    bool PendingHeader = false;  // the first of PendingRows is the table's header row
     QString PendingName;
     int PendingPadding = 0;
 };

@@ -382,6 +382,39 @@ TEST_F(ChartPanelTest, ChartDrawnOverAnotherLooksAsOnAFreshPanel) {
     EXPECT_EQ(fresh.Image(), again) << "the depth chart drawn over others differs from a fresh one";
 }
 
+// Charts of many curves, flat and in 3D, on a panel that showed nothing before (every curve new) and
+// drawn again over themselves (every curve kept): the same picture. The depth chart's axis is reversed.
+TEST_F(ChartPanelTest, ManyCurvesDrawnFirstLookAsDrawnAgain) {
+    std::vector<double> times;
+    std::vector<double> depths;
+    for (int i = 0; i < 200; ++i) times.push_back(10.0 * (i + 1));
+    for (int j = 0; j < 1000; ++j) depths.push_back(0.01 * j);
+    std::vector<std::vector<double>> conc(times.size());
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        for (std::size_t j = 0; j < depths.size(); ++j)
+            conc[i].push_back(1000.0 * std::exp(-0.01 * j) * (1.0 - std::exp(-0.05 * (i + 1))));
+    }
+    ModelDocument model = test::ThreeTimesFourDepths();
+    model.OutputData = test::MakeOutput(times, depths, conc);
+    for (const bool view3D : {false, true}) {
+        for (const bool depthChart : {false, true}) {
+            Prefs.Graph3D = view3D;
+            const std::string name = std::string(depthChart ? "depth" : "time") + "-many-curves" + (view3D ? "-3d" : "");
+            ChartPanel fresh;
+            fresh.resize(Panel.size());
+            fresh.show();
+            Settle();
+            ASSERT_TRUE(depthChart ? ShowDepthGraph(model, Prefs, fresh) : ShowTimeGraph(model, Prefs, fresh));
+            Settle();
+            const QImage first = fresh.Image();
+            ASSERT_TRUE(first.save(QString::fromStdString((ArtefactFolder() / (name + ".png")).string()), "PNG"));
+            ASSERT_TRUE(depthChart ? ShowDepthGraph(model, Prefs, fresh) : ShowTimeGraph(model, Prefs, fresh));
+            Settle();
+            EXPECT_EQ(fresh.Image(), first) << name;
+        }
+    }
+}
+
 // A time chart of 15 depths with the default preferences, kept to be looked at: 15 curves, 15 colours.
 TEST_F(ChartPanelTest, FifteenDepthsDrawFifteenColours) {
     std::vector<double> depths;

@@ -3,6 +3,7 @@
 // build tree to look at.
 #include "results/ReportBuilder.h"
 #include "results/ReportNumbers.h"
+#include "results/ReportTable.h"
 #include "results/forms/ReportDocumentWriter.h"
 #include "results/forms/ReportView.h"
 #include "tests/results/ReportTestModels.h"
@@ -41,6 +42,8 @@
 #include <functional>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace quellix::test {
@@ -91,6 +94,42 @@ Sides Borders(QTextTable& table, int row, int column) {
     };
     return {width(f.topBorder(), f.topBorderStyle()), width(f.bottomBorder(), f.bottomBorderStyle()),
             width(f.leftBorder(), f.leftBorderStyle()), width(f.rightBorder(), f.rightBorderStyle())};
+}
+
+// A report table as the reader sees it: its pieces in the document, the rows numbered across them.
+struct WholeTable {
+    std::vector<QTextTable*> Pieces;
+
+    int Rows() const {
+        int rows = 0;
+        for (const QTextTable* piece : Pieces) rows += piece->rows();
+        return rows;
+    }
+    // The piece that holds `row` of the whole table, and the row's number in it.
+    std::pair<QTextTable*, int> At(int row) const {
+        for (QTextTable* piece : Pieces) {
+            if (row < piece->rows()) return {piece, row};
+            row -= piece->rows();
+        }
+        throw std::out_of_range("no such table row");
+    }
+    QString Text(int row, int column) const {
+        const auto [piece, inPiece] = At(row);
+        return CellText(*piece, inPiece, column);
+    }
+    Sides Edges(int row, int column) const {
+        const auto [piece, inPiece] = At(row);
+        return Borders(*piece, inPiece, column);
+    }
+};
+
+std::vector<WholeTable> WholeTables(QTextDocument& document) {
+    std::vector<WholeTable> tables;
+    for (QTextTable* piece : Tables(document)) {
+        if (tables.empty() || !ReportDocumentWriter::ContinuesTable(*piece)) tables.emplace_back();
+        tables.back().Pieces.push_back(piece);
+    }
+    return tables;
 }
 
 class ReportDocumentTest : public ::testing::Test {
@@ -152,9 +191,9 @@ TEST_F(ReportDocumentTest, AttributesBecomeFontsAndAlignments) {
 
 TEST_F(ReportDocumentTest, TablesKeepTheirNamesCellsAndBorders) {
     Write(FullInputModel());
-    const std::vector<QTextTable*> tables = Tables(Document);
+    const std::vector<WholeTable> tables = WholeTables(Document);
     std::vector<QString> names;
-    for (QTextTable* table : tables) names.push_back(ReportDocumentWriter::TableName(*table));
+    for (const WholeTable& table : tables) names.push_back(ReportDocumentWriter::TableName(*table.Pieces[0]));
     const std::vector<QString> expected = {"Layer",
                                            "Fractures",
                                            "Fractures 2",
@@ -166,17 +205,17 @@ TEST_F(ReportDocumentTest, TablesKeepTheirNamesCellsAndBorders) {
     EXPECT_EQ(names, expected);
     ASSERT_EQ(tables.size(), expected.size());
 
-    QTextTable& layers = *tables[0];
-    EXPECT_EQ(layers.rows(), 5);  // header, three layers, closing row
-    EXPECT_EQ(layers.columns(), 7);
-    EXPECT_EQ(CellText(layers, 0, 1), QStringLiteral("Width"));
-    EXPECT_EQ(CellText(layers, 1, 0), QStringLiteral("1"));
-    EXPECT_EQ(CellText(layers, 2, 3), QStringLiteral("0.01 m^2/a"));
-    EXPECT_EQ(CellText(layers, 4, 2), QString());
-    const QTextCursor header = layers.cellAt(0, 1).firstCursorPosition();
+    const WholeTable& layers = tables[0];
+    EXPECT_EQ(layers.Rows(), 5);  // header, three layers, closing row
+    EXPECT_EQ(layers.Pieces[0]->columns(), 7);
+    EXPECT_EQ(layers.Text(0, 1), QStringLiteral("Width"));
+    EXPECT_EQ(layers.Text(1, 0), QStringLiteral("1"));
+    EXPECT_EQ(layers.Text(2, 3), QStringLiteral("0.01 m^2/a"));
+    EXPECT_EQ(layers.Text(4, 2), QString());
+    const QTextCursor header = layers.At(0).first->cellAt(0, 1).firstCursorPosition();
     EXPECT_GE(header.charFormat().fontWeight(), QFont::Bold);
     EXPECT_EQ(header.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-    const QTextCursor body = layers.cellAt(2, 3).firstCursorPosition();
+    const QTextCursor body = layers.At(2).first->cellAt(layers.At(2).second, 3).firstCursorPosition();
     EXPECT_LT(body.charFormat().fontWeight(), QFont::Bold);
     EXPECT_EQ(body.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
 
@@ -186,7 +225,7 @@ TEST_F(ReportDocumentTest, TablesKeepTheirNamesCellsAndBorders) {
         Sides Expected;
     };
     for (const Row& r : {Row{0, {1, 1, 1, 1}}, Row{2, {0, 0, 1, 1}}, Row{4, {0, 1, 1, 1}}}) {
-        const Sides s = Borders(layers, r.Index, 3);
+        const Sides s = layers.Edges(r.Index, 3);
         EXPECT_NEAR(s.Top, r.Expected.Top, 1e-9) << "row " << r.Index;
         EXPECT_NEAR(s.Bottom, r.Expected.Bottom, 1e-9) << "row " << r.Index;
         EXPECT_NEAR(s.Left, r.Expected.Left, 1e-9) << "row " << r.Index;
@@ -194,16 +233,16 @@ TEST_F(ReportDocumentTest, TablesKeepTheirNamesCellsAndBorders) {
     }
 
     // A header of three lines is three centred blocks in its cell.
-    QTextTable& fractures = *tables[1];
-    EXPECT_EQ(fractures.columns(), 10);
-    EXPECT_EQ(CellText(fractures, 0, 1), QStringLiteral("Fracture\nSpacing\n1"));
-    EXPECT_EQ(CellText(fractures, 1, 7), QString()) << "the clay has two fracture sets";
+    const WholeTable& fractures = tables[1];
+    EXPECT_EQ(fractures.Pieces[0]->columns(), 10);
+    EXPECT_EQ(fractures.Text(0, 1), QStringLiteral("Fracture\nSpacing\n1"));
+    EXPECT_EQ(fractures.Text(1, 7), QString()) << "the clay has two fracture sets";
 
     // With non-linear sorption the first row of each output time has a top line.
-    QTextTable& secondTime = *tables[7];
-    EXPECT_EQ(secondTime.rows(), 3);
-    EXPECT_EQ(CellText(secondTime, 0, 0), QStringLiteral("100"));
-    EXPECT_NEAR(Borders(secondTime, 0, 0).Top, 1, 1e-9);
+    const WholeTable& secondTime = tables[7];
+    EXPECT_EQ(secondTime.Rows(), 3);
+    EXPECT_EQ(secondTime.Text(0, 0), QStringLiteral("100"));
+    EXPECT_NEAR(secondTime.Edges(0, 0).Top, 1, 1e-9);
 }
 
 TEST_F(ReportDocumentTest, WritingAgainReplacesTheReport) {
@@ -236,9 +275,9 @@ TEST_F(ReportDocumentTest, ALongTableIsWrittenInPiecesThatGoOnFromEachOther) {
     for (QTextTable* table : Tables(Document)) {
         if (ReportDocumentWriter::TableName(*table) == QStringLiteral("Concentration")) pieces.push_back(table);
     }
-    // Header, 250 rows and the closing row: 252 rows in pieces of 100.
-    ASSERT_EQ(pieces.size(), 3u);
-    const int rows[] = {100, 100, 52};
+    // Header, 250 rows and the closing row: the header with the first row, then pieces of 100.
+    ASSERT_EQ(pieces.size(), 4u);
+    const int rows[] = {2, 100, 100, 50};
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         EXPECT_EQ(pieces[i]->rows(), rows[i]) << "piece " << i;
         EXPECT_EQ(ReportDocumentWriter::ContinuesTable(*pieces[i]), i > 0) << "piece " << i;
@@ -249,12 +288,90 @@ TEST_F(ReportDocumentTest, ALongTableIsWrittenInPiecesThatGoOnFromEachOther) {
     // and the start of the other being all that lies between their cells.
     for (std::size_t i = 1; i < pieces.size(); ++i)
         EXPECT_EQ(pieces[i]->firstPosition(), pieces[i - 1]->lastPosition() + 2) << "piece " << i;
-    // The rows go on across the joins: data row 99 ends the first piece, row 100 begins the second.
-    EXPECT_EQ(CellText(*pieces[0], 99, 1), QString::fromStdString(ReportE(0.01 * 98, 4)));
-    EXPECT_EQ(CellText(*pieces[1], 0, 1), QString::fromStdString(ReportE(0.01 * 99, 4)));
-    EXPECT_EQ(CellText(*pieces[2], 50, 2), QString::fromStdString(ReportE(249.0, 4)));
-    EXPECT_NEAR(Borders(*pieces[2], 51, 1).Bottom, 1, 1e-9) << "the closing row ends the last piece";
-    EXPECT_NEAR(Borders(*pieces[1], 0, 1).Top, 0, 1e-9) << "no line at a join";
+    // The rows go on across the joins: data row 1 ends the first piece, row 2 begins the second, row
+    // 102 the third.
+    EXPECT_EQ(pieces[0]->format().headerRowCount(), 1) << "kept on the page of the first row";
+    for (std::size_t i = 1; i < pieces.size(); ++i) EXPECT_EQ(pieces[i]->format().headerRowCount(), 0);
+    EXPECT_EQ(CellText(*pieces[0], 1, 1), QString::fromStdString(ReportE(0.0, 4)));
+    EXPECT_EQ(CellText(*pieces[1], 0, 1), QString::fromStdString(ReportE(0.01, 4)));
+    EXPECT_EQ(CellText(*pieces[2], 0, 1), QString::fromStdString(ReportE(0.01 * 101, 4)));
+    EXPECT_EQ(CellText(*pieces[3], 48, 2), QString::fromStdString(ReportE(249.0, 4)));
+    EXPECT_NEAR(Borders(*pieces[3], 49, 1).Bottom, 1, 1e-9) << "the closing row ends the last piece";
+    EXPECT_NEAR(Borders(*pieces[2], 0, 1).Top, 0, 1e-9) << "no line at a join";
+}
+
+// The text of a PDF, as pdftotext reads it.
+std::string PdfText(const std::filesystem::path& pdf) {
+    const std::filesystem::path text = pdf.string() + ".txt";
+    const std::string command = "pdftotext -layout '" + pdf.string() + "' '" + text.string() + "'";
+    if (std::system(command.c_str()) != 0) return {};
+    return FileText(text);
+}
+
+// A report of `lines` paragraphs and then a table of a header row and `rows` body rows (in pieces when
+// longer than a piece), saved as PDF: the text of each page as pdftotext reads it.
+std::vector<std::string> PagesOfTableAfter(int lines, int rows, const std::filesystem::path& pdf) {
+    QTextDocument document;
+    {
+        ReportDocumentWriter writer(document);
+        writer.SetAttribute(ReportAttribute::Normal);
+        for (int i = 0; i < lines; ++i) {
+            writer.NewParagraph();
+            writer.WriteText("Text line " + std::to_string(i + 1));
+        }
+        ReportTable table(writer);
+        table.Begin("Concentration", 60, 0, {"Head depth", "Head conc"});
+        for (int r = 0; r < rows; ++r) {
+            table.SetText(0, "Row " + std::to_string(r + 1));
+            table.SetText(1, std::to_string(r * 7));
+            table.AddRow();
+        }
+        table.AddClosingRow();
+        table.End(100, 100);
+    }
+    if (ReportView::WriteReport(document, pdf, ReportFileFormat::Pdf) != ReportView::WriteResult::Written) return {};
+    std::vector<std::string> pages;
+    std::istringstream text(PdfText(pdf));
+    for (std::string page; std::getline(text, page, '\f');) pages.push_back(page);
+    return pages;
+}
+
+// The last line of a page that holds text.
+std::string LastLine(const std::string& page) {
+    std::istringstream lines(page);
+    std::string last;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find_first_not_of(" \t\r") != std::string::npos) last = line;
+    }
+    return last;
+}
+
+TEST(ReportPagesTest, ATableHeaderRowNeverEndsAPageAlone) {
+    TempDir folder;
+    // The table begins on every line of a page in turn, so that once it begins at the foot; short and
+    // long (in pieces) tables alike.
+    int breaks = 0;
+    for (const int rows : {3, 150}) {
+        for (int lines = 44; lines < 60; ++lines) {
+            const std::vector<std::string> pages =
+                PagesOfTableAfter(lines, rows, folder / ("table" + std::to_string(lines) + ".pdf"));
+            ASSERT_GE(pages.size(), 1u) << lines;
+            for (std::size_t p = 0; p < pages.size(); ++p) {
+                EXPECT_EQ(LastLine(pages[p]).find("Head depth"), std::string::npos)
+                    << "page " << p + 1 << " of the table after " << lines << " lines, " << rows << " rows";
+            }
+            // The first body row is on the page of the header row.
+            for (const std::string& page : pages) {
+                if (page.find("Head depth") == std::string::npos) continue;
+                EXPECT_NE(page.find("Row 1 "), std::string::npos) << lines << " lines, " << rows << " rows";
+                break;
+            }
+            if (pages.size() > 1 && pages[0].find("Text line " + std::to_string(lines)) != std::string::npos &&
+                pages[0].find("Head depth") == std::string::npos)
+                ++breaks;
+        }
+    }
+    EXPECT_GT(breaks, 0) << "some table went to the next page whole";
 }
 
 class ReportViewTest : public ScriptedTest {
@@ -557,14 +674,6 @@ TEST_F(ReportViewTest, FindSelectsTheNextOccurrenceAndReplaceChangesEveryOne) {
     EXPECT_EQ(edit.toPlainText().count(QStringLiteral("Conc.")), occurrences + original.count(QStringLiteral("Conc.")));
     Action("UndoBtn").trigger();
     EXPECT_EQ(edit.toPlainText(), original) << "one undo reverts every replacement";
-}
-
-// The text of a PDF, as pdftotext reads it.
-std::string PdfText(const std::filesystem::path& pdf) {
-    const std::filesystem::path text = pdf.string() + ".txt";
-    const std::string command = "pdftotext -layout '" + pdf.string() + "' '" + text.string() + "'";
-    if (std::system(command.c_str()) != 0) return {};
-    return FileText(text);
 }
 
 TEST_F(ReportViewTest, PrintsTheEditedReportOnThePrinterSetUpBefore) {
