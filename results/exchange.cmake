@@ -7,7 +7,7 @@
 set(QUELLIX_EXCHANGE_SOURCES
   OutputExchange.cpp
   ExchangeFiles.cpp
-  ExchangeSpecification.cpp
+  ExchangeTemplate.cpp
   ExportTextWriters.cpp
   ExportSheetWriters.cpp
   ExportTableWriters.cpp

@@ -76,10 +76,10 @@ QString FileFilter(ExchangeFormat format) {
     return FormatName(format) + ";;All Files (*)";
 }
 
-// The specification pickers' filter and the extension a name without one gets.
-QString SpecificationFilter(bool exporting) {
-    return exporting ? "Export Specifications (*.sme);;All Files (*)"
-                     : "Import Specifications (*.smi);;All Files (*)";
+// The template pickers' filter and the extension a name without one gets.
+QString TemplateFilter(bool exporting) {
+    return exporting ? "Export Templates (*.sme);;All Files (*)"
+                     : "Import Templates (*.smi);;All Files (*)";
 }
 
 std::filesystem::path WithExtension(std::filesystem::path file, const std::string& extension) {
@@ -152,12 +152,12 @@ TExchangeFileForm::TExchangeFileForm(bool exporting, const QString& layout,
     columnsLabel->setVisible(!columns.empty());
     ColumnsList->setVisible(!columns.empty());
 
-    SaveSpecBtn = new QPushButton("Save Specification...", this);
-    SaveSpecBtn->setObjectName("SaveSpecBtn");
-    SaveSpecBtn->setAutoDefault(false);
-    LoadSpecBtn = new QPushButton("Load Specification...", this);
-    LoadSpecBtn->setObjectName("LoadSpecBtn");
-    LoadSpecBtn->setAutoDefault(false);
+    SaveTemplateBtn = new QPushButton("Save Template...", this);
+    SaveTemplateBtn->setObjectName("SaveTemplateBtn");
+    SaveTemplateBtn->setAutoDefault(false);
+    LoadTemplateBtn = new QPushButton("Load Template...", this);
+    LoadTemplateBtn->setObjectName("LoadTemplateBtn");
+    LoadTemplateBtn->setAutoDefault(false);
     OKBtn = new QPushButton("OK", this);
     OKBtn->setObjectName("OKBtn");
     OKBtn->setDefault(true);
@@ -173,8 +173,8 @@ TExchangeFileForm::TExchangeFileForm(bool exporting, const QString& layout,
 
     connect(FormatGroup->Items(), &QButtonGroup::idClicked, this, &TExchangeFileForm::FormatChanged);
     connect(BrowseBtn, &QPushButton::clicked, this, &TExchangeFileForm::Browse);
-    connect(SaveSpecBtn, &QPushButton::clicked, this, &TExchangeFileForm::SaveSpecification);
-    connect(LoadSpecBtn, &QPushButton::clicked, this, &TExchangeFileForm::LoadSpecification);
+    connect(SaveTemplateBtn, &QPushButton::clicked, this, &TExchangeFileForm::SaveTemplate);
+    connect(LoadTemplateBtn, &QPushButton::clicked, this, &TExchangeFileForm::LoadTemplate);
     connect(OKBtn, &QPushButton::clicked, this, &TExchangeFileForm::Confirm);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -183,8 +183,8 @@ TExchangeFileForm::TExchangeFileForm(bool exporting, const QString& layout,
     fileRow->addWidget(FileE, 1);
     fileRow->addWidget(BrowseBtn);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(SaveSpecBtn);
-    buttons->addWidget(LoadSpecBtn);
+    buttons->addWidget(SaveTemplateBtn);
+    buttons->addWidget(LoadTemplateBtn);
     buttons->addStretch(1);
     buttons->addWidget(OKBtn);
     buttons->addWidget(CancelBtn);
@@ -245,71 +245,71 @@ void TExchangeFileForm::Browse() {
 }
 
 void TExchangeFileForm::Confirm() {
-    if (Exporting && ColumnsList->count() > 0 && Specification().Columns.empty()) {
+    if (Exporting && ColumnsList->count() > 0 && Template().Columns.empty()) {
         StopMessage(Caption(), "Choose at least one column to export.");
         return;
     }
     accept();
 }
 
-ExchangeSpecification TExchangeFileForm::Specification() const {
-    ExchangeSpecification spec;
-    spec.Format = Format();
-    spec.File = FileE->text().trimmed().toStdString();
-    spec.Layout = Layout.toStdString();
-    spec.TitleLine = TitleLineCB->isChecked();
+ExchangeTemplate TExchangeFileForm::Template() const {
+    ExchangeTemplate choices;
+    choices.Format = Format();
+    choices.File = FileE->text().trimmed().toStdString();
+    choices.Layout = Layout.toStdString();
+    choices.TitleLine = TitleLineCB->isChecked();
     for (int i = 0; i < ColumnsList->count(); ++i)
         if (ColumnsList->item(i)->checkState() == Qt::Checked)
-            spec.Columns.push_back(ColumnsList->item(i)->text().toStdString());
-    return spec;
+            choices.Columns.push_back(ColumnsList->item(i)->text().toStdString());
+    return choices;
 }
 
-bool TExchangeFileForm::Apply(const ExchangeSpecification& spec) {
-    if (std::find(Formats.begin(), Formats.end(), spec.Format) == Formats.end()) {
-        StopMessage(Caption(), "The format " + FormatName(spec.Format).toStdString() + " cannot be " +
+bool TExchangeFileForm::Apply(const ExchangeTemplate& choices) {
+    if (std::find(Formats.begin(), Formats.end(), choices.Format) == Formats.end()) {
+        StopMessage(Caption(), "The format " + FormatName(choices.Format).toStdString() + " cannot be " +
                                    (Exporting ? "written" : "read") + " here.");
         return false;
     }
     FileE->clear();
-    SetFormat(spec.Format);
-    Shown = spec.Format;
-    FileE->setText(QString::fromStdString(spec.File.string()));
-    if (Exporting) TitleLineCB->setChecked(spec.TitleLine);
+    SetFormat(choices.Format);
+    Shown = choices.Format;
+    FileE->setText(QString::fromStdString(choices.File.string()));
+    if (Exporting) TitleLineCB->setChecked(choices.TitleLine);
     bool anyNamed = false;
     for (int i = 0; i < ColumnsList->count(); ++i)
-        anyNamed = anyNamed || std::find(spec.Columns.begin(), spec.Columns.end(),
-                                         ColumnsList->item(i)->text().toStdString()) != spec.Columns.end();
+        anyNamed = anyNamed || std::find(choices.Columns.begin(), choices.Columns.end(),
+                                         ColumnsList->item(i)->text().toStdString()) != choices.Columns.end();
     for (int i = 0; i < ColumnsList->count(); ++i) {
         QListWidgetItem* item = ColumnsList->item(i);
-        const bool named = std::find(spec.Columns.begin(), spec.Columns.end(), item->text().toStdString()) !=
-                           spec.Columns.end();
+        const bool named = std::find(choices.Columns.begin(), choices.Columns.end(), item->text().toStdString()) !=
+                           choices.Columns.end();
         item->setCheckState(!anyNamed || named ? Qt::Checked : Qt::Unchecked);
     }
     return true;
 }
 
-void TExchangeFileForm::SaveSpecification() {
-    const std::string name(Exporting ? kExportSpecificationName : kImportSpecificationName);
+void TExchangeFileForm::SaveTemplate() {
+    const std::string name(Exporting ? kExportTemplateName : kImportTemplateName);
     const std::optional<std::filesystem::path> chosen =
-        UiInteraction().SaveFile("Save Specification", Folder / name, SpecificationFilter(Exporting));
+        UiInteraction().SaveFile("Save Template", Folder / name, TemplateFilter(Exporting));
     if (!chosen) return;
     const std::filesystem::path file = WithExtension(*chosen, Exporting ? ".SME" : ".SMI");
     try {
-        SaveExchangeSpecification(file, Exporting, Specification());
+        SaveExchangeTemplate(file, Exporting, Template());
     } catch (const ExchangeFileError& error) {
-        StopMessage("Save Specification", error.what());
+        StopMessage("Save Template", error.what());
     }
 }
 
-void TExchangeFileForm::LoadSpecification() {
-    const std::string name(Exporting ? kExportSpecificationName : kImportSpecificationName);
+void TExchangeFileForm::LoadTemplate() {
+    const std::string name(Exporting ? kExportTemplateName : kImportTemplateName);
     const std::optional<std::filesystem::path> chosen =
-        UiInteraction().OpenFile("Load Specification", Folder / name, SpecificationFilter(Exporting));
+        UiInteraction().OpenFile("Load Template", Folder / name, TemplateFilter(Exporting));
     if (!chosen) return;
     try {
-        Apply(LoadExchangeSpecification(*chosen, Exporting));
+        Apply(LoadExchangeTemplate(*chosen, Exporting));
     } catch (const ExchangeFileError& error) {
-        StopMessage("Load Specification", error.what());
+        StopMessage("Load Template", error.what());
     }
 }
 
@@ -317,35 +317,35 @@ bool ExportTable(QWidget* owner, const ExchangeTable& table, const QString& layo
                  const std::filesystem::path& folder) {
     TExchangeFileForm dialog(true, layout, table.Columns, folder, owner);
     if (UiInteraction().Exec(dialog) != QDialog::Accepted) return false;
-    const ExchangeSpecification spec = dialog.Specification();
+    const ExchangeTemplate choices = dialog.Template();
     // The table is copied only when columns are left out, and for a file on the worker's thread.
-    const bool allColumns = spec.Columns.size() == table.Columns.size();
-    const ExportOptions options{spec.TitleLine};
-    if (spec.Format == ExchangeFormat::Clipboard) {
-        const ExchangeTable used = allColumns ? table : SelectedColumns(table, spec.Columns);
+    const bool allColumns = choices.Columns.size() == table.Columns.size();
+    const ExportOptions options{choices.TitleLine};
+    if (choices.Format == ExchangeFormat::Clipboard) {
+        const ExchangeTable used = allColumns ? table : SelectedColumns(table, choices.Columns);
         auto* data = new QMimeData;
         data->setText(QString::fromStdString(ExchangeDelimitedText(used, '\t', options)));
         data->setHtml(QString::fromStdString(ExchangeHtml(used, layout.toStdString(), options)));
         QGuiApplication::clipboard()->setMimeData(data);
         return true;
     }
-    std::filesystem::path file = spec.File;
+    std::filesystem::path file = choices.File;
     // A name typed without a folder is in the folder the pickers start in.
     if (!file.empty() && file.is_relative()) file = folder / file;
     if (file.empty()) {
         std::optional<std::filesystem::path> chosen =
-            UiInteraction().SaveFile("Export Output", folder, FileFilter(spec.Format));
+            UiInteraction().SaveFile("Export Output", folder, FileFilter(choices.Format));
         if (!chosen) return false;
         file = *chosen;
     }
-    file = WithExtension(file, ExchangeExtension(spec.Format));
+    file = WithExtension(file, ExchangeExtension(choices.Format));
     try {
         // A Cancel leaves no file under the name.
         return UiInteraction().RunWithProgress("Export Output", [&](WorkProgress& progress) {
             if (allColumns)
-                WriteExchangeFile(file, table, spec.Format, options, &progress);
+                WriteExchangeFile(file, table, choices.Format, options, &progress);
             else
-                WriteExchangeFile(file, SelectedColumns(table, spec.Columns), spec.Format, options,
+                WriteExchangeFile(file, SelectedColumns(table, choices.Columns), choices.Format, options,
                                   &progress);
         });
     } catch (const ExchangeFileError& error) {
@@ -387,13 +387,13 @@ std::optional<ImportFileChoice> ChooseImportFile(QWidget* owner, const QString& 
                                                  const std::filesystem::path& folder) {
     TExchangeFileForm dialog(false, layout, {}, folder, owner);
     if (UiInteraction().Exec(dialog) != QDialog::Accepted) return std::nullopt;
-    const ExchangeSpecification spec = dialog.Specification();
-    ImportFileChoice choice{spec.File, spec.Format, {}};
-    if (!spec.File.empty()) {
-        if (spec.File.is_relative()) choice.File = folder / spec.File;
+    const ExchangeTemplate choices = dialog.Template();
+    ImportFileChoice choice{choices.File, choices.Format, {}};
+    if (!choices.File.empty()) {
+        if (choices.File.is_relative()) choice.File = folder / choices.File;
     } else {
         std::optional<std::filesystem::path> chosen =
-            UiInteraction().OpenFile("Import Data", folder, FileFilter(spec.Format));
+            UiInteraction().OpenFile("Import Data", folder, FileFilter(choices.Format));
         if (!chosen) return std::nullopt;
         choice.File = *chosen;
     }

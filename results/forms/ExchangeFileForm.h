@@ -1,7 +1,7 @@
 #pragma once
 
 #include "results/ExchangeFiles.h"
-#include "results/ExchangeSpecification.h"
+#include "results/ExchangeTemplate.h"
 
 #include <QDialog>
 
@@ -23,7 +23,7 @@ class TRadioGroup;
 // The dialog that takes the place of the export and import wizards. "Export Output" offers every
 // format the program writes (Excel's XLSX selected first); "Import Data" the formats it reads (XLS selected first). Besides
 // the format it holds the file (empty: asked for after OK), the title line and, for an export, the
-// columns used; these choices are saved to and loaded from a specification file by its buttons
+// columns used; these choices are saved to and loaded from a template file by its buttons
 // ("SMExport.SME" and "SMImport.SMI" are offered as names).
 class TExchangeFileForm : public QDialog {
     Q_OBJECT
@@ -41,15 +41,15 @@ class TExchangeFileForm : public QDialog {
     // The formats offered, in the dialog's order.
     const std::vector<ExchangeFormat>& Offered() const { return Formats; }
 
-    // The dialog's choices, and setting them (the columns of the specification checked, the others
-    // not; a specification naming none of them leaves all checked). A format not offered here is
+    // The dialog's choices, and setting them (the columns of the template checked, the others
+    // not; a template naming none of them leaves all checked). A format not offered here is
     // refused with a message and sets nothing: false.
-    ExchangeSpecification Specification() const;
-    bool Apply(const ExchangeSpecification& spec);
+    ExchangeTemplate Template() const;
+    bool Apply(const ExchangeTemplate& choices);
 
     // The buttons' work: the picker, then the file written or read; a failure is reported.
-    void SaveSpecification();
-    void LoadSpecification();
+    void SaveTemplate();
+    void LoadTemplate();
 
     QLabel* LayoutLabel = nullptr;
     TRadioGroup* FormatGroup = nullptr;
@@ -57,8 +57,8 @@ class TExchangeFileForm : public QDialog {
     QPushButton* BrowseBtn = nullptr;
     QCheckBox* TitleLineCB = nullptr;
     QListWidget* ColumnsList = nullptr;
-    QPushButton* SaveSpecBtn = nullptr;
-    QPushButton* LoadSpecBtn = nullptr;
+    QPushButton* SaveTemplateBtn = nullptr;
+    QPushButton* LoadTemplateBtn = nullptr;
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
 

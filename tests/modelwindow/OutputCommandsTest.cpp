@@ -199,8 +199,8 @@ TEST_F(OutputCommandsTest, ExportByDepthAndByTimeWriteEachFormatAndLeaveNoTimeTa
 }
 
 // Every format of the dialog chosen from the menus of a run model, in both layouts: each file is
-// written whole under its name; then the choices saved as a specification serve the next export.
-TEST_F(OutputCommandsTest, EveryOfferedFormatIsWrittenFromTheMenusInBothLayoutsAndASpecificationServesAgain) {
+// written whole under its name; then the choices saved as a template serve the next export.
+TEST_F(OutputCommandsTest, EveryOfferedFormatIsWrittenFromTheMenusInBothLayoutsAndATemplateServesAgain) {
     TDataForm& window = RunWindow();
     const fs::path folder = Root / "walk";
     fs::create_directories(folder);
@@ -236,23 +236,23 @@ TEST_F(OutputCommandsTest, EveryOfferedFormatIsWrittenFromTheMenusInBothLayoutsA
     EXPECT_FALSE(TimeTableExists());
 
     // The choices of one export saved; the next export loads them and writes without a question.
-    const fs::path spec = folder / "SMExport.SME";
+    const fs::path choices = folder / "SMExport.SME";
     Script.ExpectDialog("ExportOutputForm", [&](QDialog& dialog) {
         auto& form = dynamic_cast<TExchangeFileForm&>(dialog);
         form.SetFormat(ExchangeFormat::Sylk);
         form.FileE->setText(QString::fromStdString((folder / "again.slk").string()));
         form.ColumnsList->item(0)->setCheckState(Qt::Unchecked);
-        Script.ExpectSaveFile(spec, QString("Save Specification"));
-        form.SaveSpecBtn->click();
+        Script.ExpectSaveFile(choices, QString("Save Template"));
+        form.SaveTemplateBtn->click();
         dialog.reject();
     });
     Trigger(window, "TimevsConcentrationMenuItem1");
     Script.Verify();
     Script.ExpectDialog("ExportOutputForm", [&](QDialog& dialog) {
         auto& form = dynamic_cast<TExchangeFileForm&>(dialog);
-        Script.ExpectOpenFile(spec, QString("Load Specification"));
-        form.LoadSpecBtn->click();
-        SaveArtefact(form, "export-specification-loaded.png");
+        Script.ExpectOpenFile(choices, QString("Load Template"));
+        form.LoadTemplateBtn->click();
+        SaveArtefact(form, "export-template-loaded.png");
         form.OKBtn->click();
     });
     Trigger(window, "TimevsConcentrationMenuItem1");

@@ -22,7 +22,7 @@
 #include <string>
 
 // The export and import dialog: the formats offered, the file, the title line and the columns used,
-// and the specification saved and loaded through its buttons, driven as a user drives it.
+// and the template saved and loaded through its buttons, driven as a user drives it.
 namespace quellix {
 namespace {
 
@@ -71,9 +71,9 @@ TEST_F(ExchangeFileFormTest, TheExportOffersEveryFormatButAccessWithExcelFirstAn
 }
 
 // The user picks the format, the file (through Browse), leaves out the title line and a column, saves
-// the specification; a fresh dialog loads it and exports exactly that, without asking for the file.
-TEST_F(ExchangeFileFormTest, ASavedSpecificationLoadsIntoAFreshDialogAndExportsTheSame) {
-    const fs::path spec = Dir / "mine.SME";
+// the template; a fresh dialog loads it and exports exactly that, without asking for the file.
+TEST_F(ExchangeFileFormTest, ASavedTemplateLoadsIntoAFreshDialogAndExportsTheSame) {
+    const fs::path choices = Dir / "mine.SME";
     Script.ExpectDialog("ExportOutputForm", [&](QDialog& dialog) {
         auto& form = dynamic_cast<TExchangeFileForm&>(dialog);
         form.FormatGroup
@@ -86,24 +86,24 @@ TEST_F(ExchangeFileFormTest, ASavedSpecificationLoadsIntoAFreshDialogAndExportsT
             << "the extension is added";
         form.TitleLineCB->setChecked(false);
         form.ColumnsList->item(1)->setCheckState(Qt::Unchecked);
-        Script.ExpectSaveFile(Dir / "mine", QString("Save Specification"));
-        form.SaveSpecBtn->click();
+        Script.ExpectSaveFile(Dir / "mine", QString("Save Template"));
+        form.SaveTemplateBtn->click();
         form.CancelBtn->click();
     });
     EXPECT_FALSE(ExportTable(nullptr, kDepthTable, "Depth vs Concentration", Dir.Path()));
     Script.Verify();
-    ASSERT_TRUE(fs::exists(spec)) << "the extension .SME is added";
+    ASSERT_TRUE(fs::exists(choices)) << "the extension .SME is added";
     EXPECT_FALSE(fs::exists(Dir / "chosen.csv")) << "cancelled";
 
     Script.ExpectDialog("ExportOutputForm", [&](QDialog& dialog) {
         auto& form = dynamic_cast<TExchangeFileForm&>(dialog);
-        Script.ExpectOpenFile(spec, QString("Load Specification"));
-        form.LoadSpecBtn->click();
+        Script.ExpectOpenFile(choices, QString("Load Template"));
+        form.LoadTemplateBtn->click();
         EXPECT_EQ(form.Format(), ExchangeFormat::Csv);
         EXPECT_FALSE(form.TitleLineCB->isChecked());
         EXPECT_EQ(form.ColumnsList->item(1)->checkState(), Qt::Unchecked);
         form.resize(form.sizeHint());
-        SaveArtefact(form, "export-loaded-specification.png");
+        SaveArtefact(form, "export-loaded-template.png");
         form.OKBtn->click();
     });
     EXPECT_TRUE(ExportTable(nullptr, kDepthTable, "Depth vs Concentration", Dir.Path()));
@@ -111,9 +111,9 @@ TEST_F(ExchangeFileFormTest, ASavedSpecificationLoadsIntoAFreshDialogAndExportsT
     EXPECT_EQ(FileText(Dir / "chosen.csv"), "10,1\r\n10,0.25\r\n");
 }
 
-TEST_F(ExchangeFileFormTest, NoColumnOrAForeignSpecificationIsRefusedWithAMessageAndTheDialogStays) {
-    std::ofstream(Dir / "import.SMI") << "[Import Specification]\nFormat=Xls\n";
-    std::ofstream(Dir / "access.SME") << "[Export Specification]\nFormat=Access\n";
+TEST_F(ExchangeFileFormTest, NoColumnOrAForeignTemplateIsRefusedWithAMessageAndTheDialogStays) {
+    std::ofstream(Dir / "import.SMI") << "[Import Template]\nFormat=Xls\n";
+    std::ofstream(Dir / "access.SME") << "[Export Template]\nFormat=Access\n";
     Script.ExpectDialog("ExportOutputForm", [&](QDialog& dialog) {
         auto& form = dynamic_cast<TExchangeFileForm&>(dialog);
         for (int i = 0; i < form.ColumnsList->count(); ++i)
@@ -122,19 +122,19 @@ TEST_F(ExchangeFileFormTest, NoColumnOrAForeignSpecificationIsRefusedWithAMessag
         form.OKBtn->click();
         EXPECT_NE(form.result(), QDialog::Accepted) << "the dialog stays";
 
-        Script.ExpectOpenFile(Dir / "import.SMI", QString("Load Specification"));
-        Script.ExpectMessage("Load Specification",
+        Script.ExpectOpenFile(Dir / "import.SMI", QString("Load Template"));
+        Script.ExpectMessage("Load Template",
                              QString::fromStdString("The file \"" + (Dir / "import.SMI").string() +
-                                                    "\" is not an export specification."),
+                                                    "\" is not an export template."),
                              MessageAnswer::Ok);
-        form.LoadSpecBtn->click();
-        Script.ExpectOpenFile(Dir / "access.SME", QString("Load Specification"));
+        form.LoadTemplateBtn->click();
+        Script.ExpectOpenFile(Dir / "access.SME", QString("Load Template"));
         Script.ExpectMessage("Export Output",
                              "The format Access database (*.mdb *.accdb) cannot be written here.",
                              MessageAnswer::Ok);
-        form.LoadSpecBtn->click();
-        Script.ExpectSaveFile(Dir / "no such folder" / "x.SME", QString("Save Specification"));
-        form.SaveSpecBtn->click();
+        form.LoadTemplateBtn->click();
+        Script.ExpectSaveFile(Dir / "no such folder" / "x.SME", QString("Save Template"));
+        form.SaveTemplateBtn->click();
         EXPECT_TRUE(fs::exists(Dir / "no such folder" / "x.SME")) << "the INI layer makes the folder";
         form.CancelBtn->click();
     });
@@ -158,15 +158,15 @@ TEST_F(ExchangeFileFormTest, TheClipboardGetsTabSeparatedTextAndAnHtmlTable) {
         << data->html().toStdString();
 }
 
-TEST_F(ExchangeFileFormTest, TheImportTakesTheFileOfItsSpecificationWithoutAPicker) {
+TEST_F(ExchangeFileFormTest, TheImportTakesTheFileOfItsTemplateWithoutAPicker) {
     const fs::path file = Dir / "measured.xls";
-    SaveExchangeSpecification(
+    SaveExchangeTemplate(
         Dir / "SMImport.SMI", false,
-        ExchangeSpecification{ExchangeFormat::Csv, file, "Depth vs Concentration", true, {}});
+        ExchangeTemplate{ExchangeFormat::Csv, file, "Depth vs Concentration", true, {}});
     Script.ExpectDialog("ImportDataForm", [&](QDialog& dialog) {
         auto& form = dynamic_cast<TExchangeFileForm&>(dialog);
-        Script.ExpectOpenFile(Dir / "SMImport.SMI", QString("Load Specification"));
-        form.LoadSpecBtn->click();
+        Script.ExpectOpenFile(Dir / "SMImport.SMI", QString("Load Template"));
+        form.LoadTemplateBtn->click();
         form.OKBtn->click();
     });
     const std::optional<ImportFileChoice> choice =

@@ -2,7 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/NumberText.h"
-#include "results/ExchangeSpecification.h"
+#include "results/ExchangeTemplate.h"
 #include "results/OutputExchange.h"
 #include "tests/results/ChartModels.h"
 #include "tests/support/TempDir.h"
@@ -422,38 +422,38 @@ TEST(ExportFiles, OnlyTheNamedColumnsAreKeptInTheTablesOrder) {
     EXPECT_EQ(FieldNameWithin("Something_long", 10), "Something_");
 }
 
-TEST(ExchangeSpecifications, ASavedSpecificationLoadsBackAndAForeignFileIsRefused) {
+TEST(ExchangeTemplates, ASavedTemplateLoadsBackAndAForeignFileIsRefused) {
     test::TempDir dir;
-    const ExchangeSpecification spec{ExchangeFormat::Quattro,
+    const ExchangeTemplate choices{ExchangeFormat::Quattro,
                                      dir / "Resultate für Ä.wq1",
                                      "Time vs Concentration",
                                      false,
                                      {"Times", "Concentration_at_Depth_2"}};
-    const fs::path file = dir / std::string(kExportSpecificationName);
-    SaveExchangeSpecification(file, true, spec);
-    EXPECT_EQ(LoadExchangeSpecification(file, true), spec);
+    const fs::path file = dir / std::string(kExportTemplateName);
+    SaveExchangeTemplate(file, true, choices);
+    EXPECT_EQ(LoadExchangeTemplate(file, true), choices);
 
-    const ExchangeSpecification import{ExchangeFormat::Xls, {}, "Depth vs Concentration", true, {}};
-    SaveExchangeSpecification(dir / std::string(kImportSpecificationName), false, import);
-    EXPECT_EQ(LoadExchangeSpecification(dir / std::string(kImportSpecificationName), false), import);
+    const ExchangeTemplate import{ExchangeFormat::Xls, {}, "Depth vs Concentration", true, {}};
+    SaveExchangeTemplate(dir / std::string(kImportTemplateName), false, import);
+    EXPECT_EQ(LoadExchangeTemplate(dir / std::string(kImportTemplateName), false), import);
 
-    std::ofstream(dir / "other.ini") << "[Export Specification]\nFormat=Lotus 4\n";
+    std::ofstream(dir / "other.ini") << "[Export Template]\nFormat=Lotus 4\n";
     struct Case {
         fs::path File;
         bool Exporting;
         std::string Error;
     };
     for (const Case& c : std::vector<Case>{
-             {file, false, "The file \"" + file.string() + "\" is not an import specification."},
+             {file, false, "The file \"" + file.string() + "\" is not an import template."},
              {dir / "other.ini", true,
-              "The specification \"" + (dir / "other.ini").string() +
+              "The template \"" + (dir / "other.ini").string() +
                   "\" names the unknown format \"Lotus 4\"."},
              {dir / "none.SME", true,
-              "The specification \"" + (dir / "none.SME").string() +
+              "The template \"" + (dir / "none.SME").string() +
                   "\" could not be read: No such file or directory"},
          }) {
         try {
-            LoadExchangeSpecification(c.File, c.Exporting);
+            LoadExchangeTemplate(c.File, c.Exporting);
             ADD_FAILURE() << c.File << " loaded";
         } catch (const ExchangeFileError& error) {
             EXPECT_EQ(error.what(), c.Error);

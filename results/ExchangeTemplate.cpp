@@ -1,4 +1,4 @@
-#include "results/ExchangeSpecification.h"
+#include "results/ExchangeTemplate.h"
 
 #include "platform/IniFile.h"
 
@@ -30,7 +30,7 @@ constexpr std::array<std::pair<ExchangeFormat, const char*>, 20> kKeys = {{
 }};
 
 std::string Section(bool exporting) {
-    return exporting ? "Export Specification" : "Import Specification";
+    return exporting ? "Export Template" : "Import Template";
 }
 
 std::string Quoted(const fs::path& file) {
@@ -51,57 +51,57 @@ std::optional<ExchangeFormat> ExchangeFormatFromKey(std::string_view key) {
     return std::nullopt;
 }
 
-void SaveExchangeSpecification(const fs::path& file, bool exporting, const ExchangeSpecification& spec) {
+void SaveExchangeTemplate(const fs::path& file, bool exporting, const ExchangeTemplate& choices) {
     try {
-        // The file holds this specification alone, whatever it held before.
+        // The file holds this template alone, whatever it held before.
         IniFile ini(file);
         for (const std::string& old : ini.Sections()) ini.RemoveSection(old);
         const std::string section = Section(exporting);
-        ini.WriteString(section, "Format", ExchangeFormatKey(spec.Format));
-        ini.WriteString(section, "File", spec.File.string());
-        ini.WriteString(section, "Layout", spec.Layout);
-        ini.WriteBool(section, "Title line", spec.TitleLine);
-        ini.WriteInt(section, "Columns", static_cast<int>(spec.Columns.size()));
-        for (std::size_t c = 0; c < spec.Columns.size(); ++c)
-            ini.WriteString(section, "Column " + std::to_string(c + 1), spec.Columns[c]);
+        ini.WriteString(section, "Format", ExchangeFormatKey(choices.Format));
+        ini.WriteString(section, "File", choices.File.string());
+        ini.WriteString(section, "Layout", choices.Layout);
+        ini.WriteBool(section, "Title line", choices.TitleLine);
+        ini.WriteInt(section, "Columns", static_cast<int>(choices.Columns.size()));
+        for (std::size_t c = 0; c < choices.Columns.size(); ++c)
+            ini.WriteString(section, "Column " + std::to_string(c + 1), choices.Columns[c]);
         ini.Save();
     } catch (const std::exception& error) {
-        throw ExchangeFileError("The specification " + Quoted(file) + " could not be saved: " + error.what());
+        throw ExchangeFileError("The template " + Quoted(file) + " could not be saved: " + error.what());
     }
 }
 
-ExchangeSpecification LoadExchangeSpecification(const fs::path& file, bool exporting) {
+ExchangeTemplate LoadExchangeTemplate(const fs::path& file, bool exporting) {
     if (!std::ifstream(file))
-        throw ExchangeFileError("The specification " + Quoted(file) +
+        throw ExchangeFileError("The template " + Quoted(file) +
                                 " could not be read: " + std::strerror(errno));
     std::optional<IniFile> ini;
     try {
         ini.emplace(file);
     } catch (const std::exception& error) {
-        throw ExchangeFileError("The specification " + Quoted(file) + " could not be read: " + error.what());
+        throw ExchangeFileError("The template " + Quoted(file) + " could not be read: " + error.what());
     }
     const std::string section = Section(exporting);
     if (!ini->HasSection(section) || !ini->HasValue(section, "Format"))
         throw ExchangeFileError("The file " + Quoted(file) + " is not " +
-                                (exporting ? "an export specification." : "an import specification."));
-    ExchangeSpecification spec;
+                                (exporting ? "an export template." : "an import template."));
+    ExchangeTemplate choices;
     const std::string key = ini->ReadString(section, "Format");
     const std::optional<ExchangeFormat> format = ExchangeFormatFromKey(key);
     if (!format)
-        throw ExchangeFileError("The specification " + Quoted(file) + " names the unknown format \"" + key +
+        throw ExchangeFileError("The template " + Quoted(file) + " names the unknown format \"" + key +
                                 "\".");
-    spec.Format = *format;
-    spec.File = ini->ReadString(section, "File");
-    spec.Layout = ini->ReadString(section, "Layout");
-    spec.TitleLine = ini->ReadBool(section, "Title line", true);
+    choices.Format = *format;
+    choices.File = ini->ReadString(section, "File");
+    choices.Layout = ini->ReadString(section, "Layout");
+    choices.TitleLine = ini->ReadBool(section, "Title line", true);
     // A count beyond the values present reads only those present.
     const int columns = ini->ReadInt(section, "Columns", 0);
     for (int c = 1; c <= columns; ++c) {
         const std::string name = "Column " + std::to_string(c);
         if (!ini->HasValue(section, name)) break;
-        spec.Columns.push_back(ini->ReadString(section, name));
+        choices.Columns.push_back(ini->ReadString(section, name));
     }
-    return spec;
+    return choices;
 }
 
 }  // namespace quellix
