@@ -387,12 +387,13 @@ class Engine {
 
     // The profile that a period hands over to the next, in more points than the interfaces. Ordinary
     // sublayer j (1 … NSublayers) holds CarriedSteps[j] + 1 equally spaced points from its top to its
-    // bottom (an even number of steps, 0 for a fractured sublayer); CarriedProfile[j] holds the
-    // concentrations there, a parabola through the values at the ends and the middle of each pair of
-    // steps (empty: the exponential profile of InitialConc and InitialLogGradient). Below an infinitely
-    // deep base, BaseProfileConc holds the concentrations at BaseProfileDepth (below the base, 0 first,
-    // pairs of steps ever longer with depth), parabolas in the same way and 0 beyond the last point; in
-    // force when BaseProfileCarried.
+    // bottom (a multiple of CarriedPieceSteps, 0 for a fractured sublayer); CarriedProfile[j] holds the
+    // concentrations there, on each piece of CarriedPieceSteps steps the polynomial through its points
+    // (empty: the exponential profile of InitialConc and InitialLogGradient). Below an infinitely deep
+    // base, BaseProfileConc holds the concentrations at BaseProfileDepth (below the base, 0 first, pieces
+    // of CarriedPieceSteps equal steps, ever longer with depth), polynomials in the same way and 0
+    // beyond the last point; in force when BaseProfileCarried.
+    static constexpr int CarriedPieceSteps = 4;
     std::vector<int> CarriedSteps;
     std::vector<std::vector<double>> CarriedProfile;
     std::vector<double> BaseProfileDepth, BaseProfileConc;
@@ -409,30 +410,40 @@ class Engine {
     // CarriedRaw). The matrix modes' slots are summed as their values are formed (MatrixPointValues):
     // the points × modes values are never stored.
     long double CarriedTermP = 0.0L, CarriedTermQ = 0.0L;
-    // The pieces, the points below the base and the slots for the hand-over at the end of period p.
-    void PrepareCarriedPoints(int period);
+    // The pieces, the points below the base and the slots for the hand-over at the end of period p
+    // (again after a refinement when refining).
+    void PrepareCarriedPoints(int period, bool refining = false);
+    // The hand-overs so far, and the one in which each segment (sublayer j, the base NSublayers + 1) was
+    // last refined: a segment refined in a hand-over takes no fewer pieces in it.
+    long long HandOverNumber = 0;
+    std::vector<long long> SegmentRefinedIn;
     // The hand-over inverts every segment (a sublayer, or the reach below the base) at twice its
-    // carried steps: the points between the carried ones, and the mass by Simpson's rule over both,
-    // check the parabolas that are carried. A segment that disagrees has its steps doubled (true: the
-    // hand-over is to be inverted again); one that cannot be refined further leaves HandOverFailed.
+    // carried steps: the points between the carried ones, and the mass by the rule of its pieces over
+    // both, check the polynomials that are carried. A segment that disagrees has its steps doubled
+    // (true: the hand-over is to be inverted again); one that cannot be refined further leaves
+    // HandOverFailed.
     bool RefineHandOver();
     bool HandOverFailed = false;
     // Set once a hand-over could not be certified: every later output time of the simulation is marked
     // not converged.
     bool HandOverUncertified = false;
-    // The points below the base that the next hand-over carries (pairs of steps, longer with depth); the
-    // profile in force lies at BaseProfileDepth.
+    // The points below the base that the next hand-over carries (pieces longer with depth); the profile
+    // in force lies at BaseProfileDepth.
     std::vector<double> BaseCarriedDepth;
     // The particular solution of the carried profile: scratch sums at its points, and the weights of a
     // sublayer's pieces (those of sublayer CarriedWeightsSublayer, which the next one shares when it has
     // the same inputs).
     std::vector<ExtComplex> CarriedDown, CarriedUp;
+    // The weights of pieces of Steps equal steps of length L / Steps: down[q] integrate from the piece's
+    // point q to its end, up[q] from its start to its point Steps − q (the values taken from the end).
+    template <int Steps>
     struct PieceWeights {
-        ExtComplex downFull[3], downHalf[3], upFull[3], upHalf[3];
-        ExtComplex decay, decayHalf;  // e^(−Q L), e^(−Q L / 2)
-        long double growHalf = 1.0L;  // e^(a L / 2)
+        ExtComplex down[Steps][Steps + 1], up[Steps][Steps + 1];
+        ExtComplex decay[Steps];             // e^(−Q L (Steps − q) / Steps)
+        long double grow[Steps + 1] = {};    // e^(a L q / Steps)
+        long double shrink[Steps + 1] = {};  // e^(−a L q / Steps)
     };
-    PieceWeights CarriedWeights;
+    PieceWeights<CarriedPieceSteps> CarriedWeights;
     int CarriedWeightsSublayer = 0;
     // Fractured sublayers hand over their fracture concentrations at their points as CarriedProfile
     // does, and the matrix blocks' deviations there: CarriedMatrix[j] holds, point by point from the top,
