@@ -407,8 +407,8 @@ class Engine {
     std::vector<ExtComplex> CarriedSolution;
     std::vector<long double> CarriedSum;
     // The factors of the contour term of the point being solved (a value f adds re f × p − im f × q to
-    // CarriedRaw). The matrix modes' slots are summed as their values are formed (MatrixPointValues):
-    // the points × modes values are never stored.
+    // CarriedRaw). The matrix modes' slots (from CarriedModeStart) are summed into CarriedModeRaw as
+    // their values are formed (MatrixPointValues): the points × modes values are never stored.
     long double CarriedTermP = 0.0L, CarriedTermQ = 0.0L;
     // The pieces, the points below the base and the slots for the hand-over at the end of period p
     // (again after a refinement when refining).
@@ -468,7 +468,8 @@ class Engine {
     // slabs (one fracture set) their number by sublayer as chosen for the run's periods (0: not chosen).
     long long CarriedModes(int j) const;
     std::vector<int> CarriedSlabModes;
-    std::vector<ExtComplex> ModeFactor, ModeTerm, CarriedStorage;
+    std::vector<ExtComplex> CarriedStorage;
+    std::vector<double> ModeTermRe, ModeTermIm, ModeFactorRe, ModeFactorIm;
     // The storages that CarriedProfileTerms formed for sublayer j (NSublayers + 1: below the base) at the
     // contour point CarriedStamp counts, which the points' values of the same point take again.
     std::vector<std::vector<ExtComplex>> CarriedStorageBy;
@@ -519,6 +520,10 @@ class Engine {
     void FinishContour();
     std::vector<double> ContourSum, ContourHalfSum;
     std::vector<long double> CarriedRaw;
+    // The modes' deviations are differences of concentrations, summed in double precision: their
+    // terms need no extended range, and their sums cost most of a fractured hand-over.
+    std::vector<double> CarriedModeRaw;
+    std::size_t CarriedModeStart = 0;
     // What a contour point k holds whatever the time: θ and the factors of its term. A contour of N
     // points with TAU and RNU has the same nodes at every time and in every simulation, so the few last
     // laid out are kept; Count is the number of points before the sum ends (see SumContourPoints).

@@ -516,6 +516,7 @@ void Engine::PrepareCarriedPoints(int period, bool refining) {
         }
     }
     CarriedMatrixOffset[NSublayers + 1] = slots;
+    CarriedModeStart = static_cast<std::size_t>(CarriedMatrixOffset[1]);
     if (base && EffectiveDispersion[last] <= 0.0) {
         const std::size_t modes = static_cast<std::size_t>(CarriedModes(last));
         BaseMatrixConc.resize(BaseProfileDepth.size() * modes, 0.0);
@@ -743,9 +744,17 @@ void Engine::FractureCarriedStorage(int j, const std::vector<double>& conc, cons
     MatrixModeRates(j);
     const std::size_t modes = ModeMu.size();
     const ExtComplex w = TransformS + DecayRate[j];
-    std::vector<ExtComplex>& factor = ModeFactor;
-    factor.resize(modes);
-    for (std::size_t m = 0; m < modes; ++m) factor[m] = ModeKappa[m] * ModeMu[m] * Reciprocal(w, ModeMu[m]);
+    // The modes' share in double precision (as their deviations are carried), in two sums each for
+    // speed.
+    ModeFactorRe.resize(modes);
+    ModeFactorIm.resize(modes);
+    for (std::size_t m = 0; m < modes; ++m) {
+        const ExtComplex factor = ModeKappa[m] * ModeMu[m] * Reciprocal(w, ModeMu[m]);
+        ModeFactorRe[m] = static_cast<double>(factor.real());
+        ModeFactorIm[m] = static_cast<double>(factor.imag());
+    }
+    const double* fr = ModeFactorRe.data();
+    const double* fi = ModeFactorIm.data();
     const ExtComplex capacity =
         (static_cast<long double>(LayerInvCapacity[j]) + 1.0L) * static_cast<long double>(LayerPorosity[j]) +
         MatrixTransfer;
@@ -754,13 +763,19 @@ void Engine::FractureCarriedStorage(int j, const std::vector<double>& conc, cons
         ExtComplex sum = capacity * static_cast<long double>(conc[k]);
         if (matrix.size() >= (k + 1) * modes) {
             const double* M = matrix.data() + k * modes;
-            long double re = 0.0L;
-            long double im = 0.0L;
-            for (std::size_t m = 0; m < modes; ++m) {
-                re += factor[m].real() * M[m];
-                im += factor[m].imag() * M[m];
+            double re0 = 0.0, re1 = 0.0, im0 = 0.0, im1 = 0.0;
+            std::size_t m = 0;
+            for (; m + 1 < modes; m += 2) {
+                re0 += fr[m] * M[m];
+                im0 += fi[m] * M[m];
+                re1 += fr[m + 1] * M[m + 1];
+                im1 += fi[m + 1] * M[m + 1];
             }
-            sum += ExtComplex(re, im);
+            if (m < modes) {
+                re0 += fr[m] * M[m];
+                im0 += fi[m] * M[m];
+            }
+            sum += ExtComplex(re0 + re1, im0 + im1);
         }
         storage[k] = sum;
     }
@@ -1032,28 +1047,30 @@ void Engine::MatrixPointValues(int j, int slots, const std::vector<ExtComplex>& 
     MatrixModeRates(j);
     const std::size_t modes = ModeMu.size();
     const ExtComplex w = TransformS + DecayRate[j];
-    ModeFactor.resize(modes);
-    for (std::size_t m = 0; m < modes; ++m) ModeFactor[m] = Reciprocal(w, ModeMu[m]);
     // The value (d + M) F of a mode at a point adds re((d + M) F (p + i q)) to the sum: with G = F (p + i q)
-    // formed once per mode, re(d G) + M re G, in real arithmetic (the complex product checks for
-    // infinities at every call).
-    ModeTerm.resize(modes);
+    // formed once per mode, re(d G) + M re G, in real arithmetic.
+    ModeTermRe.resize(modes);
+    ModeTermIm.resize(modes);
     const ExtComplex term(CarriedTermP, CarriedTermQ);
-    for (std::size_t m = 0; m < modes; ++m) ModeTerm[m] = ModeFactor[m] * term;
+    for (std::size_t m = 0; m < modes; ++m) {
+        const ExtComplex G = Reciprocal(w, ModeMu[m]) * term;
+        ModeTermRe[m] = static_cast<double>(G.real());
+        ModeTermIm[m] = static_cast<double>(G.imag());
+    }
     const bool deviations = matrix.size() >= conc.size() * modes;
-    const ExtComplex* G = ModeTerm.data();
+    const double* __restrict gr = ModeTermRe.data();
+    const double* __restrict gi = ModeTermIm.data();
     for (std::size_t k = 0; k < conc.size(); ++k) {
         const ExtComplex driven =
             w * conc[k] - static_cast<long double>(k < initial.size() ? initial[k] : 0.0);
-        const long double dr = driven.real();
-        const long double di = driven.imag();
-        long double* raw = CarriedRaw.data() + slots + k * modes;
+        const double dr = static_cast<double>(driven.real());
+        const double di = static_cast<double>(driven.imag());
+        double* __restrict raw = CarriedModeRaw.data() + (slots - CarriedModeStart) + k * modes;
         if (deviations) {
-            const double* M = matrix.data() + k * modes;
-            for (std::size_t m = 0; m < modes; ++m)
-                raw[m] += dr * G[m].real() - di * G[m].imag() + M[m] * G[m].real();
+            const double* __restrict M = matrix.data() + k * modes;
+            for (std::size_t m = 0; m < modes; ++m) raw[m] += dr * gr[m] - di * gi[m] + M[m] * gr[m];
         } else {
-            for (std::size_t m = 0; m < modes; ++m) raw[m] += dr * G[m].real() - di * G[m].imag();
+            for (std::size_t m = 0; m < modes; ++m) raw[m] += dr * gr[m] - di * gi[m];
         }
     }
 }
