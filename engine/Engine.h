@@ -169,6 +169,8 @@ class Engine {
     // The most steps the hand-over of one sublayer may be refined to (an even number; a test lowers it
     // to see a hand-over that the refinement cannot certify marked).
     int MaxCarriedSteps = 16384;
+    // The most modes the hand-over of slabs may carry (a test lowers it likewise).
+    int MaxSlabModes = 2000;
     // False: the check solves the points it adds in extended precision, as the values' own, also where
     // double precision serves (a test compares the two).
     bool DoubleCheck = true;
@@ -449,8 +451,11 @@ class Engine {
     // does, and the matrix blocks' deviations there: CarriedMatrix[j] holds, point by point from the top,
     // the deviation (fracture concentration less the mode's block amplitude) of every mode but the
     // equilibrium one that it carries (CarriedModes(j) of them, the tables' modes 2, 3, … first),
-    // [k × CarriedModes(j) + mode − 2]; BaseMatrixConc
-    // likewise at BaseProfileDepth below the base. While the points are inverted their slots follow the
+    // [k × CarriedValues(j) + mode − 2]. Slabs (CarriedSlabRate) add at every point the rate D = ∂c/∂t + λ c
+    // of the fracture concentration, [k × CarriedValues(j) + CarriedModes(j)]: the modes beyond those carried
+    // relax so fast that their deviations follow it, D / μ, and they start the next period so (their
+    // storage the closed form's less that of the modes carried). BaseMatrixConc likewise at
+    // BaseProfileDepth below the base. While the points are inverted their slots follow the
     // concentrations' from CarriedMatrixOffset[j] (NSublayers + 1: below the base).
     std::vector<std::vector<double>> CarriedMatrix;
     std::vector<double> BaseMatrixConc;
@@ -467,7 +472,11 @@ class Engine {
     // The modes but the equilibrium one that the hand-over carries for fractured sublayer j, and for
     // slabs (one fracture set) their number by sublayer as chosen for the run's periods (0: not chosen).
     long long CarriedModes(int j) const;
+    // The values carried per point of fractured sublayer j: its modes, and for slabs the rate.
+    long long CarriedValues(int j) const;
     std::vector<int> CarriedSlabModes;
+    bool SlabModesCapped = false;       // a sublayer's slabs needed more modes than MaxSlabModes
+    std::vector<char> CarriedSlabRate;  // by sublayer: its slabs carry the rate
     std::vector<ExtComplex> CarriedStorage;
     std::vector<double> ModeTermRe, ModeTermIm, ModeFactorRe, ModeFactorIm;
     // The storages that CarriedProfileTerms formed for sublayer j (NSublayers + 1: below the base) at the

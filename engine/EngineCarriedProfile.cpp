@@ -29,9 +29,8 @@ constexpr std::size_t kMaxBasePoints = 6401;
 // the matrix tables are bounded; beyond it the sublayers take one piece, and then none (the exponential
 // profile and the matrix modes at their ends).
 constexpr long long kMaxMatrixPointValues = 4000000;
-// The modes of slabs that the hand-over carries: K³ μ Δt at least kModeSum, at most kMaxSlabModes.
+// The modes of slabs that the hand-over carries: K³ μ Δt at least kModeSum (at most MaxSlabModes).
 constexpr double kModeSum = 2e4;
-constexpr int kMaxSlabModes = 200;
 constexpr double kPi = std::numbers::pi;
 
 // The polynomials of pieces of Steps steps. With the piece's points at τ = n / Steps, the Lagrange
@@ -331,8 +330,18 @@ std::vector<double> Resampled(const std::vector<double>& from, const std::vector
         const double x = to[k];
         if (K < Steps || x > from[K] * (1.0 + 1e-14)) continue;
         while (p + Steps < K && x > from[p + Steps]) p += Steps;
-        for (std::size_t s = 0; s < stride; ++s)
-            out[k * stride + s] = Interpolated<Steps>(&from[p], &values[p * stride + s], 1, stride, x);
+        double l[Steps + 1];
+        for (int n = 0; n <= Steps; ++n) {
+            l[n] = 1.0;
+            for (int m = 0; m <= Steps; ++m) {
+                if (m != n) l[n] *= (x - from[p + m]) / (from[p + n] - from[p + m]);
+            }
+        }
+        for (std::size_t s = 0; s < stride; ++s) {
+            double sum = 0.0;
+            for (int n = 0; n <= Steps; ++n) sum += l[n] * values[(p + n) * stride + s];
+            out[k * stride + s] = sum;
+        }
     }
     return out;
 }
@@ -404,19 +413,28 @@ void Engine::PrepareCarriedPoints(int period, bool refining) {
         const int most = std::max(kPieceSteps, MaxCarriedSteps / kPieceSteps * kPieceSteps);
         CarriedSteps.assign(static_cast<std::size_t>(NSublayers) + 1, 0);
         CarriedSlabModes.assign(static_cast<std::size_t>(NSublayers) + 1, 0);
+        SlabModesCapped = false;
+        CarriedSlabRate.assign(static_cast<std::size_t>(NSublayers) + 1, 0);
         long long matrixValues = 0;
         for (int j = 1; j <= NSublayers; ++j) {
             if (EffectiveDispersion[j] <= 0.0 && SublayerFractureSets[j] == 1) {
-                // Slabs take up contaminant by the closed form, every mode of them; a mode left out of the
-                // hand-over starts the next period in equilibrium, and the mass that puts into the blocks,
-                // summed over the hand-overs, falls as 1 / (K³ μ Δt) with the K modes carried (mode k
-                // relaxes at μ (k − ½)², μ = Dm π² / (Rm a²)): about 4e-6 of the concentration at
-                // K³ μ Δt = 2e4.
+                // Slabs take up contaminant by the closed form, every mode of them. The K modes carried
+                // relax at μ (k − ½)², μ = Dm π² / (Rm a²); those beyond follow the fracture
+                // concentration's rate (their deviations D / μk), which is carried instead, and hold
+                // what that leaves out, falling as 1 / (K³ μ Δt): at K³ μ Δt = 2e4 a hand-over of slabs
+                // is exact to far below the run's tolerance. A run whose periods would need more modes
+                // than MaxSlabModes takes those and marks its hand-overs.
                 const double rate = LayerDispersion[j] / MatrixRetardation[j] * (kPi / HalfBlock1[j]) *
                                     (kPi / HalfBlock1[j]) * std::max(shortest, 0.0);
-                const double K = rate > 0.0 ? std::ceil(std::cbrt(kModeSum / rate)) : kMaxSlabModes;
+                const double K = rate > 0.0 ? std::ceil(std::cbrt(kModeSum / rate)) : HUGE_VAL;
+                // The rate serves once the first mode left out relaxes within a fraction of the period
+                // (μ K² Δt = K³ μ Δt / K is at least 10 below MaxSlabModes).
+                if (K > MaxSlabModes)
+                    SlabModesCapped = true;
+                else
+                    CarriedSlabRate[j] = 1;
                 CarriedSlabModes[j] =
-                    std::max(SublayerFractureTerms1[j], static_cast<int>(std::min<double>(K, kMaxSlabModes)));
+                    std::max(SublayerFractureTerms1[j], static_cast<int>(std::min<double>(K, MaxSlabModes)));
             }
             const double E = CarriedDiffusivity(j, false);
             if (!(E > 0.0)) continue;
@@ -429,14 +447,14 @@ void Engine::PrepareCarriedPoints(int period, bool refining) {
             int steps = kPieceSteps;
             while (steps < most && steps < 2.0 * pieces) steps *= 2;
             CarriedSteps[j] = std::min(steps, most);
-            if (EffectiveDispersion[j] <= 0.0) matrixValues += (2 * CarriedSteps[j] + 1) * CarriedModes(j);
+            if (EffectiveDispersion[j] <= 0.0) matrixValues += (2 * CarriedSteps[j] + 1) * CarriedValues(j);
         }
         for (int fewer = 0; fewer < 2 && matrixValues > kMaxMatrixPointValues; ++fewer) {
             matrixValues = 0;
             for (int j = 1; j <= NSublayers; ++j) {
                 if (EffectiveDispersion[j] > 0.0 || CarriedSteps[j] == 0) continue;
                 CarriedSteps[j] = fewer == 0 ? kPieceSteps : 0;
-                matrixValues += CarriedSteps[j] > 0 ? (2 * CarriedSteps[j] + 1) * CarriedModes(j) : 0;
+                matrixValues += CarriedSteps[j] > 0 ? (2 * CarriedSteps[j] + 1) * CarriedValues(j) : 0;
             }
         }
         BaseCarriedDepth.clear();
@@ -444,6 +462,7 @@ void Engine::PrepareCarriedPoints(int period, bool refining) {
     }
     // A fractured sublayer that the matrix tables leave without points hands over its ends alone,
     // which nothing checks.
+    if (SlabModesCapped) HandOverFailed = true;
     for (int j = 1; j <= NSublayers; ++j) {
         if (CarriedSteps[j] == 0) HandOverFailed = true;
     }
@@ -512,15 +531,15 @@ void Engine::PrepareCarriedPoints(int period, bool refining) {
     for (int j = 1; j <= NSublayers; ++j) {
         CarriedMatrixOffset[j] = slots;
         if (EffectiveDispersion[j] <= 0.0 && CarriedSteps[j] > 0) {
-            slots += (2 * CarriedSteps[j] + 1) * static_cast<int>(CarriedModes(j));
+            slots += (2 * CarriedSteps[j] + 1) * static_cast<int>(CarriedValues(j));
         }
     }
     CarriedMatrixOffset[NSublayers + 1] = slots;
     CarriedModeStart = static_cast<std::size_t>(CarriedMatrixOffset[1]);
     if (base && EffectiveDispersion[last] <= 0.0) {
-        const std::size_t modes = static_cast<std::size_t>(CarriedModes(last));
-        BaseMatrixConc.resize(BaseProfileDepth.size() * modes, 0.0);
-        slots += static_cast<int>(BaseProfileDepth.size() * modes);
+        const std::size_t values = static_cast<std::size_t>(CarriedValues(last));
+        BaseMatrixConc.resize(BaseProfileDepth.size() * values, 0.0);
+        slots += static_cast<int>(BaseProfileDepth.size() * values);
     }
     CarriedSolution.assign(static_cast<std::size_t>(slots), ExtComplex());
 }
@@ -553,11 +572,12 @@ bool Engine::RefineHandOver() {
     const auto blocks = [&](int j, int slots, std::size_t count) {
         MatrixModeRates(j);
         const std::size_t modes = static_cast<std::size_t>(CarriedModes(j));
+        const std::size_t values = static_cast<std::size_t>(CarriedValues(j));
         std::vector<double> b(count, 0.0);
         for (std::size_t k = 0; k < count; ++k) {
             long double sum = 0.0L;
             for (std::size_t m = 0; m < modes && m < ModeKappa.size(); ++m)
-                sum += ModeKappa[m] * clean(CarriedSum[slots + k * modes + m]);
+                sum += ModeKappa[m] * clean(CarriedSum[slots + k * values + m]);
             b[k] = static_cast<double>(sum);
         }
         return b;
@@ -736,6 +756,12 @@ long long Engine::CarriedModes(int j) const {
     return MatrixModes(j) - 1;
 }
 
+long long Engine::CarriedValues(int j) const {
+    const bool rate =
+        SublayerFractureSets[j] == 1 && j < static_cast<int>(CarriedSlabRate.size()) && CarriedSlabRate[j];
+    return CarriedModes(j) + (rate ? 1 : 0);
+}
+
 // With w = s + λ the deviation M of a mode relaxes as (w c̄ − c0 + M) / (w + μ), so the blocks hold
 // (G c0 + Σ κ μ M / (w + μ)) / w at the start's state (G the transform's transfer, the sum of the
 // modes' κ w / (w + μ) and the equilibrium mode's nm Rm).
@@ -743,16 +769,26 @@ void Engine::FractureCarriedStorage(int j, const std::vector<double>& conc, cons
                                     std::vector<ExtComplex>& storage) {
     MatrixModeRates(j);
     const std::size_t modes = ModeMu.size();
+    const std::size_t values = static_cast<std::size_t>(CarriedValues(j));
     const ExtComplex w = TransformS + DecayRate[j];
     // The modes' share in double precision (as their deviations are carried), in two sums each for
-    // speed.
+    // speed; for slabs Σ κ / (w + μ) over the modes beyond those carried, the closed form's
+    // (G − nm Rm) / w less the modes carried.
     ModeFactorRe.resize(modes);
     ModeFactorIm.resize(modes);
+    ExtComplex carried;
     for (std::size_t m = 0; m < modes; ++m) {
-        const ExtComplex factor = ModeKappa[m] * ModeMu[m] * Reciprocal(w, ModeMu[m]);
+        const ExtComplex over = Reciprocal(w, ModeMu[m]);
+        carried += ModeKappa[m] * over;
+        const ExtComplex factor = ModeKappa[m] * ModeMu[m] * over;
         ModeFactorRe[m] = static_cast<double>(factor.real());
         ModeFactorIm[m] = static_cast<double>(factor.imag());
     }
+    const bool tail = values > modes;
+    const ExtComplex beyond =
+        tail ? (MatrixTransfer - static_cast<long double>(MatrixPorosity[j]) * MatrixRetardation[j]) / w -
+                   carried
+             : ExtComplex();
     const double* fr = ModeFactorRe.data();
     const double* fi = ModeFactorIm.data();
     const ExtComplex capacity =
@@ -761,8 +797,8 @@ void Engine::FractureCarriedStorage(int j, const std::vector<double>& conc, cons
     storage.resize(conc.size());
     for (std::size_t k = 0; k < conc.size(); ++k) {
         ExtComplex sum = capacity * static_cast<long double>(conc[k]);
-        if (matrix.size() >= (k + 1) * modes) {
-            const double* M = matrix.data() + k * modes;
+        if (matrix.size() >= (k + 1) * values) {
+            const double* M = matrix.data() + k * values;
             double re0 = 0.0, re1 = 0.0, im0 = 0.0, im1 = 0.0;
             std::size_t m = 0;
             for (; m + 1 < modes; m += 2) {
@@ -776,6 +812,7 @@ void Engine::FractureCarriedStorage(int j, const std::vector<double>& conc, cons
                 im0 += fi[m] * M[m];
             }
             sum += ExtComplex(re0 + re1, im0 + im1);
+            if (tail) sum += beyond * static_cast<long double>(M[modes]);
         }
         storage[k] = sum;
     }
@@ -900,8 +937,9 @@ void Engine::CarriedPointValues() {
     const auto start = [&](int j, int f, const std::vector<double>* depth, long double delta, std::size_t K,
                            bool base) {
         const std::size_t modes = static_cast<std::size_t>(CarriedModes(j));
+        const std::size_t values = static_cast<std::size_t>(CarriedValues(j));
         initial.assign(K + 1, 0.0);
-        matrix.assign((K + 1) * modes, 0.0);
+        matrix.assign((K + 1) * values, 0.0);
         const long double h = SublayerThickness[j];
         for (std::size_t k = 0; k <= K; ++k) {
             const long double z =
@@ -916,8 +954,8 @@ void Engine::CarriedPointValues() {
                 const std::size_t mode = m + 2;
                 if (2 * f >= static_cast<int>(MatrixInitConc.size()) || mode >= MatrixInitConc[2 * f].size())
                     break;
-                matrix[k * modes + m] = static_cast<double>((1.0L - x) * MatrixInitConc[2 * f - 1][mode] +
-                                                            x * MatrixInitConc[2 * f][mode]);
+                matrix[k * values + m] = static_cast<double>((1.0L - x) * MatrixInitConc[2 * f - 1][mode] +
+                                                             x * MatrixInitConc[2 * f][mode]);
             }
         }
     };
@@ -1046,9 +1084,10 @@ void Engine::MatrixPointValues(int j, int slots, const std::vector<ExtComplex>& 
                                const std::vector<double>& initial, const std::vector<double>& matrix) {
     MatrixModeRates(j);
     const std::size_t modes = ModeMu.size();
+    const std::size_t values = static_cast<std::size_t>(CarriedValues(j));
     const ExtComplex w = TransformS + DecayRate[j];
     // The value (d + M) F of a mode at a point adds re((d + M) F (p + i q)) to the sum: with G = F (p + i q)
-    // formed once per mode, re(d G) + M re G, in real arithmetic.
+    // formed once per mode, re(d G) + M re G, in real arithmetic. The rate of slabs is d.
     ModeTermRe.resize(modes);
     ModeTermIm.resize(modes);
     const ExtComplex term(CarriedTermP, CarriedTermQ);
@@ -1057,7 +1096,7 @@ void Engine::MatrixPointValues(int j, int slots, const std::vector<ExtComplex>& 
         ModeTermRe[m] = static_cast<double>(G.real());
         ModeTermIm[m] = static_cast<double>(G.imag());
     }
-    const bool deviations = matrix.size() >= conc.size() * modes;
+    const bool deviations = matrix.size() >= conc.size() * values;
     const double* __restrict gr = ModeTermRe.data();
     const double* __restrict gi = ModeTermIm.data();
     for (std::size_t k = 0; k < conc.size(); ++k) {
@@ -1065,13 +1104,15 @@ void Engine::MatrixPointValues(int j, int slots, const std::vector<ExtComplex>& 
             w * conc[k] - static_cast<long double>(k < initial.size() ? initial[k] : 0.0);
         const double dr = static_cast<double>(driven.real());
         const double di = static_cast<double>(driven.imag());
-        double* __restrict raw = CarriedModeRaw.data() + (slots - CarriedModeStart) + k * modes;
+        double* __restrict raw = CarriedModeRaw.data() + (slots - CarriedModeStart) + k * values;
         if (deviations) {
-            const double* __restrict M = matrix.data() + k * modes;
+            const double* __restrict M = matrix.data() + k * values;
             for (std::size_t m = 0; m < modes; ++m) raw[m] += dr * gr[m] - di * gi[m] + M[m] * gr[m];
         } else {
             for (std::size_t m = 0; m < modes; ++m) raw[m] += dr * gr[m] - di * gi[m];
         }
+        if (values > modes)
+            raw[modes] += static_cast<double>(driven.real() * CarriedTermP - driven.imag() * CarriedTermQ);
     }
 }
 
