@@ -1016,9 +1016,8 @@ TEST_P(HandOver, LeavesAnUnchangedColumnAsWithoutPeriods) {
 }
 
 // Porous columns in 1, 2 and 10 sublayers of 0.1 to 10 m (n 0.3, D 0.002 and 0.02 m2/a), fractured
-// ones (sublayers of 0.1 m, openings of 0.1 mm) at spacings from 0.1 to 10 m with one to three sets,
-// over every kind of base, in two periods and in 500. The slabs and columns differ by up to 0.9e-6,
-// 0.5e-6 and 2.6e-6 of the source where their modes are not refined.
+// ones (sublayers of 0.1 m, openings of 0.1 mm, and of 1 µm at a spacing of 0.1 mm) at spacings from
+// 0.1 mm to 10 m with one to three sets, over every kind of base, in two periods and in 500.
 INSTANTIATE_TEST_SUITE_P(
     Cases, HandOver,
     ::testing::Values(
