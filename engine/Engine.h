@@ -169,6 +169,8 @@ class Engine {
     // The most steps the hand-over of one sublayer may be refined to (an even number; a test lowers it
     // to see a hand-over that the refinement cannot certify marked).
     int MaxCarriedSteps = 16384;
+    // The most modes the hand-over of slabs may carry (a test lowers it likewise).
+    int MaxSlabModes = 2000;
     // False: the check solves the points it adds in extended precision, as the values' own, also where
     // double precision serves (a test compares the two).
     bool DoubleCheck = true;
@@ -387,12 +389,13 @@ class Engine {
 
     // The profile that a period hands over to the next, in more points than the interfaces. Ordinary
     // sublayer j (1 … NSublayers) holds CarriedSteps[j] + 1 equally spaced points from its top to its
-    // bottom (an even number of steps, 0 for a fractured sublayer); CarriedProfile[j] holds the
-    // concentrations there, a parabola through the values at the ends and the middle of each pair of
-    // steps (empty: the exponential profile of InitialConc and InitialLogGradient). Below an infinitely
-    // deep base, BaseProfileConc holds the concentrations at BaseProfileDepth (below the base, 0 first,
-    // pairs of steps ever longer with depth), parabolas in the same way and 0 beyond the last point; in
-    // force when BaseProfileCarried.
+    // bottom (a multiple of CarriedPieceSteps, 0 for a fractured sublayer); CarriedProfile[j] holds the
+    // concentrations there, on each piece of CarriedPieceSteps steps the polynomial through its points
+    // (empty: the exponential profile of InitialConc and InitialLogGradient). Below an infinitely deep
+    // base, BaseProfileConc holds the concentrations at BaseProfileDepth (below the base, 0 first, pieces
+    // of CarriedPieceSteps equal steps, ever longer with depth), polynomials in the same way and 0
+    // beyond the last point; in force when BaseProfileCarried.
+    static constexpr int CarriedPieceSteps = 4;
     std::vector<int> CarriedSteps;
     std::vector<std::vector<double>> CarriedProfile;
     std::vector<double> BaseProfileDepth, BaseProfileConc;
@@ -406,40 +409,53 @@ class Engine {
     std::vector<ExtComplex> CarriedSolution;
     std::vector<long double> CarriedSum;
     // The factors of the contour term of the point being solved (a value f adds re f × p − im f × q to
-    // CarriedRaw). The matrix modes' slots are summed as their values are formed (MatrixPointValues):
-    // the points × modes values are never stored.
+    // CarriedRaw). The matrix modes' slots (from CarriedModeStart) are summed into CarriedModeRaw as
+    // their values are formed (MatrixPointValues): the points × modes values are never stored.
     long double CarriedTermP = 0.0L, CarriedTermQ = 0.0L;
-    // The pieces, the points below the base and the slots for the hand-over at the end of period p.
-    void PrepareCarriedPoints(int period);
+    // The pieces, the points below the base and the slots for the hand-over at the end of period p
+    // (again after a refinement when refining).
+    void PrepareCarriedPoints(int period, bool refining = false);
+    // The hand-overs so far, and the one in which each segment (sublayer j, the base NSublayers + 1) was
+    // last refined: a segment refined in a hand-over takes no fewer pieces in it.
+    long long HandOverNumber = 0;
+    std::vector<long long> SegmentRefinedIn;
     // The hand-over inverts every segment (a sublayer, or the reach below the base) at twice its
-    // carried steps: the points between the carried ones, and the mass by Simpson's rule over both,
-    // check the parabolas that are carried. A segment that disagrees has its steps doubled (true: the
-    // hand-over is to be inverted again); one that cannot be refined further leaves HandOverFailed.
+    // carried steps: the points between the carried ones, and the mass by the rule of its pieces over
+    // both, check the polynomials that are carried. A segment that disagrees has its steps doubled
+    // (true: the hand-over is to be inverted again); one that cannot be refined further leaves
+    // HandOverFailed.
     bool RefineHandOver();
     bool HandOverFailed = false;
     // Set once a hand-over could not be certified: every later output time of the simulation is marked
     // not converged.
     bool HandOverUncertified = false;
-    // The points below the base that the next hand-over carries (pairs of steps, longer with depth); the
-    // profile in force lies at BaseProfileDepth.
+    // The points below the base that the next hand-over carries (pieces longer with depth); the profile
+    // in force lies at BaseProfileDepth.
     std::vector<double> BaseCarriedDepth;
     // The particular solution of the carried profile: scratch sums at its points, and the weights of a
     // sublayer's pieces (those of sublayer CarriedWeightsSublayer, which the next one shares when it has
     // the same inputs).
     std::vector<ExtComplex> CarriedDown, CarriedUp;
+    // The weights of pieces of Steps equal steps of length L / Steps: down[q] integrate from the piece's
+    // point q to its end, up[q] from its start to its point Steps − q (the values taken from the end).
+    template <int Steps>
     struct PieceWeights {
-        ExtComplex downFull[3], downHalf[3], upFull[3], upHalf[3];
-        ExtComplex decay, decayHalf;  // e^(−Q L), e^(−Q L / 2)
-        long double growHalf = 1.0L;  // e^(a L / 2)
+        ExtComplex down[Steps][Steps + 1], up[Steps][Steps + 1];
+        ExtComplex decay[Steps];             // e^(−Q L (Steps − q) / Steps)
+        long double grow[Steps + 1] = {};    // e^(a L q / Steps)
+        long double shrink[Steps + 1] = {};  // e^(−a L q / Steps)
     };
-    PieceWeights CarriedWeights;
+    PieceWeights<CarriedPieceSteps> CarriedWeights;
     int CarriedWeightsSublayer = 0;
     // Fractured sublayers hand over their fracture concentrations at their points as CarriedProfile
     // does, and the matrix blocks' deviations there: CarriedMatrix[j] holds, point by point from the top,
     // the deviation (fracture concentration less the mode's block amplitude) of every mode but the
     // equilibrium one that it carries (CarriedModes(j) of them, the tables' modes 2, 3, … first),
-    // [k × CarriedModes(j) + mode − 2]; BaseMatrixConc
-    // likewise at BaseProfileDepth below the base. While the points are inverted their slots follow the
+    // [k × CarriedValues(j) + mode − 2]. Slabs (CarriedSlabRate) add at every point the rate D = ∂c/∂t + λ c
+    // of the fracture concentration, [k × CarriedValues(j) + CarriedModes(j)]: the modes beyond those carried
+    // relax so fast that their deviations follow it, D / μ, and they start the next period so (their
+    // storage the closed form's less that of the modes carried). BaseMatrixConc likewise at
+    // BaseProfileDepth below the base. While the points are inverted their slots follow the
     // concentrations' from CarriedMatrixOffset[j] (NSublayers + 1: below the base).
     std::vector<std::vector<double>> CarriedMatrix;
     std::vector<double> BaseMatrixConc;
@@ -456,8 +472,13 @@ class Engine {
     // The modes but the equilibrium one that the hand-over carries for fractured sublayer j, and for
     // slabs (one fracture set) their number by sublayer as chosen for the run's periods (0: not chosen).
     long long CarriedModes(int j) const;
+    // The values carried per point of fractured sublayer j: its modes, and for slabs the rate.
+    long long CarriedValues(int j) const;
     std::vector<int> CarriedSlabModes;
-    std::vector<ExtComplex> ModeFactor, ModeTerm, CarriedStorage;
+    bool SlabModesCapped = false;       // a sublayer's slabs needed more modes than MaxSlabModes
+    std::vector<char> CarriedSlabRate;  // by sublayer: its slabs carry the rate
+    std::vector<ExtComplex> CarriedStorage;
+    std::vector<double> ModeTermRe, ModeTermIm, ModeFactorRe, ModeFactorIm;
     // The storages that CarriedProfileTerms formed for sublayer j (NSublayers + 1: below the base) at the
     // contour point CarriedStamp counts, which the points' values of the same point take again.
     std::vector<std::vector<ExtComplex>> CarriedStorageBy;
@@ -508,6 +529,10 @@ class Engine {
     void FinishContour();
     std::vector<double> ContourSum, ContourHalfSum;
     std::vector<long double> CarriedRaw;
+    // The modes' deviations are differences of concentrations, summed in double precision: their
+    // terms need no extended range, and their sums cost most of a fractured hand-over.
+    std::vector<double> CarriedModeRaw;
+    std::size_t CarriedModeStart = 0;
     // What a contour point k holds whatever the time: θ and the factors of its term. A contour of N
     // points with TAU and RNU has the same nodes at every time and in every simulation, so the few last
     // laid out are kept; Count is the number of points before the sum ends (see SumContourPoints).

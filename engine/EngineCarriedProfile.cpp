@@ -4,118 +4,181 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <deque>
 #include <numbers>
+#include <tuple>
 
 namespace quellix {
 
 namespace {
 
-// The carried profile is cut into pieces, on each of which it is the parabola through the values at the
-// piece's ends and middle. Within a sublayer the points start no farther apart than half the shortest
-// period's diffusion length sqrt(E Δt) (and than 1 / (4 |a|), for a steep advective profile), in a
-// power of two of pieces; below an infinitely deep base the first piece is as long as those of the last
-// sublayer, every third one twice as long as the one before, down to the depth that the contaminant can have reached (the
-// advective front and eight diffusion lengths of the time since the start). Each hand-over checks its
-// pieces and halves those of a segment whose check fails (RefineHandOver), up to MaxCarriedSteps steps
-// in a sublayer and kMaxBasePoints points below the base.
+// The carried profile is cut into pieces of CarriedPieceSteps equal steps, on each of which it is the
+// polynomial through the values at the piece's points (of the fourth degree: a parabola would need about
+// five times the points for the hand-over's accuracy). Within a sublayer the points start no farther
+// apart than half the shortest period's diffusion length sqrt(E Δt) (and than 1 / (4 |a|), for a steep
+// advective profile), in a power of two of pieces; below an infinitely deep base the first piece is as
+// long as those of the last sublayer, every second one twice as long as the one before, down to the
+// depth that the contaminant can have reached (the advective front and eight diffusion lengths of the
+// time since the start). Each hand-over checks its pieces and halves those of a segment whose check
+// fails (RefineHandOver), up to MaxCarriedSteps steps in a sublayer and kMaxBasePoints points below the
+// base.
+constexpr int kPieceSteps = Engine::CarriedPieceSteps;
 constexpr double kPointFraction = 0.5;
 constexpr std::size_t kMaxBasePoints = 6401;
 // The most matrix-block values the points of the fractured sublayers hold (points × modes in all), as
 // the matrix tables are bounded; beyond it the sublayers take one piece, and then none (the exponential
 // profile and the matrix modes at their ends).
 constexpr long long kMaxMatrixPointValues = 4000000;
-// The modes of slabs that the hand-over carries: K³ μ Δt at least kModeSum, at most kMaxSlabModes.
+// The modes of slabs that the hand-over carries: K³ μ Δt at least kModeSum (at most MaxSlabModes).
 constexpr double kModeSum = 2e4;
-constexpr int kMaxSlabModes = 200;
 constexpr double kPi = std::numbers::pi;
 
-// The moments ∫0^1 t^n e^(−x t) dt, n = 0, 1, 2; e is e^(−x).
-void Moments(const ExtComplex& x, const ExtComplex& e, ExtComplex mu[3]) {
-    if (std::abs(x.real()) + std::abs(x.imag()) < 1.0L) {
-        // Σ (−x)^k / k! / (k + n + 1), where the recurrence below loses digits; 26 terms reach the
-        // extended precision for |x| < 1.
-        ExtComplex term = 1.0L;
-        mu[0] = mu[1] = mu[2] = ExtComplex();
-        for (int k = 0; k < 26; ++k) {
-            mu[0] += term * (1.0L / static_cast<long double>(k + 1));
-            mu[1] += term * (1.0L / static_cast<long double>(k + 2));
-            mu[2] += term * (1.0L / static_cast<long double>(k + 3));
-            term *= -x * (1.0L / static_cast<long double>(k + 1));
-            if (std::abs(term.real()) + std::abs(term.imag()) < 1e-21L) break;
+// The polynomials of pieces of Steps steps. With the piece's points at τ = n / Steps, the Lagrange
+// polynomial l_n of point n, taken from point q to the piece's end, τ = (q + (Steps − q) t) / Steps, is
+// Σ_k coeff[q][n][k] t^k for t from 0 to 1; rule[n] = ∫0^1 l_n dτ is the piece's Newton–Cotes rule.
+template <int Steps>
+struct PieceBasis {
+    long double coeff[Steps][Steps + 1][Steps + 1] = {};
+    long double rule[Steps + 1] = {};
+
+    PieceBasis() {
+        for (int q = 0; q < Steps; ++q) {
+            for (int n = 0; n <= Steps; ++n) {
+                // l_n = Π over m ≠ n of (Steps τ − m) / (n − m) = ((q − m) + (Steps − q) t) / (n − m).
+                long double* c = coeff[q][n];
+                c[0] = 1.0L;
+                int degree = 0;
+                for (int m = 0; m <= Steps; ++m) {
+                    if (m == n) continue;
+                    const long double b = static_cast<long double>(q - m) / (n - m);
+                    const long double g = static_cast<long double>(Steps - q) / (n - m);
+                    for (int k = degree + 1; k > 0; --k) c[k] = c[k] * b + c[k - 1] * g;
+                    c[0] *= b;
+                    ++degree;
+                }
+            }
         }
+        for (int n = 0; n <= Steps; ++n) {
+            for (int k = 0; k <= Steps; ++k) rule[n] += coeff[0][n][k] / (k + 1);
+        }
+    }
+};
+
+template <int Steps>
+const PieceBasis<Steps>& Basis() {
+    static const PieceBasis<Steps> basis;
+    return basis;
+}
+
+// The moments ∫0^1 t^k e^(−x t) dt, k = 0 … Steps; e is e^(−x).
+template <int Steps>
+void Moments(const ExtComplex& x, const ExtComplex& e, ExtComplex mu[Steps + 1]) {
+    // 1 / k, as multiplications cost less than divisions.
+    static const std::array<long double, 64> inverse = [] {
+        std::array<long double, 64> r{};
+        for (std::size_t k = 1; k < r.size(); ++k) r[k] = 1.0L / static_cast<long double>(k);
+        return r;
+    }();
+    const long double size = std::abs(x.real()) + std::abs(x.imag());
+    if (size < 2.0L) {
+        // μ_(k−1) = (x μ_k + e) / k downwards, where the recurrence upwards loses digits: an error of
+        // the start shrinks by |x| / k at every step, so the start needs only to be of the right size
+        // (e / (k + 1)) once enough steps follow to bring it below the extended precision.
+        int top = Steps;
+        long double shrink = 1.0L;
+        while (shrink > 1e-19L) {
+            ++top;
+            shrink *= size * inverse[top];
+        }
+        ExtComplex m = e * inverse[top + 1];
+        for (int k = top; k > Steps; --k) m = (x * m + e) * inverse[k];
+        mu[Steps] = m;
+        for (int k = Steps; k > 0; --k) mu[k - 1] = (x * mu[k] + e) * inverse[k];
         return;
     }
     mu[0] = (1.0L - e) / x;
-    mu[1] = (mu[0] - e) / x;
-    mu[2] = (2.0L * mu[1] - e) / x;
+    const ExtComplex over = 1.0L / x;
+    for (int k = 1; k <= Steps; ++k) mu[k] = (static_cast<long double>(k) * mu[k - 1] - e) * over;
 }
 
-// Over a piece of length L with the values f0, f1, f2 at 0, L / 2 and L:
-// ∫0^L e^(−m u) f du = L (w[0] f0 + w[1] f1 + w[2] f2), x = m L (full), and over its second half
-// ∫0^(L/2) e^(−m u) f(L / 2 + u) du = (L / 2) (w[0] f0 + w[1] f1 + w[2] f2), x = m L / 2 (half).
-void FullWeights(const ExtComplex& x, const ExtComplex& e, ExtComplex w[3]) {
-    ExtComplex mu[3];
-    Moments(x, e, mu);
-    w[0] = 2.0L * mu[2] - 3.0L * mu[1] + mu[0];
-    w[1] = 4.0L * (mu[1] - mu[2]);
-    w[2] = 2.0L * mu[2] - mu[1];
-}
-
-void HalfWeights(const ExtComplex& x, const ExtComplex& e, ExtComplex w[3]) {
-    ExtComplex mu[3];
-    Moments(x, e, mu);
-    w[0] = 0.5L * (mu[2] - mu[1]);
-    w[1] = mu[0] - mu[2];
-    w[2] = 0.5L * (mu[2] + mu[1]);
+// The weights w with ∫ over the piece from its point q to its end of e^(−m (z − z_q)) f dz =
+// ℓ L Σ w[n] f_n (f the polynomial through the values f_n, ℓ = (Steps − q) / Steps) for x = m L ℓ.
+template <int Steps>
+void PartWeights(int q, const ExtComplex& x, const ExtComplex& e, ExtComplex w[Steps + 1]) {
+    ExtComplex mu[Steps + 1];
+    Moments<Steps>(x, e, mu);
+    const auto& c = Basis<Steps>().coeff[q];
+    for (int n = 0; n <= Steps; ++n) {
+        ExtComplex sum;
+        for (int k = 0; k <= Steps; ++k) sum += c[n][k] * mu[k];
+        w[n] = sum;
+    }
 }
 
 // The weights of one piece of length L for the roots m1 = a + Q (down) and −m2 = Q − a (up), with
-// e^(−m1 L) = e^(−a L) e^(−Q L) and e^(m2 L) = e^(a L) e^(−Q L); the halves' weights when halves.
-void SetWeights(Engine::PieceWeights& w, long double a, const ExtComplex& Q, long double L, bool up,
-                bool halves) {
-    w.decayHalf = ExpComplex(-Q * (0.5L * L));
-    w.decay = w.decayHalf * w.decayHalf;
-    w.growHalf = std::exp(a * (0.5L * L));
-    const long double grow = w.growHalf * w.growHalf;
-    FullWeights((a + Q) * L, w.decay / grow, w.downFull);
-    if (up) FullWeights((Q - a) * L, w.decay * grow, w.upFull);
-    if (!halves) return;
-    HalfWeights((a + Q) * (0.5L * L), w.decayHalf / w.growHalf, w.downHalf);
-    if (up) HalfWeights((Q - a) * (0.5L * L), w.decayHalf * w.growHalf, w.upHalf);
+// e^(−m1 ℓ L) = e^(−a ℓ L) e^(−Q ℓ L) and e^(m2 ℓ L) = e^(a ℓ L) e^(−Q ℓ L); those from every point of
+// the piece when all (else the whole piece's alone).
+template <int Steps>
+void SetWeights(Engine::PieceWeights<Steps>& w, long double a, const ExtComplex& Q, long double L, bool up,
+                bool all) {
+    const long double step = L / Steps;
+    const ExtComplex decayStep = ExpComplex(-Q * step);
+    ExtComplex decay = 1.0L;
+    for (int q = Steps; q-- > 0;) {
+        decay *= decayStep;
+        w.decay[q] = decay;
+    }
+    w.grow[0] = w.shrink[0] = 1.0L;
+    w.grow[1] = std::exp(a * step);
+    w.shrink[1] = 1.0L / w.grow[1];
+    for (int q = 2; q <= Steps; ++q) {
+        w.grow[q] = w.grow[q - 1] * w.grow[1];
+        w.shrink[q] = w.shrink[q - 1] * w.shrink[1];
+    }
+    for (int q = 0; q < (all ? Steps : 1); ++q) {
+        const long double length = L * static_cast<long double>(Steps - q) / Steps;
+        const long double grow = w.grow[Steps - q];
+        PartWeights<Steps>(q, (a + Q) * length, w.decay[q] / grow, w.down[q]);
+        if (up) PartWeights<Steps>(q, (Q - a) * length, w.decay[q] * grow, w.up[q]);
+    }
 }
 
-ExtComplex Weighted(const ExtComplex w[3], double f0, double f1, double f2) {
-    return w[0] * static_cast<long double>(f0) + w[1] * static_cast<long double>(f1) +
-           w[2] * static_cast<long double>(f2);
+template <int Steps, class Value>
+ExtComplex Weighted(const ExtComplex w[Steps + 1], const Value* f, int stride) {
+    ExtComplex sum;
+    for (int n = 0; n <= Steps; ++n) {
+        if constexpr (std::is_same_v<Value, double>)
+            sum += w[n] * static_cast<long double>(f[n * stride]);
+        else
+            sum += w[n] * f[n * stride];
+    }
+    return sum;
 }
 
-ExtComplex Weighted(const ExtComplex w[3], const ExtComplex& f0, const ExtComplex& f1, const ExtComplex& f2) {
-    return w[0] * f0 + w[1] * f1 + w[2] * f2;
-}
-
-// The particular solution of E (c'' − 2a c' − w c) = −f for f the parabolas through the values f_k at
-// the points z_k (z_0 = 0, an even number of pieces of points, piece p from z_2p over z_2p+1 to
-// z_2p+2; depth gives the points, or null for k δ), with the roots m1 = a + Q and m2 = a − Q:
+// The particular solution of E (c'' − 2a c' − w c) = −f for f the polynomials through the values f_k at
+// the points z_k (z_0 = 0, a whole number of pieces of Steps steps, piece p from z_(Steps p) to
+// z_(Steps (p + 1)); depth gives the points, or null for k δ), with the roots m1 = a + Q and m2 = a − Q:
 // c_p(z) = (∫ from z to z_K of e^(m1 (z − ζ)) f dζ + ∫ from 0 to z of e^(m2 (z − ζ)) f dζ) / (2 Q E),
 // which matches no boundary value (the homogeneous solution does that) and stays bounded. The two
 // integrals at z_k, times e^(−a z_k) as the unknowns are scaled, go to down[k] and up[k] (up when
-// given), at the pieces' middles too when all.
-// Equal pieces take the weights w as given (formed for them), else w is formed for every piece.
+// given): at every point when all, else at the pieces' ends, or with ends only down[0] and up[K].
+// Equal pieces take the weights given (formed for them); pieces of given depths form theirs.
 // f is real for an ordinary sublayer, complex (its storage at the transform's s) for a fractured one.
-template <class Value>
+template <int Steps, class Value>
 void ParticularSums(const std::vector<Value>& f, const std::vector<double>* depth, long double delta,
-                    long double a, const ExtComplex& Q, Engine::PieceWeights& w,
+                    long double a, const ExtComplex& Q, const Engine::PieceWeights<Steps>* given,
                     std::vector<ExtComplex>& down, std::vector<ExtComplex>* up, bool all, bool ends = false) {
     const std::size_t K = f.size() - 1;
-    const std::size_t P = K / 2;
+    const std::size_t P = K / Steps;
     const bool both = up != nullptr;
     const auto at = [&](std::size_t k) {
         return depth ? static_cast<long double>((*depth)[k]) : static_cast<long double>(k) * delta;
     };
     // Pieces of given points come in few lengths: their weights are formed once per length (to 1e-12).
-    // The weights in force: w as given, or those formed for the piece's length (by reference, not copied).
-    const Engine::PieceWeights* in = &w;
-    std::vector<std::pair<long double, Engine::PieceWeights>> formed;
+    // The weights in force: those given, or those formed for the piece's length.
+    const Engine::PieceWeights<Steps>* in = given;
+    std::vector<std::pair<long double, Engine::PieceWeights<Steps>>> formed;
+    if (depth) formed.reserve(16);
     const auto weightsFor = [&](long double L) {
         for (const auto& [length, weights] : formed) {
             if (std::abs(length - L) <= 1e-12L * L) {
@@ -123,9 +186,9 @@ void ParticularSums(const std::vector<Value>& f, const std::vector<double>* dept
                 return;
             }
         }
-        SetWeights(w, a, Q, L, both, all);
-        formed.emplace_back(L, w);
-        in = &formed.back().second;
+        Engine::PieceWeights<Steps>& made = formed.emplace_back(L, Engine::PieceWeights<Steps>()).second;
+        SetWeights<Steps>(made, a, Q, L, both, all);
+        in = &made;
     };
     // e^(−a z) at the pieces' tops, by steps of e^(a L) from e^(−a z_K).
     long double scale = std::exp(-a * at(K));
@@ -133,51 +196,63 @@ void ParticularSums(const std::vector<Value>& f, const std::vector<double>* dept
         // Only down[0] and up[K], into down[0] and the one element of up: the sums run in scalars.
         ExtComplex d;
         for (std::size_t p = P; p-- > 0;) {
-            const std::size_t i = 2 * p;
-            const long double L = at(i + 2) - at(i);
+            const std::size_t i = Steps * p;
+            const long double L = at(i + Steps) - at(i);
             if (depth) weightsFor(L);
-            scale *= in->growHalf * in->growHalf;
-            d = scale * L * Weighted(in->downFull, f[i], f[i + 1], f[i + 2]) + in->decay * d;
+            scale *= in->grow[Steps];
+            d = scale * L * Weighted<Steps>(in->down[0], f.data() + i, 1) + in->decay[0] * d;
         }
         down.assign(1, d);
         if (!both) return;
         ExtComplex u;
         scale = 1.0L;
         for (std::size_t p = 0; p < P; ++p) {
-            const std::size_t i = 2 * p;
-            const long double L = at(i + 2) - at(i);
+            const std::size_t i = Steps * p;
+            const long double L = at(i + Steps) - at(i);
             if (depth) weightsFor(L);
-            scale /= in->growHalf * in->growHalf;
-            u = scale * L * Weighted(in->upFull, f[i + 2], f[i + 1], f[i]) + in->decay * u;
+            scale *= in->shrink[Steps];
+            u = scale * L * Weighted<Steps>(in->up[0], f.data() + i + Steps, -1) + in->decay[0] * u;
         }
         up->assign(1, u);
         return;
     }
-    down.assign(K + 1, ExtComplex());
-    for (std::size_t p = P; p-- > 0;) {
-        const std::size_t i = 2 * p;
-        const long double L = at(i + 2) - at(i);
-        if (depth) weightsFor(L);
-        scale *= in->growHalf * in->growHalf;
-        if (all) {
-            down[i + 1] = scale / in->growHalf * (0.5L * L) * Weighted(in->downHalf, f[i], f[i + 1], f[i + 2]) +
-                          in->decayHalf * down[i + 2];
+    const int parts = all ? Steps : 1;
+    // With all, every point but the last (of down) and the first (of up) is written below.
+    const auto clear = [&](std::vector<ExtComplex>& v, std::size_t kept) {
+        if (!all) {
+            v.assign(K + 1, ExtComplex());
+            return;
         }
-        down[i] = scale * L * Weighted(in->downFull, f[i], f[i + 1], f[i + 2]) + in->decay * down[i + 2];
+        v.resize(K + 1);
+        v[kept] = ExtComplex();
+    };
+    clear(down, K);
+    for (std::size_t p = P; p-- > 0;) {
+        const std::size_t i = Steps * p;
+        const long double L = at(i + Steps) - at(i);
+        if (depth) weightsFor(L);
+        scale *= in->grow[Steps];
+        for (int q = 0; q < parts; ++q) {
+            const long double length = L * static_cast<long double>(Steps - q) / Steps;
+            down[i + q] = scale * in->shrink[q] * length * Weighted<Steps>(in->down[q], f.data() + i, 1) +
+                          in->decay[q] * down[i + Steps];
+        }
     }
     if (!both) return;
-    up->assign(K + 1, ExtComplex());
+    clear(*up, 0);
     scale = 1.0L;
     for (std::size_t p = 0; p < P; ++p) {
-        const std::size_t i = 2 * p;
-        const long double L = at(i + 2) - at(i);
+        const std::size_t i = Steps * p;
+        const long double L = at(i + Steps) - at(i);
         if (depth) weightsFor(L);
-        scale /= in->growHalf * in->growHalf;
-        if (all) {
-            (*up)[i + 1] = scale * in->growHalf * (0.5L * L) * Weighted(in->upHalf, f[i + 2], f[i + 1], f[i]) +
-                           in->decayHalf * (*up)[i];
+        scale *= in->shrink[Steps];
+        // up to the piece's point Steps − q, from its start, with the values from that point back.
+        for (int q = 0; q < parts; ++q) {
+            const std::size_t k = i + Steps - q;
+            const long double length = L * static_cast<long double>(Steps - q) / Steps;
+            (*up)[k] = scale * in->grow[q] * length * Weighted<Steps>(in->up[q], f.data() + i + Steps, -1) +
+                       in->decay[q] * (*up)[i];
         }
-        (*up)[i + 2] = scale * L * Weighted(in->upFull, f[i + 2], f[i + 1], f[i]) + in->decay * (*up)[i];
     }
 }
 
@@ -223,28 +298,95 @@ std::vector<double> RefinedPoints(const std::vector<double>& z) {
     return r;
 }
 
-// The values at the points `to` of the parabolas through `values` at the points `from` (pieces of two
-// steps, `stride` values to a point), 0 beyond the last point of `from`. Where the points of `to`
-// refine the pieces of `from`, the parabolas are the same.
+// The value at x of the polynomial through the points z[0], z[r], … z[Steps r] with the values
+// g[0], g[r * stride], …; with lebesgue, the sum of the magnitudes of the values' weights there.
+template <int Steps>
+double Interpolated(const double* z, const double* g, std::size_t r, std::size_t stride, double x,
+                    double* lebesgue = nullptr) {
+    double sum = 0.0;
+    double weights = 0.0;
+    for (int n = 0; n <= Steps; ++n) {
+        double l = 1.0;
+        for (int m = 0; m <= Steps; ++m) {
+            if (m != n) l *= (x - z[m * r]) / (z[n * r] - z[m * r]);
+        }
+        sum += l * g[n * r * stride];
+        weights += std::abs(l);
+    }
+    if (lebesgue) *lebesgue = weights;
+    return sum;
+}
+
+// The values at the points `to` of the polynomials through `values` at the points `from` (pieces of
+// Steps steps, `stride` values to a point), 0 beyond the last point of `from`. Where the points of `to`
+// refine the pieces of `from`, the polynomials are the same.
+template <int Steps>
 std::vector<double> Resampled(const std::vector<double>& from, const std::vector<double>& values,
                               std::size_t stride, const std::vector<double>& to) {
     std::vector<double> out(to.size() * stride, 0.0);
     const std::size_t K = from.size() - 1;
-    std::size_t p = 0;  // the piece from from[p] to from[p + 2]
+    std::size_t p = 0;  // the piece from from[p] to from[p + Steps]
     for (std::size_t k = 0; k < to.size(); ++k) {
         const double x = to[k];
-        if (K < 2 || x > from[K] * (1.0 + 1e-14)) continue;
-        while (p + 2 < K && x > from[p + 2]) p += 2;
-        const double z0 = from[p], z1 = from[p + 1], z2 = from[p + 2];
-        const double w0 = (x - z1) * (x - z2) / ((z0 - z1) * (z0 - z2));
-        const double w1 = (x - z0) * (x - z2) / ((z1 - z0) * (z1 - z2));
-        const double w2 = (x - z0) * (x - z1) / ((z2 - z0) * (z2 - z1));
+        if (K < Steps || x > from[K] * (1.0 + 1e-14)) continue;
+        while (p + Steps < K && x > from[p + Steps]) p += Steps;
+        double l[Steps + 1];
+        for (int n = 0; n <= Steps; ++n) {
+            l[n] = 1.0;
+            for (int m = 0; m <= Steps; ++m) {
+                if (m != n) l[n] *= (x - from[p + m]) / (from[p + n] - from[p + m]);
+            }
+        }
         for (std::size_t s = 0; s < stride; ++s) {
-            out[k * stride + s] = w0 * values[p * stride + s] + w1 * values[(p + 1) * stride + s] +
-                                  w2 * values[(p + 2) * stride + s];
+            double sum = 0.0;
+            for (int n = 0; n <= Steps; ++n) sum += l[n] * values[(p + n) * stride + s];
+            out[k * stride + s] = sum;
         }
     }
     return out;
+}
+
+// Whether the values g at the points z agree with the polynomials through every r-th of them (pieces
+// of Steps r points' steps), at every point between and in each piece's integral against the pieces'
+// rule over all the points. Every value holds the inversion's error, up to `relative` of it plus
+// `floor` (times the length, for an integral): a value may differ from the polynomial by its own error
+// and the polynomial's (its weights' magnitudes times the error), an integral by twice the error. The
+// pieces that disagree are marked in bad.
+template <int Steps>
+bool PiecesAgree(const std::vector<double>& z, const std::vector<double>& g, double relative, double floor,
+                 std::vector<char>& bad, std::size_t r) {
+    const std::size_t F = g.size() - 1;
+    const std::size_t span = Steps * r;
+    // Whole pieces only: the points after the last (where the pieces do not fill the segment) are
+    // not checked, nor are they counted in bad.
+    bad.assign(F / span, 0);
+    const long double* rule = Basis<Steps>().rule;
+    const auto integral = [&](std::size_t p, std::size_t every) {
+        long double sum = 0.0L;
+        for (int n = 0; n <= Steps; ++n) sum += rule[n] * g[p + n * every];
+        return static_cast<long double>(z[p + Steps * every] - z[p]) * sum;
+    };
+    bool all = true;
+    for (std::size_t p = 0; p + span <= F; p += span) {
+        bool ok = true;
+        long double fine = 0.0L;
+        for (std::size_t k = p; k < p + span; ++k) {
+            if ((k - p) % Steps == 0) fine += integral(k, 1);
+            if ((k - p) % r == 0) continue;
+            double lebesgue = 1.0;
+            const double c = Interpolated<Steps>(&z[p], &g[p], r, 1, z[k], &lebesgue);
+            const double allowed = (1.0 + lebesgue) * (relative * std::abs(g[k]) + floor);
+            ok = ok && std::abs(c - g[k]) <= allowed;
+        }
+        const long double coarse = integral(p, r);
+        ok =
+            ok && std::abs(coarse - fine) <= 2.0 * (relative * std::abs(fine) + floor * (z[p + span] - z[p]));
+        if (!ok) {
+            bad[p / span] = 1;
+            all = false;
+        }
+    }
+    return all;
 }
 
 }  // namespace
@@ -259,7 +401,8 @@ double Engine::CarriedDiffusivity(int j, bool reach) const {
     return -E / (reach ? fractures : fractures + MatrixPorosity[j] * MatrixRetardation[j]);
 }
 
-void Engine::PrepareCarriedPoints(int period) {
+void Engine::PrepareCarriedPoints(int period, bool refining) {
+    if (!refining) ++HandOverNumber;
     if (static_cast<int>(CarriedSteps.size()) != NSublayers + 1) {
         double shortest = HUGE_VAL;
         double start = ProfileStartTime;
@@ -267,22 +410,31 @@ void Engine::PrepareCarriedPoints(int period) {
             shortest = std::min(shortest, PeriodEndTime[q] - start);
             start = PeriodEndTime[q];
         }
-        const int most = std::max(2, MaxCarriedSteps / 2 * 2);
+        const int most = std::max(kPieceSteps, MaxCarriedSteps / kPieceSteps * kPieceSteps);
         CarriedSteps.assign(static_cast<std::size_t>(NSublayers) + 1, 0);
         CarriedSlabModes.assign(static_cast<std::size_t>(NSublayers) + 1, 0);
+        SlabModesCapped = false;
+        CarriedSlabRate.assign(static_cast<std::size_t>(NSublayers) + 1, 0);
         long long matrixValues = 0;
         for (int j = 1; j <= NSublayers; ++j) {
             if (EffectiveDispersion[j] <= 0.0 && SublayerFractureSets[j] == 1) {
-                // Slabs take up contaminant by the closed form, every mode of them; a mode left out of the
-                // hand-over starts the next period in equilibrium, and the mass that puts into the blocks,
-                // summed over the hand-overs, falls as 1 / (K³ μ Δt) with the K modes carried (mode k
-                // relaxes at μ (k − ½)², μ = Dm π² / (Rm a²)): about 4e-6 of the concentration at
-                // K³ μ Δt = 2e4.
+                // Slabs take up contaminant by the closed form, every mode of them. The K modes carried
+                // relax at μ (k − ½)², μ = Dm π² / (Rm a²); those beyond follow the fracture
+                // concentration's rate (their deviations D / μk), which is carried instead, and hold
+                // what that leaves out, falling as 1 / (K³ μ Δt): at K³ μ Δt = 2e4 a hand-over of slabs
+                // is exact to far below the run's tolerance. A run whose periods would need more modes
+                // than MaxSlabModes takes those and marks its hand-overs.
                 const double rate = LayerDispersion[j] / MatrixRetardation[j] * (kPi / HalfBlock1[j]) *
                                     (kPi / HalfBlock1[j]) * std::max(shortest, 0.0);
-                const double K = rate > 0.0 ? std::ceil(std::cbrt(kModeSum / rate)) : kMaxSlabModes;
+                const double K = rate > 0.0 ? std::ceil(std::cbrt(kModeSum / rate)) : HUGE_VAL;
+                // The rate serves once the first mode left out relaxes within a fraction of the period
+                // (μ K² Δt = K³ μ Δt / K is at least 10 below MaxSlabModes).
+                if (K > MaxSlabModes)
+                    SlabModesCapped = true;
+                else
+                    CarriedSlabRate[j] = 1;
                 CarriedSlabModes[j] =
-                    std::max(SublayerFractureTerms1[j], static_cast<int>(std::min<double>(K, kMaxSlabModes)));
+                    std::max(SublayerFractureTerms1[j], static_cast<int>(std::min<double>(K, MaxSlabModes)));
             }
             const double E = CarriedDiffusivity(j, false);
             if (!(E > 0.0)) continue;
@@ -290,30 +442,32 @@ void Engine::PrepareCarriedPoints(int period) {
             const double a = std::abs(AdvectionTerm[j]);
             if (a > 0.0) length = std::min(length, 0.5 / a);
             const double pieces = std::ceil(SublayerThickness[j] / (2.0 * kPointFraction * length));
-            // Two steps to each piece, in a power of two of pieces so that a refinement halves every one
-            // (and the profile of the pieces before is the same on the refined ones).
-            int steps = 2;
+            // A power of two of pieces, so that a refinement halves every one (and the profile of the
+            // pieces before is the same on the refined ones).
+            int steps = kPieceSteps;
             while (steps < most && steps < 2.0 * pieces) steps *= 2;
             CarriedSteps[j] = std::min(steps, most);
-            if (EffectiveDispersion[j] <= 0.0) matrixValues += (2 * CarriedSteps[j] + 1) * CarriedModes(j);
+            if (EffectiveDispersion[j] <= 0.0) matrixValues += (2 * CarriedSteps[j] + 1) * CarriedValues(j);
         }
         for (int fewer = 0; fewer < 2 && matrixValues > kMaxMatrixPointValues; ++fewer) {
             matrixValues = 0;
             for (int j = 1; j <= NSublayers; ++j) {
                 if (EffectiveDispersion[j] > 0.0 || CarriedSteps[j] == 0) continue;
-                CarriedSteps[j] = fewer == 0 ? 2 : 0;
-                matrixValues += CarriedSteps[j] > 0 ? (2 * CarriedSteps[j] + 1) * CarriedModes(j) : 0;
+                CarriedSteps[j] = fewer == 0 ? kPieceSteps : 0;
+                matrixValues += CarriedSteps[j] > 0 ? (2 * CarriedSteps[j] + 1) * CarriedValues(j) : 0;
             }
         }
         BaseCarriedDepth.clear();
+        SegmentRefinedIn.assign(static_cast<std::size_t>(NSublayers) + 2, -1);
     }
     // A fractured sublayer that the matrix tables leave without points hands over its ends alone,
     // which nothing checks.
+    if (SlabModesCapped) HandOverFailed = true;
     for (int j = 1; j <= NSublayers; ++j) {
         if (CarriedSteps[j] == 0) HandOverFailed = true;
     }
     // The hand-over inverts twice the carried steps; the profile in force goes onto those points (the
-    // same parabolas, as every piece of it holds whole pieces of the refined points).
+    // same polynomials, as every piece of it holds whole pieces of the refined points).
     CarriedOffset.assign(static_cast<std::size_t>(NSublayers) + 2, 0);
     int slots = 0;
     for (int j = 1; j <= NSublayers; ++j) {
@@ -326,9 +480,10 @@ void Engine::PrepareCarriedPoints(int period) {
         const std::vector<double> from = UniformPoints(SublayerThickness[j], f.size() - 1);
         const std::vector<double> to = UniformPoints(SublayerThickness[j], static_cast<std::size_t>(fine));
         if (j < static_cast<int>(CarriedMatrix.size()) && !CarriedMatrix[j].empty()) {
-            CarriedMatrix[j] = Resampled(from, CarriedMatrix[j], CarriedMatrix[j].size() / f.size(), to);
+            CarriedMatrix[j] =
+                Resampled<kPieceSteps>(from, CarriedMatrix[j], CarriedMatrix[j].size() / f.size(), to);
         }
-        f = Resampled(from, f, 1, to);
+        f = Resampled<kPieceSteps>(from, f, 1, to);
     }
     CarriedOffset[NSublayers + 1] = slots;
     const int last = NSublayers;
@@ -340,29 +495,29 @@ void Engine::PrepareCarriedPoints(int period) {
         // The first piece as long as those of the last sublayer, each further one 30 % longer.
         if (BaseCarriedDepth.empty()) BaseCarriedDepth.assign(1, 0.0);
         std::vector<double>& d = BaseCarriedDepth;
-        // The pieces double in length every third piece, so that they come in few lengths (powers of
+        // The pieces double in length every second piece, so that they come in few lengths (powers of
         // two of the first, halved or not by the refinement) and share their weights.
-        const auto lengthAt = [&](std::size_t end) { return d[end] - d[end - 2]; };
-        while (d.back() < reach && 2 * d.size() + 3 <= kMaxBasePoints) {
+        constexpr std::size_t S = kPieceSteps;
+        const auto lengthAt = [&](std::size_t end) { return d[end] - d[end - S]; };
+        while (d.back() < reach && 2 * (d.size() + S) - 1 <= kMaxBasePoints) {
             const std::size_t n = d.size() - 1;
-            double piece = 2.0 * SublayerThickness[last] / CarriedSteps[last];
-            if (n >= 2) piece = lengthAt(n);
-            if (n >= 6 && std::abs(lengthAt(n - 2) - piece) <= 1e-9 * piece &&
-                std::abs(lengthAt(n - 4) - piece) <= 1e-9 * piece) {
+            double piece = S * SublayerThickness[last] / CarriedSteps[last];
+            if (n >= S) piece = lengthAt(n);
+            if (n >= 2 * S && std::abs(lengthAt(n - S) - piece) <= 1e-9 * piece) {
                 piece *= 2.0;
             }
             const double top = d.back();
-            d.push_back(top + 0.5 * piece);
+            for (std::size_t q = 1; q < S; ++q) d.push_back(top + piece * static_cast<double>(q) / S);
             d.push_back(top + piece);
         }
         const std::vector<double> fine = RefinedPoints(d);
         if (BaseProfileCarried) {
             // The profile carried so far is 0 below its last point, and so are the blocks' deviations.
             if (!BaseMatrixConc.empty()) {
-                BaseMatrixConc = Resampled(BaseProfileDepth, BaseMatrixConc,
-                                           BaseMatrixConc.size() / BaseProfileConc.size(), fine);
+                BaseMatrixConc = Resampled<kPieceSteps>(BaseProfileDepth, BaseMatrixConc,
+                                                        BaseMatrixConc.size() / BaseProfileConc.size(), fine);
             }
-            BaseProfileConc = Resampled(BaseProfileDepth, BaseProfileConc, 1, fine);
+            BaseProfileConc = Resampled<kPieceSteps>(BaseProfileDepth, BaseProfileConc, 1, fine);
         } else {
             BaseProfileConc.assign(fine.size(), 0.0);
             BaseMatrixConc.clear();
@@ -376,14 +531,15 @@ void Engine::PrepareCarriedPoints(int period) {
     for (int j = 1; j <= NSublayers; ++j) {
         CarriedMatrixOffset[j] = slots;
         if (EffectiveDispersion[j] <= 0.0 && CarriedSteps[j] > 0) {
-            slots += (2 * CarriedSteps[j] + 1) * static_cast<int>(CarriedModes(j));
+            slots += (2 * CarriedSteps[j] + 1) * static_cast<int>(CarriedValues(j));
         }
     }
     CarriedMatrixOffset[NSublayers + 1] = slots;
+    CarriedModeStart = static_cast<std::size_t>(CarriedMatrixOffset[1]);
     if (base && EffectiveDispersion[last] <= 0.0) {
-        const std::size_t modes = static_cast<std::size_t>(CarriedModes(last));
-        BaseMatrixConc.resize(BaseProfileDepth.size() * modes, 0.0);
-        slots += static_cast<int>(BaseProfileDepth.size() * modes);
+        const std::size_t values = static_cast<std::size_t>(CarriedValues(last));
+        BaseMatrixConc.resize(BaseProfileDepth.size() * values, 0.0);
+        slots += static_cast<int>(BaseProfileDepth.size() * values);
     }
     CarriedSolution.assign(static_cast<std::size_t>(slots), ExtComplex());
 }
@@ -395,57 +551,33 @@ void Engine::PrepareCarriedPoints(int period) {
 // concentration expected (times the capacity, and the segment's length for a mass).
 bool Engine::RefineHandOver() {
     if (!CarriedPointsInverted) return false;
-    // Both sides hold the inversion's own error, up to its tolerance each: the check allows twice it.
-    const double floor = 2e-9 * ExpectedMaxConc;
-    constexpr double relative = 2e-6;
+    // The inversion's tolerance, which every value inverted holds.
+    const double floor = 1e-9 * ExpectedMaxConc;
+    constexpr double relative = 1e-6;
     const auto clean = [](long double c) {
         const double x = static_cast<double>(c);
         return std::abs(x) < 1e-50 ? 0.0 : x;
     };
-    // Whether the values g at the points z agree with the parabolas through every r-th of them (pieces
-    // of 2r points' steps), at every point between and in each piece's integral against Simpson's rule
-    // over all the points; capacity scales the floor. The pieces that disagree are marked in bad.
+    // The pieces' check (PiecesAgree) with these tolerances, for the sublayers' pieces or the base's.
+    // Fewer pieces are taken only where they pass with a margin: a profile that just passes on them
+    // fails at the next hand-over as its front moves on, and every refinement is an inversion again.
+    constexpr double kMargin = 8.0;
     const auto agrees = [&](const std::vector<double>& z, const std::vector<double>& g, double capacity,
-                            std::vector<char>& bad, std::size_t r) {
-        const std::size_t F = g.size() - 1;
-        const std::size_t span = 2 * r;
-        bad.assign(F / span, 0);
-        if (F < span || F % span != 0) return true;
-        bool all = true;
-        for (std::size_t p = 0; p < F; p += span) {
-            const double z0 = z[p], z1 = z[p + r], z2 = z[p + span];
-            bool ok = true;
-            long double fine = 0.0L;
-            for (std::size_t k = p; k < p + span; ++k) {
-                if (k % 2 == 0) {
-                    fine += (z[k + 2] - z[k]) / 6.0L * (g[k] + 4.0L * g[k + 1] + g[k + 2]);
-                }
-                if (k == p || k == p + r) continue;
-                const double x = z[k];
-                const double c = g[p] * (x - z1) * (x - z2) / ((z0 - z1) * (z0 - z2)) +
-                                 g[p + r] * (x - z0) * (x - z2) / ((z1 - z0) * (z1 - z2)) +
-                                 g[p + span] * (x - z0) * (x - z1) / ((z2 - z0) * (z2 - z1));
-                ok = ok && std::abs(c - g[k]) <= relative * std::abs(g[k]) + capacity * floor;
-            }
-            const long double coarse = (z2 - z0) / 6.0L * (g[p] + 4.0L * g[p + r] + g[p + span]);
-            ok = ok && std::abs(coarse - fine) <= relative * std::abs(fine) + capacity * floor * (z2 - z0);
-            if (!ok) {
-                bad[p / span] = 1;
-                all = false;
-            }
-        }
-        return all;
+                            std::vector<char>& bad, std::size_t r, bool base = false, double margin = 1.0) {
+        return base ? PiecesAgree<kPieceSteps>(z, g, relative / margin, capacity * floor / margin, bad, r)
+                    : PiecesAgree<kPieceSteps>(z, g, relative / margin, capacity * floor / margin, bad, r);
     };
     std::vector<char> bad, badBlocks;
     // The blocks' deviation storage Σ κ M at the points of fractured sublayer j from its slots.
     const auto blocks = [&](int j, int slots, std::size_t count) {
         MatrixModeRates(j);
         const std::size_t modes = static_cast<std::size_t>(CarriedModes(j));
+        const std::size_t values = static_cast<std::size_t>(CarriedValues(j));
         std::vector<double> b(count, 0.0);
         for (std::size_t k = 0; k < count; ++k) {
             long double sum = 0.0L;
             for (std::size_t m = 0; m < modes && m < ModeKappa.size(); ++m)
-                sum += ModeKappa[m] * clean(CarriedSum[slots + k * modes + m]);
+                sum += ModeKappa[m] * clean(CarriedSum[slots + k * values + m]);
             b[k] = static_cast<double>(sum);
         }
         return b;
@@ -455,7 +587,7 @@ bool Engine::RefineHandOver() {
     std::vector<int> fewest(static_cast<std::size_t>(NSublayers) + 1, 0);
     for (int j = 1; j <= NSublayers; ++j) {
         const int fine = 2 * CarriedSteps[j];
-        if (fine < 4) continue;
+        if (fine < 2 * kPieceSteps) continue;
         std::vector<double> g(static_cast<std::size_t>(fine) + 1);
         g[0] = NodeConc[j];
         g[fine] = NodeConc[j + 1];
@@ -470,11 +602,13 @@ bool Engine::RefineHandOver() {
                                      (LayerInvCapacity[j] + 1.0) * LayerPorosity[j]);
         }
         const auto level = [&](std::size_t r) {
-            return agrees(z, g, 1.0, bad, r) && (!fractured || agrees(z, b, blockCapacity, bad, r));
+            const double margin = r > 2 && !fractured ? kMargin : 1.0;
+            return agrees(z, g, 1.0, bad, r, false, margin) &&
+                   (!fractured || agrees(z, b, blockCapacity, bad, r, false, margin));
         };
         if (level(2)) {
             std::size_t r = 2;
-            while (static_cast<std::size_t>(fine) / (2 * r) >= 2 && level(2 * r)) r *= 2;
+            while (static_cast<std::size_t>(fine) / (2 * r) >= kPieceSteps && level(2 * r)) r *= 2;
             // A fractured sublayer keeps one level above the fewest that pass: a profile that needs just
             // those now needs more at the next hand-over as its front moves on, and there every
             // refinement is an inversion again, of points × modes values each (for a porous sublayer
@@ -484,6 +618,7 @@ bool Engine::RefineHandOver() {
             continue;
         }
         if (2 * CarriedSteps[j] <= MaxCarriedSteps) {
+            SegmentRefinedIn[j] = HandOverNumber;
             CarriedSteps[j] *= 2;
             refined = true;
         } else {
@@ -495,19 +630,25 @@ bool Engine::RefineHandOver() {
     const auto coarsen = [&] {
         if (refined) return;
         for (int j = 1; j <= NSublayers; ++j) {
-            if (fewest[j] > 0) CarriedSteps[j] = fewest[j];
+            if (fewest[j] > 0 && SegmentRefinedIn[j] != HandOverNumber) CarriedSteps[j] = fewest[j];
+            // The porous sublayer below one that needs more than one piece keeps two: a front that
+            // comes down would otherwise have it refined, and the hand-over inverted again, when it arrives.
+            if (j > 1 && EffectiveDispersion[j] > 0.0 && CarriedSteps[j - 1] > kPieceSteps &&
+                CarriedSteps[j] == kPieceSteps)
+                CarriedSteps[j] = 2 * kPieceSteps;
         }
     };
     const std::size_t points = BaseProfileDepth.size();
     const int last = NSublayers;
-    if (BottomBoundary == 4 && CarriedSteps[last] > 0 && points >= 5) {
+    constexpr std::size_t S = kPieceSteps;
+    if (BottomBoundary == 4 && CarriedSteps[last] > 0 && points >= 2 * S + 1) {
         std::vector<double> g(points);
         g[0] = NodeConc[NInterfaces];
         for (std::size_t k = 1; k < points; ++k) g[k] = clean(CarriedSum[CarriedOffset[last + 1] + k - 1]);
-        agrees(BaseProfileDepth, g, 1.0, bad, 2);
+        agrees(BaseProfileDepth, g, 1.0, bad, 2, true);
         if (EffectiveDispersion[last] <= 0.0) {
             agrees(BaseProfileDepth, blocks(last, CarriedMatrixOffset[last + 1], points),
-                   MatrixPorosity[last] * MatrixRetardation[last], badBlocks, 2);
+                   MatrixPorosity[last] * MatrixRetardation[last], badBlocks, 2, true);
             for (std::size_t p = 0; p < bad.size(); ++p) bad[p] = bad[p] || badBlocks[p];
         }
         // Below the base only the pieces that disagree are halved.
@@ -515,31 +656,37 @@ bool Engine::RefineHandOver() {
             const std::vector<double>& z = BaseProfileDepth;
             std::vector<double> d(1, z[0]);
             for (std::size_t p = 0; p < bad.size(); ++p) {
-                const std::size_t i = 4 * p;
-                if (bad[p]) d.insert(d.end(), {z[i + 1], z[i + 2], z[i + 3], z[i + 4]});
-                else d.insert(d.end(), {z[i + 2], z[i + 4]});
+                const std::size_t i = 2 * S * p;
+                for (std::size_t k = i + 1; k <= i + 2 * S; ++k) {
+                    if (bad[p] || (k - i) % 2 == 0) d.push_back(z[k]);
+                }
             }
             if (2 * d.size() - 1 <= kMaxBasePoints) {
+                SegmentRefinedIn[NSublayers + 1] = HandOverNumber;
                 BaseCarriedDepth = std::move(d);
                 refined = true;
             } else {
                 HandOverFailed = true;
             }
-        } else if (!refined && points >= 9) {
-            // Two neighbouring pieces that one parabola serves become one.
+        } else if (!refined && points >= 4 * S + 1 && SegmentRefinedIn[NSublayers + 1] != HandOverNumber) {
+            // Two neighbouring pieces of one length that one piece serves become one.
             std::vector<char> merged;
-            agrees(BaseProfileDepth, g, 1.0, merged, 4);
+            agrees(BaseProfileDepth, g, 1.0, merged, 4, true, kMargin);
             if (EffectiveDispersion[last] <= 0.0) {
                 agrees(BaseProfileDepth, blocks(last, CarriedMatrixOffset[last + 1], points),
-                       MatrixPorosity[last] * MatrixRetardation[last], badBlocks, 4);
+                       MatrixPorosity[last] * MatrixRetardation[last], badBlocks, 4, true, kMargin);
                 for (std::size_t p = 0; p < merged.size(); ++p) merged[p] = merged[p] || badBlocks[p];
             }
             const std::vector<double>& z = BaseProfileDepth;
             std::vector<double> d(1, z[0]);
             std::size_t i = 0;  // the fine point where the next carried piece starts
-            for (std::size_t p = 0; p < merged.size(); ++p, i += 8) {
-                if (!merged[p]) d.insert(d.end(), {z[i + 4], z[i + 8]});
-                else d.insert(d.end(), {z[i + 2], z[i + 4], z[i + 6], z[i + 8]});
+            for (std::size_t p = 0; p < merged.size(); ++p, i += 4 * S) {
+                const double upper = z[i + 2 * S] - z[i];
+                const double lower = z[i + 4 * S] - z[i + 2 * S];
+                const bool one = !merged[p] && std::abs(upper - lower) <= 1e-9 * upper;
+                for (std::size_t k = i + 2; k <= i + 4 * S; k += 2) {
+                    if (!one || (k - i) % 4 == 0) d.push_back(z[k]);
+                }
             }
             for (i += 2; i < points; i += 2) d.push_back(z[i]);
             BaseCarriedDepth = std::move(d);
@@ -609,6 +756,12 @@ long long Engine::CarriedModes(int j) const {
     return MatrixModes(j) - 1;
 }
 
+long long Engine::CarriedValues(int j) const {
+    const bool rate =
+        SublayerFractureSets[j] == 1 && j < static_cast<int>(CarriedSlabRate.size()) && CarriedSlabRate[j];
+    return CarriedModes(j) + (rate ? 1 : 0);
+}
+
 // With w = s + λ the deviation M of a mode relaxes as (w c̄ − c0 + M) / (w + μ), so the blocks hold
 // (G c0 + Σ κ μ M / (w + μ)) / w at the start's state (G the transform's transfer, the sum of the
 // modes' κ w / (w + μ) and the equilibrium mode's nm Rm).
@@ -616,25 +769,50 @@ void Engine::FractureCarriedStorage(int j, const std::vector<double>& conc, cons
                                     std::vector<ExtComplex>& storage) {
     MatrixModeRates(j);
     const std::size_t modes = ModeMu.size();
+    const std::size_t values = static_cast<std::size_t>(CarriedValues(j));
     const ExtComplex w = TransformS + DecayRate[j];
-    std::vector<ExtComplex>& factor = ModeFactor;
-    factor.resize(modes);
-    for (std::size_t m = 0; m < modes; ++m) factor[m] = ModeKappa[m] * ModeMu[m] * Reciprocal(w, ModeMu[m]);
+    // The modes' share in double precision (as their deviations are carried), in two sums each for
+    // speed; for slabs Σ κ / (w + μ) over the modes beyond those carried, the closed form's
+    // (G − nm Rm) / w less the modes carried.
+    ModeFactorRe.resize(modes);
+    ModeFactorIm.resize(modes);
+    ExtComplex carried;
+    for (std::size_t m = 0; m < modes; ++m) {
+        const ExtComplex over = Reciprocal(w, ModeMu[m]);
+        carried += ModeKappa[m] * over;
+        const ExtComplex factor = ModeKappa[m] * ModeMu[m] * over;
+        ModeFactorRe[m] = static_cast<double>(factor.real());
+        ModeFactorIm[m] = static_cast<double>(factor.imag());
+    }
+    const bool tail = values > modes;
+    const ExtComplex beyond =
+        tail ? (MatrixTransfer - static_cast<long double>(MatrixPorosity[j]) * MatrixRetardation[j]) / w -
+                   carried
+             : ExtComplex();
+    const double* fr = ModeFactorRe.data();
+    const double* fi = ModeFactorIm.data();
     const ExtComplex capacity =
         (static_cast<long double>(LayerInvCapacity[j]) + 1.0L) * static_cast<long double>(LayerPorosity[j]) +
         MatrixTransfer;
     storage.resize(conc.size());
     for (std::size_t k = 0; k < conc.size(); ++k) {
         ExtComplex sum = capacity * static_cast<long double>(conc[k]);
-        if (matrix.size() >= (k + 1) * modes) {
-            const double* M = matrix.data() + k * modes;
-            long double re = 0.0L;
-            long double im = 0.0L;
-            for (std::size_t m = 0; m < modes; ++m) {
-                re += factor[m].real() * M[m];
-                im += factor[m].imag() * M[m];
+        if (matrix.size() >= (k + 1) * values) {
+            const double* M = matrix.data() + k * values;
+            double re0 = 0.0, re1 = 0.0, im0 = 0.0, im1 = 0.0;
+            std::size_t m = 0;
+            for (; m + 1 < modes; m += 2) {
+                re0 += fr[m] * M[m];
+                im0 += fi[m] * M[m];
+                re1 += fr[m + 1] * M[m + 1];
+                im1 += fi[m + 1] * M[m + 1];
             }
-            sum += ExtComplex(re, im);
+            if (m < modes) {
+                re0 += fr[m] * M[m];
+                im0 += fi[m] * M[m];
+            }
+            sum += ExtComplex(re0 + re1, im0 + im1);
+            if (tail) sum += beyond * static_cast<long double>(M[modes]);
         }
         storage[k] = sum;
     }
@@ -667,15 +845,14 @@ void Engine::CarriedProfileTerms(int j, int halfSpace) {
     const ExtComplex twoQE = 2.0L * RootHalfGap * ProfileDivisor;
     const bool fractured = EffectiveDispersion[j] <= 0.0;
     if (halfSpace == 1) {
-        Engine::PieceWeights w;
         if (fractured) {
             const std::vector<ExtComplex>& storage =
                 CarriedStorageOf(j, NSublayers + 1, BaseProfileConc, BaseMatrixConc, true);
-            ParticularSums(storage, &BaseProfileDepth, 0.0L, a, RootHalfGap, w, CarriedDown, nullptr,
-                           false, true);
+            ParticularSums<kPieceSteps>(storage, &BaseProfileDepth, 0.0L, a, RootHalfGap, nullptr,
+                                        CarriedDown, nullptr, false, true);
         } else {
-            ParticularSums(BaseProfileConc, &BaseProfileDepth, 0.0L, a, RootHalfGap, w, CarriedDown, nullptr,
-                           false, true);
+            ParticularSums<kPieceSteps>(BaseProfileConc, &BaseProfileDepth, 0.0L, a, RootHalfGap, nullptr,
+                                        CarriedDown, nullptr, false, true);
         }
         const ExtComplex top = CarriedDown[0] / twoQE / InterfaceScale[NInterfaces];
         BlockRhsTop = (HalfSpaceCoeff - RootMinus * SublayerND) * top * phase;
@@ -686,17 +863,17 @@ void Engine::CarriedProfileTerms(int j, int halfSpace) {
     // A sublayer with the inputs of the one above has its roots and its pieces.
     if (!(j > 1 && CarriedWeightsSublayer == j - 1 && CarriedProfile[j - 1].size() == f.size() &&
           SameSublayerInputs(j))) {
-        SetWeights(CarriedWeights, a, RootHalfGap, 2.0L * delta, true, false);
+        SetWeights<kPieceSteps>(CarriedWeights, a, RootHalfGap, kPieceSteps * delta, true, false);
     }
     CarriedWeightsSublayer = j;
     if (fractured) {
         const std::vector<ExtComplex>& storage = CarriedStorageOf(
             j, j, f, j < static_cast<int>(CarriedMatrix.size()) ? CarriedMatrix[j] : NoValues(), true);
-        ParticularSums(storage, nullptr, delta, a, RootHalfGap, CarriedWeights, CarriedDown,
-                       &CarriedUp, false, true);
+        ParticularSums<kPieceSteps>(storage, nullptr, delta, a, RootHalfGap, &CarriedWeights, CarriedDown,
+                                    &CarriedUp, false, true);
     } else {
-        ParticularSums(f, nullptr, delta, a, RootHalfGap, CarriedWeights, CarriedDown, &CarriedUp, false,
-                       true);
+        ParticularSums<kPieceSteps>(f, nullptr, delta, a, RootHalfGap, &CarriedWeights, CarriedDown,
+                                    &CarriedUp, false, true);
     }
     // c_p(0) / S_j and c_p(h) / S_(j+1) = e^(−a h) c_p(h) / S_j.
     const ExtComplex top = CarriedDown[0] / twoQE / InterfaceScale[j];
@@ -716,7 +893,8 @@ void Engine::CarriedPointValues() {
     // sublayer that carries none (the exponential profile, the deviations of its ends).
     std::vector<double> initial, matrix;
     // particular[k] = c_p(z_k) e^(−a z_k) / S at the points z of sublayer j (or of the base, below S).
-    Engine::PieceWeights w;
+    // The weights of the sublayer's pieces in force (the base's pieces form their own).
+    const Engine::PieceWeights<kPieceSteps>* pieceWeights = nullptr;
     const auto fill = [&](int j, int f, bool carried, const std::vector<double>& c,
                           const std::vector<double>& m, const std::vector<double>* depth, long double delta,
                           std::size_t K, bool base, long double S) {
@@ -727,15 +905,17 @@ void Engine::CarriedPointValues() {
             return depth ? static_cast<long double>((*depth)[k]) : static_cast<long double>(k) * delta;
         };
         if (carried) {
+            const Engine::PieceWeights<kPieceSteps>* weights = depth ? nullptr : pieceWeights;
             if (fractured) {
                 const std::vector<ExtComplex>& storage = CarriedStorageOf(j, base ? NSublayers + 1 : j, c, m, false);
-                ParticularSums(storage, depth, delta, a, RootHalfGap, w, CarriedDown, &CarriedUp,
-                               true);
+                ParticularSums<kPieceSteps>(storage, depth, delta, a, RootHalfGap, weights, CarriedDown,
+                                            &CarriedUp, true);
             } else {
-                ParticularSums(c, depth, delta, a, RootHalfGap, w, CarriedDown, &CarriedUp, true);
+                ParticularSums<kPieceSteps>(c, depth, delta, a, RootHalfGap, weights, CarriedDown, &CarriedUp,
+                                            true);
             }
-            const ExtComplex twoQE = 2.0L * RootHalfGap * ProfileDivisor;
-            for (std::size_t k = 0; k <= K; ++k) particular[k] = (CarriedDown[k] + CarriedUp[k]) / twoQE / S;
+            const ExtComplex over = 1.0L / (2.0L * RootHalfGap * ProfileDivisor * S);
+            for (std::size_t k = 0; k <= K; ++k) particular[k] = (CarriedDown[k] + CarriedUp[k]) * over;
             return;
         }
         if (!profile) return;
@@ -757,8 +937,9 @@ void Engine::CarriedPointValues() {
     const auto start = [&](int j, int f, const std::vector<double>* depth, long double delta, std::size_t K,
                            bool base) {
         const std::size_t modes = static_cast<std::size_t>(CarriedModes(j));
+        const std::size_t values = static_cast<std::size_t>(CarriedValues(j));
         initial.assign(K + 1, 0.0);
-        matrix.assign((K + 1) * modes, 0.0);
+        matrix.assign((K + 1) * values, 0.0);
         const long double h = SublayerThickness[j];
         for (std::size_t k = 0; k <= K; ++k) {
             const long double z =
@@ -773,24 +954,38 @@ void Engine::CarriedPointValues() {
                 const std::size_t mode = m + 2;
                 if (2 * f >= static_cast<int>(MatrixInitConc.size()) || mode >= MatrixInitConc[2 * f].size())
                     break;
-                matrix[k * modes + m] = static_cast<double>((1.0L - x) * MatrixInitConc[2 * f - 1][mode] +
-                                                            x * MatrixInitConc[2 * f][mode]);
+                matrix[k * values + m] = static_cast<double>((1.0L - x) * MatrixInitConc[2 * f - 1][mode] +
+                                                             x * MatrixInitConc[2 * f][mode]);
             }
         }
     };
 
-    int previous = 0;  // the sublayer whose roots and weights are in force
+    int previous = 0;  // the sublayer whose roots are in force
     int fracturedCount = 0;
+    // The sublayers of a run of equal inputs share their roots: the weights of their pieces are formed
+    // once for each number of steps (first sublayer of the run, steps, weights).
+    int run = 0;
+    std::deque<std::tuple<int, int, Engine::PieceWeights<kPieceSteps>>> formed;
     for (int j = 1; j <= NSublayers; ++j) {
         const bool fractured = EffectiveDispersion[j] <= 0.0;
         if (fractured) ++fracturedCount;
+        if (j == 1 || !SameSublayerInputs(j)) run = j;
         const int M = 2 * CarriedSteps[j];  // the steps of the points inverted
         if (M < 2) continue;
-        if (!(previous == j - 1 && 2 * CarriedSteps[j - 1] == M && SameSublayerInputs(j))) {
-            SublayerRoots(j);
-            SetWeights(w, AdvectionTerm[j], RootHalfGap, 2.0L * SublayerThickness[j] / M, true, true);
-        }
+        if (!(previous == j - 1 && SameSublayerInputs(j))) SublayerRoots(j);
         previous = j;
+        const auto known = std::find_if(formed.begin(), formed.end(), [&](const auto& entry) {
+            return std::get<0>(entry) == run && std::get<1>(entry) == M;
+        });
+        if (known != formed.end()) {
+            pieceWeights = &std::get<2>(*known);
+        } else {
+            Engine::PieceWeights<kPieceSteps>& made =
+                std::get<2>(formed.emplace_back(run, M, Engine::PieceWeights<kPieceSteps>()));
+            SetWeights<kPieceSteps>(made, AdvectionTerm[j], RootHalfGap,
+                                    kPieceSteps * SublayerThickness[j] / M, true, true);
+            pieceWeights = &made;
+        }
         const long double h = SublayerThickness[j];
         const long double delta = h / M;
         const long double a = AdvectionTerm[j];
@@ -814,16 +1009,19 @@ void Engine::CarriedPointValues() {
             rest[k] = rest[k - 1] + powers[k - 1] * first;
         }
         const auto twice = [&](int k) { return rest[k] * (2.0L - rest[k]); };
+        // top and bottom over sinh(Q h), as the terms are divided by it.
         const ExtComplex whole = twice(M);
+        const ExtComplex topPart = top / whole;
+        const ExtComplex bottomPart = bottom / whole;
         long double grow = 1.0L;
         const long double step = std::exp(a * delta);
         if (fractured) conc.assign(static_cast<std::size_t>(M) + 1, ExtComplex());
         for (int k = 1; k < M; ++k) {
             grow *= step;
-            const ExtComplex upper = powers[k] * twice(M - k) / whole;
-            const ExtComplex lower = powers[M - k] * twice(k) / whole;
             CarriedSolution[CarriedOffset[j] + k - 1] =
-                S * grow * (particular[k] + top * upper + bottom * lower);
+                S * grow *
+                (particular[k] + topPart * (powers[k] * twice(M - k)) +
+                 bottomPart * (powers[M - k] * twice(k)));
             if (fractured) conc[k] = CarriedSolution[CarriedOffset[j] + k - 1];
         }
         if (!fractured) continue;
@@ -886,30 +1084,35 @@ void Engine::MatrixPointValues(int j, int slots, const std::vector<ExtComplex>& 
                                const std::vector<double>& initial, const std::vector<double>& matrix) {
     MatrixModeRates(j);
     const std::size_t modes = ModeMu.size();
+    const std::size_t values = static_cast<std::size_t>(CarriedValues(j));
     const ExtComplex w = TransformS + DecayRate[j];
-    ModeFactor.resize(modes);
-    for (std::size_t m = 0; m < modes; ++m) ModeFactor[m] = Reciprocal(w, ModeMu[m]);
     // The value (d + M) F of a mode at a point adds re((d + M) F (p + i q)) to the sum: with G = F (p + i q)
-    // formed once per mode, re(d G) + M re G, in real arithmetic (the complex product checks for
-    // infinities at every call).
-    ModeTerm.resize(modes);
+    // formed once per mode, re(d G) + M re G, in real arithmetic. The rate of slabs is d.
+    ModeTermRe.resize(modes);
+    ModeTermIm.resize(modes);
     const ExtComplex term(CarriedTermP, CarriedTermQ);
-    for (std::size_t m = 0; m < modes; ++m) ModeTerm[m] = ModeFactor[m] * term;
-    const bool deviations = matrix.size() >= conc.size() * modes;
-    const ExtComplex* G = ModeTerm.data();
+    for (std::size_t m = 0; m < modes; ++m) {
+        const ExtComplex G = Reciprocal(w, ModeMu[m]) * term;
+        ModeTermRe[m] = static_cast<double>(G.real());
+        ModeTermIm[m] = static_cast<double>(G.imag());
+    }
+    const bool deviations = matrix.size() >= conc.size() * values;
+    const double* __restrict gr = ModeTermRe.data();
+    const double* __restrict gi = ModeTermIm.data();
     for (std::size_t k = 0; k < conc.size(); ++k) {
         const ExtComplex driven =
             w * conc[k] - static_cast<long double>(k < initial.size() ? initial[k] : 0.0);
-        const long double dr = driven.real();
-        const long double di = driven.imag();
-        long double* raw = CarriedRaw.data() + slots + k * modes;
+        const double dr = static_cast<double>(driven.real());
+        const double di = static_cast<double>(driven.imag());
+        double* __restrict raw = CarriedModeRaw.data() + (slots - CarriedModeStart) + k * values;
         if (deviations) {
-            const double* M = matrix.data() + k * modes;
-            for (std::size_t m = 0; m < modes; ++m)
-                raw[m] += dr * G[m].real() - di * G[m].imag() + M[m] * G[m].real();
+            const double* __restrict M = matrix.data() + k * values;
+            for (std::size_t m = 0; m < modes; ++m) raw[m] += dr * gr[m] - di * gi[m] + M[m] * gr[m];
         } else {
-            for (std::size_t m = 0; m < modes; ++m) raw[m] += dr * G[m].real() - di * G[m].imag();
+            for (std::size_t m = 0; m < modes; ++m) raw[m] += dr * gr[m] - di * gi[m];
         }
+        if (values > modes)
+            raw[modes] += static_cast<double>(driven.real() * CarriedTermP - driven.imag() * CarriedTermQ);
     }
 }
 

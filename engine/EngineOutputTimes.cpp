@@ -153,7 +153,7 @@ void Engine::SolveOutputTimes() {
                         // A hand-over whose points disagree with what it would carry is inverted
                         // again at the refined steps.
                         while (handOver && RefineHandOver()) {
-                            PrepareCarriedPoints(p);
+                            PrepareCarriedPoints(p, true);
                             converged = InvertWithCheck(CurrentTime);
                         }
                         InvertCarriedPoints = false;

@@ -472,7 +472,7 @@ void Engine::CarryPeriodState(int period) {
     // The matrix blocks' deviations at `count` points of a fractured sublayer j from their slots; they
     // may be of either sign.
     const auto deviations = [&](int j, int slots, std::size_t count) {
-        const std::size_t values = count * static_cast<std::size_t>(CarriedModes(j));
+        const std::size_t values = count * static_cast<std::size_t>(CarriedValues(j));
         std::vector<double> m(values);
         for (std::size_t i = 0; i < values; ++i) {
             const double x = static_cast<double>(CarriedSum[slots + i]);
@@ -508,7 +508,7 @@ void Engine::CarryPeriodState(int period) {
         if (EffectiveDispersion[j] <= 0.0) {
             std::vector<double> m = deviations(j, CarriedMatrixOffset[j], f.size());
             if (!finite(m)) continue;
-            CarriedMatrix[j] = everyOther(m, static_cast<std::size_t>(CarriedModes(j)), stride);
+            CarriedMatrix[j] = everyOther(m, static_cast<std::size_t>(CarriedValues(j)), stride);
         }
         CarriedProfile[j] = everyOther(f, 1, stride);
     }

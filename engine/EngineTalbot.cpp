@@ -42,7 +42,10 @@ void Engine::StartContour(double t) {
     ContourHalfValid = RunN % 2 == 0;
     ContourSum.assign(static_cast<std::size_t>(NSolution) + 1, 0.0);
     ContourHalfSum.assign(static_cast<std::size_t>(NSolution) + 1, 0.0);
-    if (InvertCarriedPoints) CarriedRaw.assign(CarriedSolution.size(), 0.0L);
+    if (InvertCarriedPoints) {
+        CarriedRaw.assign(std::min(CarriedSolution.size(), CarriedModeStart), 0.0L);
+        CarriedModeRaw.assign(CarriedSolution.size() - CarriedRaw.size(), 0.0);
+    }
     if (MatrixProfileOn) {
         for (int r = 1; r <= NMatrixRows; ++r) {
             for (int i = 1; i <= NMatrixTerms; ++i) MatrixConc[r][i] = 0.0L;
@@ -146,11 +149,7 @@ void Engine::SumContourPoints(int first, int step) {
             const long double q = CarriedTermQ;
             const ExtComplex* f = CarriedSolution.data();
             long double* raw = CarriedRaw.data();
-            const std::size_t count =
-                CarriedMatrixOffset.empty()
-                    ? CarriedSolution.size()
-                    : std::min(CarriedSolution.size(), static_cast<std::size_t>(CarriedMatrixOffset[1]));
-            for (std::size_t j = 0; j < count; ++j) raw[j] += f[j].real() * p - f[j].imag() * q;
+            for (std::size_t j = 0; j < CarriedRaw.size(); ++j) raw[j] += f[j].real() * p - f[j].imag() * q;
         }
         AdvanceProgress();
         if (!finite) {
@@ -214,8 +213,10 @@ void Engine::FinishContour() {
         CheckConc[j] = static_cast<double>(ContourHalfSum[j] * TalbotScale * 2.0L);
     }
     if (InvertCarriedPoints) {
-        CarriedSum.resize(CarriedRaw.size());
-        for (std::size_t j = 0; j < CarriedRaw.size(); ++j) CarriedSum[j] = CarriedRaw[j] * TalbotScale;
+        const std::size_t start = CarriedRaw.size();
+        CarriedSum.resize(start + CarriedModeRaw.size());
+        for (std::size_t j = 0; j < start; ++j) CarriedSum[j] = CarriedRaw[j] * TalbotScale;
+        for (std::size_t j = 0; j < CarriedModeRaw.size(); ++j) CarriedSum[start + j] = CarriedModeRaw[j] * TalbotScale;
     }
 }
 

@@ -940,9 +940,7 @@ struct HandOverCase {
     double End;          // years
     int Periods;         // equal periods of one output time each
     double Velocity;     // m/a
-    // 0: the rule above. Otherwise the largest difference allowed, relative to the source: the matrix
-    // blocks' modes are carried in the numbers chosen at the start of the run and not yet checked.
-    double Accepted = 0.0;
+    double Opening = 1e-4;  // m
 };
 
 void PrintTo(const HandOverCase& c, std::ostream* os) {
@@ -952,7 +950,7 @@ void PrintTo(const HandOverCase& c, std::ostream* os) {
 ModelDocument HandOverModel(const HandOverCase& c) {
     ModelDocument doc = ColumnModel(c.Layers, c.Velocity);
     if (c.FractureSets > 0) {
-        for (SLayer& layer : doc.LayerList) SetFractures(layer, c.FractureSets, c.Spacing, 1e-4, 10, 0.5);
+        for (SLayer& layer : doc.LayerList) SetFractures(layer, c.FractureSets, c.Spacing, c.Opening, 10, 0.5);
     }
     TopConstant(doc, 1000.0);
     if (c.Bottom == 2) {
@@ -984,7 +982,9 @@ TEST_P(HandOver, LeavesAnUnchangedColumnAsWithoutPeriods) {
     for (int k = 1; k <= c.Periods; ++k) times.push_back(c.End * k / c.Periods);
     SetTimes(plain, times);
     ModelDocument periods = HandOverModel(c);
-    SetPeriods(periods, {Period(c.End, c.Periods, 1000.0, c.Velocity)}, true);
+    SVariableGroup period = Period(c.End, c.Periods, 1000.0, c.Velocity);
+    period.BaseVelocity = periods.BoundaryData.Bottom3.Velocity;  // the base aquifer's, as without periods
+    SetPeriods(periods, {period}, true);
     RunQuietly(plain);
     RunQuietly(periods);
 
@@ -1003,8 +1003,7 @@ TEST_P(HandOver, LeavesAnUnchangedColumnAsWithoutPeriods) {
         EXPECT_FALSE(x.NotConverged) << "t = " << y.Time;
         ASSERT_EQ(x.Depths.size(), y.Depths.size());
         const auto expect = [&](double a, double b, double scale, const std::string& what) {
-            const double allowed =
-                c.Accepted > 0.0 ? c.Accepted * scale : 1e-6 * std::abs(b) + 1e-9 * scale;
+            const double allowed = 1e-6 * std::abs(b) + 1e-9 * scale;
             largest = std::max(largest, std::abs(a - b) / allowed);
             EXPECT_NEAR(a, b, allowed) << what << " at t = " << y.Time << ": difference " << a - b;
         };
@@ -1017,9 +1016,8 @@ TEST_P(HandOver, LeavesAnUnchangedColumnAsWithoutPeriods) {
 }
 
 // Porous columns in 1, 2 and 10 sublayers of 0.1 to 10 m (n 0.3, D 0.002 and 0.02 m2/a), fractured
-// ones (sublayers of 0.1 m, openings of 0.1 mm) at spacings from 0.1 to 10 m with one to three sets,
-// over every kind of base, in two periods and in 500. The slabs and columns differ by up to 0.9e-6,
-// 0.5e-6 and 2.6e-6 of the source where their modes are not refined.
+// ones (sublayers of 0.1 m, openings of 0.1 mm, and of 1 µm at a spacing of 0.1 mm) at spacings from
+// 0.1 mm to 10 m with one to three sets, over every kind of base, in two periods and in 500.
 INSTANTIATE_TEST_SUITE_P(
     Cases, HandOver,
     ::testing::Values(
@@ -1028,10 +1026,13 @@ INSTANTIATE_TEST_SUITE_P(
         HandOverCase{"TwoSublayersFixedOutflow", {{2.0, 2, 0.3, 0.02, 1900, 0.0}}, 3, 0, 0.0, 2.0, 2, 0.01},
         HandOverCase{"TenSublayersDeepBase", {{100.0, 10, 0.3, 0.02, 1900, 0.0}}, 4, 0, 0.0, 4.0, 2, 0.01},
         HandOverCase{"ThickSublayer500Periods", {{2.0, 1, 0.3, 0.002, 1900, 0.0}}, 1, 0, 0.0, 50.0, 500, 0.0},
-        HandOverCase{"SlabsHeldBase", {{0.2, 2, 0.3, 0.02, 1900, 0.0}}, 2, 1, 0.5, 0.2, 2, 0.01, 2e-6},
-        HandOverCase{"WideSlabs", {{0.1, 1, 0.3, 0.02, 1900, 0.0}}, 1, 1, 10.0, 0.02, 2, 0.0, 2e-6},
-        HandOverCase{"ColumnsFixedOutflow", {{0.1, 1, 0.3, 0.02, 1900, 0.0}}, 3, 2, 0.1, 0.1, 2, 0.01, 5e-6},
-        HandOverCase{"CubesDeepBase", {{0.1, 1, 0.3, 0.02, 1900, 0.0}}, 4, 3, 0.1, 0.1, 2, 0.0}),
+        HandOverCase{"SlabsHeldBase", {{0.2, 2, 0.3, 0.02, 1900, 0.0}}, 2, 1, 0.5, 0.2, 2, 0.01},
+        HandOverCase{"WideSlabs", {{0.1, 1, 0.3, 0.02, 1900, 0.0}}, 1, 1, 10.0, 0.02, 2, 0.0},
+        HandOverCase{"FineSlabsDeepBase", {{0.1, 1, 0.3, 0.02, 1900, 0.0}}, 4, 1, 1e-4, 0.1, 2, 0.01, 1e-6},
+        HandOverCase{"ColumnsFixedOutflow", {{0.1, 1, 0.3, 0.02, 1900, 0.0}}, 3, 2, 0.1, 0.1, 2, 0.01},
+        HandOverCase{"CubesDeepBase", {{0.1, 1, 0.3, 0.02, 1900, 0.0}}, 4, 3, 0.1, 0.1, 2, 0.0},
+        HandOverCase{"Slabs500Periods", {{0.2, 2, 0.3, 0.02, 1900, 0.0}}, 2, 1, 0.5, 5.0, 500, 0.01},
+        HandOverCase{"Columns500Periods", {{0.1, 1, 0.3, 0.02, 1900, 0.0}}, 1, 2, 0.1, 5.0, 500, 0.01}),
     CaseName<HandOverCase>);
 
 // A hand-over that may not be refined as far as it needs marks every output time after it; the
@@ -1047,6 +1048,21 @@ TEST(HandOver, ThatCannotBeRefinedIsMarked) {
     ASSERT_EQ(doc.OutputData.Times.size(), 4u);
     EXPECT_FALSE(doc.OutputData.Times[0].NotConverged);
     for (std::size_t i = 1; i < 4; ++i) EXPECT_TRUE(doc.OutputData.Times[i].NotConverged) << "time " << i;
+}
+
+// Slabs whose periods need more modes than the hand-over may carry mark the output times after the
+// first hand-over.
+TEST(HandOver, WhoseSlabsNeedMoreModesIsMarked) {
+    HandOverCase c{"WideSlabs", {{0.1, 1, 0.3, 0.02, 1900, 0.0}}, 1, 1, 10.0, 0.02, 2, 0.0};
+    ModelDocument doc = HandOverModel(c);
+    SetPeriods(doc, {Period(0.03, 3, 1000.0, 0.0)}, true);
+    ScriptedRunUi ui;
+    Engine engine(doc, ui);
+    engine.MaxSlabModes = 50;
+    engine.RunModel();
+    ASSERT_EQ(doc.OutputData.Times.size(), 3u);
+    EXPECT_FALSE(doc.OutputData.Times[0].NotConverged);
+    for (std::size_t i = 1; i < 3; ++i) EXPECT_TRUE(doc.OutputData.Times[i].NotConverged) << "time " << i;
 }
 
 }  // namespace
