@@ -28,8 +28,8 @@ void ChartMarksItem::SetAxes(const QValueAxis& x, const QValueAxis& y) {
     Y = &y;
 }
 
-void ChartMarksItem::AddSeries(QXYSeries* series, std::vector<QString> labels) {
-    Curves.push_back({series, std::move(labels)});
+void ChartMarksItem::AddCurve(ChartCurve curve, std::vector<QString> labels) {
+    Curves.push_back({std::move(curve), std::move(labels)});
     update();
 }
 
@@ -56,8 +56,8 @@ void ChartMarksItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, Q
     painter->setFont(font);
     const QFontMetricsF metrics(font);
     for (const Marked& curve : Curves) {
-        if (!curve.Series->isVisible()) continue;
-        const QList<QPointF> points = curve.Series->points();
+        if (!curve.Curve.Series->isVisible()) continue;
+        const QList<QPointF>& points = curve.Curve.Values;
         const qsizetype n = std::min<qsizetype>(points.size(), static_cast<qsizetype>(curve.Labels.size()));
         for (qsizetype k = 0; k < n; ++k) {
             const QPointF p = MapToPlot(Chart, *X, *Y, points[k]);

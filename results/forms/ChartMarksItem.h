@@ -1,5 +1,7 @@
 #pragma once
 
+#include "results/forms/ChartCurvesItem.h"
+
 #include <QGraphicsItem>
 #include <QString>
 
@@ -7,7 +9,6 @@
 
 class QChart;
 class QValueAxis;
-class QXYSeries;
 
 namespace quellix {
 
@@ -20,8 +21,8 @@ class ChartMarksItem : public QGraphicsItem {
 
     // The axes every marked curve is drawn on.
     void SetAxes(const QValueAxis& x, const QValueAxis& y);
-    // The labels of series, one per point in point order.
-    void AddSeries(QXYSeries* series, std::vector<QString> labels);
+    // The labels of a curve, one per point in point order.
+    void AddCurve(ChartCurve curve, std::vector<QString> labels);
     void Clear();
     void Refresh();
 
@@ -30,7 +31,7 @@ class ChartMarksItem : public QGraphicsItem {
 
   private:
     struct Marked {
-        QXYSeries* Series = nullptr;
+        ChartCurve Curve;
         std::vector<QString> Labels;
     };
 

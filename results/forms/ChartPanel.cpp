@@ -3,6 +3,7 @@
 #include "controls/forms/QtPen.h"
 #include "platform/DefaultFolders.h"
 #include "platform/forms/Interaction.h"
+#include "results/forms/ChartCurvesItem.h"
 #include "results/forms/ChartDepthItem.h"
 #include "results/forms/ChartMarksItem.h"
 #include "results/forms/ColorGridItem.h"
@@ -36,6 +37,12 @@
 namespace quellix {
 
 namespace {
+
+// The most curves a chart draws as chart series of their own; the lines of a chart of more are drawn by
+// one item. Each series costs the chart library a legend entry, a theme index and two axis attachments
+// to make (these grow with the number of series already on the chart), and its outline to fill; past a
+// hundred curves this is most of the time the user waits for the first drawing.
+constexpr std::size_t kMostSeriesLines = 100;
 
 // A preference font as Qt's. The size follows the Windows font height it is stored as: a negative
 // height is a point size (as the Preferences dialog stores it), a positive one the font's cell height in
@@ -199,6 +206,8 @@ ChartPanel::ChartPanel(QWidget* parent) : QWidget(parent) {
     MarksItem->SetAxes(*BottomAxis, *LeftAxis);
     DepthItem = new ChartDepthItem(*ChartItem);
     DepthItem->SetAxes(*BottomAxis, *LeftAxis, BottomAxis->gridLineColor());
+    CurvesItem = new ChartCurvesItem(*ChartItem);
+    CurvesItem->SetAxes(*BottomAxis, *LeftAxis);
     // The painted cells and marks follow the axes when the chart zooms. Zooming keeps the number of
     // ticks, so their labels take the decimals of the new step.
     for (QValueAxis* axis : {BottomAxis, LeftAxis}) {
@@ -208,12 +217,14 @@ ChartPanel::ChartPanel(QWidget* parent) : QWidget(parent) {
             GridItem->Refresh();
             MarksItem->Refresh();
             DepthItem->Refresh();
+            CurvesItem->Refresh();
         });
     }
     connect(ChartItem, &QChart::plotAreaChanged, this, [this] {
         GridItem->Refresh();
         MarksItem->Refresh();
         DepthItem->Refresh();
+        CurvesItem->Refresh();
     });
     // A taller chart has room for more legend entries.
     connect(ChartItem, &QGraphicsWidget::geometryChanged, this, [this] {
@@ -246,6 +257,7 @@ void ChartPanel::RemoveContent() {
     GridItem->Clear();
     MarksItem->Clear();
     DepthItem->SetCurves({});
+    CurvesItem->SetCurves({});
     if (Anchor) {
         ChartItem->removeSeries(Anchor);
         delete Anchor;
@@ -345,6 +357,20 @@ void ChartPanel::KeepCurves(const ChartData& chart) {
         ChartItem->removeSeries(curve);
         delete curve;
     }
+    CurvesOnAxes = std::min(CurvesOnAxes, Curves.size());
+    SeriesLines = count <= kMostSeriesLines;
+    const std::size_t onAxes = SeriesLines ? count : std::min<std::size_t>(count, 1);
+    // Curves kept from a chart drawn the other way join or leave the axes; at most kMostSeriesLines do.
+    for (; CurvesOnAxes > onAxes; --CurvesOnAxes) {
+        QLineSeries* curve = Curves[CurvesOnAxes - 1];
+        curve->detachAxis(BottomAxis);
+        curve->detachAxis(LeftAxis);
+    }
+    for (; CurvesOnAxes < std::min(onAxes, Curves.size()); ++CurvesOnAxes) {
+        QLineSeries* curve = Curves[CurvesOnAxes];
+        curve->attachAxis(BottomAxis);
+        curve->attachAxis(LeftAxis);
+    }
     const std::size_t kept = Curves.size();
     while (Curves.size() < count) {
         // Titled and coloured before it joins the chart, the curve's legend entry is made with its
@@ -352,11 +378,15 @@ void ChartPanel::KeepCurves(const ChartData& chart) {
         auto* curve = new QLineSeries;
         StyleCurve(*curve, chart.Series[Curves.size()]);
         ChartItem->addSeries(curve);
-        curve->attachAxis(BottomAxis);
-        curve->attachAxis(LeftAxis);
+        if (Curves.size() < onAxes) {
+            curve->attachAxis(BottomAxis);
+            curve->attachAxis(LeftAxis);
+            ++CurvesOnAxes;
+        }
         connect(curve, &QXYSeries::visibleChanged, this, [this] {
             MarksItem->update();
             DepthItem->update();
+            CurvesItem->update();
         });
         Curves.push_back(curve);
     }
@@ -429,22 +459,25 @@ bool ChartPanel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ChartPanel::FillSeries(const ChartData& chart) {
-    std::vector<const QXYSeries*> drawn;
+    std::vector<ChartCurve> drawn;
+    drawn.reserve(chart.Series.size());
     for (std::size_t k = 0; k < chart.Series.size(); ++k) {
         const ChartSeries& desc = chart.Series[k];
         QLineSeries* series = Curves[k];
         QList<QPointF> points;
         points.reserve(static_cast<qsizetype>(desc.Points.size()));
         for (const ChartPoint& p : desc.Points) points.append(QPointF(p.X, p.Y));
-        series->replace(points);
+        if (SeriesLines) series->replace(points);
         if (desc.MarksVisible) {
             std::vector<QString> labels;
             labels.reserve(desc.Points.size());
             for (const ChartPoint& p : desc.Points) labels.push_back(QString::fromStdString(p.Label));
-            MarksItem->AddSeries(series, std::move(labels));
+            MarksItem->AddCurve({series, points}, std::move(labels));
         }
-        drawn.push_back(series);
+        drawn.push_back({series, std::move(points)});
     }
+    // The points are shared, not copied, between the items.
+    if (!SeriesLines) CurvesItem->SetCurves(drawn);
     DepthItem->SetCurves(std::move(drawn));
 }
 
@@ -525,12 +558,15 @@ bool ChartPanel::PrintChart() {
         return false;
     }
     const QRect page = painter.viewport();
-    // The 3D box is printed as it is drawn, not from the picture the view keeps of it: at the printer's
-    // resolution that picture would be as large as the page.
-    const QGraphicsItem::CacheMode cache = DepthItem->cacheMode();
+    // The 3D box and the curves item are printed as they are drawn, not from the pictures the view keeps
+    // of them: at the printer's resolution those pictures would be as large as the page.
+    const QGraphicsItem::CacheMode depthCache = DepthItem->cacheMode();
+    const QGraphicsItem::CacheMode curvesCache = CurvesItem->cacheMode();
     DepthItem->setCacheMode(QGraphicsItem::NoCache);
+    CurvesItem->setCacheMode(QGraphicsItem::NoCache);
     Graph->render(&painter, QRectF(page), Graph->viewport()->rect(), Qt::KeepAspectRatio);
-    DepthItem->setCacheMode(cache);
+    DepthItem->setCacheMode(depthCache);
+    CurvesItem->setCacheMode(curvesCache);
     painter.end();
     return true;
 }

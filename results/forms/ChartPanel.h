@@ -19,6 +19,7 @@ class QToolBar;
 
 namespace quellix {
 
+class ChartCurvesItem;
 class ChartDepthItem;
 class ChartMarksItem;
 class ColorGridItem;
@@ -75,8 +76,11 @@ class ChartPanel : public QWidget {
     // Titles, fonts, ranges and ticks of the two value axes; Draw sets their direction once the curves
     // are on them.
     void AddAxes(const ChartData& chart);
-    // Makes Curves hold a curve for each of the chart's, each on the chart and attached to both axes; new
-    // ones are empty and get their titles and pens before they join the chart.
+    // Makes Curves hold a curve for each of the chart's, each on the chart; new ones are empty and get
+    // their titles and pens before they join the chart. A chart of up to kMostSeriesLines curves has every
+    // curve attached to both axes, drawing its own line; a chart of more has only the first attached (for
+    // the zoom, which works on the curves on the axes) and all of them empty, as legend entries, while
+    // CurvesItem draws their lines.
     void KeepCurves(const ChartData& chart);
     // Titles, colours and legend entries of the curves, then their points.
     void NameSeries(const ChartData& chart);
@@ -98,11 +102,14 @@ class ChartPanel : public QWidget {
     QValueAxis* BottomAxis = nullptr;  // owned by ChartItem
     QValueAxis* LeftAxis = nullptr;
     std::vector<QLineSeries*> Curves;     // the shown chart's curves in order, owned by ChartItem
+    std::size_t CurvesOnAxes = 0;         // how many of Curves, from the first, are attached to the axes
+    bool SeriesLines = true;              // the curves draw their own lines (not CurvesItem)
     QLineSeries* Anchor = nullptr;        // the colour grid's zoom extent, while the grid is drawn
     QColorAxis* RangeAxis = nullptr;      // the colour grid's legend, while the grid is drawn
     ColorGridItem* GridItem = nullptr;    // owned by ChartItem
     ChartMarksItem* MarksItem = nullptr;  // owned by ChartItem
     ChartDepthItem* DepthItem = nullptr;  // owned by ChartItem
+    ChartCurvesItem* CurvesItem = nullptr;  // owned by ChartItem
     std::filesystem::path SaveFolder;     // folder of the last PNG saved
     bool WholeLegend = false;             // every entry shown since the legend was pressed
 };
