@@ -18,6 +18,10 @@ constexpr double kDotShare = 1.5;
 
 }  // namespace
 
+bool ChartCurve::Shown() const {
+    return Series == nullptr || Series->isVisible();
+}
+
 ChartCurvesItem::ChartCurvesItem(QChart& chart) : QGraphicsItem(&chart), Chart(chart) {
     // Where the chart puts its series: over the grid lines and the 3D box, under the axes' labels, the
     // marks and the legend.
@@ -46,8 +50,8 @@ void ChartCurvesItem::Refresh() {
 double ChartCurvesItem::Reach() const {
     double reach = 0.0;
     for (const ChartCurve& curve : Curves) {
-        const double width = std::max(1.0, curve.Series->pen().widthF());
-        reach = std::max(reach, curve.Series->pointsVisible() ? kDotShare * width : width);
+        const double width = std::max(1.0, curve.Pen.widthF());
+        reach = std::max(reach, curve.Dots ? kDotShare * width : width);
     }
     // A pixel more for the antialiased edge.
     return reach + 1.0;
@@ -82,7 +86,7 @@ void ChartCurvesItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
     painter->setClipRect(clip);
     QList<QPointF> line;
     for (const ChartCurve& curve : Curves) {
-        if (!curve.Series->isVisible() || curve.Values.isEmpty()) continue;
+        if (!curve.Shown() || curve.Values.isEmpty()) continue;
         line.resize(curve.Values.size());
         for (qsizetype k = 0; k < curve.Values.size(); ++k) {
             double x = (curve.Values[k].x() - X->min()) * toX;
@@ -91,13 +95,13 @@ void ChartCurvesItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
             if (!Y->isReverse()) y = plot.height() - y;
             line[k] = QPointF(x, y);
         }
-        const QPen pen = curve.Series->pen();
+        const QPen& pen = curve.Pen;
         painter->setPen(pen);
         painter->setBrush(Qt::NoBrush);
         // Each piece on its own, as the chart draws a series' line: pieces that meet overlap rather than
         // join.
         for (qsizetype k = 1; k < line.size(); ++k) painter->drawLine(line[k - 1], line[k]);
-        if (curve.Series->pointsVisible()) {
+        if (curve.Dots) {
             // The dots are not clipped: a point on the plot's edge shows whole.
             painter->setClipping(false);
             const double radius = kDotShare * pen.width();

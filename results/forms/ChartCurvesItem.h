@@ -2,6 +2,7 @@
 
 #include <QGraphicsItem>
 #include <QList>
+#include <QPen>
 #include <QPointF>
 
 #include <vector>
@@ -12,12 +13,18 @@ class QXYSeries;
 
 namespace quellix {
 
-// One curve of a chart as the chart's items paint it: its points in axis values, and the chart series
-// that stands for it in the legend, whose pen, colour, marks and shown state (a click on its legend entry
-// hides it) the curve takes. The series holds the points itself only where the chart draws it.
+// One curve of a chart as the chart's items paint it: its points in axis values, its pen (whose colour is
+// the curve's), whether a dot marks each point, and the chart series that stands for it in the legend,
+// whose shown state (a click on its legend entry hides it) the curve takes. The series holds the points
+// itself only where the chart draws it; a curve of a chart of many curves may have none yet (its legend
+// entry is made when the legend has room for it), and is shown.
 struct ChartCurve {
     const QXYSeries* Series = nullptr;
+    QPen Pen;
+    bool Dots = false;
     QList<QPointF> Values;
+
+    bool Shown() const;
 };
 
 // Paints the curves of a chart of many curves in one item, as the chart would paint each of them as a

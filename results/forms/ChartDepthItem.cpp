@@ -126,7 +126,7 @@ void ChartDepthItem::PaintWalls(QPainter& painter, const QRectF& front, double d
 void ChartDepthItem::PaintRibbons(QPainter& painter, double depth) const {
     const QPointF back(depth, -depth);
     for (const ChartCurve& curve : Curves) {
-        if (!curve.Series->isVisible() || curve.Values.size() < 2) continue;
+        if (!curve.Shown() || curve.Values.size() < 2) continue;
         const QList<QPointF>& values = curve.Values;
         QPolygonF line;
         line.reserve(values.size());
@@ -134,7 +134,7 @@ void ChartDepthItem::PaintRibbons(QPainter& painter, double depth) const {
         // The ribbon in pieces along which the line keeps turning the same way against the depth: each
         // piece, the line there and its copy at the back, is a simple polygon and is filled at once.
         // Filled without antialiasing, pieces that meet share their edge pixels exactly.
-        QColor fill = curve.Series->color();
+        QColor fill = curve.Pen.color();
         fill.setAlpha(kRibbonAlpha);
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
@@ -158,7 +158,7 @@ void ChartDepthItem::PaintRibbons(QPainter& painter, double depth) const {
             start = end;
         }
         painter.setRenderHint(QPainter::Antialiasing, true);
-        QColor edge = curve.Series->color();
+        QColor edge = curve.Pen.color();
         edge.setAlpha(kBackEdgeAlpha);
         QPen pen(edge, 1);
         pen.setCosmetic(true);

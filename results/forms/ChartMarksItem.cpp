@@ -28,8 +28,15 @@ void ChartMarksItem::SetAxes(const QValueAxis& x, const QValueAxis& y) {
     Y = &y;
 }
 
-void ChartMarksItem::AddCurve(ChartCurve curve, std::vector<QString> labels) {
-    Curves.push_back({std::move(curve), std::move(labels)});
+void ChartMarksItem::AddCurve(std::size_t index, ChartCurve curve, std::vector<QString> labels) {
+    Curves.push_back({index, std::move(curve), std::move(labels)});
+    update();
+}
+
+void ChartMarksItem::UpdateSeries(const std::vector<ChartCurve>& curves) {
+    for (Marked& marked : Curves) {
+        if (marked.Index < curves.size()) marked.Curve.Series = curves[marked.Index].Series;
+    }
     update();
 }
 
@@ -56,7 +63,7 @@ void ChartMarksItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, Q
     painter->setFont(font);
     const QFontMetricsF metrics(font);
     for (const Marked& curve : Curves) {
-        if (!curve.Curve.Series->isVisible()) continue;
+        if (!curve.Curve.Shown()) continue;
         const QList<QPointF>& points = curve.Curve.Values;
         const qsizetype n = std::min<qsizetype>(points.size(), static_cast<qsizetype>(curve.Labels.size()));
         for (qsizetype k = 0; k < n; ++k) {

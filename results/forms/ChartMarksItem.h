@@ -5,6 +5,7 @@
 #include <QGraphicsItem>
 #include <QString>
 
+#include <cstddef>
 #include <vector>
 
 class QChart;
@@ -21,8 +22,10 @@ class ChartMarksItem : public QGraphicsItem {
 
     // The axes every marked curve is drawn on.
     void SetAxes(const QValueAxis& x, const QValueAxis& y);
-    // The labels of a curve, one per point in point order.
-    void AddCurve(ChartCurve curve, std::vector<QString> labels);
+    // The labels of curve `index` of the chart, one per point in point order.
+    void AddCurve(std::size_t index, ChartCurve curve, std::vector<QString> labels);
+    // The legend entries of the curves as they are now (an entry made since the curve was added).
+    void UpdateSeries(const std::vector<ChartCurve>& curves);
     void Clear();
     void Refresh();
 
@@ -31,6 +34,7 @@ class ChartMarksItem : public QGraphicsItem {
 
   private:
     struct Marked {
+        std::size_t Index = 0;
         ChartCurve Curve;
         std::vector<QString> Labels;
     };

@@ -152,13 +152,19 @@ void ShowShade(QLegendMarker& marker, bool shown) {
     marker.setLabelBrush(label);
 }
 
+// A curve's pen: a chart series' own in the curve's colour, 2 pixels wide.
+QPen CurvePen(const ChartSeries& desc) {
+    static const QPen base = QLineSeries().pen();
+    QPen pen = base;
+    pen.setColor(ToQColor(desc.Color));
+    pen.setWidth(2);
+    return pen;
+}
+
 // A curve's title, colour and marks as the chart describes them.
 void StyleCurve(QLineSeries& series, const ChartSeries& desc) {
     series.setName(QString::fromStdString(desc.Title));
-    QPen pen = series.pen();
-    pen.setColor(ToQColor(desc.Color));
-    pen.setWidth(2);
-    series.setPen(pen);
+    series.setPen(CurvePen(desc));
     series.setColor(ToQColor(desc.Color));
     series.setPointsVisible(desc.MarksVisible);
 }
@@ -258,6 +264,7 @@ void ChartPanel::RemoveContent() {
     MarksItem->Clear();
     DepthItem->SetCurves({});
     CurvesItem->SetCurves({});
+    Drawn.clear();
     if (Anchor) {
         ChartItem->removeSeries(Anchor);
         delete Anchor;
@@ -350,6 +357,7 @@ void ChartPanel::AddAxes(const ChartData& chart) {
 }
 
 void ChartPanel::KeepCurves(const ChartData& chart) {
+    RemoveWidest();
     const std::size_t count = chart.Series.size();
     while (Curves.size() > count) {
         QLineSeries* curve = Curves.back();
@@ -371,14 +379,29 @@ void ChartPanel::KeepCurves(const ChartData& chart) {
         curve->attachAxis(BottomAxis);
         curve->attachAxis(LeftAxis);
     }
+    // The curves on the axes are made now, while the axes are forward.
+    MakeEntries(chart, onAxes);
+}
+
+void ChartPanel::MakeEntries(const ChartData& chart, std::size_t count) {
+    count = std::min(count, chart.Series.size());
+    if (Curves.size() < count) MakeSeries(chart, count);
+    if (!Widest) AddWidest(chart);
+}
+
+void ChartPanel::MakeSeries(const ChartData& chart, std::size_t count) {
+    // The legend lists its entries in the order their curves joined the chart: the measuring entry
+    // leaves first, so that the new entries follow the curves' before them.
+    RemoveWidest();
     const std::size_t kept = Curves.size();
     while (Curves.size() < count) {
+        const std::size_t k = Curves.size();
         // Titled and coloured before it joins the chart, the curve's legend entry is made with its
         // title instead of being made and then renamed.
         auto* curve = new QLineSeries;
-        StyleCurve(*curve, chart.Series[Curves.size()]);
+        StyleCurve(*curve, chart.Series[k]);
         ChartItem->addSeries(curve);
-        if (Curves.size() < onAxes) {
+        if (SeriesLines || k == 0) {
             curve->attachAxis(BottomAxis);
             curve->attachAxis(LeftAxis);
             ++CurvesOnAxes;
@@ -402,10 +425,45 @@ void ChartPanel::KeepCurves(const ChartData& chart) {
             ShowShade(*marker, curve->isVisible());
         });
     }
+    // Curves drawn already take their new entries' shown state.
+    if (kept < Drawn.size()) {
+        for (std::size_t k = kept; k < Curves.size() && k < Drawn.size(); ++k) Drawn[k].Series = Curves[k];
+        if (!SeriesLines) CurvesItem->SetCurves(Drawn);
+        DepthItem->SetCurves(Drawn);
+        MarksItem->UpdateSeries(Drawn);
+    }
+}
+
+void ChartPanel::AddWidest(const ChartData& chart) {
+    if (Curves.size() >= chart.Series.size()) return;
+    const QFontMetricsF metrics(ChartItem->legend()->font());
+    const ChartSeries* widest = nullptr;
+    double width = -1.0;
+    for (std::size_t k = Curves.size(); k < chart.Series.size(); ++k) {
+        const ChartSeries& desc = chart.Series[k];
+        if (desc.Title.empty()) continue;
+        const double w = metrics.horizontalAdvance(QString::fromStdString(desc.Title));
+        if (w > width) {
+            width = w;
+            widest = &desc;
+        }
+    }
+    if (widest == nullptr) return;
+    Widest = new QLineSeries;
+    StyleCurve(*Widest, *widest);
+    ChartItem->addSeries(Widest);
+    for (QLegendMarker* marker : ChartItem->legend()->markers(Widest)) marker->setVisible(false);
+}
+
+void ChartPanel::RemoveWidest() {
+    if (!Widest) return;
+    ChartItem->removeSeries(Widest);
+    delete Widest;
+    Widest = nullptr;
 }
 
 void ChartPanel::NameSeries(const ChartData& chart) {
-    for (std::size_t k = 0; k < chart.Series.size(); ++k) {
+    for (std::size_t k = 0; k < chart.Series.size() && k < Curves.size(); ++k) {
         StyleCurve(*Curves[k], chart.Series[k]);
         Curves[k]->setVisible(true);
     }
@@ -414,9 +472,9 @@ void ChartPanel::NameSeries(const ChartData& chart) {
     WholeLegend = false;
     ShowLegendEntries();
     const QList<QLegendMarker*> markers = ChartItem->legend()->markers();
-    for (qsizetype k = 0; k < markers.size() && k < static_cast<qsizetype>(chart.Series.size()); ++k) {
-        ShowShade(*markers[k], true);
-    }
+    const auto count = std::min({markers.size(), static_cast<qsizetype>(chart.Series.size()),
+                                 static_cast<qsizetype>(Curves.size())});
+    for (qsizetype k = 0; k < count; ++k) ShowShade(*markers[k], true);
 }
 
 void ChartPanel::ShowLegendEntries() {
@@ -427,8 +485,18 @@ void ChartPanel::ShowLegendEntries() {
     qsizetype room = WholeLegend || !(line > 0.0)
                          ? std::numeric_limits<qsizetype>::max()
                          : static_cast<qsizetype>(std::ceil(ChartItem->size().height() / line)) + 1;
+    // A chart of many curves makes the entries of as many titled curves from the top, the rest when there
+    // is room for them.
+    if (!SeriesLines) {
+        std::size_t needed = 0;
+        for (qsizetype left = room; needed < ShownChart.Series.size() && left > 0; ++needed) {
+            if (!ShownChart.Series[needed].Title.empty()) --left;
+        }
+        MakeEntries(ShownChart, needed);
+    }
     const QList<QLegendMarker*> markers = legend.markers();
-    const auto count = std::min(markers.size(), static_cast<qsizetype>(ShownChart.Series.size()));
+    const auto count = std::min({markers.size(), static_cast<qsizetype>(ShownChart.Series.size()),
+                                 static_cast<qsizetype>(Curves.size())});
     bool changed = false;
     for (qsizetype k = 0; k < count; ++k) {
         const bool titled = !ShownChart.Series[static_cast<std::size_t>(k)].Title.empty();
@@ -459,26 +527,27 @@ bool ChartPanel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ChartPanel::FillSeries(const ChartData& chart) {
-    std::vector<ChartCurve> drawn;
-    drawn.reserve(chart.Series.size());
+    Drawn.clear();
+    Drawn.reserve(chart.Series.size());
     for (std::size_t k = 0; k < chart.Series.size(); ++k) {
         const ChartSeries& desc = chart.Series[k];
-        QLineSeries* series = Curves[k];
+        QLineSeries* series = k < Curves.size() ? Curves[k] : nullptr;
         QList<QPointF> points;
         points.reserve(static_cast<qsizetype>(desc.Points.size()));
         for (const ChartPoint& p : desc.Points) points.append(QPointF(p.X, p.Y));
         if (SeriesLines) series->replace(points);
+        ChartCurve curve{series, CurvePen(desc), desc.MarksVisible, std::move(points)};
         if (desc.MarksVisible) {
             std::vector<QString> labels;
             labels.reserve(desc.Points.size());
             for (const ChartPoint& p : desc.Points) labels.push_back(QString::fromStdString(p.Label));
-            MarksItem->AddCurve({series, points}, std::move(labels));
+            MarksItem->AddCurve(k, curve, std::move(labels));
         }
-        drawn.push_back({series, std::move(points)});
+        Drawn.push_back(std::move(curve));
     }
     // The points are shared, not copied, between the items.
-    if (!SeriesLines) CurvesItem->SetCurves(drawn);
-    DepthItem->SetCurves(std::move(drawn));
+    if (!SeriesLines) CurvesItem->SetCurves(Drawn);
+    DepthItem->SetCurves(Drawn);
 }
 
 double ChartPanel::Depth() const {

@@ -477,12 +477,16 @@ TEST_F(ChartPanelTest, LegendOfMoreDepthsThanItHasRoomForLooksAsWithAllOfThem) {
         panel.resize(960, c.ShownHeight);
         panel.show();
         Settle();
-        ASSERT_EQ(panel.Chart().legend()->markers().size(), kDepths) << c.Name;
         const QImage drawn = panel.Image();
         pressLegend(panel);
         Settle();
         EXPECT_EQ(panel.Image(), drawn) << c.Name << ": the legend differs with all its entries laid out";
-        for (QLegendMarker* marker : panel.Chart().legend()->markers()) {
+        const QList<QLegendMarker*> markers = panel.Chart().legend()->markers();
+        ASSERT_EQ(markers.size(), kDepths) << c.Name;
+        for (qsizetype k = 0; k < markers.size(); ++k) {
+            QLegendMarker* marker = markers[k];
+            EXPECT_EQ(marker->label().toStdString(), panel.Shown().Series[static_cast<std::size_t>(k)].Title)
+                << c.Name << ": the entries in the order of the curves";
             EXPECT_TRUE(marker->isVisible()) << c.Name << ": " << marker->label().toStdString();
             EXPECT_TRUE(marker->series()->isVisible())
                 << c.Name << ": the press clicked " << marker->label().toStdString();
