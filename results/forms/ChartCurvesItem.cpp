@@ -47,20 +47,10 @@ void ChartCurvesItem::Refresh() {
     update();
 }
 
-double ChartCurvesItem::Reach() const {
-    double reach = 0.0;
-    for (const ChartCurve& curve : Curves) {
-        const double width = std::max(1.0, curve.Pen.widthF());
-        reach = std::max(reach, curve.Dots ? kDotShare * width : width);
-    }
-    // A pixel more for the antialiased edge.
-    return reach + 1.0;
-}
-
 QRectF ChartCurvesItem::boundingRect() const {
     if (Curves.empty()) return {};
-    const double reach = Reach();
-    return Chart.plotArea().adjusted(-reach, -reach, reach, reach);
+    // Everything is clipped to the plot, which the clip passes by less than a pixel.
+    return Chart.plotArea().adjusted(-1, -1, 1, 1);
 }
 
 void ChartCurvesItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
@@ -81,7 +71,8 @@ void ChartCurvesItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
     const double y1 = plot.top() - std::trunc(plot.top());
     const double x2 = (plot.width() + 0.5) - std::trunc(plot.width() + 0.5);
     const double y2 = (plot.height() + 0.5) - std::trunc(plot.height() + 0.5);
-    const QRectF clip = QRectF(QPointF(0, 0), plot.size()).adjusted(-x1, -y1, std::max(x1, x2), std::max(y1, y2));
+    const QRectF clip =
+        QRectF(QPointF(0, 0), plot.size()).adjusted(-x1, -y1, std::max(x1, x2), std::max(y1, y2));
 
     painter->setClipRect(clip);
     QList<QPointF> line;
@@ -102,13 +93,11 @@ void ChartCurvesItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
         // join.
         for (qsizetype k = 1; k < line.size(); ++k) painter->drawLine(line[k - 1], line[k]);
         if (curve.Dots) {
-            // The dots are not clipped: a point on the plot's edge shows whole.
-            painter->setClipping(false);
+            // Clipped as the line is: a point on the plot's edge shows its inner half.
             const double radius = kDotShare * pen.width();
             painter->setPen(Qt::NoPen);
             painter->setBrush(pen.color());
             for (const QPointF& p : line) painter->drawEllipse(p, radius, radius);
-            painter->setClipRect(clip);
         }
     }
     painter->restore();

@@ -28,9 +28,9 @@ struct ChartCurve {
 };
 
 // Paints the curves of a chart of many curves in one item, as the chart would paint each of them as a
-// series of its own: the line through the points in the series' pen, clipped to the plot area, and where
-// the series shows its points a dot at each. A chart series costs more to make, to fill and to paint
-// than its line does, so the chart panel keeps such charts' series empty and off the axes (legend
+// series of its own: the line through the points in the curve's pen and, where the curve shows its
+// points, a dot at each, all clipped to the plot area. A chart series costs more to make, to fill and to
+// paint than its line does, so the chart panel keeps such charts' series empty and off the axes (legend
 // entries only) and leaves the lines to this item. Call Refresh after the plot area or the axis ranges
 // change. Owned by the chart.
 class ChartCurvesItem : public QGraphicsItem {
@@ -47,9 +47,6 @@ class ChartCurvesItem : public QGraphicsItem {
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
   private:
-    // The largest reach of a curve's pen or dots beyond its points, in pixels.
-    double Reach() const;
-
     QChart& Chart;
     const QValueAxis* X = nullptr;
     const QValueAxis* Y = nullptr;
