@@ -541,6 +541,17 @@ TEST_F(ChartPanelTest, ManyCurvesZoomAndKeepAnEntryForEachCurve) {
         EXPECT_TRUE(markers[k]->series()->isVisible());
         EXPECT_EQ(Keep("time-many-curves-marks-shown-again"), all) << "curve " << k << " is shown again";
     }
+
+    // Printed as drawn (kept to be looked at); the curves are drawn on the screen from their picture again.
+    const fs::path pdf = ArtefactFolder() / "time-many-curves-marks-printed.pdf";
+    fs::remove(pdf);
+    Script.ExpectPrint(true, [&pdf](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf.string()));
+    });
+    ASSERT_TRUE(Panel.PrintChart());
+    EXPECT_GT(fs::file_size(pdf), 10000u);
+    EXPECT_EQ(Keep("time-many-curves-marks-after-print"), all);
 }
 
 // The time chart in 3D and flat, kept to be looked at. In 3D the plot is the front of a box a tenth of
