@@ -394,6 +394,10 @@ void ChartPanel::MakeSeries(const ChartData& chart, std::size_t count) {
     // leaves first, so that the new entries follow the curves' before them.
     RemoveWidest();
     const std::size_t kept = Curves.size();
+    // The legend is hidden while it makes the new entries: a shown legend does more for each.
+    QLegend& legend = *ChartItem->legend();
+    const bool legendShown = legend.isVisible();
+    legend.setVisible(false);
     while (Curves.size() < count) {
         const std::size_t k = Curves.size();
         // Titled and coloured before it joins the chart, the curve's legend entry is made with its
@@ -413,6 +417,7 @@ void ChartPanel::MakeSeries(const ChartData& chart, std::size_t count) {
         });
         Curves.push_back(curve);
     }
+    legend.setVisible(legendShown);
     // The legend entries of the new curves in one pass: the legend lists them in the order of the curves.
     const QList<QLegendMarker*> markers = ChartItem->legend()->markers();
     for (std::size_t k = kept; k < Curves.size() && k < static_cast<std::size_t>(markers.size()); ++k) {
