@@ -108,10 +108,10 @@ void BM_TimeChartLegendPress(benchmark::State& state) {
         DrawAndPaint(*panel, model, prefs);
         QWidget& viewport = *panel->View().viewport();
         const QPointF at(panel->View().mapFromScene(panel->Chart().legend()->sceneBoundingRect().center()));
-        QMouseEvent press(QEvent::MouseButtonPress, at, viewport.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, viewport.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, at, viewport.mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, viewport.mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
         state.ResumeTiming();
         QApplication::sendEvent(&viewport, &press);
         QApplication::processEvents();
@@ -123,7 +123,11 @@ void BM_TimeChartLegendPress(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_TimeChartLegendPress)->Arg(1000)->ArgNames({"curves"})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TimeChartLegendPress)
+    ->Arg(1000)
+    ->ArgNames({"curves"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 }  // namespace quellix

@@ -17,8 +17,9 @@ namespace quellix {
 // bottom and the left of the plot area, its back wall fills the rest, and the grid lines of the axes'
 // ticks run over them (the chart's own grid lines are switched off meanwhile). Every visible curve is
 // drawn as a ribbon from its line on the front back to the back wall; the curves themselves are drawn
-// over their ribbons (by the chart or by ChartCurvesItem), on the axes at the front edges. Everything stays inside the plot
-// area. Call Refresh after the plot area, the axis ranges or the curves change. Owned by the chart.
+// over their ribbons (by the chart or by ChartCurvesItem), on the axes at the front edges. Everything stays
+// inside the plot area. Call Refresh after the plot area, the axis ranges or the curves change. Owned by the
+// chart.
 class ChartDepthItem : public QGraphicsItem {
   public:
     // A tenth of the smaller side of the plot area.

@@ -16,8 +16,8 @@ namespace quellix {
 
 namespace {
 
-constexpr qreal kGap = 4.0;      // between the point and its label, in pixels
-constexpr qreal kPadding = 2.0;  // inside the label's frame
+constexpr qreal kGap = 4.0;          // between the point and its label, in pixels
+constexpr qreal kPadding = 2.0;      // inside the label's frame
 constexpr double kMarkPoints = 7.5;  // the labels' font size
 
 }  // namespace

@@ -477,8 +477,8 @@ void ChartPanel::NameSeries(const ChartData& chart) {
     WholeLegend = false;
     ShowLegendEntries();
     const QList<QLegendMarker*> markers = ChartItem->legend()->markers();
-    const auto count = std::min({markers.size(), static_cast<qsizetype>(chart.Series.size()),
-                                 static_cast<qsizetype>(Curves.size())});
+    const auto count = std::min(
+        {markers.size(), static_cast<qsizetype>(chart.Series.size()), static_cast<qsizetype>(Curves.size())});
     for (qsizetype k = 0; k < count; ++k) ShowShade(*markers[k], true);
 }
 

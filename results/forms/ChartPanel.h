@@ -111,19 +111,19 @@ class ChartPanel : public QWidget {
     QChart* ChartItem = nullptr;       // owned by Graph
     QValueAxis* BottomAxis = nullptr;  // owned by ChartItem
     QValueAxis* LeftAxis = nullptr;
-    std::vector<QLineSeries*> Curves;     // the shown chart's curves in order, owned by ChartItem
-    std::vector<ChartCurve> Drawn;        // every curve of the shown chart, as the items draw them
-    QLineSeries* Widest = nullptr;        // the hidden entry of AddWidest, owned by ChartItem
-    std::size_t CurvesOnAxes = 0;         // how many of Curves, from the first, are attached to the axes
-    bool SeriesLines = true;              // the curves draw their own lines (not CurvesItem)
-    QLineSeries* Anchor = nullptr;        // the colour grid's zoom extent, while the grid is drawn
-    QColorAxis* RangeAxis = nullptr;      // the colour grid's legend, while the grid is drawn
-    ColorGridItem* GridItem = nullptr;    // owned by ChartItem
-    ChartMarksItem* MarksItem = nullptr;  // owned by ChartItem
-    ChartDepthItem* DepthItem = nullptr;  // owned by ChartItem
+    std::vector<QLineSeries*> Curves;       // the shown chart's curves in order, owned by ChartItem
+    std::vector<ChartCurve> Drawn;          // every curve of the shown chart, as the items draw them
+    QLineSeries* Widest = nullptr;          // the hidden entry of AddWidest, owned by ChartItem
+    std::size_t CurvesOnAxes = 0;           // how many of Curves, from the first, are attached to the axes
+    bool SeriesLines = true;                // the curves draw their own lines (not CurvesItem)
+    QLineSeries* Anchor = nullptr;          // the colour grid's zoom extent, while the grid is drawn
+    QColorAxis* RangeAxis = nullptr;        // the colour grid's legend, while the grid is drawn
+    ColorGridItem* GridItem = nullptr;      // owned by ChartItem
+    ChartMarksItem* MarksItem = nullptr;    // owned by ChartItem
+    ChartDepthItem* DepthItem = nullptr;    // owned by ChartItem
     ChartCurvesItem* CurvesItem = nullptr;  // owned by ChartItem
-    std::filesystem::path SaveFolder;     // folder of the last PNG saved
-    bool WholeLegend = false;             // every entry shown since the legend was pressed
+    std::filesystem::path SaveFolder;       // folder of the last PNG saved
+    bool WholeLegend = false;               // every entry shown since the legend was pressed
 };
 
 }  // namespace quellix
