@@ -552,6 +552,23 @@ TEST_F(ChartPanelTest, ManyCurvesZoomAndKeepAnEntryForEachCurve) {
     ASSERT_TRUE(Panel.PrintChart());
     EXPECT_GT(fs::file_size(pdf), 10000u);
     EXPECT_EQ(Keep("time-many-curves-marks-after-print"), all);
+
+    // A chart of few curves drawn over it looks as on a fresh panel, and the chart of many curves drawn
+    // again over that looks and zooms as it did.
+    ASSERT_TRUE(ShowDepthGraph(model, Prefs, Panel));
+    const QImage few = Keep("depth-over-many-curves");
+    {
+        ChartPanel fresh;
+        fresh.resize(Panel.size());
+        fresh.show();
+        ASSERT_TRUE(ShowDepthGraph(model, Prefs, fresh));
+        Settle();
+        EXPECT_EQ(fresh.Image(), few) << "the depth chart drawn over many curves differs from a fresh one";
+    }
+    ASSERT_TRUE(ShowTimeGraph(model, Prefs, Panel));
+    EXPECT_EQ(Keep("time-many-curves-marks-again"), drawn);
+    ClickButton(Panel, "ZoomInBtn");
+    EXPECT_NEAR(time->max() - time->min(), wide / 2, wide * 1e-6) << "zoom in halves";
 }
 
 // The time chart in 3D and flat, kept to be looked at. In 3D the plot is the front of a box a tenth of
