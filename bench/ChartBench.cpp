@@ -1,12 +1,17 @@
 // The time chart of a run with many output depths as the model window draws it: the chart content built
 // from the model, drawn on the chart panel and painted once (what the user waits for after picking the
-// view), flat and in 3D. Each curve has 50 points.
+// view), flat and in 3D. Each curve has 50 points. And the first press on the legend of such a chart,
+// after which the legend lists and scrolls over every entry.
 #include "model/ModelDocument.h"
 #include "model/Preferences.h"
 #include "results/ChartContent.h"
 #include "results/forms/ChartPanel.h"
 
 #include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QLegend>
+#include <QMouseEvent>
 #include <QImage>
 #include <QElapsedTimer>
 
@@ -87,6 +92,40 @@ void BM_TimeChartRedraw(benchmark::State& state) {
 BENCHMARK(BM_TimeChartRedraw)
     ->ArgsProduct({{100, 1000}, {0, 1}})
     ->ArgNames({"curves", "3d"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// A press on the middle of the legend of a freshly drawn chart, until it is painted again.
+void BM_TimeChartLegendPress(benchmark::State& state) {
+    const ModelDocument model = ManyDepths(static_cast<int>(state.range(0)));
+    SPref prefs;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto panel = std::make_unique<ChartPanel>();
+        panel->resize(960, 640);
+        panel->show();
+        QApplication::processEvents();
+        DrawAndPaint(*panel, model, prefs);
+        QWidget& viewport = *panel->View().viewport();
+        const QPointF at(panel->View().mapFromScene(panel->Chart().legend()->sceneBoundingRect().center()));
+        QMouseEvent press(QEvent::MouseButtonPress, at, viewport.mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, viewport.mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        state.ResumeTiming();
+        QApplication::sendEvent(&viewport, &press);
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(panel->Image());
+        state.PauseTiming();
+        QApplication::sendEvent(&viewport, &release);
+        panel.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TimeChartLegendPress)
+    ->Arg(1000)
+    ->ArgNames({"curves"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

@@ -9,4 +9,5 @@ set(QUELLIX_CHART_FORMS
   forms/ChartMarksItem.cpp
   forms/ColorGridItem.cpp
   forms/ChartDepthItem.cpp
+  forms/ChartCurvesItem.cpp
   forms/ChartViews.cpp)

@@ -49,7 +49,7 @@ void ChartDepthItem::SetAxes(const QValueAxis& x, const QValueAxis& y, const QCo
     GridColor = grid;
 }
 
-void ChartDepthItem::SetCurves(std::vector<const QXYSeries*> curves) {
+void ChartDepthItem::SetCurves(std::vector<ChartCurve> curves) {
     Curves = std::move(curves);
     update();
 }
@@ -125,16 +125,16 @@ void ChartDepthItem::PaintWalls(QPainter& painter, const QRectF& front, double d
 
 void ChartDepthItem::PaintRibbons(QPainter& painter, double depth) const {
     const QPointF back(depth, -depth);
-    for (const QXYSeries* curve : Curves) {
-        if (!curve->isVisible() || curve->count() < 2) continue;
-        const QList<QPointF> values = curve->points();
+    for (const ChartCurve& curve : Curves) {
+        if (!curve.Shown() || curve.Values.size() < 2) continue;
+        const QList<QPointF>& values = curve.Values;
         QPolygonF line;
         line.reserve(values.size());
         for (const QPointF& v : values) line << MapToPlot(Chart, *X, *Y, v);
         // The ribbon in pieces along which the line keeps turning the same way against the depth: each
         // piece, the line there and its copy at the back, is a simple polygon and is filled at once.
         // Filled without antialiasing, pieces that meet share their edge pixels exactly.
-        QColor fill = curve->color();
+        QColor fill = curve.Pen.color();
         fill.setAlpha(kRibbonAlpha);
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
@@ -158,7 +158,7 @@ void ChartDepthItem::PaintRibbons(QPainter& painter, double depth) const {
             start = end;
         }
         painter.setRenderHint(QPainter::Antialiasing, true);
-        QColor edge = curve->color();
+        QColor edge = curve.Pen.color();
         edge.setAlpha(kBackEdgeAlpha);
         QPen pen(edge, 1);
         pen.setCosmetic(true);

@@ -4,17 +4,21 @@
 
 #include <QChart>
 #include <QFontMetricsF>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QPainter>
 #include <QXYSeries>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quellix {
 
 namespace {
 
-constexpr qreal kGap = 4.0;      // between the point and its label, in pixels
-constexpr qreal kPadding = 2.0;  // inside the label's frame
+constexpr qreal kGap = 4.0;          // between the point and its label, in pixels
+constexpr qreal kPadding = 2.0;      // inside the label's frame
+constexpr double kMarkPoints = 7.5;  // the labels' font size
 
 }  // namespace
 
@@ -28,8 +32,15 @@ void ChartMarksItem::SetAxes(const QValueAxis& x, const QValueAxis& y) {
     Y = &y;
 }
 
-void ChartMarksItem::AddSeries(QXYSeries* series, std::vector<QString> labels) {
-    Curves.push_back({series, std::move(labels)});
+void ChartMarksItem::AddCurve(std::size_t index, ChartCurve curve, std::vector<QString> labels) {
+    Curves.push_back({index, std::move(curve), std::move(labels)});
+    update();
+}
+
+void ChartMarksItem::UpdateSeries(const std::vector<ChartCurve>& curves) {
+    for (Marked& marked : Curves) {
+        if (marked.Index < curves.size()) marked.Curve.Series = curves[marked.Index].Series;
+    }
     update();
 }
 
@@ -51,13 +62,18 @@ void ChartMarksItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, Q
     if (Curves.empty() || X == nullptr || Y == nullptr) return;
     const QRectF plot = Chart.plotArea();
     painter->save();
+    // 7.5 points on the screen the chart is shown on, as pixels of the chart: a print, which scales the
+    // chart's pixels to the page, scales the marks with the rest instead of taking 7.5 points of the
+    // printer's much finer pixels, which it would then scale up as well.
+    const QList<QGraphicsView*> views = scene() != nullptr ? scene()->views() : QList<QGraphicsView*>{};
+    const double dpi = views.isEmpty() ? 96.0 : views.front()->logicalDpiY();
     QFont font = painter->font();
-    font.setPointSizeF(7.5);
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(kMarkPoints * dpi / 72.0))));
     painter->setFont(font);
     const QFontMetricsF metrics(font);
     for (const Marked& curve : Curves) {
-        if (!curve.Series->isVisible()) continue;
-        const QList<QPointF> points = curve.Series->points();
+        if (!curve.Curve.Shown()) continue;
+        const QList<QPointF>& points = curve.Curve.Values;
         const qsizetype n = std::min<qsizetype>(points.size(), static_cast<qsizetype>(curve.Labels.size()));
         for (qsizetype k = 0; k < n; ++k) {
             const QPointF p = MapToPlot(Chart, *X, *Y, points[k]);

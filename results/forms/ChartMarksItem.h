@@ -1,13 +1,15 @@
 #pragma once
 
+#include "results/forms/ChartCurvesItem.h"
+
 #include <QGraphicsItem>
 #include <QString>
 
+#include <cstddef>
 #include <vector>
 
 class QChart;
 class QValueAxis;
-class QXYSeries;
 
 namespace quellix {
 
@@ -20,8 +22,10 @@ class ChartMarksItem : public QGraphicsItem {
 
     // The axes every marked curve is drawn on.
     void SetAxes(const QValueAxis& x, const QValueAxis& y);
-    // The labels of series, one per point in point order.
-    void AddSeries(QXYSeries* series, std::vector<QString> labels);
+    // The labels of curve `index` of the chart, one per point in point order.
+    void AddCurve(std::size_t index, ChartCurve curve, std::vector<QString> labels);
+    // The legend entries of the curves as they are now (an entry made since the curve was added).
+    void UpdateSeries(const std::vector<ChartCurve>& curves);
     void Clear();
     void Refresh();
 
@@ -30,7 +34,8 @@ class ChartMarksItem : public QGraphicsItem {
 
   private:
     struct Marked {
-        QXYSeries* Series = nullptr;
+        std::size_t Index = 0;
+        ChartCurve Curve;
         std::vector<QString> Labels;
     };
 

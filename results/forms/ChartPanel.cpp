@@ -3,6 +3,7 @@
 #include "controls/forms/QtPen.h"
 #include "platform/DefaultFolders.h"
 #include "platform/forms/Interaction.h"
+#include "results/forms/ChartCurvesItem.h"
 #include "results/forms/ChartDepthItem.h"
 #include "results/forms/ChartMarksItem.h"
 #include "results/forms/ColorGridItem.h"
@@ -36,6 +37,12 @@
 namespace quellix {
 
 namespace {
+
+// The most curves a chart draws as chart series of their own; the lines of a chart of more are drawn by
+// one item. Each series costs the chart library a legend entry, a theme index and two axis attachments
+// to make (these grow with the number of series already on the chart), and its outline to fill; past a
+// hundred curves this is most of the time the user waits for the first drawing.
+constexpr std::size_t kMostSeriesLines = 100;
 
 // A preference font as Qt's. The size follows the Windows font height it is stored as: a negative
 // height is a point size (as the Preferences dialog stores it), a positive one the font's cell height in
@@ -145,13 +152,19 @@ void ShowShade(QLegendMarker& marker, bool shown) {
     marker.setLabelBrush(label);
 }
 
+// A curve's pen: a chart series' own in the curve's colour, 2 pixels wide.
+QPen CurvePen(const ChartSeries& desc) {
+    static const QPen base = QLineSeries().pen();
+    QPen pen = base;
+    pen.setColor(ToQColor(desc.Color));
+    pen.setWidth(2);
+    return pen;
+}
+
 // A curve's title, colour and marks as the chart describes them.
 void StyleCurve(QLineSeries& series, const ChartSeries& desc) {
     series.setName(QString::fromStdString(desc.Title));
-    QPen pen = series.pen();
-    pen.setColor(ToQColor(desc.Color));
-    pen.setWidth(2);
-    series.setPen(pen);
+    series.setPen(CurvePen(desc));
     series.setColor(ToQColor(desc.Color));
     series.setPointsVisible(desc.MarksVisible);
 }
@@ -199,6 +212,8 @@ ChartPanel::ChartPanel(QWidget* parent) : QWidget(parent) {
     MarksItem->SetAxes(*BottomAxis, *LeftAxis);
     DepthItem = new ChartDepthItem(*ChartItem);
     DepthItem->SetAxes(*BottomAxis, *LeftAxis, BottomAxis->gridLineColor());
+    CurvesItem = new ChartCurvesItem(*ChartItem);
+    CurvesItem->SetAxes(*BottomAxis, *LeftAxis);
     // The painted cells and marks follow the axes when the chart zooms. Zooming keeps the number of
     // ticks, so their labels take the decimals of the new step.
     for (QValueAxis* axis : {BottomAxis, LeftAxis}) {
@@ -208,12 +223,14 @@ ChartPanel::ChartPanel(QWidget* parent) : QWidget(parent) {
             GridItem->Refresh();
             MarksItem->Refresh();
             DepthItem->Refresh();
+            CurvesItem->Refresh();
         });
     }
     connect(ChartItem, &QChart::plotAreaChanged, this, [this] {
         GridItem->Refresh();
         MarksItem->Refresh();
         DepthItem->Refresh();
+        CurvesItem->Refresh();
     });
     // A taller chart has room for more legend entries.
     connect(ChartItem, &QGraphicsWidget::geometryChanged, this, [this] {
@@ -246,6 +263,8 @@ void ChartPanel::RemoveContent() {
     GridItem->Clear();
     MarksItem->Clear();
     DepthItem->SetCurves({});
+    CurvesItem->SetCurves({});
+    Drawn.clear();
     if (Anchor) {
         ChartItem->removeSeries(Anchor);
         delete Anchor;
@@ -338,6 +357,7 @@ void ChartPanel::AddAxes(const ChartData& chart) {
 }
 
 void ChartPanel::KeepCurves(const ChartData& chart) {
+    RemoveWidest();
     const std::size_t count = chart.Series.size();
     while (Curves.size() > count) {
         QLineSeries* curve = Curves.back();
@@ -345,21 +365,59 @@ void ChartPanel::KeepCurves(const ChartData& chart) {
         ChartItem->removeSeries(curve);
         delete curve;
     }
+    CurvesOnAxes = std::min(CurvesOnAxes, Curves.size());
+    SeriesLines = count <= kMostSeriesLines;
+    const std::size_t onAxes = SeriesLines ? count : std::min<std::size_t>(count, 1);
+    // Curves kept from a chart drawn the other way join or leave the axes; at most kMostSeriesLines do.
+    for (; CurvesOnAxes > onAxes; --CurvesOnAxes) {
+        QLineSeries* curve = Curves[CurvesOnAxes - 1];
+        curve->detachAxis(BottomAxis);
+        curve->detachAxis(LeftAxis);
+    }
+    for (; CurvesOnAxes < std::min(onAxes, Curves.size()); ++CurvesOnAxes) {
+        QLineSeries* curve = Curves[CurvesOnAxes];
+        curve->attachAxis(BottomAxis);
+        curve->attachAxis(LeftAxis);
+    }
+    // The curves on the axes are made now, while the axes are forward.
+    MakeEntries(chart, onAxes);
+}
+
+void ChartPanel::MakeEntries(const ChartData& chart, std::size_t count) {
+    count = std::min(count, chart.Series.size());
+    if (Curves.size() < count) MakeSeries(chart, count);
+    if (!Widest) AddWidest(chart);
+}
+
+void ChartPanel::MakeSeries(const ChartData& chart, std::size_t count) {
+    // The legend lists its entries in the order their curves joined the chart: the measuring entry
+    // leaves first, so that the new entries follow the curves' before them.
+    RemoveWidest();
     const std::size_t kept = Curves.size();
+    // The legend is hidden while it makes the new entries: a shown legend does more for each.
+    QLegend& legend = *ChartItem->legend();
+    const bool legendShown = legend.isVisible();
+    legend.setVisible(false);
     while (Curves.size() < count) {
+        const std::size_t k = Curves.size();
         // Titled and coloured before it joins the chart, the curve's legend entry is made with its
         // title instead of being made and then renamed.
         auto* curve = new QLineSeries;
-        StyleCurve(*curve, chart.Series[Curves.size()]);
+        StyleCurve(*curve, chart.Series[k]);
         ChartItem->addSeries(curve);
-        curve->attachAxis(BottomAxis);
-        curve->attachAxis(LeftAxis);
+        if (SeriesLines || k == 0) {
+            curve->attachAxis(BottomAxis);
+            curve->attachAxis(LeftAxis);
+            ++CurvesOnAxes;
+        }
         connect(curve, &QXYSeries::visibleChanged, this, [this] {
             MarksItem->update();
             DepthItem->update();
+            CurvesItem->update();
         });
         Curves.push_back(curve);
     }
+    legend.setVisible(legendShown);
     // The legend entries of the new curves in one pass: the legend lists them in the order of the curves.
     const QList<QLegendMarker*> markers = ChartItem->legend()->markers();
     for (std::size_t k = kept; k < Curves.size() && k < static_cast<std::size_t>(markers.size()); ++k) {
@@ -372,10 +430,45 @@ void ChartPanel::KeepCurves(const ChartData& chart) {
             ShowShade(*marker, curve->isVisible());
         });
     }
+    // Curves drawn already take their new entries' shown state.
+    if (kept < Drawn.size()) {
+        for (std::size_t k = kept; k < Curves.size() && k < Drawn.size(); ++k) Drawn[k].Series = Curves[k];
+        if (!SeriesLines) CurvesItem->SetCurves(Drawn);
+        DepthItem->SetCurves(Drawn);
+        MarksItem->UpdateSeries(Drawn);
+    }
+}
+
+void ChartPanel::AddWidest(const ChartData& chart) {
+    if (Curves.size() >= chart.Series.size()) return;
+    const QFontMetricsF metrics(ChartItem->legend()->font());
+    const ChartSeries* widest = nullptr;
+    double width = -1.0;
+    for (std::size_t k = Curves.size(); k < chart.Series.size(); ++k) {
+        const ChartSeries& desc = chart.Series[k];
+        if (desc.Title.empty()) continue;
+        const double w = metrics.horizontalAdvance(QString::fromStdString(desc.Title));
+        if (w > width) {
+            width = w;
+            widest = &desc;
+        }
+    }
+    if (widest == nullptr) return;
+    Widest = new QLineSeries;
+    StyleCurve(*Widest, *widest);
+    ChartItem->addSeries(Widest);
+    for (QLegendMarker* marker : ChartItem->legend()->markers(Widest)) marker->setVisible(false);
+}
+
+void ChartPanel::RemoveWidest() {
+    if (!Widest) return;
+    ChartItem->removeSeries(Widest);
+    delete Widest;
+    Widest = nullptr;
 }
 
 void ChartPanel::NameSeries(const ChartData& chart) {
-    for (std::size_t k = 0; k < chart.Series.size(); ++k) {
+    for (std::size_t k = 0; k < chart.Series.size() && k < Curves.size(); ++k) {
         StyleCurve(*Curves[k], chart.Series[k]);
         Curves[k]->setVisible(true);
     }
@@ -384,9 +477,9 @@ void ChartPanel::NameSeries(const ChartData& chart) {
     WholeLegend = false;
     ShowLegendEntries();
     const QList<QLegendMarker*> markers = ChartItem->legend()->markers();
-    for (qsizetype k = 0; k < markers.size() && k < static_cast<qsizetype>(chart.Series.size()); ++k) {
-        ShowShade(*markers[k], true);
-    }
+    const auto count = std::min(
+        {markers.size(), static_cast<qsizetype>(chart.Series.size()), static_cast<qsizetype>(Curves.size())});
+    for (qsizetype k = 0; k < count; ++k) ShowShade(*markers[k], true);
 }
 
 void ChartPanel::ShowLegendEntries() {
@@ -397,8 +490,18 @@ void ChartPanel::ShowLegendEntries() {
     qsizetype room = WholeLegend || !(line > 0.0)
                          ? std::numeric_limits<qsizetype>::max()
                          : static_cast<qsizetype>(std::ceil(ChartItem->size().height() / line)) + 1;
+    // A chart of many curves makes the entries of as many titled curves from the top, the rest when there
+    // is room for them.
+    if (!SeriesLines) {
+        std::size_t needed = 0;
+        for (qsizetype left = room; needed < ShownChart.Series.size() && left > 0; ++needed) {
+            if (!ShownChart.Series[needed].Title.empty()) --left;
+        }
+        MakeEntries(ShownChart, needed);
+    }
     const QList<QLegendMarker*> markers = legend.markers();
-    const auto count = std::min(markers.size(), static_cast<qsizetype>(ShownChart.Series.size()));
+    const auto count = std::min({markers.size(), static_cast<qsizetype>(ShownChart.Series.size()),
+                                 static_cast<qsizetype>(Curves.size())});
     bool changed = false;
     for (qsizetype k = 0; k < count; ++k) {
         const bool titled = !ShownChart.Series[static_cast<std::size_t>(k)].Title.empty();
@@ -429,23 +532,27 @@ bool ChartPanel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ChartPanel::FillSeries(const ChartData& chart) {
-    std::vector<const QXYSeries*> drawn;
+    Drawn.clear();
+    Drawn.reserve(chart.Series.size());
     for (std::size_t k = 0; k < chart.Series.size(); ++k) {
         const ChartSeries& desc = chart.Series[k];
-        QLineSeries* series = Curves[k];
+        QLineSeries* series = k < Curves.size() ? Curves[k] : nullptr;
         QList<QPointF> points;
         points.reserve(static_cast<qsizetype>(desc.Points.size()));
         for (const ChartPoint& p : desc.Points) points.append(QPointF(p.X, p.Y));
-        series->replace(points);
+        if (SeriesLines) series->replace(points);
+        ChartCurve curve{series, CurvePen(desc), desc.MarksVisible, std::move(points)};
         if (desc.MarksVisible) {
             std::vector<QString> labels;
             labels.reserve(desc.Points.size());
             for (const ChartPoint& p : desc.Points) labels.push_back(QString::fromStdString(p.Label));
-            MarksItem->AddSeries(series, std::move(labels));
+            MarksItem->AddCurve(k, curve, std::move(labels));
         }
-        drawn.push_back(series);
+        Drawn.push_back(std::move(curve));
     }
-    DepthItem->SetCurves(std::move(drawn));
+    // The points are shared, not copied, between the items.
+    if (!SeriesLines) CurvesItem->SetCurves(Drawn);
+    DepthItem->SetCurves(Drawn);
 }
 
 double ChartPanel::Depth() const {
@@ -525,12 +632,15 @@ bool ChartPanel::PrintChart() {
         return false;
     }
     const QRect page = painter.viewport();
-    // The 3D box is printed as it is drawn, not from the picture the view keeps of it: at the printer's
-    // resolution that picture would be as large as the page.
-    const QGraphicsItem::CacheMode cache = DepthItem->cacheMode();
+    // The 3D box and the curves item are printed as they are drawn, not from the pictures the view keeps
+    // of them: at the printer's resolution those pictures would be as large as the page.
+    const QGraphicsItem::CacheMode depthCache = DepthItem->cacheMode();
+    const QGraphicsItem::CacheMode curvesCache = CurvesItem->cacheMode();
     DepthItem->setCacheMode(QGraphicsItem::NoCache);
+    CurvesItem->setCacheMode(QGraphicsItem::NoCache);
     Graph->render(&painter, QRectF(page), Graph->viewport()->rect(), Qt::KeepAspectRatio);
-    DepthItem->setCacheMode(cache);
+    DepthItem->setCacheMode(depthCache);
+    CurvesItem->setCacheMode(curvesCache);
     painter.end();
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "results/ChartData.h"
+#include "results/forms/ChartCurvesItem.h"
 
 #include <QImage>
 #include <QWidget>
@@ -75,15 +76,28 @@ class ChartPanel : public QWidget {
     // Titles, fonts, ranges and ticks of the two value axes; Draw sets their direction once the curves
     // are on them.
     void AddAxes(const ChartData& chart);
-    // Makes Curves hold a curve for each of the chart's, each on the chart and attached to both axes; new
-    // ones are empty and get their titles and pens before they join the chart.
+    // Makes Curves hold a chart series for each of the chart's curves, each on the chart; new ones are
+    // empty and get their titles and pens before they join the chart. A chart of up to kMostSeriesLines
+    // curves has every series attached to both axes, drawing its curve's line. A chart of more has only
+    // the first attached (for the zoom, which works on the series on the axes) and all of them empty,
+    // as legend entries, while CurvesItem draws the lines; its series beyond the first are made as the
+    // legend has room for their entries (ShowLegendEntries), so that Curves may hold fewer.
     void KeepCurves(const ChartData& chart);
+    // Makes the series of the chart's first `count` curves that Curves does not hold yet, and the
+    // measuring entry of AddWidest.
+    void MakeEntries(const ChartData& chart, std::size_t count);
+    void MakeSeries(const ChartData& chart, std::size_t count);
+    // While the series of some curves are not made, a hidden legend entry with the widest of their
+    // titles: the legend is as wide as its widest entry, shown or not, and so keeps the width it has
+    // with all of them.
+    void AddWidest(const ChartData& chart);
+    void RemoveWidest();
     // Titles, colours and legend entries of the curves, then their points.
     void NameSeries(const ChartData& chart);
     void FillSeries(const ChartData& chart);
     // Shows the legend entries of the titled curves: all of them once the legend has been pressed (to
     // scroll it), before that only as many from the top as can fill the legend, so that a chart of many
-    // curves lays out and draws only the entries anyone can see.
+    // curves makes, lays out and draws only the entries anyone can see.
     void ShowLegendEntries();
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The 3D view of the shown chart, or the flat one.
@@ -97,14 +111,19 @@ class ChartPanel : public QWidget {
     QChart* ChartItem = nullptr;       // owned by Graph
     QValueAxis* BottomAxis = nullptr;  // owned by ChartItem
     QValueAxis* LeftAxis = nullptr;
-    std::vector<QLineSeries*> Curves;     // the shown chart's curves in order, owned by ChartItem
-    QLineSeries* Anchor = nullptr;        // the colour grid's zoom extent, while the grid is drawn
-    QColorAxis* RangeAxis = nullptr;      // the colour grid's legend, while the grid is drawn
-    ColorGridItem* GridItem = nullptr;    // owned by ChartItem
-    ChartMarksItem* MarksItem = nullptr;  // owned by ChartItem
-    ChartDepthItem* DepthItem = nullptr;  // owned by ChartItem
-    std::filesystem::path SaveFolder;     // folder of the last PNG saved
-    bool WholeLegend = false;             // every entry shown since the legend was pressed
+    std::vector<QLineSeries*> Curves;       // the shown chart's curves in order, owned by ChartItem
+    std::vector<ChartCurve> Drawn;          // every curve of the shown chart, as the items draw them
+    QLineSeries* Widest = nullptr;          // the hidden entry of AddWidest, owned by ChartItem
+    std::size_t CurvesOnAxes = 0;           // how many of Curves, from the first, are attached to the axes
+    bool SeriesLines = true;                // the curves draw their own lines (not CurvesItem)
+    QLineSeries* Anchor = nullptr;          // the colour grid's zoom extent, while the grid is drawn
+    QColorAxis* RangeAxis = nullptr;        // the colour grid's legend, while the grid is drawn
+    ColorGridItem* GridItem = nullptr;      // owned by ChartItem
+    ChartMarksItem* MarksItem = nullptr;    // owned by ChartItem
+    ChartDepthItem* DepthItem = nullptr;    // owned by ChartItem
+    ChartCurvesItem* CurvesItem = nullptr;  // owned by ChartItem
+    std::filesystem::path SaveFolder;       // folder of the last PNG saved
+    bool WholeLegend = false;               // every entry shown since the legend was pressed
 };
 
 }  // namespace quellix

@@ -45,6 +45,19 @@ fs::path ArtefactFolder() {
     return folder;
 }
 
+// A press on the middle of the legend, released over the plot: no entry is clicked.
+void PressLegend(ChartPanel& panel) {
+    QChartView& view = panel.View();
+    const QPoint legend = view.mapFromScene(panel.Chart().legend()->sceneBoundingRect().center());
+    const QPoint plot = view.mapFromScene(panel.Chart().mapToScene(panel.Chart().plotArea().center()));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(legend), view.viewport()->mapToGlobal(QPointF(legend)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(plot), view.viewport()->mapToGlobal(QPointF(plot)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &release);
+}
+
 class ChartPanelTest : public ScriptedTest {
   protected:
     void SetUp() override {
@@ -447,20 +460,6 @@ TEST_F(ChartPanelTest, LegendOfMoreDepthsThanItHasRoomForLooksAsWithAllOfThem) {
     ModelDocument model = test::ThreeTimesFourDepths();
     model.OutputData = test::MakeOutput({10, 20, 40}, depths, conc);
 
-    // A press on the middle of the legend, released over the plot: no entry is clicked.
-    const auto pressLegend = [](ChartPanel& panel) {
-        QChartView& view = panel.View();
-        const QPoint legend = view.mapFromScene(panel.Chart().legend()->sceneBoundingRect().center());
-        const QPoint plot = view.mapFromScene(panel.Chart().mapToScene(panel.Chart().plotArea().center()));
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(legend),
-                          view.viewport()->mapToGlobal(QPointF(legend)), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(view.viewport(), &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(plot),
-                            view.viewport()->mapToGlobal(QPointF(plot)), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QApplication::sendEvent(view.viewport(), &release);
-    };
     struct Case {
         const char* Name;
         int DrawnHeight;  // 0: drawn before the panel is shown
@@ -477,17 +476,99 @@ TEST_F(ChartPanelTest, LegendOfMoreDepthsThanItHasRoomForLooksAsWithAllOfThem) {
         panel.resize(960, c.ShownHeight);
         panel.show();
         Settle();
-        ASSERT_EQ(panel.Chart().legend()->markers().size(), kDepths) << c.Name;
         const QImage drawn = panel.Image();
-        pressLegend(panel);
+        PressLegend(panel);
         Settle();
         EXPECT_EQ(panel.Image(), drawn) << c.Name << ": the legend differs with all its entries laid out";
-        for (QLegendMarker* marker : panel.Chart().legend()->markers()) {
+        const QList<QLegendMarker*> markers = panel.Chart().legend()->markers();
+        ASSERT_EQ(markers.size(), kDepths) << c.Name;
+        for (qsizetype k = 0; k < markers.size(); ++k) {
+            QLegendMarker* marker = markers[k];
+            EXPECT_EQ(marker->label().toStdString(), panel.Shown().Series[static_cast<std::size_t>(k)].Title)
+                << c.Name << ": the entries in the order of the curves";
             EXPECT_TRUE(marker->isVisible()) << c.Name << ": " << marker->label().toStdString();
             EXPECT_TRUE(marker->series()->isVisible())
                 << c.Name << ": the press clicked " << marker->label().toStdString();
         }
     }
+}
+
+// A time chart of 150 depths with their marks, kept to be looked at: it zooms and comes back, and after a
+// press on the legend every curve has its entry, in order, whose click hides and shows that curve (the
+// last ones too, far below the entries the legend showed at first).
+TEST_F(ChartPanelTest, ManyCurvesZoomAndKeepAnEntryForEachCurve) {
+    constexpr int kDepths = 150;
+    std::vector<double> depths;
+    std::vector<std::vector<double>> conc(3);
+    for (int j = 0; j < kDepths; ++j) {
+        depths.push_back(0.01 * j);
+        for (int i = 0; i < 3; ++i) conc[i].push_back((i + 1) * std::exp(-0.02 * j));
+    }
+    ModelDocument model = test::ThreeTimesFourDepths();
+    model.OutputData = test::MakeOutput({10, 20, 40}, depths, conc);
+    Prefs.PointsVisible = true;
+    ASSERT_TRUE(ShowTimeGraph(model, Prefs, Panel));
+    const QImage drawn = Keep("time-many-curves-marks");
+
+    QValueAxis* time = Axis(Qt::Horizontal);
+    QValueAxis* concentration = Axis(Qt::Vertical);
+    const double wide = time->max() - time->min();
+    const double tall = concentration->max() - concentration->min();
+    ClickButton(Panel, "ZoomInBtn");
+    EXPECT_NEAR(time->max() - time->min(), wide / 2, wide * 1e-6) << "zoom in halves";
+    EXPECT_NEAR(concentration->max() - concentration->min(), tall / 2, tall * 1e-6) << "zoom in halves";
+    EXPECT_NE(Keep("time-many-curves-marks-zoomed"), drawn);
+    ClickButton(Panel, "ZoomResetBtn");
+    EXPECT_NEAR(time->max() - time->min(), wide, wide * 1e-6);
+    EXPECT_EQ(Keep("time-many-curves-marks-reset"), drawn) << "the zoom reset shows the chart as drawn";
+
+    PressLegend(Panel);
+    Settle();
+    const QList<QLegendMarker*> markers = Panel.Chart().legend()->markers();
+    ASSERT_EQ(markers.size(), kDepths);
+    for (qsizetype k = 0; k < markers.size(); ++k) {
+        ASSERT_EQ(markers[k]->label().toStdString(), Panel.Shown().Series[static_cast<std::size_t>(k)].Title);
+        EXPECT_EQ(qobject_cast<QXYSeries*>(markers[k]->series())->color(),
+                  ToQColor(Panel.Shown().Series[static_cast<std::size_t>(k)].Color))
+            << "the entry in its curve's colour";
+    }
+    const QImage all = Keep("time-many-curves-marks-legend-pressed");
+    for (const qsizetype k : {qsizetype{0}, qsizetype{kDepths - 1}}) {
+        emit markers[k]->clicked();
+        EXPECT_FALSE(markers[k]->series()->isVisible());
+        EXPECT_NE(Keep("time-many-curves-marks-one-hidden"), all) << "curve " << k << " is hidden";
+        emit markers[k]->clicked();
+        EXPECT_TRUE(markers[k]->series()->isVisible());
+        EXPECT_EQ(Keep("time-many-curves-marks-shown-again"), all) << "curve " << k << " is shown again";
+    }
+
+    // Printed as drawn (kept to be looked at); the curves are drawn on the screen from their picture again.
+    const fs::path pdf = ArtefactFolder() / "time-many-curves-marks-printed.pdf";
+    fs::remove(pdf);
+    Script.ExpectPrint(true, [&pdf](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf.string()));
+    });
+    ASSERT_TRUE(Panel.PrintChart());
+    EXPECT_GT(fs::file_size(pdf), 10000u);
+    EXPECT_EQ(Keep("time-many-curves-marks-after-print"), all);
+
+    // A chart of few curves drawn over it looks as on a fresh panel, and the chart of many curves drawn
+    // again over that looks and zooms as it did.
+    ASSERT_TRUE(ShowDepthGraph(model, Prefs, Panel));
+    const QImage few = Keep("depth-over-many-curves");
+    {
+        ChartPanel fresh;
+        fresh.resize(Panel.size());
+        fresh.show();
+        ASSERT_TRUE(ShowDepthGraph(model, Prefs, fresh));
+        Settle();
+        EXPECT_EQ(fresh.Image(), few) << "the depth chart drawn over many curves differs from a fresh one";
+    }
+    ASSERT_TRUE(ShowTimeGraph(model, Prefs, Panel));
+    EXPECT_EQ(Keep("time-many-curves-marks-again"), drawn);
+    ClickButton(Panel, "ZoomInBtn");
+    EXPECT_NEAR(time->max() - time->min(), wide / 2, wide * 1e-6) << "zoom in halves";
 }
 
 // The time chart in 3D and flat, kept to be looked at. In 3D the plot is the front of a box a tenth of
