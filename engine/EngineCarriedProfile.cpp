@@ -190,8 +190,14 @@ void ParticularSums(const std::vector<Value>& f, const std::vector<double>* dept
         SetWeights<Steps>(made, a, Q, L, both, all);
         in = &made;
     };
-    // e^(−a z) at the pieces' tops, by steps of e^(a L) from e^(−a z_K).
-    long double scale = std::exp(-a * at(K));
+    // e^(−a z) at the pieces' tops, by steps of e^(a L) from e^(−a z_K) (for few equal pieces the power
+    // of e^(−a L), which costs less than the exponential).
+    long double scale = 1.0L;
+    if (depth || P > 32) {
+        scale = std::exp(-a * at(K));
+    } else {
+        for (std::size_t p = 0; p < P; ++p) scale *= in->shrink[Steps];
+    }
     if (ends) {
         // Only down[0] and up[K], into down[0] and the one element of up: the sums run in scalars.
         ExtComplex d;
@@ -273,8 +279,10 @@ const std::vector<double>& NoValues() {
 // 1 − exp(−z) = −expm1(−x) + 2 e^(−x) sin²(y / 2) + i e^(−x) sin y without the cancellation for a small z.
 ExtComplex OneMinusExp(const ExtComplex& z) {
     const long double e = std::exp(-z.real());
-    const long double half = std::sin(0.5L * z.imag());
-    return {-std::expm1(-z.real()) + 2.0L * e * half * half, e * std::sin(z.imag())};
+    long double half;
+    long double cosHalf;
+    SinCos(0.5L * z.imag(), &half, &cosHalf);
+    return {-std::expm1(-z.real()) + 2.0L * e * half * half, e * 2.0L * half * cosHalf};
 }
 
 // k h / K for k = 0 … K.
@@ -898,7 +906,7 @@ void Engine::CarriedPointValues() {
     const auto fill = [&](int j, int f, bool carried, const std::vector<double>& c,
                           const std::vector<double>& m, const std::vector<double>* depth, long double delta,
                           std::size_t K, bool base, long double S) {
-        particular.assign(K + 1, ExtComplex());
+        particular.resize(K + 1);  // every value is written below
         const long double a = AdvectionTerm[j];
         const bool fractured = EffectiveDispersion[j] <= 0.0;
         const auto at = [&](std::size_t k) {
@@ -918,7 +926,10 @@ void Engine::CarriedPointValues() {
             for (std::size_t k = 0; k <= K; ++k) particular[k] = (CarriedDown[k] + CarriedUp[k]) * over;
             return;
         }
-        if (!profile) return;
+        if (!profile) {
+            std::fill(particular.begin(), particular.end(), ExtComplex());
+            return;
+        }
         if (fractured) {
             FractureInitialStorage(j, f);
             const ExtComplex& g = FractureInitGradient;
@@ -1014,8 +1025,8 @@ void Engine::CarriedPointValues() {
         const ExtComplex topPart = top / whole;
         const ExtComplex bottomPart = bottom / whole;
         long double grow = 1.0L;
-        const long double step = std::exp(a * delta);
-        if (fractured) conc.assign(static_cast<std::size_t>(M) + 1, ExtComplex());
+        const long double step = pieceWeights->grow[1];               // e^(a δ)
+        if (fractured) conc.resize(static_cast<std::size_t>(M) + 1);  // every value is written below
         for (int k = 1; k < M; ++k) {
             grow *= step;
             CarriedSolution[CarriedOffset[j] + k - 1] =
