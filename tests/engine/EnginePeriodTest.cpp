@@ -1035,34 +1035,33 @@ INSTANTIATE_TEST_SUITE_P(
         HandOverCase{"Columns500Periods", {{0.1, 1, 0.3, 0.02, 1900, 0.0}}, 1, 2, 0.1, 5.0, 500, 0.01}),
     CaseName<HandOverCase>);
 
-// A hand-over that may not be refined as far as it needs marks every output time after it; the
-// values before it stand.
-TEST(HandOver, ThatCannotBeRefinedIsMarked) {
-    ModelDocument doc = ColumnModel({{5.0, 1, 0.3, 0.002, 1900, 0.0}});
-    TopConstant(doc, 1000.0);
-    SetPeriods(doc, {Period(0.4, 4, 1000.0, 0.0)}, true);
-    ScriptedRunUi ui;
-    Engine engine(doc, ui);
-    engine.MaxCarriedSteps = 4;
-    engine.RunModel();
-    ASSERT_EQ(doc.OutputData.Times.size(), 4u);
-    EXPECT_FALSE(doc.OutputData.Times[0].NotConverged);
-    for (std::size_t i = 1; i < 4; ++i) EXPECT_TRUE(doc.OutputData.Times[i].NotConverged) << "time " << i;
-}
-
-// Slabs whose periods need more modes than the hand-over may carry mark the output times after the
-// first hand-over.
-TEST(HandOver, WhoseSlabsNeedMoreModesIsMarked) {
-    HandOverCase c{"WideSlabs", {{0.1, 1, 0.3, 0.02, 1900, 0.0}}, 1, 1, 10.0, 0.02, 2, 0.0};
-    ModelDocument doc = HandOverModel(c);
-    SetPeriods(doc, {Period(0.03, 3, 1000.0, 0.0)}, true);
-    ScriptedRunUi ui;
-    Engine engine(doc, ui);
-    engine.MaxSlabModes = 50;
-    engine.RunModel();
-    ASSERT_EQ(doc.OutputData.Times.size(), 3u);
-    EXPECT_FALSE(doc.OutputData.Times[0].NotConverged);
-    for (std::size_t i = 1; i < 3; ++i) EXPECT_TRUE(doc.OutputData.Times[i].NotConverged) << "time " << i;
+// A hand-over that may not be refined as far as it needs, in its points or in the modes of its slabs,
+// marks every output time after it; the values before it stand.
+TEST(HandOver, ThatCannotBeCertifiedIsMarked) {
+    struct Capped {
+        const char* What;
+        ModelDocument Doc;
+        std::size_t Times;
+        void (*Cap)(Engine&);
+    };
+    ModelDocument thick = ColumnModel({{5.0, 1, 0.3, 0.002, 1900, 0.0}});
+    TopConstant(thick, 1000.0);
+    SetPeriods(thick, {Period(0.4, 4, 1000.0, 0.0)}, true);
+    ModelDocument wide = HandOverModel({"WideSlabs", {{0.1, 1, 0.3, 0.02, 1900, 0.0}}, 1, 1, 10.0, 0.02, 2, 0.0});
+    SetPeriods(wide, {Period(0.03, 3, 1000.0, 0.0)}, true);
+    std::vector<Capped> cases;
+    cases.push_back({"points of a thick sublayer", thick, 4, [](Engine& e) { e.MaxCarriedSteps = 4; }});
+    cases.push_back({"modes of wide slabs", wide, 3, [](Engine& e) { e.MaxSlabModes = 50; }});
+    for (Capped& c : cases) {
+        ScriptedRunUi ui;
+        Engine engine(c.Doc, ui);
+        c.Cap(engine);
+        engine.RunModel();
+        const std::vector<SOutputTime>& times = c.Doc.OutputData.Times;
+        ASSERT_EQ(times.size(), c.Times) << c.What;
+        EXPECT_FALSE(times[0].NotConverged) << c.What;
+        for (std::size_t i = 1; i < c.Times; ++i) EXPECT_TRUE(times[i].NotConverged) << c.What << ", time " << i;
+    }
 }
 
 }  // namespace
