@@ -53,6 +53,15 @@ void DrawAndPaint(ChartPanel& panel, const ModelDocument& model, const SPref& pr
     benchmark::DoNotOptimize(panel.Image());
 }
 
+// An empty panel of 960 × 640 on the screen.
+std::unique_ptr<ChartPanel> ShownPanel() {
+    auto panel = std::make_unique<ChartPanel>();
+    panel->resize(960, 640);
+    panel->show();
+    QApplication::processEvents();
+    return panel;
+}
+
 // The chart drawn on a panel that shows nothing yet (the first view of a model's results).
 void BM_TimeChartFirstDraw(benchmark::State& state) {
     const ModelDocument model = ManyDepths(static_cast<int>(state.range(0)));
@@ -60,10 +69,7 @@ void BM_TimeChartFirstDraw(benchmark::State& state) {
     prefs.Graph3D = state.range(1) != 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto panel = std::make_unique<ChartPanel>();
-        panel->resize(960, 640);
-        panel->show();
-        QApplication::processEvents();
+        std::unique_ptr<ChartPanel> panel = ShownPanel();
         state.ResumeTiming();
         DrawAndPaint(*panel, model, prefs);
         state.PauseTiming();
@@ -101,10 +107,7 @@ void BM_TimeChartLegendPress(benchmark::State& state) {
     SPref prefs;
     for (auto _ : state) {
         state.PauseTiming();
-        auto panel = std::make_unique<ChartPanel>();
-        panel->resize(960, 640);
-        panel->show();
-        QApplication::processEvents();
+        std::unique_ptr<ChartPanel> panel = ShownPanel();
         DrawAndPaint(*panel, model, prefs);
         QWidget& viewport = *panel->View().viewport();
         const QPointF at(panel->View().mapFromScene(panel->Chart().legend()->sceneBoundingRect().center()));

@@ -445,20 +445,26 @@ TEST_F(ChartPanelTest, FifteenDepthsDrawFifteenColours) {
     EXPECT_EQ(colours.size(), 15u);
 }
 
+// Results at 10, 20 and 40 yr at `count` depths 0.01 m apart, falling with depth.
+ModelDocument ManyDepths(int count) {
+    std::vector<double> depths;
+    std::vector<std::vector<double>> conc(3);
+    for (int j = 0; j < count; ++j) {
+        depths.push_back(0.01 * j);
+        for (int i = 0; i < 3; ++i) conc[i].push_back((i + 1) * std::exp(-0.02 * j));
+    }
+    ModelDocument model = test::ThreeTimesFourDepths();
+    model.OutputData = test::MakeOutput({10, 20, 40}, depths, conc);
+    return model;
+}
+
 // A time chart of more depths than its legend has room for, at the panel's height, at a taller one, on a
 // panel made taller after the drawing and on one drawn before it is shown (as the model window does the
 // first time): the legend looks as it does with every entry laid out (as after a press on it, which may
 // start to scroll it), and after the press every entry is in the legend.
 TEST_F(ChartPanelTest, LegendOfMoreDepthsThanItHasRoomForLooksAsWithAllOfThem) {
     constexpr int kDepths = 120;
-    std::vector<double> depths;
-    std::vector<std::vector<double>> conc(3);
-    for (int j = 0; j < kDepths; ++j) {
-        depths.push_back(0.01 * j);
-        for (int i = 0; i < 3; ++i) conc[i].push_back((i + 1) * std::exp(-0.02 * j));
-    }
-    ModelDocument model = test::ThreeTimesFourDepths();
-    model.OutputData = test::MakeOutput({10, 20, 40}, depths, conc);
+    ModelDocument model = ManyDepths(kDepths);
 
     struct Case {
         const char* Name;
@@ -498,14 +504,7 @@ TEST_F(ChartPanelTest, LegendOfMoreDepthsThanItHasRoomForLooksAsWithAllOfThem) {
 // last ones too, far below the entries the legend showed at first).
 TEST_F(ChartPanelTest, ManyCurvesZoomAndKeepAnEntryForEachCurve) {
     constexpr int kDepths = 150;
-    std::vector<double> depths;
-    std::vector<std::vector<double>> conc(3);
-    for (int j = 0; j < kDepths; ++j) {
-        depths.push_back(0.01 * j);
-        for (int i = 0; i < 3; ++i) conc[i].push_back((i + 1) * std::exp(-0.02 * j));
-    }
-    ModelDocument model = test::ThreeTimesFourDepths();
-    model.OutputData = test::MakeOutput({10, 20, 40}, depths, conc);
+    ModelDocument model = ManyDepths(kDepths);
     Prefs.PointsVisible = true;
     ASSERT_TRUE(ShowTimeGraph(model, Prefs, Panel));
     const QImage drawn = Keep("time-many-curves-marks");
