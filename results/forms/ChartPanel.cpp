@@ -307,8 +307,7 @@ void ChartPanel::Draw(ChartData drawn) {
     AddAxes(chart);
     ChartItem->legend()->setVisible(false);
     KeepCurves(chart);
-    BottomAxis->setReverse(chart.Bottom.Inverted);
-    LeftAxis->setReverse(chart.Left.Inverted);
+    ReverseAxes(chart);
     ChartItem->legend()->setVisible(chart.LegendVisible && !chart.Series.empty());
     NameSeries(chart);
     ShowDepth();
@@ -354,6 +353,28 @@ void ChartPanel::AddAxes(const ChartData& chart) {
     const QColor color = ToQColor(chart.AxisFont.Color);
     SetAxis(*BottomAxis, chart.Bottom, font, color);
     SetAxis(*LeftAxis, chart.Left, font, color);
+}
+
+void ChartPanel::ReverseAxes(const ChartData& chart) {
+    const QSizeF size = ChartItem->size();
+    QSizeF roomy = size;
+    if (chart.Bottom.Inverted || chart.Left.Inverted) {
+        // Each tick a few label heights apart on either axis, beyond what the titles, the legend and
+        // the axes take of the chart now.
+        const QRectF plot = ChartItem->plotArea();
+        const double line = QFontMetricsF(LeftAxis->labelsFont()).height();
+        const double room = 4.0 * line * std::max(BottomAxis->tickCount(), LeftAxis->tickCount());
+        roomy = QSizeF(std::max(size.width(), std::max(0.0, size.width() - plot.width()) + room),
+                       std::max(size.height(), std::max(0.0, size.height() - plot.height()) + room));
+    }
+    // The chart lays itself out as soon as it is resized: it is reversed before it takes its own size again.
+    if (roomy != size) {
+        ChartItem->resize(roomy);
+        ChartItem->layout()->activate();
+    }
+    BottomAxis->setReverse(chart.Bottom.Inverted);
+    LeftAxis->setReverse(chart.Left.Inverted);
+    if (roomy != size) ChartItem->resize(size);
 }
 
 void ChartPanel::KeepCurves(const ChartData& chart) {

@@ -76,6 +76,12 @@ class ChartPanel : public QWidget {
     // Titles, fonts, ranges and ticks of the two value axes; Draw sets their direction once the curves
     // are on them.
     void AddAxes(const ChartData& chart);
+    // Sets the axes' direction as the chart says. A reversed axis keeps hidden every tick label that a
+    // layout of the forward axis hid for want of room (Qt Charts hides crowded labels, and shows them
+    // again, on a forward axis only): a chart drawn on a panel never shown (a tiny one) would keep only
+    // a few depths written at any size. So a reversed axis is laid out forward once more at a size with
+    // room for every label, and reversed there.
+    void ReverseAxes(const ChartData& chart);
     // Makes Curves hold a chart series for each of the chart's curves, each on the chart; new ones are
     // empty and get their titles and pens before they join the chart. A chart of up to kMostSeriesLines
     // curves has every series attached to both axes, drawing its curve's line. A chart of more has only

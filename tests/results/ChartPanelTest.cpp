@@ -23,6 +23,9 @@
 #include <QPrinter>
 #include <QToolBar>
 #include <QValueAxis>
+#include <QVBoxLayout>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 
 #include <gtest/gtest.h>
 
@@ -393,6 +396,43 @@ TEST_F(ChartPanelTest, ChartDrawnOverAnotherLooksAsOnAFreshPanel) {
     ASSERT_TRUE(ShowDepthGraph(run, Prefs, fresh));
     Settle();
     EXPECT_EQ(fresh.Image(), again) << "the depth chart drawn over others differs from a fresh one";
+}
+
+// The model window's results panel is hidden, and has never been laid out, until a run's first chart is
+// drawn on it: shown at its full size afterwards, the reversed depth axis writes every tick, as the same
+// chart drawn on a panel that was shown before does.
+TEST_F(ChartPanelTest, DepthAxisDrawnWhileHiddenWritesEveryTickOnceShown) {
+    ModelDocument model = test::ThreeTimesFourDepths();
+    model.OutputData = test::MakeOutput({10, 50}, {0, 0.001524, 0.501524, 1.001524, 1.501524, 2.001524},
+                                        {{770, 580, 260, 70, 10, 0.3}, {280, 300, 300, 250, 170, 95}});
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* results = new QWidget(&window);
+    (new QVBoxLayout(results))->addWidget(new ChartPanel(results));
+    layout->addWidget(results);
+    results->hide();
+    window.resize(960, 640);
+    window.show();
+    Settle();
+    ChartPanel& panel = *results->findChild<ChartPanel*>();
+    ASSERT_TRUE(ShowDepthGraph(model, Prefs, panel));
+    results->show();
+    Settle();
+
+    // The texts the chart's scene shows left of the plot area: the depth axis's tick labels.
+    const QRectF plot = panel.Chart().mapRectToScene(panel.Chart().plotArea());
+    std::set<std::string> labels;
+    for (QGraphicsItem* item : panel.View().scene()->items()) {
+        const auto* text = dynamic_cast<const QGraphicsTextItem*>(item);
+        if (text == nullptr || !text->isVisible() || text->rotation() != 0.0) continue;
+        if (text->sceneBoundingRect().right() <= plot.left()) labels.insert(text->toPlainText().toStdString());
+    }
+    const QValueAxis* depth = qobject_cast<QValueAxis*>(panel.Chart().axes(Qt::Vertical).value(0));
+    ASSERT_NE(depth, nullptr);
+    EXPECT_TRUE(depth->isReverse());
+    EXPECT_EQ(depth->min(), 0.0);
+    EXPECT_EQ(depth->max(), 2.5);
+    EXPECT_EQ(labels, (std::set<std::string>{"0.0", "0.5", "1.0", "1.5", "2.0", "2.5"}));
 }
 
 // Charts of many curves, flat and in 3D, on a panel that showed nothing before (every curve new) and
