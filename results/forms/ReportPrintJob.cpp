@@ -2,6 +2,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QMarginsF>
@@ -14,6 +15,7 @@
 #include <QTextDocumentFragment>
 #include <QTextLayout>
 #include <QTextList>
+#include <QThread>
 #include <QTimerEvent>
 #include <QUrl>
 #include <QVariant>
@@ -51,6 +53,34 @@ class StepTimerBlocker final : public QObject {
                IsStepTimer(watched, static_cast<QTimerEvent*>(event)->timerId());
     }
 };
+
+// The thread the copies of finished jobs are deleted on: a copy of a long report, laid out, is some
+// millions of small pieces of memory, a tenth of a second and more to give back.
+QThread* Disposer = nullptr;
+
+void StopDisposer() {
+    Disposer->quit();
+    Disposer->wait();
+    delete Disposer;
+    Disposer = nullptr;
+}
+
+// Deletes the document on the disposer thread, or here when there is no application (no event loop to
+// run that thread's).
+void DisposeElsewhere(std::unique_ptr<QTextDocument> document) {
+    if (QCoreApplication::instance() == nullptr ||
+        QThread::currentThread() != QCoreApplication::instance()->thread())
+        return;
+    if (Disposer == nullptr) {
+        Disposer = new QThread;
+        Disposer->setObjectName(QStringLiteral("Report copies"));
+        Disposer->start(QThread::LowPriority);
+        // Before the application goes: the copies still waiting go with the thread's last events.
+        qAddPostRoutine(StopDisposer);
+    }
+    document->moveToThread(Disposer);
+    document.release()->deleteLater();
+}
 
 }  // namespace
 
@@ -111,6 +141,11 @@ ReportPrintJob::ReportPrintJob(const QTextDocument& document, QPagedPaintDevice&
 
 ReportPrintJob::~ReportPrintJob() {
     if (Painter.isActive()) Painter.end();
+    // A copy whose layout is complete has no timer of its steps left, which would run on that thread.
+    if (LayoutDone) {
+        Layout->removeEventFilter(TimerBlocker.get());
+        DisposeElsewhere(std::move(Pages));
+    }
 }
 
 const QTextDocument& ReportPrintJob::Copy() const {
@@ -179,6 +214,10 @@ void ReportPrintJob::CopyStep() {
         // The end of the one edit: the copy indexes its frames, once.
         Out.endEditBlock();
         Out = QTextCursor();
+        // The root frame's margins, before there is a layout to redo: the page margins are the device's.
+        QTextFrameFormat root = Source.rootFrame()->frameFormat();
+        root.setMargin(0);
+        Pages->rootFrame()->setFrameFormat(root);
         At = Stage::Layout;
         return;
     }
@@ -228,10 +267,6 @@ void ReportPrintJob::CopyStep() {
 // first step.
 void ReportPrintJob::StartLayout() {
     if (Layout == nullptr) {
-        // The root frame's margins, before there is a layout to redo: the page margins are the device's.
-        QTextFrameFormat root = Source.rootFrame()->frameFormat();
-        root.setMargin(0);
-        Pages->rootFrame()->setFrameFormat(root);
         Layout = Pages->documentLayout();
         TimerBlocker = std::make_unique<StepTimerBlocker>();
         Layout->installEventFilter(TimerBlocker.get());
@@ -285,6 +320,7 @@ void ReportPrintJob::LayoutStep() {
         First = std::clamp(FirstPage > 0 ? FirstPage : 1, 1, std::max(1, count));
         Last = std::clamp(LastPage > 0 ? LastPage : count, First, std::max(1, count));
         LaidOut = Pages->characterCount();
+        LayoutDone = true;
         At = Stage::Pages;
         return;
     }

@@ -87,6 +87,7 @@ class ReportPrintJob {
     QAbstractTextDocumentLayout* SourceLayout = nullptr;  // when the source is shown
     QAbstractTextDocumentLayout* Layout = nullptr;
     bool LayoutStarted = false;
+    bool LayoutDone = false;
     bool StepsHeld = false;  // the layout's steps are kept at the size reached
     int LaidOut = 0;         // the characters laid out
     int First = 1;

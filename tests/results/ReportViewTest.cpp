@@ -1090,11 +1090,20 @@ std::map<ReportPrintJob::Stage, int> RunJob(ReportPrintJob& job,
     return steps;
 }
 
+// A clone of the document as the pages have it: the page margins are the device's.
+std::unique_ptr<QTextDocument> PageClone(const QTextDocument& document) {
+    std::unique_ptr<QTextDocument> clone(document.clone());
+    QTextFrameFormat root = clone->rootFrame()->frameFormat();
+    root.setMargin(0);
+    clone->rootFrame()->setFrameFormat(root);
+    return clone;
+}
+
 TEST(ReportPrintJobTest, TheCopyMadeInPiecesIsTheDocumentAsAClone) {
     QTextDocument document;
     WriteCopyTestReport(document);
     document.setMetaInformation(QTextDocument::DocumentTitle, QStringLiteral("Liner"));
-    const std::unique_ptr<QTextDocument> clone(document.clone());
+    const std::unique_ptr<QTextDocument> clone = PageClone(document);
     QByteArray unused;
     QBuffer buffer(&unused);
     buffer.open(QIODevice::WriteOnly);
@@ -1120,7 +1129,7 @@ TEST(ReportPrintJobTest, TheCopyMadeInPiecesIsTheDocumentAsAClone) {
     QTextCursor(&empty).setBlockFormat(centred);
     ReportPrintJob emptyJob(empty, pdf);
     RunJob(emptyJob, ReportPrintJob::Stage::Copy);
-    EXPECT_EQ(emptyJob.Copy().toHtml(), std::unique_ptr<QTextDocument>(empty.clone())->toHtml());
+    EXPECT_EQ(emptyJob.Copy().toHtml(), PageClone(empty)->toHtml());
     // A document changed while it is copied stops the job.
     ReportPrintJob changed(document, pdf, 0, 0, 0);
     changed.Step();
