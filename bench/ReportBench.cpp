@@ -12,9 +12,11 @@
 // the time until the whole report is shown; stall_ms, the longest time the event loop did not run, as
 // a timer of 10 ms sees it, from the start of ShowReport to the end of the layout.
 //
-// "SavePdf" saves the double liner's report as PDF (some 1,300 pages) as the PDF button does, with its
-// progress told (its time is the whole save): pages, the pages written; stall_ms, the longest time
-// between two turns of the event loop.
+// "SavePdf" saves the double liner's report as PDF (some 3,600 Letter pages) as the PDF button does,
+// with its progress told (its time is the whole save): pages, the pages written; stall_ms, the longest
+// time between two turns of the event loop; copy_ms, layout_ms, paint_ms and file_ms, the time of each
+// stage of the save (the copy of the document for the pages, its layout, the pages painted, the file
+// written), and <stage>_stall_ms the longest time between two turns in it.
 #include "model/ModelDocument.h"
 #include "results/ReportBuilder.h"
 #include "results/forms/ReportDocumentWriter.h"
@@ -32,6 +34,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
+#include <string>
 
 namespace quellix {
 namespace {
@@ -154,16 +158,29 @@ void BM_ReportSavePdf(benchmark::State& state) {
         ListOutput(MonteCarlo(43, 3), writer);
     }
     const QString file = QDir::temp().filePath(QStringLiteral("quellix_report_bench.pdf"));
+    constexpr int kStages = 4;  // ReportView::PrintStage
     double stall = 0;
     double pages = 0;
+    std::array<double, kStages> stageTime{};
+    std::array<double, kStages> stageStall{};
     for (auto _ : state) {
         QElapsedTimer sinceTick;
+        QElapsedTimer sinceStage;
         qint64 longest = 0;
+        int current = -1;
         sinceTick.start();
+        sinceStage.start();
         const ReportView::Progress progress = [&](ReportView::PrintStage stage, qint64 done, qint64 total) {
             // What the progress window does between steps: the event loop runs.
             QCoreApplication::processEvents();
-            longest = std::max(longest, sinceTick.restart());
+            const qint64 gap = sinceTick.restart();
+            longest = std::max(longest, gap);
+            const int index = static_cast<int>(stage);
+            if (index != current) {
+                if (current >= 0) stageTime[current] = static_cast<double>(sinceStage.restart());
+                current = index;
+            }
+            stageStall[index] = std::max(stageStall[index], static_cast<double>(gap));
             if (stage == ReportView::PrintStage::Pages) pages = static_cast<double>(total);
             (void)done;
             return true;
@@ -171,11 +188,17 @@ void BM_ReportSavePdf(benchmark::State& state) {
         const ReportView::WriteResult result = ReportView::WriteReport(
             document, QFile::encodeName(file).toStdString(), ReportFileFormat::Pdf, progress);
         if (result != ReportView::WriteResult::Written) state.SkipWithError("the PDF was not written");
+        if (current >= 0) stageTime[current] = static_cast<double>(sinceStage.elapsed());
         stall = static_cast<double>(std::max(longest, sinceTick.elapsed()));
     }
     QFile::remove(file);
     state.counters["pages"] = pages;
     state.counters["stall_ms"] = stall;
+    const char* names[kStages] = {"copy", "layout", "paint", "file"};
+    for (int i = 0; i < kStages; ++i) {
+        state.counters[std::string(names[i]) + "_ms"] = stageTime[i];
+        state.counters[std::string(names[i]) + "_stall_ms"] = stageStall[i];
+    }
 }
 BENCHMARK(BM_ReportSavePdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 

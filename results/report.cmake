@@ -11,4 +11,5 @@ set(QUELLIX_REPORT_SOURCES
 set(QUELLIX_REPORT_FORMS
   forms/ReportDocumentWriter.cpp
   forms/ReportEditBars.cpp
+  forms/ReportPrintJob.cpp
   forms/ReportView.cpp)

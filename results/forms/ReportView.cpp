@@ -1,12 +1,14 @@
 #include "results/forms/ReportView.h"
 
 #include "model/ModelDocument.h"
+#include "platform/SafeFiles.h"
 #include "platform/forms/Interaction.h"
 #include "platform/forms/PrintFile.h"
 #include "platform/forms/ProgressForm.h"
 #include "results/ReportBuilder.h"
 #include "results/forms/ReportDocumentWriter.h"
 #include "results/forms/ReportEditBars.h"
+#include "results/forms/ReportPrintJob.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractTextDocumentLayout>
@@ -20,29 +22,28 @@
 #include <QGuiApplication>
 #include <QMarginsF>
 #include <QMetaObject>
-#include <QPainter>
-#include <QPalette>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPointer>
 #include <QPrinter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
 #include <QTextEdit>
 #include <QTextFrame>
-#include <QTextLayout>
 #include <QTimerEvent>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <exception>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -89,23 +90,19 @@ QString PathText(const std::filesystem::path& file) {
     return QFile::decodeName(QByteArray(file.c_str()));
 }
 
-// Stops the text layout's own steps on its timer: the printing copy is laid out by PrintDocument in
-// steps of its own, between which the event loop runs.
-class TimerBlocker final : public QObject {
-  public:
-    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Timer; }
-};
-
 // The progress of a save or a print told in its window: the layout, then the pages.
 ReportView::Progress ReportProgress(ProgressForm& form) {
     return [&form](ReportView::PrintStage stage, qint64 done, qint64 total) {
         if (total <= 0) return form.Step(0);
-        if (stage == ReportView::PrintStage::Layout) {
-            form.SetMaximum(1000);
-            return form.Step(static_cast<int>(done * 1000 / total));
+        if (stage == ReportView::PrintStage::Pages) {
+            form.SetMaximum(static_cast<int>(total));
+            return form.Step(static_cast<int>(done), QStringLiteral("Page %1 of %2").arg(done).arg(total));
         }
-        form.SetMaximum(static_cast<int>(total));
-        return form.Step(static_cast<int>(done), QStringLiteral("Page %1 of %2").arg(done).arg(total));
+        QString text = QStringLiteral("Laying out the report...");
+        if (stage == ReportView::PrintStage::Copy) text = QStringLiteral("Preparing the report...");
+        if (stage == ReportView::PrintStage::File) text = QStringLiteral("Writing the file...");
+        form.SetMaximum(1000);
+        return form.Step(static_cast<int>(done * 1000 / total), text);
     };
 }
 
@@ -287,36 +284,22 @@ bool ReportView::eventFilter(QObject* watched, QEvent* event) {
         stepTimer = stepTimer || (timer.timerId == id && timer.interval > 0);
     }
     if (!stepTimer) return false;
+    // A save or a print takes the layout as far as it needs it, in slices of its own.
+    if (Printing) return true;
     QElapsedTimer clock;
     clock.start();
-    const QTextBlock next = FirstBlockNotLaidOut();
+    const QTextBlock next = ReportPrintJob::FirstBlockNotLaidOut(*Text->document());
     if (!StepsHeld || !next.isValid()) {
         // The layout's own step, which makes the next one twice as long (and finishes the layout).
         watched->event(event);
         StepsHeld = next.isValid() && clock.elapsed() >= kSlice;
         return true;
     }
-    layout->blockBoundingRect(next);  // one step of the size reached, from this block on
+    // One step of the size reached, from this block on: the layout goes on from the first block it has
+    // not reached, so it is asked for the block after that one.
+    layout->blockBoundingRect(next.next().isValid() ? next.next() : next);
     if (clock.elapsed() < kSlice / 4) StepsHeld = false;
     return true;
-}
-
-// The layout proceeds from the top: the blocks laid out are those before the first one that is not.
-QTextBlock ReportView::FirstBlockNotLaidOut() const {
-    const QTextDocument& document = *Text->document();
-    const auto laidOut = [&](int position) {
-        const QTextBlock block = document.findBlock(position);
-        return block.layout() != nullptr && block.layout()->lineCount() > 0;
-    };
-    int low = 0;                                 // laid out up to here, or nothing is
-    int high = document.characterCount() - 1;    // the last position
-    if (laidOut(high)) return {};
-    if (!laidOut(low)) return document.findBlock(low);
-    while (high - low > 1) {
-        const int middle = low + (high - low) / 2;
-        (laidOut(middle) ? low : high) = middle;
-    }
-    return document.findBlock(high);
 }
 
 QTextDocument& ReportView::Document() const {
@@ -324,6 +307,7 @@ QTextDocument& ReportView::Document() const {
 }
 
 void ReportView::PrintReport() {
+    const QScopedValueRollback<bool> printing(Printing, true);
     QPrinter& printer = *Printer;
     const QString proposed =
         ProposePrintFile(printer, ReportTitle.isEmpty() ? QStringLiteral("Report") : ReportTitle,
@@ -336,10 +320,12 @@ void ReportView::PrintReport() {
         // half-written file.
         const QString name = printer.outputFileName();
         const std::filesystem::path file(QFile::encodeName(name).toStdString());
-        ProgressForm form(this, caption, QStringLiteral("Laying out the report..."), 0);
+        ProgressForm form(this, caption, QStringLiteral("Preparing the report..."), 0);
+        QGuiApplication::setOverrideCursor(Qt::BusyCursor);
         const WriteResult result =
             WritePdf(Document(), file, printer.pageLayout(), std::min(printer.resolution(), kPdfResolution),
                      ReportProgress(form), printer.fromPage(), printer.toPage());
+        QGuiApplication::restoreOverrideCursor();
         if (result == WriteResult::Failed) {
             form.hide();
             UiInteraction().Message(QStringLiteral("Error"),
@@ -348,13 +334,16 @@ void ReportView::PrintReport() {
         }
         return;
     }
-    bool finished = false;
+    WriteResult result = WriteResult::Failed;
     {
-        ProgressForm form(this, caption, QStringLiteral("Laying out the report..."), 0);
-        finished = PrintDocument(Document(), printer, ReportProgress(form), printer.fromPage(), printer.toPage());
-        if (!finished) printer.abort();
+        ProgressForm form(this, caption, QStringLiteral("Preparing the report..."), 0);
+        QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+        result = PrintDocument(Document(), printer, ReportProgress(form), printer.fromPage(), printer.toPage());
+        QGuiApplication::restoreOverrideCursor();
+        if (result == WriteResult::Cancelled) printer.abort();
     }
-    if (finished && printer.printerState() == QPrinter::Error) {
+    const bool refused = result == WriteResult::Written && printer.printerState() == QPrinter::Error;
+    if (result == WriteResult::Failed || refused) {
         UiInteraction().Message(QStringLiteral("Error"), QStringLiteral("The report could not be printed."),
                                 MessageIcon::Error, MessageButtons::Ok);
     }
@@ -378,10 +367,11 @@ void ReportView::SaveReport(ReportFileFormat format) {
     if (!chosen) return;
     std::filesystem::path file = *chosen;
     if (!file.has_extension()) file += info.Extension;
+    const QScopedValueRollback<bool> printing(Printing, true);
     WriteResult result = WriteResult::Failed;
     {
         ProgressForm form(this, info.Caption,
-                          format == ReportFileFormat::Pdf ? QStringLiteral("Laying out the report...")
+                          format == ReportFileFormat::Pdf ? QStringLiteral("Preparing the report...")
                                                           : QStringLiteral("Writing the report..."),
                           0);
         QGuiApplication::setOverrideCursor(Qt::BusyCursor);
@@ -407,6 +397,8 @@ ReportView::WriteResult ReportView::WriteReport(const QTextDocument& document, c
 ReportView::WriteResult ReportView::WriteReport(const QTextDocument& document, const std::filesystem::path& file,
                                                 ReportFileFormat format, const QPageLayout& page,
                                                 const Progress& progress) {
+    // A file the user made read-only is not replaced, although the rename would be allowed.
+    if (ReplaceRefusal(file)) return WriteResult::Failed;
     if (format == ReportFileFormat::Pdf) return WritePdf(document, file, page, kPdfResolution, progress, 0, 0);
     // The report is made in memory first (the ODF writer closes the device it writes to), then
     // written beside its final name, which it takes only when complete.
@@ -419,13 +411,13 @@ ReportView::WriteResult ReportView::WriteReport(const QTextDocument& document, c
         QTextDocumentWriter writer(&buffer, "ODF");
         if (!writer.write(&document)) return WriteResult::Failed;
     }
-    if (progress && !progress(PrintStage::Pages, 0, 0)) return WriteResult::Cancelled;
-    return SaveBytes(bytes, file) ? WriteResult::Written : WriteResult::Failed;
+    return SaveBytes(bytes, file, progress);
 }
 
 ReportView::WriteResult ReportView::WritePdf(const QTextDocument& document, const std::filesystem::path& file,
                                              const QPageLayout& page, int resolution, const Progress& progress,
                                              int firstPage, int lastPage) {
+    if (ReplaceRefusal(file)) return WriteResult::Failed;
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -435,72 +427,71 @@ ReportView::WriteResult ReportView::WritePdf(const QTextDocument& document, cons
         pdf.setPageLayout(page);
         pdf.setResolution(resolution);
         pdf.setCreator(QStringLiteral("ROVIVOZe7"));
-        if (!PrintDocument(document, pdf, progress, firstPage, lastPage)) return WriteResult::Cancelled;
+        const WriteResult printed = PrintDocument(document, pdf, progress, firstPage, lastPage);
+        if (printed != WriteResult::Written) return printed;
     }
     if (bytes.isEmpty()) return WriteResult::Failed;
-    return SaveBytes(bytes, file) ? WriteResult::Written : WriteResult::Failed;
+    return SaveBytes(bytes, file, progress);
 }
 
-bool ReportView::SaveBytes(const QByteArray& bytes, const std::filesystem::path& file) {
-    QSaveFile out(PathText(file));
-    if (!out.open(QIODevice::WriteOnly)) return false;
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        return false;
+ReportView::WriteResult ReportView::SaveBytes(const QByteArray& bytes, const std::filesystem::path& file,
+                                              const Progress& progress) {
+    // Pieces of a few megabytes, each written in some milliseconds.
+    constexpr qint64 kPiece = qint64{4} << 20;
+    const qint64 total = bytes.size();
+    bool cancelled = false;
+    const auto tell = [&](qint64 done) {
+        cancelled = cancelled || (progress && !progress(PrintStage::File, done, total));
+        return !cancelled;
+    };
+    try {
+        PartialFile partial(file);
+        {
+            std::ofstream out(partial.Path(), std::ios::binary | std::ios::trunc);
+            for (qint64 done = 0; out && done < total; done += kPiece) {
+                if (!tell(done)) return WriteResult::Cancelled;
+                out.write(bytes.constData() + done, static_cast<std::streamsize>(std::min(kPiece, total - done)));
+            }
+            out.close();
+            if (!out) return WriteResult::Failed;
+        }
+        // The flush of some tens of megabytes can take a second on a disk; it cannot be stopped, but
+        // the file is dropped when the user cancelled meanwhile.
+        std::atomic<bool> flushed = false;
+        bool synced = false;
+        std::thread flush([&] {
+            synced = SyncFile(partial.Path());
+            flushed = true;
+        });
+        while (!flushed) {
+            tell(total);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        flush.join();
+        if (cancelled || !tell(total)) return WriteResult::Cancelled;
+        if (!synced) return WriteResult::Failed;
+        partial.Commit();
+    } catch (const std::exception&) {
+        return WriteResult::Failed;
     }
-    return out.commit();
+    return WriteResult::Written;
 }
 
-bool ReportView::PrintDocument(const QTextDocument& document, QPagedPaintDevice& device, const Progress& progress,
-                               int firstPage, int lastPage) {
-    device.setPageMargins(kPageMargins, QPageLayout::Point);
-    // A copy laid out on the device's pages, so the document shown on screen keeps its own layout.
-    std::unique_ptr<QTextDocument> pages(document.clone());
-    QAbstractTextDocumentLayout* layout = pages->documentLayout();
-    TimerBlocker ownSteps;
-    layout->installEventFilter(&ownSteps);
-    layout->setPaintDevice(&device);
-    QTextFrameFormat root = pages->rootFrame()->frameFormat();
-    root.setMargin(0);
-    pages->rootFrame()->setFrameFormat(root);
-    pages->setPageSize(device.pageLayout().paintRectPixels(device.logicalDpiX()).size());
-
-    // The layout, in steps of a few thousand characters, between which the progress is told.
-    const qint64 characters = pages->characterCount();
-    constexpr int kBlocksPerStep = 500;
-    int blocks = 0;
-    for (QTextBlock block = pages->begin(); block.isValid(); block = block.next()) {
-        if (++blocks % kBlocksPerStep != 0) continue;
-        layout->blockBoundingRect(block);
-        if (progress && !progress(PrintStage::Layout, block.position(), characters)) return false;
-    }
-    const int count = pages->pageCount();  // finishes the layout
-    const int first = std::clamp(firstPage > 0 ? firstPage : 1, 1, std::max(1, count));
-    const int last = std::clamp(lastPage > 0 ? lastPage : count, first, std::max(1, count));
-    if (progress && !progress(PrintStage::Pages, 0, last - first + 1)) return false;
-
-    QPainter painter;
-    if (!painter.begin(&device)) return true;  // the device says why (a printer's state is Error)
-    const QSizeF body = pages->pageSize();
-    for (int page = first; page <= last; ++page) {
-        if (page > first) device.newPage();
-        // As the document prints itself: the page's part of the layout, clipped to the page.
-        painter.save();
-        painter.translate(0, -(page - 1) * body.height());
-        const QRectF view(0, (page - 1) * body.height(), body.width(), body.height());
-        QAbstractTextDocumentLayout::PaintContext context;
-        painter.setClipRect(view);
-        context.clip = view;
-        context.palette.setColor(QPalette::Text, Qt::black);
-        layout->draw(&painter, context);
-        painter.restore();
-        if (progress && !progress(PrintStage::Pages, page - first + 1, last - first + 1)) {
-            painter.end();
-            return false;
+ReportView::WriteResult ReportView::PrintDocument(const QTextDocument& document, QPagedPaintDevice& device,
+                                                  const Progress& progress, int firstPage, int lastPage) {
+    ReportPrintJob job(document, device, firstPage, lastPage);
+    while (job.Step()) {
+        if (!progress) continue;
+        const ReportPrintJob::Stage stage = job.CurrentStage();
+        PrintStage told = PrintStage::Pages;
+        if (stage == ReportPrintJob::Stage::Copy) told = PrintStage::Copy;
+        if (stage == ReportPrintJob::Stage::Layout) told = PrintStage::Layout;
+        if (!progress(told, job.StageDone(), job.StageTotal())) {
+            job.Stop();
+            return WriteResult::Cancelled;
         }
     }
-    painter.end();
-    return true;
+    return job.Failed() ? WriteResult::Failed : WriteResult::Written;
 }
 
 }  // namespace quellix

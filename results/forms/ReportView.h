@@ -15,7 +15,6 @@ class QEvent;
 class QPageLayout;
 class QPagedPaintDevice;
 class QPrinter;
-class QTextBlock;
 class QTextDocument;
 class QTextEdit;
 class QToolBar;
@@ -54,9 +53,11 @@ class ReportView : public QWidget {
     // False while the whole of a long report is still being written.
     bool ReportComplete() const { return !Background; }
 
-    // Called by a save or a print with how far it has come: `done` of `total` characters laid out, then
-    // `done` of `total` pages painted (0 of 0 where the format has no pages); false stops it.
-    enum class PrintStage { Layout, Pages };
+    // Called by a save or a print with how far it has come, some twenty times a second or more: `done` of
+    // `total` characters of the document copied for the pages, then laid out on them, then `done` of
+    // `total` pages painted, then (a save) `done` of `total` bytes written to the file (the formats without
+    // pages go straight there); false stops it.
+    enum class PrintStage { Copy, Layout, Pages, File };
     using Progress = std::function<bool(PrintStage stage, qint64 done, qint64 total)>;
 
     QTextDocument& Document() const;
@@ -82,7 +83,8 @@ class ReportView : public QWidget {
     enum class WriteResult { Written, Failed, Cancelled };
     // Writes the document to a file in the format, replacing the file only once the whole of it has
     // been written; a PDF on pages of the layout's size and orientation (Letter, portrait by default).
-    // Failed and Cancelled leave the file as it was.
+    // Failed and Cancelled leave the file as it was, and no partial file; a file (or folder) marked
+    // read-only is not replaced (Failed).
     static WriteResult WriteReport(const QTextDocument& document, const std::filesystem::path& file,
                                    ReportFileFormat format, const Progress& progress = {});
     static WriteResult WriteReport(const QTextDocument& document, const std::filesystem::path& file,
@@ -90,10 +92,11 @@ class ReportView : public QWidget {
                                    const Progress& progress = {});
     // Lays the document out on the device's pages (the page margins of the report: 40 pt left and
     // right, 72 pt top and bottom) and paints pages firstPage to lastPage there (counted from 1; 0 and 0
-    // for all). The layout and each page report to `progress` (the layout by characters, then the pages);
-    // false when it stopped the work, with the pages before painted.
-    static bool PrintDocument(const QTextDocument& document, QPagedPaintDevice& device,
-                              const Progress& progress = {}, int firstPage = 0, int lastPage = 0);
+    // for all), in slices between which `progress` is told (ReportPrintJob). Cancelled when `progress`
+    // stopped it, with the pages before painted; Failed when the device refused the painter or the
+    // document changed while it was copied.
+    static WriteResult PrintDocument(const QTextDocument& document, QPagedPaintDevice& device,
+                                     const Progress& progress = {}, int firstPage = 0, int lastPage = 0);
     // A file name made of a text typed by the user: the characters that cannot stand in a file name
     // on the usual file systems become "_", and blanks and dots at either end go. Empty when nothing
     // is left.
@@ -107,11 +110,10 @@ class ReportView : public QWidget {
     static WriteResult WritePdf(const QTextDocument& document, const std::filesystem::path& file,
                                 const QPageLayout& page, int resolution, const Progress& progress,
                                 int firstPage, int lastPage);
-    // Writes the bytes beside the file, which they replace once they are written whole.
-    static bool SaveBytes(const QByteArray& bytes, const std::filesystem::path& file);
-    // The first block of the shown document that the layout has not reached; invalid when it is laid
-    // out to its end.
-    QTextBlock FirstBlockNotLaidOut() const;
+    // Writes the bytes beside the file (a PartialFile), which they replace once they are written whole
+    // and flushed to disk; the flush runs on a thread of its own while `progress` is told.
+    static WriteResult SaveBytes(const QByteArray& bytes, const std::filesystem::path& file,
+                                 const Progress& progress);
     // Shows a written document in place of the one shown.
     void ShowDocument(std::unique_ptr<QTextDocument> document, const ModelDocument& model);
     // Takes the whole report written on its thread in place of its first part.
@@ -132,6 +134,7 @@ class ReportView : public QWidget {
     std::unique_ptr<BackgroundReport> Background;  // the whole of a long report, being written
     std::vector<QAction*> DocumentActions;         // print and save
     bool StepsHeld = false;  // the layout's steps of the shown document are kept at the size reached
+    bool Printing = false;   // a save or a print is running: the layout takes no steps on its timer
 };
 
 }  // namespace quellix

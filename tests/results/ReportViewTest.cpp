@@ -5,6 +5,7 @@
 #include "results/ReportNumbers.h"
 #include "results/ReportTable.h"
 #include "results/forms/ReportDocumentWriter.h"
+#include "results/forms/ReportPrintJob.h"
 #include "results/forms/ReportView.h"
 #include "tests/results/ReportTestModels.h"
 #include "tests/support/ScriptedInteraction.h"
@@ -14,22 +15,32 @@
 #include <QAbstractEventDispatcher>
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
-#include <QCoreApplication>
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QClipboard>
-#include <QApplication>
-#include <QElapsedTimer>
+#include <QLabel>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPalette>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QTimer>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextFrame>
+#include <QTextList>
+#include <QTextListFormat>
 #include <QTextTable>
+#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -40,6 +51,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -753,10 +766,9 @@ TEST_F(ReportViewTest, SavePickerIsOfferedAFileNamedAfterTheModelInAFolderThatEx
     }
 }
 
-// A Monte Carlo model of 1000 simulations with "List All Results": the raw results of a double liner,
-// 43 depths at 3 output times in each simulation's table.
-ModelDocument AllResultsModel() {
-    constexpr int kSimulations = 1000;
+// A Monte Carlo model of 1000 simulations (or as many as given) with "List All Results": the raw
+// results of a double liner, 43 depths at 3 output times in each simulation's table.
+ModelDocument AllResultsModel(int kSimulations = 1000) {
     constexpr int kDepths = 43;
     constexpr int kTimes = 3;
     ModelDocument model = OneLayerModel();
@@ -940,6 +952,52 @@ TEST_F(ReportViewTest, ALongSaveShowsItsProgressAndCancelLeavesNoFile) {
     EXPECT_EQ(FileText(file).substr(0, 5), "%PDF-");
 }
 
+// The longest time the event loop may stand still while a report is saved or printed (milliseconds).
+constexpr qint64 kSaveStallBound = 200;
+
+TEST_F(ReportViewTest, ABigPdfSaveKeepsTheEventLoopRunningAndCancelLeavesNoFile) {
+    // 100 simulations of all results: some 360 pages, a document that took half a second to copy for
+    // the pages in one piece, and seconds to lay out.
+    View.show();
+    View.ShowReport(AllResultsModel(100));
+    RunUntil([&] { return View.ReportComplete(); });
+    ASSERT_TRUE(View.ReportComplete());
+    const std::filesystem::path file = Folder / "all results.pdf";
+
+    std::vector<QString> texts;  // what the progress window said, in turn
+    bool cancelled = false;
+    QTimer watcher;
+    watcher.setInterval(5);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        ProgressForm* progress = ShownProgress();
+        if (progress == nullptr || cancelled) return;
+        const QString text = progress->findChild<QLabel*>(QStringLiteral("ProgressLabel"))->text();
+        if (texts.empty() || texts.back() != text) texts.push_back(text);
+        // Some pages painted, then Cancel as the user presses it.
+        if (!text.startsWith(QStringLiteral("Page ")) || text.startsWith(QStringLiteral("Page 1 ")) ||
+            text.startsWith(QStringLiteral("Page 2 ")))
+            return;
+        progress->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
+        cancelled = true;
+    });
+    watcher.start();
+    Script.ExpectSaveFile(file);
+    const Heartbeat heartbeat;
+    Action("SavePdfBtn").trigger();  // a cancelled save says nothing: no message is expected
+    const qint64 gap = heartbeat.LongestGap();
+    watcher.stop();
+    Script.Verify();
+    ASSERT_TRUE(cancelled) << "the save reached its pages";
+    EXPECT_LT(gap, kSaveStallBound) << "the event loop ran all through the copy, the layout and the pages";
+    // The work told its way: the copy, the layout, the pages.
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(texts[0], QStringLiteral("Preparing the report..."));
+    EXPECT_NE(std::find(texts.begin(), texts.end(), QStringLiteral("Laying out the report...")), texts.end());
+    EXPECT_TRUE(texts.back().startsWith(QStringLiteral("Page "))) << texts.back().toStdString();
+    EXPECT_TRUE(std::filesystem::is_empty(Folder.Path())) << "no file, no partial file";
+    EXPECT_EQ(ShownProgress(), nullptr);
+}
+
 // The page's width and height in whole points, as the PDF's first page gives them ("612 x 792").
 std::string MediaBox(const std::filesystem::path& pdf) {
     const std::string text = FileText(pdf);
@@ -992,6 +1050,159 @@ TEST_F(ReportViewTest, PrinterSetupGivesThePdfItsPageAndPrintProposesTheModelTit
     Script.ExpectPrint(false, [&](QPrinter& printer) { offered = printer.outputFileName(); });
     Action("PrintReportBtn").trigger();
     EXPECT_EQ(offered, QString::fromStdString(chosen.string()));
+}
+
+// A report with what the copy for the pages must keep: tables in pieces, the red line of results to be
+// recalculated, and a numbered list that an editing user made, its items far enough apart for the copy
+// to be tempted to cut between them.
+void WriteCopyTestReport(QTextDocument& document) {
+    ModelDocument model = ManyRowsModel(250);
+    model.ResultsStale = true;
+    {
+        ReportDocumentWriter writer(document);
+        ListOutput(model, writer);
+    }
+    QTextCursor cursor(&document);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertBlock();
+    QTextListFormat list;
+    list.setStyle(QTextListFormat::ListDecimal);
+    cursor.insertList(list);
+    for (int item = 1; item <= 30; ++item) {
+        if (item > 1) cursor.insertBlock();
+        cursor.insertText(QStringLiteral("Item %1 ").arg(item) + QString(60, QLatin1Char('x')));
+    }
+    // And paragraphs after it, where the copy may cut.
+    cursor.insertBlock(QTextBlockFormat());
+    for (int line = 1; line <= 100; ++line)
+        cursor.insertText(QStringLiteral("Note %1 ").arg(line) + QString(40, QLatin1Char('n')) +
+                          QChar::ParagraphSeparator);
+}
+
+// Runs a job to its end, or until its stage is past `stage`; the steps it took in each stage.
+std::map<ReportPrintJob::Stage, int> RunJob(ReportPrintJob& job,
+                                            ReportPrintJob::Stage stage = ReportPrintJob::Stage::Done) {
+    std::map<ReportPrintJob::Stage, int> steps;
+    while (job.CurrentStage() <= stage) {
+        ++steps[job.CurrentStage()];
+        if (!job.Step()) break;
+    }
+    return steps;
+}
+
+// A clone of the document as the pages have it: the page margins are the device's.
+std::unique_ptr<QTextDocument> PageClone(const QTextDocument& document) {
+    std::unique_ptr<QTextDocument> clone(document.clone());
+    QTextFrameFormat root = clone->rootFrame()->frameFormat();
+    root.setMargin(0);
+    clone->rootFrame()->setFrameFormat(root);
+    return clone;
+}
+
+TEST(ReportPrintJobTest, TheCopyMadeInPiecesIsTheDocumentAsAClone) {
+    QTextDocument document;
+    WriteCopyTestReport(document);
+    document.setMetaInformation(QTextDocument::DocumentTitle, QStringLiteral("Liner"));
+    const std::unique_ptr<QTextDocument> clone = PageClone(document);
+    QByteArray unused;
+    QBuffer buffer(&unused);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);  // nothing is painted
+    // Pieces of the shortest length.
+    ReportPrintJob job(document, pdf, 0, 0, 0);
+    const auto steps = RunJob(job, ReportPrintJob::Stage::Copy);
+    ASSERT_EQ(job.CurrentStage(), ReportPrintJob::Stage::Layout);
+    EXPECT_GT(steps.at(ReportPrintJob::Stage::Copy), 10) << "copied in pieces";
+    EXPECT_EQ(job.Copy().toHtml(), clone->toHtml());
+    EXPECT_EQ(job.Copy().metaInformation(QTextDocument::DocumentTitle), QStringLiteral("Liner"));
+    // The list is one list still: numbered 1 to 30.
+    const QTextBlock last = BlockWith(job.Copy(), QStringLiteral("Item 30 "));
+    ASSERT_TRUE(last.isValid());
+    ASSERT_NE(last.textList(), nullptr);
+    EXPECT_EQ(last.textList()->count(), 30);
+    EXPECT_EQ(last.textList()->itemText(last), QStringLiteral("30."));
+
+    // An empty document keeps the formats of its one paragraph.
+    QTextDocument empty;
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    QTextCursor(&empty).setBlockFormat(centred);
+    ReportPrintJob emptyJob(empty, pdf);
+    RunJob(emptyJob, ReportPrintJob::Stage::Copy);
+    EXPECT_EQ(emptyJob.Copy().toHtml(), PageClone(empty)->toHtml());
+    // A document changed while it is copied stops the job.
+    ReportPrintJob changed(document, pdf, 0, 0, 0);
+    changed.Step();
+    QTextCursor(&document).insertText(QStringLiteral("typed"));
+    RunJob(changed);
+    EXPECT_TRUE(changed.Failed());
+    EXPECT_TRUE(changed.SourceChanged());
+}
+
+// The pages of a document as it was printed in one go: a clone laid out on the device's pages at once
+// and painted page by page. The text of each page, as pdftotext reads it.
+std::string PrintedInOneGo(const QTextDocument& document, const std::filesystem::path& file) {
+    {
+        QPdfWriter pdf(QString::fromStdString(file.string()));
+        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+                                      QMarginsF(40, 72, 40, 72), QPageLayout::Point));
+        pdf.setResolution(300);
+        const std::unique_ptr<QTextDocument> pages(document.clone());
+        pages->documentLayout()->setPaintDevice(&pdf);
+        QTextFrameFormat root = pages->rootFrame()->frameFormat();
+        root.setMargin(0);
+        pages->rootFrame()->setFrameFormat(root);
+        pages->setPageSize(pdf.pageLayout().paintRectPixels(pdf.logicalDpiX()).size());
+        const int count = pages->pageCount();
+        QPainter painter(&pdf);
+        const QSizeF body = pages->pageSize();
+        for (int page = 1; page <= count; ++page) {
+            if (page > 1) pdf.newPage();
+            painter.save();
+            painter.translate(0, -(page - 1) * body.height());
+            const QRectF view(0, (page - 1) * body.height(), body.width(), body.height());
+            QAbstractTextDocumentLayout::PaintContext context;
+            painter.setClipRect(view);
+            context.clip = view;
+            context.palette.setColor(QPalette::Text, Qt::black);
+            pages->documentLayout()->draw(&painter, context);
+            painter.restore();
+        }
+    }
+    return PdfText(file);
+}
+
+TEST(ReportPrintJobTest, PrintsInSlicesThePagesThatTheDocumentPrintedInOneGoHad) {
+    QTextDocument document;
+    WriteCopyTestReport(document);
+    TempDir folder;
+    const std::string reference = PrintedInOneGo(document, folder / "in one go.pdf");
+    ASSERT_FALSE(reference.empty()) << "pdftotext reads the reference";
+    const std::filesystem::path sliced = folder / "in slices.pdf";
+    std::map<ReportView::PrintStage, int> told;
+    qint64 pages = 0;
+    const ReportView::WriteResult written = ReportView::WriteReport(
+        document, sliced, ReportFileFormat::Pdf, [&](ReportView::PrintStage stage, qint64 done, qint64 total) {
+            ++told[stage];
+            EXPECT_LE(done, total);
+            if (stage == ReportView::PrintStage::Pages) pages = total;
+            return true;
+        });
+    ASSERT_EQ(written, ReportView::WriteResult::Written);
+    EXPECT_EQ(PdfText(sliced), reference);
+    EXPECT_GT(pages, 3);
+    for (const ReportView::PrintStage stage : {ReportView::PrintStage::Copy, ReportView::PrintStage::Layout,
+                                               ReportView::PrintStage::Pages, ReportView::PrintStage::File})
+        EXPECT_GT(told[stage], 0) << "stage " << static_cast<int>(stage);
+    EXPECT_EQ(told[ReportView::PrintStage::Pages], pages) << "before the first page, after all but the last";
+    EXPECT_NE(reference.find(std::string(ReportBuilder::kStaleResultsText).substr(0, 20)), std::string::npos);
+
+    // A page range: those pages alone.
+    QPdfWriter range(QString::fromStdString((folder / "range.pdf").string()));
+    ReportPrintJob job(document, range, 2, 3);
+    RunJob(job);
+    EXPECT_FALSE(job.Failed());
+    EXPECT_EQ(job.StageDone(), 2);
 }
 
 // Reports as PDF, kept in the build tree (tests/results/artefacts) to be looked at.
