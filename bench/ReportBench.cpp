@@ -237,7 +237,8 @@ void BM_ReportSaveText(benchmark::State& state) {
             QCoreApplication::processEvents();
             const qint64 gap = sinceTick.restart();
             longest = std::max(longest, gap);
-            const int index = static_cast<int>(std::find(stages.begin(), stages.end(), stage) - stages.begin());
+            const int index =
+                static_cast<int>(std::find(stages.begin(), stages.end(), stage) - stages.begin());
             if (index >= static_cast<int>(stages.size())) return true;
             if (index != current) {
                 if (current >= 0) stageTime[current] = static_cast<double>(sinceStage.restart());

@@ -449,8 +449,9 @@ ReportView::WriteResult ReportView::WriteReport(const QTextDocument& document, c
     return WriteText(document, file, format, progress);
 }
 
-ReportView::WriteResult ReportView::WriteText(const QTextDocument& document, const std::filesystem::path& file,
-                                              ReportFileFormat format, const Progress& progress) {
+ReportView::WriteResult ReportView::WriteText(const QTextDocument& document,
+                                              const std::filesystem::path& file, ReportFileFormat format,
+                                              const Progress& progress) {
     // The HTML or ODF text of a long report takes seconds in one call: it is made of a copy of the
     // document on the writer thread, the copy made in slices here (the document stays the window's).
     ReportPrintJob job(document);

@@ -58,6 +58,7 @@
 #include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -1097,7 +1098,8 @@ TEST_F(ReportViewTest, ABigHtmlOrOdtSaveKeepsTheEventLoopRunningWritesWhatOneCal
         {
             const Heartbeat heartbeat;
             Action(c.Button).trigger();  // a cancelled save says nothing: no message is expected
-            EXPECT_LT(heartbeat.LongestGap(), kSaveStallBound) << "the event loop ran through the cancelled save";
+            EXPECT_LT(heartbeat.LongestGap(), kSaveStallBound)
+                << "the event loop ran through the cancelled save";
         }
         watcher.stop();
         Script.Verify();
@@ -1113,9 +1115,9 @@ TEST_F(ReportViewTest, ABigHtmlOrOdtSaveKeepsTheEventLoopRunningWritesWhatOneCal
         seer.setInterval(5);
         QObject::connect(&seer, &QTimer::timeout, [&] {
             const ProgressForm* progress = ShownProgress();
-            writing = writing ||
-                      (progress != nullptr && progress->findChild<QLabel*>(QStringLiteral("ProgressLabel"))->text() ==
-                                                  QStringLiteral("Writing the report..."));
+            writing = writing || (progress != nullptr &&
+                                  progress->findChild<QLabel*>(QStringLiteral("ProgressLabel"))->text() ==
+                                      QStringLiteral("Writing the report..."));
         });
         seer.start();
         Script.ExpectSaveFile(file);
@@ -1315,6 +1317,31 @@ std::string PrintedInOneGo(const QTextDocument& document, const std::filesystem:
         }
     }
     return PdfText(file);
+}
+
+// The copy alone, for the HTML and ODF writers: their text is the source's, margins and all, and the
+// copy is the caller's to write on another thread; a job stopped halfway hands over nothing.
+TEST(ReportPrintJobTest, TheCopyAloneWritesTheSourcesHtmlOnAnotherThread) {
+    QTextDocument document;
+    WriteCopyTestReport(document);
+    document.setDocumentMargin(7);
+    document.setMetaInformation(QTextDocument::DocumentTitle, QStringLiteral("Liner"));
+    ReportPrintJob job(document, 0);
+    const auto steps = RunJob(job);
+    EXPECT_GT(steps.at(ReportPrintJob::Stage::Copy), 10) << "copied in pieces";
+    EXPECT_FALSE(job.Failed());
+    std::unique_ptr<QTextDocument> copy = job.TakeCopy();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(job.TakeCopy(), nullptr) << "handed over once";
+    QString html;
+    std::thread writer([&] { html = copy->toHtml(); copy.reset(); });
+    writer.join();
+    EXPECT_EQ(html, document.toHtml());
+
+    ReportPrintJob stopped(document, 0);
+    stopped.Step();
+    stopped.Stop();
+    EXPECT_EQ(stopped.TakeCopy(), nullptr);
 }
 
 TEST(ReportPrintJobTest, PrintsInSlicesThePagesThatTheDocumentPrintedInOneGoHad) {
