@@ -155,8 +155,11 @@ ReportPrintJob::~ReportPrintJob() {
     if (LayoutDone) {
         Layout->removeEventFilter(TimerBlocker.get());
         DisposeElsewhere(std::move(Pages));
-    } else if (Pages && Device == nullptr && CopyDone) {
-        // A copy alone has no layout.
+    } else if (Pages && Layout == nullptr) {
+        // A copy alone, or one stopped while it was copied, has no layout; the cursor that copied it
+        // stays here.
+        Out = QTextCursor();
+        Pages->Detach();
         DisposeElsewhere(std::move(Pages));
     }
 }
