@@ -416,10 +416,8 @@ void ReportView::SaveReport(ReportFileFormat format) {
     const QScopedValueRollback<bool> printing(Printing, true);
     WriteResult result = WriteResult::Failed;
     {
-        ProgressForm form(this, info.Caption,
-                          format == ReportFileFormat::Pdf ? QStringLiteral("Preparing the report...")
-                                                          : QStringLiteral("Writing the report..."),
-                          0);
+        // Every format copies the document first.
+        ProgressForm form(this, info.Caption, QStringLiteral("Preparing the report..."), 0);
         QGuiApplication::setOverrideCursor(Qt::BusyCursor);
         result = WriteReport(Document(), file, format, Printer->pageLayout(), ReportProgress(form));
         QGuiApplication::restoreOverrideCursor();
