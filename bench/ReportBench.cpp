@@ -17,6 +17,10 @@
 // time between two turns of the event loop; copy_ms, layout_ms, paint_ms and file_ms, the time of each
 // stage of the save (the copy of the document for the pages, its layout, the pages painted, the file
 // written), and <stage>_stall_ms the longest time between two turns in it.
+//
+// "SaveText" saves the same report as HTML (odt:0) or OpenDocument (odt:1): stall_ms and copy_ms,
+// write_ms (the text written on the writer thread), file_ms with their <stage>_stall_ms as above;
+// one_call_ms, the time the text takes in one call on the window's thread, as the save made it before.
 #include "model/ModelDocument.h"
 #include "results/ReportBuilder.h"
 #include "results/forms/ReportDocumentWriter.h"
@@ -25,10 +29,12 @@
 #include <QAbstractEventDispatcher>
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QElapsedTimer>
 #include <QTextDocument>
+#include <QTextDocumentWriter>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -201,6 +207,76 @@ void BM_ReportSavePdf(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReportSavePdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same report saved as HTML (range 0) or OpenDocument (range 1), as the HTML and ODT buttons do.
+void BM_ReportSaveText(benchmark::State& state) {
+    const bool html = state.range(0) == 0;
+    QTextDocument document;
+    {
+        ReportDocumentWriter writer(document);
+        ListOutput(MonteCarlo(43, 3), writer);
+    }
+    const QString file = QDir::temp().filePath(html ? QStringLiteral("quellix_report_bench.html")
+                                                    : QStringLiteral("quellix_report_bench.odt"));
+    const ReportFileFormat format = html ? ReportFileFormat::Html : ReportFileFormat::OpenDocument;
+    // The stages told: the copy, the text written on its thread, the file.
+    const std::array<ReportView::PrintStage, 3> stages = {
+        ReportView::PrintStage::Copy, ReportView::PrintStage::Write, ReportView::PrintStage::File};
+    std::array<double, 3> stageTime{};
+    std::array<double, 3> stageStall{};
+    double stall = 0;
+    double oneCall = 0;
+    for (auto _ : state) {
+        QElapsedTimer sinceTick;
+        QElapsedTimer sinceStage;
+        qint64 longest = 0;
+        int current = -1;
+        sinceTick.start();
+        sinceStage.start();
+        const ReportView::Progress progress = [&](ReportView::PrintStage stage, qint64, qint64) {
+            QCoreApplication::processEvents();
+            const qint64 gap = sinceTick.restart();
+            longest = std::max(longest, gap);
+            const int index =
+                static_cast<int>(std::find(stages.begin(), stages.end(), stage) - stages.begin());
+            if (index >= static_cast<int>(stages.size())) return true;
+            if (index != current) {
+                if (current >= 0) stageTime[current] = static_cast<double>(sinceStage.restart());
+                current = index;
+            }
+            stageStall[index] = std::max(stageStall[index], static_cast<double>(gap));
+            return true;
+        };
+        const ReportView::WriteResult result =
+            ReportView::WriteReport(document, QFile::encodeName(file).toStdString(), format, progress);
+        if (result != ReportView::WriteResult::Written) state.SkipWithError("the report was not written");
+        if (current >= 0) stageTime[current] = static_cast<double>(sinceStage.elapsed());
+        stall = static_cast<double>(std::max(longest, sinceTick.elapsed()));
+        // The text made in one call on this thread, as the save made it before: the time the window
+        // stood still then (besides the file).
+        QElapsedTimer clock;
+        clock.start();
+        if (html) {
+            benchmark::DoNotOptimize(document.toHtml().toUtf8());
+        } else {
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            QTextDocumentWriter(&buffer, "ODF").write(&document);
+            benchmark::DoNotOptimize(bytes);
+        }
+        oneCall = static_cast<double>(clock.elapsed());
+    }
+    QFile::remove(file);
+    state.counters["stall_ms"] = stall;
+    state.counters["one_call_ms"] = oneCall;
+    const char* names[3] = {"copy", "write", "file"};
+    for (int i = 0; i < 3; ++i) {
+        state.counters[std::string(names[i]) + "_ms"] = stageTime[i];
+        state.counters[std::string(names[i]) + "_stall_ms"] = stageStall[i];
+    }
+}
+BENCHMARK(BM_ReportSaveText)->ArgName("odt")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ReportResultRows(benchmark::State& state) {
     Show(state, ResultRows(static_cast<int>(state.range(0))));

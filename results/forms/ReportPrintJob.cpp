@@ -88,6 +88,8 @@ void DisposeElsewhere(std::unique_ptr<QTextDocument> document) {
 class ReportPrintJob::PrintCopy final : public QTextDocument {
   public:
     explicit PrintCopy(const QTextDocument& source) : Source(const_cast<QTextDocument*>(&source)) {}
+    // The source is no longer asked for its resources.
+    void Detach() { Source.clear(); }
 
   protected:
     QVariant loadResource(int type, const QUrl& name) override {
@@ -101,13 +103,20 @@ class ReportPrintJob::PrintCopy final : public QTextDocument {
 
 ReportPrintJob::ReportPrintJob(const QTextDocument& document, QPagedPaintDevice& device, int firstPage,
                                int lastPage, int slice)
+    : ReportPrintJob(document, &device, firstPage, lastPage, slice) {}
+
+ReportPrintJob::ReportPrintJob(const QTextDocument& document, int slice)
+    : ReportPrintJob(document, nullptr, 0, 0, slice) {}
+
+ReportPrintJob::ReportPrintJob(const QTextDocument& document, QPagedPaintDevice* device, int firstPage,
+                               int lastPage, int slice)
     : Source(document),
       Device(device),
       FirstPage(firstPage),
       LastPage(lastPage),
       Slice(std::max(0, slice)),
       SourceLength(document.characterCount()) {
-    Device.setPageMargins(kPageMargins, QPageLayout::Point);
+    if (Device != nullptr) Device->setPageMargins(kPageMargins, QPageLayout::Point);
     if (Slice == 0) PieceLength = kShortestPiece;
     // What QTextDocument::clone takes besides the text.
     // Its undo stays on, as a clone's does: with it off, the copy of a long report is laid out and
@@ -146,7 +155,19 @@ ReportPrintJob::~ReportPrintJob() {
     if (LayoutDone) {
         Layout->removeEventFilter(TimerBlocker.get());
         DisposeElsewhere(std::move(Pages));
+    } else if (Pages && Layout == nullptr) {
+        // A copy alone, or one stopped while it was copied, has no layout; the cursor that copied it
+        // stays here.
+        Out = QTextCursor();
+        Pages->Detach();
+        DisposeElsewhere(std::move(Pages));
     }
+}
+
+std::unique_ptr<QTextDocument> ReportPrintJob::TakeCopy() {
+    if (Device != nullptr || !CopyDone || !Pages) return nullptr;
+    Pages->Detach();
+    return std::move(Pages);
 }
 
 const QTextDocument& ReportPrintJob::Copy() const {
@@ -215,6 +236,14 @@ void ReportPrintJob::CopyStep() {
         // The end of the one edit: the copy indexes its frames, once.
         Out.endEditBlock();
         Out = QTextCursor();
+        if (Device == nullptr) {
+            // As a clone: the source's root frame, whose margins a writer of the text writes too.
+            Pages->setDocumentMargin(Source.documentMargin());
+            Pages->rootFrame()->setFrameFormat(Source.rootFrame()->frameFormat());
+            CopyDone = true;
+            At = Stage::Done;
+            return;
+        }
         // The root frame's margins, before there is a layout to redo: the page margins are the device's.
         QTextFrameFormat root = Source.rootFrame()->frameFormat();
         root.setMargin(0);
@@ -271,10 +300,10 @@ void ReportPrintJob::StartLayout() {
         Layout = Pages->documentLayout();
         TimerBlocker = std::make_unique<StepTimerBlocker>();
         Layout->installEventFilter(TimerBlocker.get());
-        Layout->setPaintDevice(&Device);
+        Layout->setPaintDevice(Device);
         return;
     }
-    Pages->setPageSize(Device.pageLayout().paintRectPixels(Device.logicalDpiX()).size());
+    Pages->setPageSize(Device->pageLayout().paintRectPixels(Device->logicalDpiX()).size());
     LayoutStarted = true;
 }
 
@@ -339,12 +368,12 @@ void ReportPrintJob::LayoutStep() {
 }
 
 void ReportPrintJob::PaintStep() {
-    if (!Painter.isActive() && !Painter.begin(&Device)) {
+    if (!Painter.isActive() && !Painter.begin(Device)) {
         Fail();
         return;
     }
     const int page = First + Painted;
-    if (page > First) Device.newPage();
+    if (page > First) Device->newPage();
     // As the document prints itself: the page's part of the layout, clipped to the page.
     const QSizeF body = Pages->pageSize();
     Painter.save();

@@ -32,6 +32,10 @@ class ReportPrintJob {
     // piece of the copy as short as it can be.
     ReportPrintJob(const QTextDocument& document, QPagedPaintDevice& device, int firstPage = 0,
                    int lastPage = 0, int slice = 40);
+    // The copy alone, for a writer of the document's text (HTML, OpenDocument): the job is Done once
+    // the document is copied, and the copy is then the document as QTextDocument::clone makes it, its
+    // margins and all.
+    explicit ReportPrintJob(const QTextDocument& document, int slice = 40);
     ~ReportPrintJob();
     ReportPrintJob(const ReportPrintJob&) = delete;
     ReportPrintJob& operator=(const ReportPrintJob&) = delete;
@@ -50,6 +54,10 @@ class ReportPrintJob {
     bool SourceChanged() const { return Changed; }
     // The copy being printed (for tests: it is the document as a clone of it).
     const QTextDocument& Copy() const;
+    // The copy of a job without pages, once it is Done and has not failed (else null), for the caller
+    // to keep: it may be moved to another thread, as it no longer asks the source for anything. (The
+    // source's images are then no longer found; a report has none.)
+    std::unique_ptr<QTextDocument> TakeCopy();
     // Ends the painting where it stands (the pages painted stay); Step does nothing afterwards.
     void Stop();
 
@@ -59,6 +67,8 @@ class ReportPrintJob {
 
   private:
     class PrintCopy;
+    ReportPrintJob(const QTextDocument& document, QPagedPaintDevice* device, int firstPage, int lastPage,
+                   int slice);
     void CopyStep();
     void StartLayout();
     void LayoutStep();
@@ -68,7 +78,7 @@ class ReportPrintJob {
     int LayoutTimer() const;
 
     const QTextDocument& Source;
-    QPagedPaintDevice& Device;
+    QPagedPaintDevice* Device;  // null: the copy alone
     const int FirstPage;
     const int LastPage;
     const int Slice;
@@ -83,6 +93,7 @@ class ReportPrintJob {
     QTextCursor Out;
     QTextFrame::iterator Next;  // in the source: the top-level paragraph or table copied next
     int Copied = 0;             // the source's characters copied
+    bool CopyDone = false;      // a job without pages: the copy is complete
     int PieceLength = 4000;     // the characters a piece of the copy aims at, adapted to the slice
     QAbstractTextDocumentLayout* SourceLayout = nullptr;  // when the source is shown
     QAbstractTextDocumentLayout* Layout = nullptr;

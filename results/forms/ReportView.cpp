@@ -35,6 +35,7 @@
 #include <QTextDocumentWriter>
 #include <QTextEdit>
 #include <QTextFrame>
+#include <QThread>
 #include <QTimerEvent>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -93,6 +94,10 @@ QString PathText(const std::filesystem::path& file) {
 // The progress of a save or a print told in its window: the layout, then the pages.
 ReportView::Progress ReportProgress(ProgressForm& form) {
     return [&form](ReportView::PrintStage stage, qint64 done, qint64 total) {
+        if (stage == ReportView::PrintStage::Write) {
+            form.SetMaximum(0);
+            return form.Step(0, QStringLiteral("Writing the report..."));
+        }
         if (total <= 0) return form.Step(0);
         if (stage == ReportView::PrintStage::Pages) {
             form.SetMaximum(static_cast<int>(total));
@@ -104,6 +109,47 @@ ReportView::Progress ReportProgress(ProgressForm& form) {
         form.SetMaximum(1000);
         return form.Step(static_cast<int>(done * 1000 / total), text);
     };
+}
+
+// The thread the HTML and ODF text of saved reports is written on, one report after another. A save
+// cancelled while its text is written leaves that work to end there; the thread ends with the
+// application, after the work it was given.
+QThread* TextWriter = nullptr;
+
+void StopTextWriter() {
+    TextWriter->quit();
+    TextWriter->wait();
+    delete TextWriter;
+    TextWriter = nullptr;
+}
+
+// The HTML (UTF-8) or the OpenDocument text of the document, in memory.
+bool WriteDocumentText(const QTextDocument& document, ReportFileFormat format, QByteArray& bytes) {
+    try {
+        if (format == ReportFileFormat::Html) {
+            bytes = document.toHtml().toUtf8();
+            return true;
+        }
+        // The ODF writer closes the device it writes to.
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QTextDocumentWriter odf(&buffer, "ODF");
+        return odf.write(&document);
+    } catch (const std::exception&) {
+        // Out of memory, say: nothing is written.
+        return false;
+    }
+}
+
+QThread* WriterThread() {
+    if (QCoreApplication::instance() == nullptr) return nullptr;
+    if (TextWriter == nullptr) {
+        TextWriter = new QThread;
+        TextWriter->setObjectName(QStringLiteral("Report writer"));
+        TextWriter->start();
+        qAddPostRoutine(StopTextWriter);
+    }
+    return TextWriter;
 }
 
 }  // namespace
@@ -370,10 +416,8 @@ void ReportView::SaveReport(ReportFileFormat format) {
     const QScopedValueRollback<bool> printing(Printing, true);
     WriteResult result = WriteResult::Failed;
     {
-        ProgressForm form(this, info.Caption,
-                          format == ReportFileFormat::Pdf ? QStringLiteral("Preparing the report...")
-                                                          : QStringLiteral("Writing the report..."),
-                          0);
+        // Every format copies the document first.
+        ProgressForm form(this, info.Caption, QStringLiteral("Preparing the report..."), 0);
         QGuiApplication::setOverrideCursor(Qt::BusyCursor);
         result = WriteReport(Document(), file, format, Printer->pageLayout(), ReportProgress(form));
         QGuiApplication::restoreOverrideCursor();
@@ -400,18 +444,55 @@ ReportView::WriteResult ReportView::WriteReport(const QTextDocument& document, c
     // A file the user made read-only is not replaced, although the rename would be allowed.
     if (ReplaceRefusal(file)) return WriteResult::Failed;
     if (format == ReportFileFormat::Pdf) return WritePdf(document, file, page, kPdfResolution, progress, 0, 0);
-    // The report is made in memory first (the ODF writer closes the device it writes to), then
-    // written beside its final name, which it takes only when complete.
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (format == ReportFileFormat::Html) {
-        bytes = document.toHtml().toUtf8();
-    } else {
-        QTextDocumentWriter writer(&buffer, "ODF");
-        if (!writer.write(&document)) return WriteResult::Failed;
+    return WriteText(document, file, format, progress);
+}
+
+ReportView::WriteResult ReportView::WriteText(const QTextDocument& document,
+                                              const std::filesystem::path& file, ReportFileFormat format,
+                                              const Progress& progress) {
+    // The HTML or ODF text of a long report takes seconds in one call: it is made of a copy of the
+    // document on the writer thread, the copy made in slices here (the document stays the window's).
+    ReportPrintJob job(document);
+    while (job.Step()) {
+        if (progress && !progress(PrintStage::Copy, job.StageDone(), job.StageTotal()))
+            return WriteResult::Cancelled;
     }
-    return SaveBytes(bytes, file, progress);
+    std::unique_ptr<QTextDocument> copy = job.TakeCopy();
+    if (!copy) return WriteResult::Failed;
+    // What the writer thread hands back; shared, as a save cancelled meanwhile does not wait for it.
+    struct Written {
+        std::atomic<bool> Done = false;
+        bool Ok = false;
+        QByteArray Bytes;
+    };
+    const auto written = std::make_shared<Written>();
+    QThread* writer = WriterThread();
+    if (writer == nullptr) {
+        // No application, so no thread to write on: here, in one call.
+        QByteArray bytes;
+        if (!WriteDocumentText(*copy, format, bytes)) return WriteResult::Failed;
+        return SaveBytes(bytes, file, progress);
+    }
+    copy->moveToThread(writer);
+    auto* owner = new QObject;
+    owner->moveToThread(writer);
+    QMetaObject::invokeMethod(
+        owner,
+        [owner, written, format, text = copy.release()] {
+            // The copy is the writer thread's from here on, and goes with the work.
+            const std::unique_ptr<QTextDocument> own(text);
+            written->Ok = WriteDocumentText(*own, format, written->Bytes);
+            owner->deleteLater();
+            written->Done = true;
+        },
+        Qt::QueuedConnection);
+    while (!written->Done) {
+        if (progress && !progress(PrintStage::Write, 0, 0)) return WriteResult::Cancelled;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!written->Ok || written->Bytes.isEmpty()) return WriteResult::Failed;
+    // Written beside its final name, which it takes only when complete.
+    return SaveBytes(written->Bytes, file, progress);
 }
 
 ReportView::WriteResult ReportView::WritePdf(const QTextDocument& document, const std::filesystem::path& file,

@@ -55,9 +55,10 @@ class ReportView : public QWidget {
 
     // Called by a save or a print with how far it has come, some twenty times a second or more: `done` of
     // `total` characters of the document copied for the pages, then laid out on them, then `done` of
-    // `total` pages painted, then (a save) `done` of `total` bytes written to the file (the formats without
-    // pages go straight there); false stops it.
-    enum class PrintStage { Copy, Layout, Pages, File };
+    // `total` pages painted, then (a save) `done` of `total` bytes written to the file; false stops it.
+    // The formats without pages copy the document (Copy), then write the copy's text on a thread of
+    // their own (Write, `done` and `total` 0: how far it has come is not known), then the file.
+    enum class PrintStage { Copy, Layout, Pages, File, Write };
     using Progress = std::function<bool(PrintStage stage, qint64 done, qint64 total)>;
 
     QTextDocument& Document() const;
@@ -110,6 +111,10 @@ class ReportView : public QWidget {
     static WriteResult WritePdf(const QTextDocument& document, const std::filesystem::path& file,
                                 const QPageLayout& page, int resolution, const Progress& progress,
                                 int firstPage, int lastPage);
+    // HTML or OpenDocument: the document copied in slices (ReportPrintJob), its copy written into
+    // memory on the writer thread while `progress` is told, then the bytes saved.
+    static WriteResult WriteText(const QTextDocument& document, const std::filesystem::path& file,
+                                 ReportFileFormat format, const Progress& progress);
     // Writes the bytes beside the file (a PartialFile), which they replace once they are written whole
     // and flushed to disk; the flush runs on a thread of its own while `progress` is told.
     static WriteResult SaveBytes(const QByteArray& bytes, const std::filesystem::path& file,

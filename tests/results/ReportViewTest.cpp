@@ -8,6 +8,7 @@
 #include "results/forms/ReportPrintJob.h"
 #include "results/forms/ReportView.h"
 #include "tests/results/ReportTestModels.h"
+#include "tests/results/XlsxReader.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TempDir.h"
 #include "platform/forms/ProgressForm.h"
@@ -35,6 +36,7 @@
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextDocumentWriter>
 #include <QTextEdit>
 #include <QTextFrame>
 #include <QTextList>
@@ -56,6 +58,7 @@
 #include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -998,6 +1001,150 @@ TEST_F(ReportViewTest, ABigPdfSaveKeepsTheEventLoopRunningAndCancelLeavesNoFile)
     EXPECT_EQ(ShownProgress(), nullptr);
 }
 
+// What the save wrote before it was made in slices: the document's HTML, or its OpenDocument file, in
+// one call on the window's thread.
+std::string OneCallText(const QTextDocument& document, ReportFileFormat format) {
+    if (format == ReportFileFormat::Html) return document.toHtml().toUtf8().toStdString();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QTextDocumentWriter writer(&buffer, "ODF");
+    EXPECT_TRUE(writer.write(&document));
+    return bytes.toStdString();
+}
+
+// An OpenDocument part with each reference to a style of its own ("...style-name=") replaced by what
+// the style says, and the styles' definitions taken out: the writer names a style after the number of
+// its format in the document, and a copy of the document numbers its formats in another order.
+std::string ResolvedStyles(const std::string& xml) {
+    const std::string open = "<style:style style:name=\"";
+    const std::string close = "</style:style>";
+    std::map<std::string, std::string> styles;
+    std::string rest;
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t start = xml.find(open, at);
+        if (start == std::string::npos) break;
+        const std::size_t nameEnd = xml.find('"', start + open.size());
+        const std::size_t end = xml.find(close, nameEnd);
+        if (nameEnd == std::string::npos || end == std::string::npos) break;
+        rest.append(xml, at, start - at);
+        styles[xml.substr(start + open.size(), nameEnd - start - open.size())] =
+            xml.substr(nameEnd + 1, end - nameEnd - 1);
+        at = end + close.size();
+    }
+    rest.append(xml, at, std::string::npos);
+    const std::string reference = "style-name=\"";
+    std::string resolved;
+    at = 0;
+    for (;;) {
+        const std::size_t start = rest.find(reference, at);
+        const std::size_t value = start + reference.size();
+        const std::size_t end = start == std::string::npos ? start : rest.find('"', value);
+        if (end == std::string::npos) break;
+        resolved.append(rest, at, value - at);
+        const auto style = styles.find(rest.substr(value, end - value));
+        resolved += style != styles.end() ? style->second : "?" + rest.substr(value, end - value);
+        at = end;
+    }
+    resolved.append(rest, at, std::string::npos);
+    return resolved;
+}
+
+// The text of a saved report to compare: an HTML file whole; of an OpenDocument file its parts, their
+// styles resolved (the zip's own bytes carry the time it was written).
+std::string ComparableText(const std::filesystem::path& file, ReportFileFormat format) {
+    if (format == ReportFileFormat::Html) return FileText(file);
+    std::string text;
+    for (const std::string& entry : ZipEntries(file)) {
+        text += entry + "\n";
+        const std::string part = ZipEntry(file, entry);
+        text += entry.size() > 4 && entry.substr(entry.size() - 4) == ".xml" ? ResolvedStyles(part) : part;
+    }
+    return text;
+}
+
+TEST_F(ReportViewTest, ABigHtmlOrOdtSaveKeepsTheEventLoopRunningWritesWhatOneCallWroteAndCancelLeavesNoFile) {
+    // 100 simulations of all results: their HTML took some 0.4 s in one call, their ODT some 0.3 s.
+    View.show();
+    View.ShowReport(AllResultsModel(100));
+    RunUntil([&] { return View.ReportComplete(); });
+    ASSERT_TRUE(View.ReportComplete());
+    struct Case {
+        ReportFileFormat Format;
+        const char* Button;
+        const char* File;
+    };
+    for (const Case& c : {Case{ReportFileFormat::Html, "SaveHtmlBtn", "all results.html"},
+                          Case{ReportFileFormat::OpenDocument, "SaveOdtBtn", "all results.odt"}}) {
+        SCOPED_TRACE(c.Button);
+        const std::filesystem::path file = Folder / c.File;
+        // Cancel while the text is written on its thread: no file, no partial file.
+        std::vector<QString> texts;  // what the progress window said, in turn
+        bool cancelled = false;
+        QTimer watcher;
+        watcher.setInterval(5);
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            ProgressForm* progress = ShownProgress();
+            if (progress == nullptr || cancelled) return;
+            const QString text = progress->findChild<QLabel*>(QStringLiteral("ProgressLabel"))->text();
+            if (texts.empty() || texts.back() != text) texts.push_back(text);
+            if (text != QStringLiteral("Writing the report...") || texts.size() < 2) return;
+            progress->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
+            cancelled = true;
+        });
+        watcher.start();
+        Script.ExpectSaveFile(file);
+        {
+            const Heartbeat heartbeat;
+            Action(c.Button).trigger();  // a cancelled save says nothing: no message is expected
+            EXPECT_LT(heartbeat.LongestGap(), kSaveStallBound)
+                << "the event loop ran through the cancelled save";
+        }
+        watcher.stop();
+        Script.Verify();
+        ASSERT_TRUE(cancelled) << "the save reached the writing of its text";
+        ASSERT_GE(texts.size(), 2u);
+        EXPECT_EQ(texts[0], QStringLiteral("Preparing the report..."));
+        EXPECT_TRUE(std::filesystem::is_empty(Folder.Path())) << "no file, no partial file";
+        EXPECT_EQ(ShownProgress(), nullptr);
+
+        // Saved whole: what the one call wrote, while the event loop ran.
+        bool writing = false;
+        QTimer seer;
+        seer.setInterval(5);
+        QObject::connect(&seer, &QTimer::timeout, [&] {
+            const ProgressForm* progress = ShownProgress();
+            writing = writing || (progress != nullptr &&
+                                  progress->findChild<QLabel*>(QStringLiteral("ProgressLabel"))->text() ==
+                                      QStringLiteral("Writing the report..."));
+        });
+        seer.start();
+        Script.ExpectSaveFile(file);
+        qint64 gap = 0;
+        {
+            const Heartbeat heartbeat;
+            Action(c.Button).trigger();
+            gap = heartbeat.LongestGap();
+        }
+        seer.stop();
+        Script.Verify();
+        EXPECT_TRUE(writing) << "the progress window told the writing";
+        EXPECT_LT(gap, kSaveStallBound) << "the event loop ran all through the copy and the writing";
+        ASSERT_TRUE(std::filesystem::exists(file));
+        const std::filesystem::path reference = Folder / "one call";
+        {
+            std::ofstream out(reference, std::ios::binary);
+            out << OneCallText(View.Document(), c.Format);
+        }
+        const std::string saved = ComparableText(file, c.Format);
+        EXPECT_GT(saved.size(), 100000u);
+        EXPECT_TRUE(saved == ComparableText(reference, c.Format)) << "the saved text is the one call's";
+        std::filesystem::remove(reference);
+        std::filesystem::remove(file);
+    }
+}
+
 // The page's width and height in whole points, as the PDF's first page gives them ("612 x 792").
 std::string MediaBox(const std::filesystem::path& pdf) {
     const std::string text = FileText(pdf);
@@ -1170,6 +1317,31 @@ std::string PrintedInOneGo(const QTextDocument& document, const std::filesystem:
         }
     }
     return PdfText(file);
+}
+
+// The copy alone, for the HTML and ODF writers: their text is the source's, margins and all, and the
+// copy is the caller's to write on another thread; a job stopped halfway hands over nothing.
+TEST(ReportPrintJobTest, TheCopyAloneWritesTheSourcesHtmlOnAnotherThread) {
+    QTextDocument document;
+    WriteCopyTestReport(document);
+    document.setDocumentMargin(7);
+    document.setMetaInformation(QTextDocument::DocumentTitle, QStringLiteral("Liner"));
+    ReportPrintJob job(document, 0);
+    const auto steps = RunJob(job);
+    EXPECT_GT(steps.at(ReportPrintJob::Stage::Copy), 10) << "copied in pieces";
+    EXPECT_FALSE(job.Failed());
+    std::unique_ptr<QTextDocument> copy = job.TakeCopy();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(job.TakeCopy(), nullptr) << "handed over once";
+    QString html;
+    std::thread writer([&] { html = copy->toHtml(); copy.reset(); });
+    writer.join();
+    EXPECT_EQ(html, document.toHtml());
+
+    ReportPrintJob stopped(document, 0);
+    stopped.Step();
+    stopped.Stop();
+    EXPECT_EQ(stopped.TakeCopy(), nullptr);
 }
 
 TEST(ReportPrintJobTest, PrintsInSlicesThePagesThatTheDocumentPrintedInOneGoHad) {
