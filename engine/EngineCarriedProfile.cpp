@@ -198,32 +198,10 @@ void ParticularSums(const std::vector<Value>& f, const std::vector<double>* dept
     } else {
         for (std::size_t p = 0; p < P; ++p) scale *= in->shrink[Steps];
     }
-    if (ends) {
-        // Only down[0] and up[K], into down[0] and the one element of up: the sums run in scalars.
-        ExtComplex d;
-        for (std::size_t p = P; p-- > 0;) {
-            const std::size_t i = Steps * p;
-            const long double L = at(i + Steps) - at(i);
-            if (depth) weightsFor(L);
-            scale *= in->grow[Steps];
-            d = scale * L * Weighted<Steps>(in->down[0], f.data() + i, 1) + in->decay[0] * d;
-        }
-        down.assign(1, d);
-        if (!both) return;
-        ExtComplex u;
-        scale = 1.0L;
-        for (std::size_t p = 0; p < P; ++p) {
-            const std::size_t i = Steps * p;
-            const long double L = at(i + Steps) - at(i);
-            if (depth) weightsFor(L);
-            scale *= in->shrink[Steps];
-            u = scale * L * Weighted<Steps>(in->up[0], f.data() + i + Steps, -1) + in->decay[0] * u;
-        }
-        up->assign(1, u);
-        return;
-    }
+    // The sums run from piece to piece, down from the last and up from the first, each starting from
+    // the sum at the piece's far end (below, above). With all, every point but the last (of down) and
+    // the first (of up) is written; with ends only down[0] and up[K] are kept, one element each.
     const int parts = all ? Steps : 1;
-    // With all, every point but the last (of down) and the first (of up) is written below.
     const auto clear = [&](std::vector<ExtComplex>& v, std::size_t kept) {
         if (!all) {
             v.assign(K + 1, ExtComplex());
@@ -232,20 +210,28 @@ void ParticularSums(const std::vector<Value>& f, const std::vector<double>* dept
         v.resize(K + 1);
         v[kept] = ExtComplex();
     };
-    clear(down, K);
+    if (!ends) clear(down, K);
+    ExtComplex below;
     for (std::size_t p = P; p-- > 0;) {
         const std::size_t i = Steps * p;
         const long double L = at(i + Steps) - at(i);
         if (depth) weightsFor(L);
         scale *= in->grow[Steps];
+        ExtComplex top;
         for (int q = 0; q < parts; ++q) {
             const long double length = L * static_cast<long double>(Steps - q) / Steps;
-            down[i + q] = scale * in->shrink[q] * length * Weighted<Steps>(in->down[q], f.data() + i, 1) +
-                          in->decay[q] * down[i + Steps];
+            const ExtComplex value =
+                scale * in->shrink[q] * length * Weighted<Steps>(in->down[q], f.data() + i, 1) +
+                in->decay[q] * below;
+            if (q == 0) top = value;
+            if (!ends) down[i + q] = value;
         }
+        below = top;
     }
+    if (ends) down.assign(1, below);
     if (!both) return;
-    clear(*up, 0);
+    if (!ends) clear(*up, 0);
+    ExtComplex above;
     scale = 1.0L;
     for (std::size_t p = 0; p < P; ++p) {
         const std::size_t i = Steps * p;
@@ -253,13 +239,18 @@ void ParticularSums(const std::vector<Value>& f, const std::vector<double>* dept
         if (depth) weightsFor(L);
         scale *= in->shrink[Steps];
         // up to the piece's point Steps − q, from its start, with the values from that point back.
+        ExtComplex bottom;
         for (int q = 0; q < parts; ++q) {
-            const std::size_t k = i + Steps - q;
             const long double length = L * static_cast<long double>(Steps - q) / Steps;
-            (*up)[k] = scale * in->grow[q] * length * Weighted<Steps>(in->up[q], f.data() + i + Steps, -1) +
-                       in->decay[q] * (*up)[i];
+            const ExtComplex value =
+                scale * in->grow[q] * length * Weighted<Steps>(in->up[q], f.data() + i + Steps, -1) +
+                in->decay[q] * above;
+            if (q == 0) bottom = value;
+            if (!ends) (*up)[i + Steps - q] = value;
         }
+        above = bottom;
     }
+    if (ends) up->assign(1, above);
 }
 
 // 1 / (w + y) for a real y, with one real division (the complex quotient guards against infinities at
@@ -999,7 +990,6 @@ void Engine::CarriedPointValues() {
         }
         const long double h = SublayerThickness[j];
         const long double delta = h / M;
-        const long double a = AdvectionTerm[j];
         const long double S = InterfaceScale[j];
         const bool carried = j < static_cast<int>(CarriedProfile.size()) && !CarriedProfile[j].empty();
         const std::vector<double>& c = carried ? CarriedProfile[j] : NoValues();
