@@ -42,6 +42,8 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace quellix {
 namespace {
@@ -157,6 +159,54 @@ void BM_ReportMonteCarloDoubleLiner(benchmark::State& state) {
 }
 BENCHMARK(BM_ReportMonteCarloDoubleLiner)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// A report saved as the save buttons do it, with its progress told as the progress window is (the
+// event loop runs between steps): the longest time between two turns of the event loop in all, and the
+// time and the longest such time of each of the stages named (unnamed ones count in all alone).
+struct TimedSave {
+    std::vector<std::pair<ReportView::PrintStage, std::string>> Stages;
+    std::vector<double> Time = std::vector<double>(Stages.size());
+    std::vector<double> Stall = std::vector<double>(Stages.size());
+    double Longest = 0;
+    double Pages = 0;  // the pages told
+
+    ReportView::WriteResult Run(const QTextDocument& document, const QString& file, ReportFileFormat format) {
+        QElapsedTimer sinceTick;
+        QElapsedTimer sinceStage;
+        qint64 longest = 0;
+        std::size_t current = Stages.size();
+        sinceTick.start();
+        sinceStage.start();
+        const ReportView::Progress progress = [&](ReportView::PrintStage stage, qint64, qint64 total) {
+            QCoreApplication::processEvents();
+            const qint64 gap = sinceTick.restart();
+            longest = std::max(longest, gap);
+            if (stage == ReportView::PrintStage::Pages) Pages = static_cast<double>(total);
+            std::size_t index = 0;
+            while (index < Stages.size() && Stages[index].first != stage) ++index;
+            if (index == Stages.size()) return true;
+            if (index != current) {
+                if (current < Stages.size()) Time[current] = static_cast<double>(sinceStage.restart());
+                current = index;
+            }
+            Stall[index] = std::max(Stall[index], static_cast<double>(gap));
+            return true;
+        };
+        const ReportView::WriteResult result =
+            ReportView::WriteReport(document, QFile::encodeName(file).toStdString(), format, progress);
+        if (current < Stages.size()) Time[current] = static_cast<double>(sinceStage.elapsed());
+        Longest = static_cast<double>(std::max(longest, sinceTick.elapsed()));
+        return result;
+    }
+
+    void Count(benchmark::State& state) const {
+        state.counters["stall_ms"] = Longest;
+        for (std::size_t i = 0; i < Stages.size(); ++i) {
+            state.counters[Stages[i].second + "_ms"] = Time[i];
+            state.counters[Stages[i].second + "_stall_ms"] = Stall[i];
+        }
+    }
+};
+
 void BM_ReportSavePdf(benchmark::State& state) {
     QTextDocument document;
     {
@@ -164,47 +214,17 @@ void BM_ReportSavePdf(benchmark::State& state) {
         ListOutput(MonteCarlo(43, 3), writer);
     }
     const QString file = QDir::temp().filePath(QStringLiteral("quellix_report_bench.pdf"));
-    constexpr int kStages = 4;  // ReportView::PrintStage
-    double stall = 0;
-    double pages = 0;
-    std::array<double, kStages> stageTime{};
-    std::array<double, kStages> stageStall{};
+    TimedSave save{{{ReportView::PrintStage::Copy, "copy"},
+                    {ReportView::PrintStage::Layout, "layout"},
+                    {ReportView::PrintStage::Pages, "paint"},
+                    {ReportView::PrintStage::File, "file"}}};
     for (auto _ : state) {
-        QElapsedTimer sinceTick;
-        QElapsedTimer sinceStage;
-        qint64 longest = 0;
-        int current = -1;
-        sinceTick.start();
-        sinceStage.start();
-        const ReportView::Progress progress = [&](ReportView::PrintStage stage, qint64 done, qint64 total) {
-            // What the progress window does between steps: the event loop runs.
-            QCoreApplication::processEvents();
-            const qint64 gap = sinceTick.restart();
-            longest = std::max(longest, gap);
-            const int index = static_cast<int>(stage);
-            if (index != current) {
-                if (current >= 0) stageTime[current] = static_cast<double>(sinceStage.restart());
-                current = index;
-            }
-            stageStall[index] = std::max(stageStall[index], static_cast<double>(gap));
-            if (stage == ReportView::PrintStage::Pages) pages = static_cast<double>(total);
-            (void)done;
-            return true;
-        };
-        const ReportView::WriteResult result = ReportView::WriteReport(
-            document, QFile::encodeName(file).toStdString(), ReportFileFormat::Pdf, progress);
-        if (result != ReportView::WriteResult::Written) state.SkipWithError("the PDF was not written");
-        if (current >= 0) stageTime[current] = static_cast<double>(sinceStage.elapsed());
-        stall = static_cast<double>(std::max(longest, sinceTick.elapsed()));
+        if (save.Run(document, file, ReportFileFormat::Pdf) != ReportView::WriteResult::Written)
+            state.SkipWithError("the PDF was not written");
     }
     QFile::remove(file);
-    state.counters["pages"] = pages;
-    state.counters["stall_ms"] = stall;
-    const char* names[kStages] = {"copy", "layout", "paint", "file"};
-    for (int i = 0; i < kStages; ++i) {
-        state.counters[std::string(names[i]) + "_ms"] = stageTime[i];
-        state.counters[std::string(names[i]) + "_stall_ms"] = stageStall[i];
-    }
+    state.counters["pages"] = save.Pages;
+    save.Count(state);
 }
 BENCHMARK(BM_ReportSavePdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -220,38 +240,13 @@ void BM_ReportSaveText(benchmark::State& state) {
                                                     : QStringLiteral("quellix_report_bench.odt"));
     const ReportFileFormat format = html ? ReportFileFormat::Html : ReportFileFormat::OpenDocument;
     // The stages told: the copy, the text written on its thread, the file.
-    const std::array<ReportView::PrintStage, 3> stages = {
-        ReportView::PrintStage::Copy, ReportView::PrintStage::Write, ReportView::PrintStage::File};
-    std::array<double, 3> stageTime{};
-    std::array<double, 3> stageStall{};
-    double stall = 0;
+    TimedSave save{{{ReportView::PrintStage::Copy, "copy"},
+                    {ReportView::PrintStage::Write, "write"},
+                    {ReportView::PrintStage::File, "file"}}};
     double oneCall = 0;
     for (auto _ : state) {
-        QElapsedTimer sinceTick;
-        QElapsedTimer sinceStage;
-        qint64 longest = 0;
-        int current = -1;
-        sinceTick.start();
-        sinceStage.start();
-        const ReportView::Progress progress = [&](ReportView::PrintStage stage, qint64, qint64) {
-            QCoreApplication::processEvents();
-            const qint64 gap = sinceTick.restart();
-            longest = std::max(longest, gap);
-            const int index =
-                static_cast<int>(std::find(stages.begin(), stages.end(), stage) - stages.begin());
-            if (index >= static_cast<int>(stages.size())) return true;
-            if (index != current) {
-                if (current >= 0) stageTime[current] = static_cast<double>(sinceStage.restart());
-                current = index;
-            }
-            stageStall[index] = std::max(stageStall[index], static_cast<double>(gap));
-            return true;
-        };
-        const ReportView::WriteResult result =
-            ReportView::WriteReport(document, QFile::encodeName(file).toStdString(), format, progress);
-        if (result != ReportView::WriteResult::Written) state.SkipWithError("the report was not written");
-        if (current >= 0) stageTime[current] = static_cast<double>(sinceStage.elapsed());
-        stall = static_cast<double>(std::max(longest, sinceTick.elapsed()));
+        if (save.Run(document, file, format) != ReportView::WriteResult::Written)
+            state.SkipWithError("the report was not written");
         // The text made in one call on this thread, as the save made it before: the time the window
         // stood still then (besides the file).
         QElapsedTimer clock;
@@ -268,13 +263,8 @@ void BM_ReportSaveText(benchmark::State& state) {
         oneCall = static_cast<double>(clock.elapsed());
     }
     QFile::remove(file);
-    state.counters["stall_ms"] = stall;
+    save.Count(state);
     state.counters["one_call_ms"] = oneCall;
-    const char* names[3] = {"copy", "write", "file"};
-    for (int i = 0; i < 3; ++i) {
-        state.counters[std::string(names[i]) + "_ms"] = stageTime[i];
-        state.counters[std::string(names[i]) + "_stall_ms"] = stageStall[i];
-    }
 }
 BENCHMARK(BM_ReportSaveText)->ArgName("odt")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
