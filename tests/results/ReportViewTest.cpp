@@ -905,6 +905,35 @@ ProgressForm* ShownProgress() {
     return nullptr;
 }
 
+// While it lives, looks at the progress window of a save every 5 ms: the texts it showed, in turn, and
+// Cancel pressed as the user presses it, once cancelWhen holds for the text shown (the texts so far
+// given, the latest last).
+class ProgressWatch {
+  public:
+    using When = std::function<bool(const QString& text, const std::vector<QString>& texts)>;
+    explicit ProgressWatch(When cancelWhen = {}) : CancelWhen(std::move(cancelWhen)) {
+        Timer.setInterval(5);
+        QObject::connect(&Timer, &QTimer::timeout, [this] {
+            ProgressForm* progress = ShownProgress();
+            if (progress == nullptr || Cancelled) return;
+            const QString text = progress->findChild<QLabel*>(QStringLiteral("ProgressLabel"))->text();
+            if (Texts.empty() || Texts.back() != text) Texts.push_back(text);
+            if (!CancelWhen || !CancelWhen(text, Texts)) return;
+            progress->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
+            Cancelled = true;
+        });
+        Timer.start();
+    }
+    bool Showed(const QString& text) const { return std::find(Texts.begin(), Texts.end(), text) != Texts.end(); }
+
+    std::vector<QString> Texts;
+    bool Cancelled = false;
+
+  private:
+    When CancelWhen;
+    QTimer Timer;
+};
+
 TEST_F(ReportViewTest, ALongSaveShowsItsProgressAndCancelLeavesNoFile) {
     View.show();
     View.ShowReport(ManyRowsModel(5000));
@@ -920,23 +949,12 @@ TEST_F(ReportViewTest, ALongSaveShowsItsProgressAndCancelLeavesNoFile) {
     for (const Case& c : {Case{file, {}}, Case{kept, "the earlier report"}}) {
         SCOPED_TRACE(c.File.string());
         int steps = 0;
-        bool cancelled = false;
-        QTimer clicker;
-        clicker.setInterval(5);
-        QObject::connect(&clicker, &QTimer::timeout, [&] {
-            ProgressForm* progress = ShownProgress();
-            if (progress == nullptr || cancelled) return;
-            // Some steps of the layout, then Cancel as the user presses it.
-            if (++steps < 3) return;
-            progress->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
-            cancelled = true;
-        });
-        clicker.start();
+        // Some steps of the layout, then Cancel.
+        ProgressWatch watch([&](const QString&, const std::vector<QString>&) { return ++steps >= 3; });
         Script.ExpectSaveFile(c.File);
         Action("SavePdfBtn").trigger();  // a cancelled save says nothing: no message is expected
-        clicker.stop();
         Script.Verify();
-        EXPECT_TRUE(cancelled) << "the progress window was up long enough to be cancelled";
+        EXPECT_TRUE(watch.Cancelled) << "the progress window was up long enough to be cancelled";
         if (c.Before.empty()) EXPECT_FALSE(std::filesystem::exists(c.File));
         else EXPECT_EQ(FileText(c.File), c.Before);
         EXPECT_EQ(ShownProgress(), nullptr) << "the progress window has gone";
@@ -944,14 +962,10 @@ TEST_F(ReportViewTest, ALongSaveShowsItsProgressAndCancelLeavesNoFile) {
             EXPECT_EQ(entry.path().extension() != ".pdf" && entry.path() != kept, false) << entry.path();
     }
     // Not cancelled: the whole report, with a progress window on the way.
-    bool shown = false;
-    QTimer watcher;
-    watcher.setInterval(5);
-    QObject::connect(&watcher, &QTimer::timeout, [&] { shown = shown || ShownProgress() != nullptr; });
-    watcher.start();
+    const ProgressWatch watch;
     Script.ExpectSaveFile(file);
     Action("SavePdfBtn").trigger();
-    EXPECT_TRUE(shown);
+    EXPECT_FALSE(watch.Texts.empty()) << "the progress window was up";
     EXPECT_EQ(FileText(file).substr(0, 5), "%PDF-");
 }
 
@@ -967,35 +981,23 @@ TEST_F(ReportViewTest, ABigPdfSaveKeepsTheEventLoopRunningAndCancelLeavesNoFile)
     ASSERT_TRUE(View.ReportComplete());
     const std::filesystem::path file = Folder / "all results.pdf";
 
-    std::vector<QString> texts;  // what the progress window said, in turn
-    bool cancelled = false;
-    QTimer watcher;
-    watcher.setInterval(5);
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
-        ProgressForm* progress = ShownProgress();
-        if (progress == nullptr || cancelled) return;
-        const QString text = progress->findChild<QLabel*>(QStringLiteral("ProgressLabel"))->text();
-        if (texts.empty() || texts.back() != text) texts.push_back(text);
-        // Some pages painted, then Cancel as the user presses it.
-        if (!text.startsWith(QStringLiteral("Page ")) || text.startsWith(QStringLiteral("Page 1 ")) ||
-            text.startsWith(QStringLiteral("Page 2 ")))
-            return;
-        progress->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
-        cancelled = true;
+    // Some pages painted, then Cancel.
+    const ProgressWatch watch([](const QString& text, const std::vector<QString>&) {
+        return text.startsWith(QStringLiteral("Page ")) && !text.startsWith(QStringLiteral("Page 1 ")) &&
+               !text.startsWith(QStringLiteral("Page 2 "));
     });
-    watcher.start();
     Script.ExpectSaveFile(file);
     const Heartbeat heartbeat;
     Action("SavePdfBtn").trigger();  // a cancelled save says nothing: no message is expected
     const qint64 gap = heartbeat.LongestGap();
-    watcher.stop();
     Script.Verify();
-    ASSERT_TRUE(cancelled) << "the save reached its pages";
+    ASSERT_TRUE(watch.Cancelled) << "the save reached its pages";
     EXPECT_LT(gap, kSaveStallBound) << "the event loop ran all through the copy, the layout and the pages";
     // The work told its way: the copy, the layout, the pages.
+    const std::vector<QString>& texts = watch.Texts;
     ASSERT_GE(texts.size(), 3u);
     EXPECT_EQ(texts[0], QStringLiteral("Preparing the report..."));
-    EXPECT_NE(std::find(texts.begin(), texts.end(), QStringLiteral("Laying out the report...")), texts.end());
+    EXPECT_TRUE(watch.Showed(QStringLiteral("Laying out the report...")));
     EXPECT_TRUE(texts.back().startsWith(QStringLiteral("Page "))) << texts.back().toStdString();
     EXPECT_TRUE(std::filesystem::is_empty(Folder.Path())) << "no file, no partial file";
     EXPECT_EQ(ShownProgress(), nullptr);
@@ -1080,56 +1082,38 @@ TEST_F(ReportViewTest, ABigHtmlOrOdtSaveKeepsTheEventLoopRunningWritesWhatOneCal
         SCOPED_TRACE(c.Button);
         const std::filesystem::path file = Folder / c.File;
         // Cancel while the text is written on its thread: no file, no partial file.
-        std::vector<QString> texts;  // what the progress window said, in turn
-        bool cancelled = false;
-        QTimer watcher;
-        watcher.setInterval(5);
-        QObject::connect(&watcher, &QTimer::timeout, [&] {
-            ProgressForm* progress = ShownProgress();
-            if (progress == nullptr || cancelled) return;
-            const QString text = progress->findChild<QLabel*>(QStringLiteral("ProgressLabel"))->text();
-            if (texts.empty() || texts.back() != text) texts.push_back(text);
-            if (text != QStringLiteral("Writing the report...") || texts.size() < 2) return;
-            progress->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
-            cancelled = true;
-        });
-        watcher.start();
-        Script.ExpectSaveFile(file);
         {
-            const Heartbeat heartbeat;
-            Action(c.Button).trigger();  // a cancelled save says nothing: no message is expected
-            EXPECT_LT(heartbeat.LongestGap(), kSaveStallBound)
-                << "the event loop ran through the cancelled save";
+            const ProgressWatch watch([](const QString& text, const std::vector<QString>& texts) {
+                return text == QStringLiteral("Writing the report...") && texts.size() >= 2;
+            });
+            Script.ExpectSaveFile(file);
+            {
+                const Heartbeat heartbeat;
+                Action(c.Button).trigger();  // a cancelled save says nothing: no message is expected
+                EXPECT_LT(heartbeat.LongestGap(), kSaveStallBound)
+                    << "the event loop ran through the cancelled save";
+            }
+            Script.Verify();
+            ASSERT_TRUE(watch.Cancelled) << "the save reached the writing of its text";
+            ASSERT_GE(watch.Texts.size(), 2u);
+            EXPECT_EQ(watch.Texts[0], QStringLiteral("Preparing the report..."));
         }
-        watcher.stop();
-        Script.Verify();
-        ASSERT_TRUE(cancelled) << "the save reached the writing of its text";
-        ASSERT_GE(texts.size(), 2u);
-        EXPECT_EQ(texts[0], QStringLiteral("Preparing the report..."));
         EXPECT_TRUE(std::filesystem::is_empty(Folder.Path())) << "no file, no partial file";
         EXPECT_EQ(ShownProgress(), nullptr);
 
         // Saved whole: what the one call wrote, while the event loop ran.
-        bool writing = false;
-        QTimer seer;
-        seer.setInterval(5);
-        QObject::connect(&seer, &QTimer::timeout, [&] {
-            const ProgressForm* progress = ShownProgress();
-            writing = writing || (progress != nullptr &&
-                                  progress->findChild<QLabel*>(QStringLiteral("ProgressLabel"))->text() ==
-                                      QStringLiteral("Writing the report..."));
-        });
-        seer.start();
-        Script.ExpectSaveFile(file);
         qint64 gap = 0;
         {
-            const Heartbeat heartbeat;
-            Action(c.Button).trigger();
-            gap = heartbeat.LongestGap();
+            const ProgressWatch watch;
+            Script.ExpectSaveFile(file);
+            {
+                const Heartbeat heartbeat;
+                Action(c.Button).trigger();
+                gap = heartbeat.LongestGap();
+            }
+            Script.Verify();
+            EXPECT_TRUE(watch.Showed(QStringLiteral("Writing the report..."))) << "the progress window told the writing";
         }
-        seer.stop();
-        Script.Verify();
-        EXPECT_TRUE(writing) << "the progress window told the writing";
         EXPECT_LT(gap, kSaveStallBound) << "the event loop ran all through the copy and the writing";
         ASSERT_TRUE(std::filesystem::exists(file));
         const std::filesystem::path reference = Folder / "one call";
