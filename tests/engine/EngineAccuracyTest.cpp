@@ -243,15 +243,7 @@ double MassTolerance(double exact, double scale) {
 ModelDocument FixedOutflowModel() {
     ModelDocument doc = ColumnModel({{1.0, 10, 0.3, 0.01, 1900, 0.0}}, 0.5);
     TopConstant(doc, kSource);
-    doc.BoundaryData.Bottom = 3;
-    SBoundaryBottom3& base = doc.BoundaryData.Bottom3;
-    base.Length = base.Width = 100.0;
-    base.uLength = base.uWidth = "m";
-    base.Thickness = 0.1;
-    base.uThickness = "m";
-    base.Porosity = 0.3;
-    base.Velocity = 1000.0;
-    base.uVelocity = "m/a";
+    FixedOutflowBase(doc, 1000.0);
     doc.PrintMassInBase = true;
     return doc;
 }

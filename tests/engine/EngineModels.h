@@ -218,6 +218,19 @@ inline SSink SinkSet(const std::vector<SSinkGroup>& groups) {
     return sink;
 }
 
+// A fixed-outflow base 100 m × 100 m, 0.1 m thick, porosity 0.3, with its outflow velocity in m/a.
+inline void FixedOutflowBase(ModelDocument& doc, double velocity) {
+    doc.BoundaryData.Bottom = 3;
+    SBoundaryBottom3& base = doc.BoundaryData.Bottom3;
+    base.Length = base.Width = 100.0;
+    base.uLength = base.uWidth = "m";
+    base.Thickness = 0.1;
+    base.uThickness = "m";
+    base.Porosity = 0.3;
+    base.Velocity = velocity;
+    base.uVelocity = "m/a";
+}
+
 // Passive sinks under a landfill base `length` m long (and as wide).
 inline void SetSinks(ModelDocument& doc, const std::vector<SSink>& sets, double length) {
     doc.PassiveSink = true;

@@ -958,16 +958,7 @@ ModelDocument HandOverModel(const HandOverCase& c) {
     } else {
         doc.BoundaryData.Bottom = c.Bottom;
     }
-    if (c.Bottom == 3) {
-        SBoundaryBottom3& base = doc.BoundaryData.Bottom3;
-        base.Length = base.Width = 100.0;
-        base.uLength = base.uWidth = "m";
-        base.Thickness = 0.1;
-        base.uThickness = "m";
-        base.Porosity = 0.3;
-        base.Velocity = 10.0;
-        base.uVelocity = "m/a";
-    }
+    if (c.Bottom == 3) FixedOutflowBase(doc, 10.0);
     return doc;
 }
 
