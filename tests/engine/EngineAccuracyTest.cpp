@@ -508,7 +508,9 @@ TEST(InversionCheck, DoublePrecisionCheckDecidesAsTheExtended) {
         ASSERT_EQ(c.Model.OutputData.Times.size(), 5u);
         for (std::size_t i = 0; i < 5; ++i)
             EXPECT_EQ(c.Model.OutputData.Times[i], extended.OutputData.Times[i]) << "time " << i;
-        if (c.Passes || !c.Serves) EXPECT_EQ(points, extendedPoints);
+        if (c.Passes || !c.Serves) {
+            EXPECT_EQ(points, extendedPoints);
+        }
     }
 }
 

@@ -319,7 +319,9 @@ TEST(SeriesColours, CountOnAcrossTheRunAndTheSetsAndStayDistinct) {
     ASSERT_EQ(chart.Series.size(), 26u);
     std::set<TColor> colours;
     for (std::size_t k = 0; k < 26; ++k) {
-        if (k < 20) EXPECT_EQ(chart.Series[k].Color, prefs.SeriesColors[k]) << "run curve " << k;
+        if (k < 20) {
+            EXPECT_EQ(chart.Series[k].Color, prefs.SeriesColors[k]) << "run curve " << k;
+        }
         colours.insert(chart.Series[k].Color);
     }
     EXPECT_EQ(colours.size(), 26u) << "curves past the 20 preference colours take colours of their own";
