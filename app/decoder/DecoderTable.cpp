@@ -33,7 +33,7 @@ constexpr DecoderFormat kFormats[] = {
 
 void DecodeAccessTableNames(const std::filesystem::path& file, const SheetRowSink& sink) {
     const std::vector<std::string> names = AccessTableNames(file);
-    for (std::size_t i = 0; i < names.size(); ++i) sink(SheetRow{i + 1, {SheetCell{0, names[i]}}});
+    for (std::size_t i = 0; i < names.size(); ++i) sink(SheetRow{i + 1, {SheetCell{0, names[i]}}, {}});
 }
 
 const DecoderFormat* FindDecoderFormat(std::string_view name) {

@@ -157,7 +157,9 @@ TEST(FtpServerTextTest, OnlyAHostAndAPort) {
     };
     for (const auto& [server, valid] : cases) {
         EXPECT_EQ(ValidFtpServer(server), valid) << '"' << server << '"';
-        if (!valid) EXPECT_EQ(FetchFtpFile(Request(server)).Status, FtpStatus::BadServer) << server;
+        if (!valid) {
+            EXPECT_EQ(FetchFtpFile(Request(server)).Status, FtpStatus::BadServer) << server;
+        }
     }
 }
 

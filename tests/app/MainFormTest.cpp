@@ -495,7 +495,9 @@ TEST_F(MainFormTest, PrintGoesToTheActiveModelWindowOnlyWhenConfirmed) {
     form->Menus.PrintModelBtn->trigger();
     EXPECT_EQ(printed, std::vector<std::string>{"Shown"});
     EXPECT_EQ(job, "Shown");
-    if (QPrinterInfo::availablePrinterNames().isEmpty()) EXPECT_TRUE(offered.endsWith("/Shown.pdf")) << offered.toStdString();
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        EXPECT_TRUE(offered.endsWith("/Shown.pdf")) << offered.toStdString();
+    }
     Script.ExpectPrintSetup(true);
     form->Menus.PrintSetupMenuItem->trigger();
 }

@@ -177,7 +177,9 @@ TEST_F(InputToolkitTest, UnitComboTakesTypedItemsAndKeepsAGivenTextAsItIs) {
         combo.lineEdit()->clear();
         QTest::keyClicks(combo.lineEdit(), c.Typed);
         EXPECT_EQ(combo.Known(), !c.Stored.empty()) << c.Typed.toStdString();
-        if (!c.Stored.empty()) EXPECT_EQ(combo.Text(), c.Stored) << c.Typed.toStdString();
+        if (!c.Stored.empty()) {
+            EXPECT_EQ(combo.Text(), c.Stored) << c.Typed.toStdString();
+        }
     }
 }
 

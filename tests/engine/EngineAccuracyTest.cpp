@@ -42,7 +42,7 @@ void RunQuietly(ModelDocument& doc) {
 // it accumulates contaminant above the source concentration.
 class AnswerNoUi : public ScriptedRunUi {
   public:
-    bool AskYesNo(const std::string& caption, const std::string& text) override {
+    bool AskYesNo(const std::string& caption, const std::string& /*text*/) override {
         EXPECT_EQ(caption, RunWarningCaption);
         return false;
     }

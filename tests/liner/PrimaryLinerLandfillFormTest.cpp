@@ -186,8 +186,9 @@ TEST_F(PrimaryLinerFormTest, SwitchesShowAndHideTheirTabsAndPictures) {
             c.Group == "AquiferGroup") {
             Choose(*form, c.Group, 1);
             for (const QString& tab : c.Tabs) {
-                if (tab != "GiroudLeakageSheet")
+                if (tab != "GiroudLeakageSheet") {
                     EXPECT_TRUE(Tab(*form->PageControl, tab)) << tab.toStdString();
+                }
             }
         }
     }

@@ -252,7 +252,9 @@ void ExpectSchema(Database& db, const std::map<std::string, std::string>& expect
         std::sort(want.begin(), want.end());
         std::sort(have.begin(), have.end());
         EXPECT_EQ(have, want);
-        if (!keepsRows.contains(table)) EXPECT_EQ(RowCount(db, table), 0);
+        if (!keepsRows.contains(table)) {
+            EXPECT_EQ(RowCount(db, table), 0);
+        }
     }
 }
 

@@ -189,7 +189,7 @@ TEST_F(ModelCommandsTest, ARestoredModelWindowHasAUsableSizeAndCtrlF4ClosesIt) {
     ModelDocument doc;
     SetModelDefaults(doc, main->Preferences, 3);
     SaveModel(main->DataDB, 3, doc);
-    for (const QKeySequence keys : {QKeySequence(Qt::CTRL | Qt::Key_F4), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_F4), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
         SCOPED_TRACE(keys.toString().toStdString());
         TDataForm* window = main->OpenModel(1, 3);
         ASSERT_NE(window, nullptr);

@@ -108,7 +108,7 @@ TEST(PassiveSinkRulesTest, ANewLowerIntervalEndsAtTheMaximumDepthInItsOwnUnit) {
 }
 
 TEST(PassiveSinkRulesTest, CutIntervalsComeBackWithinTheSession) {
-    const SinkIntervalDefaults defaults{20.0, "yr"};
+    const SinkIntervalDefaults defaults{20.0, "yr", {}};
     const std::vector<SSinkGroup> three = {Interval(0, 2, 1.0), Interval(2, 5, 2.0), Interval(5, 9, 3.0)};
     struct Case {
         const char* Name;

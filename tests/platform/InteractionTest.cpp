@@ -283,7 +283,7 @@ TEST(QtInteractionTest, LongWorkShowsAProgressWindowWhoseCancelEndsTheWork) {
 TEST(CaptionWidthTest, DialogsAndMessageBoxesAreAsWideAsTheirCaptions) {
     QFont bold = QApplication::font();
     bold.setBold(true);
-    for (const QString caption : {QString("Select Imported Output Data"), QString("Delete Imported Output Data"),
+    for (const QString& caption : {QString("Select Imported Output Data"), QString("Delete Imported Output Data"),
                                   QString("Error in Input Data"), QString("Monte Carlo Simulation"),
                                   QString("Number of Depths")}) {
         SCOPED_TRACE(caption.toStdString());
