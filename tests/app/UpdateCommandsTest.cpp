@@ -5,6 +5,7 @@
 #include "modelwindow/forms/DataForm.h"
 #include "platform/IniFile.h"
 #include "tests/support/FtpServer.h"
+#include "tests/support/Heartbeat.h"
 #include "tests/support/MainFormFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -245,14 +246,7 @@ TEST_F(UpdateCommandsTest, AClickOpensAMenuDuringACheckThatCancelEnds) {
     qint64 opened = -1;
     QObject::connect(help, &QMenu::aboutToShow, [&] { opened = sinceClick.elapsed(); });
 
-    // The heartbeat: the longest time between two turns of the event loop through the check.
-    QElapsedTimer sinceBeat;
-    qint64 longestGap = 0;
-    QTimer heartbeat;
-    heartbeat.setInterval(10);
-    QObject::connect(&heartbeat, &QTimer::timeout, [&] { longestGap = std::max(longestGap, sinceBeat.restart()); });
-    sinceBeat.start();
-    heartbeat.start();
+    const test::Heartbeat heartbeat;  // through the check
 
     form->CheckforUpdateMenuItemClick();
     ASSERT_TRUE(form->UpdateCheckBusy());
@@ -285,7 +279,7 @@ TEST_F(UpdateCommandsTest, AClickOpensAMenuDuringACheckThatCancelEnds) {
     EXPECT_FALSE(progress->isVisible());
     run(1500);  // the fetch's thread ends; its answer is dropped (a prompt here would fail the test)
     Script.Verify();
-    EXPECT_LT(longestGap, 200) << "the event loop ran all through the check";
+    EXPECT_LT(heartbeat.LongestGap(), 200) << "the event loop ran all through the check";
     EXPECT_FALSE(fs::exists(DateFile()));
 }
 

@@ -15,6 +15,7 @@
 #include "results/forms/ExchangeFileForm.h"
 #include "results/forms/SelectOutputDataForm.h"
 #include "tests/results/ChartModels.h"
+#include "tests/support/Heartbeat.h"
 #include "tests/support/MainFormFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -22,14 +23,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QChart>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTimer>
 #include <QValueAxis>
 
 #include <gtest/gtest.h>
@@ -393,32 +392,13 @@ TEST_F(OutputCommandsTest, ATimeExportImportsBackAndEveryGuardOfTheTimeImportLea
     EXPECT_EQ(window.Model.ImportedOutputList.size(), 1u);
 }
 
-// The longest the event loop went without turning while a progress window's work ran: a timer ticks
-// every 10 ms, and the gap before each tick counts while the last prompt shown is that window.
-class Heartbeat {
-  public:
-    explicit Heartbeat(const ScriptedInteraction& script) : Script(script) {
-        QObject::connect(&Ticks, &QTimer::timeout, [this] {
-            const qint64 now = Clock.elapsed();
-            const std::vector<ShownPrompt>& shown = Script.Shown();
-            if (!shown.empty() && shown.back().Kind == PromptKind::Progress) {
-                Longest = std::max(Longest, now - Last);
-                ++Beats;
-            }
-            Last = now;
-        });
-        Clock.start();
-        Ticks.start(10);
-    }
-    qint64 Longest = 0;  // ms
-    int Beats = 0;
-
-  private:
-    const ScriptedInteraction& Script;
-    QTimer Ticks;
-    QElapsedTimer Clock;
-    qint64 Last = 0;
-};
+// The heartbeat of a progress window's work: a gap counts while the last prompt shown is that window.
+test::Heartbeat ProgressBeat(const ScriptedInteraction& script) {
+    return test::Heartbeat([&script] {
+        const std::vector<ShownPrompt>& shown = script.Shown();
+        return !shown.empty() && shown.back().Kind == PromptKind::Progress;
+    });
+}
 
 // A depth-layout file of rows rows, 1000 depths per time.
 void WriteLargeDepthFile(const fs::path& file, long rows) {
@@ -437,14 +417,14 @@ TEST_F(OutputCommandsTest, ALargeImportKeepsTheEventLoopTurningAndItsCancelLeave
     WriteLargeDepthFile(Root / "large.csv", rows);
     std::size_t stalls = 0;
     {
-        const Heartbeat beat(Script);
+        const test::Heartbeat beat = ProgressBeat(Script);
         ExpectImportFile(Root / "large.csv");
         Script.ExpectInput("Dataset Name", "Enter the name of the dataset:", QString("Large"));
         window.Import1Click();
         Script.Verify();
-        EXPECT_LT(beat.Longest, 200) << "the event loop stalled while the import ran";
-        EXPECT_GT(beat.Beats, 20) << "the import ran on the window's thread";
-        stalls = static_cast<std::size_t>(beat.Longest);
+        EXPECT_LT(beat.LongestGap(), 200) << "the event loop stalled while the import ran";
+        EXPECT_GT(beat.Beats(), 20) << "the import ran on the window's thread";
+        stalls = static_cast<std::size_t>(beat.LongestGap());
     }
     ASSERT_EQ(window.Model.ImportedOutputList.size(), 1u);
     EXPECT_EQ(window.Model.ImportedOutputList[0].nTimes, 600);
@@ -461,12 +441,12 @@ TEST_F(OutputCommandsTest, ALargeImportKeepsTheEventLoopTurningAndItsCancelLeave
     window.Model.DataSaved = true;
     for (const std::uint64_t cancelAt : {20u, 200u}) {
         SCOPED_TRACE(cancelAt);
-        const Heartbeat beat(Script);
+        const test::Heartbeat beat = ProgressBeat(Script);
         ExpectImportFile(Root / "large.csv");
         Script.ExpectProgress("Import Data", cancelAt);
         window.Import1Click();
         Script.Verify();
-        EXPECT_LT(beat.Longest, 200);
+        EXPECT_LT(beat.LongestGap(), 200);
         EXPECT_EQ(window.Model.ImportedOutputList.size(), 1u);
         EXPECT_TRUE(window.Model.DataSaved);
         EXPECT_EQ(Main->DataDB.TransactionDepth(), 0);
@@ -510,13 +490,13 @@ TEST_F(OutputCommandsTest, ALargeExportCancelledLeavesTheTableAndTheFileAsTheyWe
     for (const ExchangeFormat format : {ExchangeFormat::Csv, ExchangeFormat::Xlsx}) {
         const fs::path target = Root / ("kept" + ExchangeExtension(format));
         if (!fs::exists(target)) WriteFile(target, "an earlier export\r\n");
-        const Heartbeat beat(Script);
+        const test::Heartbeat beat = ProgressBeat(Script);
         Script.ExpectDialog("ExportOutputForm", Format(format));
         Script.ExpectSaveFile(target, QString("Export Output"));
         Script.ExpectProgress("Export Output", 20);
         window.ExportMenuItemClick();
         Script.Verify();
-        EXPECT_LT(beat.Longest, 200);
+        EXPECT_LT(beat.LongestGap(), 200);
         EXPECT_EQ(FileText(target), "an earlier export\r\n");
         EXPECT_FALSE(fs::exists(target.string() + ".partial"));
     }

@@ -9,6 +9,7 @@
 #include "results/forms/ReportView.h"
 #include "tests/results/ReportTestModels.h"
 #include "tests/results/XlsxReader.h"
+#include "tests/support/Heartbeat.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TempDir.h"
 #include "platform/forms/ProgressForm.h"
@@ -810,23 +811,6 @@ void RunUntil(Done done, int turns = 200000) {
     for (int turn = 0; !done() && turn < turns; ++turn)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
-
-// The heartbeat of the event loop: the longest time between two of its turns while it lives.
-class Heartbeat {
-  public:
-    Heartbeat() {
-        Timer.setInterval(10);
-        QObject::connect(&Timer, &QTimer::timeout, [this] { Longest = std::max(Longest, Since.restart()); });
-        Since.start();
-        Timer.start();
-    }
-    qint64 LongestGap() const { return std::max(Longest, Since.elapsed()); }
-
-  private:
-    QTimer Timer;
-    QElapsedTimer Since;
-    qint64 Longest = 0;
-};
 
 // Paints of a widget, with the time of the first.
 class PaintWatch final : public QObject {
