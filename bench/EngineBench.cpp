@@ -6,6 +6,7 @@
 #include "engine/RunUi.h"
 #include "model/ModelDefaults.h"
 #include "model/ModelDocument.h"
+#include "tests/engine/EngineModels.h"
 
 #include <benchmark/benchmark.h>
 
@@ -164,21 +165,6 @@ void BM_SolveTransform500(benchmark::State& state) {
 }
 BENCHMARK(BM_SolveTransform500)->Unit(benchmark::kMicrosecond);
 
-// Fracture sets (1 to 3) in `layer`, all alike: spacing and opening in m, series terms, fracture
-// dispersion in m2/a, no sorption on the fracture walls.
-void SetFractures(SLayer& layer, int sets, double spacing, double opening, int terms, double dispersion) {
-    layer.FractureType = sets;
-    SFractures& f = layer.Fractures;
-    f.Spacing1 = f.Spacing2 = f.Spacing3 = spacing;
-    f.Thickness1 = f.Thickness2 = f.Thickness3 = opening;
-    f.Number1 = f.Number2 = f.Number3 = terms;
-    f.Dispersion = dispersion;
-    f.Distribution = 0.0;
-    f.uSpacing = f.uThickness = "m";
-    f.uDispersion = "m2/a";
-    f.uDistribution = "m3/kg";
-}
-
 // (d) A fractured layer of 100 sublayers with 1, 2 or 3 fracture sets of 5 series terms each (the
 // matrix uptake costs 1, 25 or 125 terms per sublayer and contour point), 20 output times.
 ModelDocument FracturedModel(int sets) {
@@ -186,7 +172,7 @@ ModelDocument FracturedModel(int sets) {
     SLayer& layer = doc.LayerList.at(0);
     layer.Thickness = 2.0;
     layer.NSubLayer = 100;
-    SetFractures(layer, sets, 0.2, 2e-4, 5, 1.0);
+    test::SetFractures(layer, sets, 0.2, 2e-4, 5, 1.0);
     doc.GeneralData.nLayers = 1;
     doc.GeneralData.Velocity = 0.001;
     doc.GeneralData.uVelocity = "m/a";
@@ -252,7 +238,7 @@ void BM_CoarseFracturePeriods(benchmark::State& state) {
     layer.NSubLayer = 10;
     layer.Porosity = 0.3;
     layer.HydroDispCoef = 0.02;
-    SetFractures(layer, 1, 0.5, 5e-4, 10, 0.5);
+    test::SetFractures(layer, 1, 0.5, 5e-4, 10, 0.5);
     doc.GeneralData.nLayers = 1;
     doc.GeneralData.Velocity = 0.01;
     doc.GeneralData.uVelocity = "m/a";
