@@ -1,5 +1,7 @@
 #include "results/forms/ReportPrintJob.h"
 
+#include "platform/forms/LastingThread.h"
+
 #include <QAbstractEventDispatcher>
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
@@ -54,31 +56,15 @@ class StepTimerBlocker final : public QObject {
     }
 };
 
-// The thread the copies of finished jobs are deleted on: a copy of a long report, laid out, is some
-// millions of small pieces of memory, a tenth of a second and more to give back.
-QThread* Disposer = nullptr;
-
-void StopDisposer() {
-    Disposer->quit();
-    Disposer->wait();
-    delete Disposer;
-    Disposer = nullptr;
-}
-
-// Deletes the document on the disposer thread, or here when there is no application (no event loop to
-// run that thread's).
+// Deletes the document on a thread of its own: a copy of a long report, laid out, is some millions of
+// small pieces of memory, a tenth of a second and more to give back. Here when there is no application
+// (no event loop to run that thread's); the copies still waiting when the application goes are deleted
+// with the thread's last events.
 void DisposeElsewhere(std::unique_ptr<QTextDocument> document) {
     if (QCoreApplication::instance() == nullptr ||
         QThread::currentThread() != QCoreApplication::instance()->thread())
         return;
-    if (Disposer == nullptr) {
-        Disposer = new QThread;
-        Disposer->setObjectName(QStringLiteral("Report copies"));
-        Disposer->start(QThread::LowPriority);
-        // Before the application goes: the copies still waiting go with the thread's last events.
-        qAddPostRoutine(StopDisposer);
-    }
-    document->moveToThread(Disposer);
+    document->moveToThread(LastingThread(QStringLiteral("Report copies"), QThread::LowPriority));
     document.release()->deleteLater();
 }
 

@@ -3,6 +3,7 @@
 #include "model/ModelDocument.h"
 #include "platform/SafeFiles.h"
 #include "platform/forms/Interaction.h"
+#include "platform/forms/LastingThread.h"
 #include "platform/forms/PrintFile.h"
 #include "platform/forms/ProgressForm.h"
 #include "results/ReportBuilder.h"
@@ -111,18 +112,6 @@ ReportView::Progress ReportProgress(ProgressForm& form) {
     };
 }
 
-// The thread the HTML and ODF text of saved reports is written on, one report after another. A save
-// cancelled while its text is written leaves that work to end there; the thread ends with the
-// application, after the work it was given.
-QThread* TextWriter = nullptr;
-
-void StopTextWriter() {
-    TextWriter->quit();
-    TextWriter->wait();
-    delete TextWriter;
-    TextWriter = nullptr;
-}
-
 // The HTML (UTF-8) or the OpenDocument text of the document, in memory.
 bool WriteDocumentText(const QTextDocument& document, ReportFileFormat format, QByteArray& bytes) {
     try {
@@ -141,15 +130,10 @@ bool WriteDocumentText(const QTextDocument& document, ReportFileFormat format, Q
     }
 }
 
+// The thread the HTML and ODF text of saved reports is written on, one report after another. A save
+// cancelled while its text is written leaves that work to end there.
 QThread* WriterThread() {
-    if (QCoreApplication::instance() == nullptr) return nullptr;
-    if (TextWriter == nullptr) {
-        TextWriter = new QThread;
-        TextWriter->setObjectName(QStringLiteral("Report writer"));
-        TextWriter->start();
-        qAddPostRoutine(StopTextWriter);
-    }
-    return TextWriter;
+    return LastingThread(QStringLiteral("Report writer"));
 }
 
 }  // namespace
