@@ -119,11 +119,15 @@ std::optional<fs::path> TAutoBackUpClass::BackupDatabase(const std::string& name
         return std::nullopt;
     const fs::path source = sourceFolder / (name + extension);
     std::error_code error;
-    if (!fs::is_regular_file(source, error)) return std::nullopt;
     const auto failed = [&](const std::string& reason) -> std::optional<fs::path> {
         if (failure) *failure = reason;
         return std::nullopt;
     };
+    // A file that has gone (deleted, or its folder moved or unmounted) is a backup that failed, not one
+    // that was not due.
+    if (!fs::is_regular_file(source, error))
+        return failed(fs::exists(source, error) ? "the file " + source.string() + " is not a regular file"
+                                                : "the file " + source.string() + " is missing");
     if (!fs::is_directory(backupFolder, error)) {
         fs::create_directory(backupFolder, error);
         if (error) return failed("the folder could not be created: " + error.message());

@@ -98,9 +98,10 @@ class TAutoBackUpClass {
     // Copies sourceFolder/<name><extension> to the backup folder as the backup taken at `now` (a day
     // number), through SQLite's online backup, so that a database open elsewhere is copied whole. The
     // backup folder is created when it is missing (its parent must exist). Nothing happens when a text
-    // is empty or the source is missing. Returns the backup file written, or nothing; a failed copy
+    // is empty. Returns the backup file written, or nothing; a failed copy
     // leaves no file, and `failure` (when given) is set to why: the folder could not be created, is
-    // read-only (IsMarkedReadOnly) or cannot be written, or the copy's own reason (a full disk). It is
+    // read-only (IsMarkedReadOnly) or cannot be written, the source is missing or not a regular file, or
+    // the copy's own reason (a full disk). It is
     // left empty when nothing was tried.
     std::optional<std::filesystem::path> BackupDatabase(const std::string& name, const std::string& extension,
                                                         const std::filesystem::path& sourceFolder,

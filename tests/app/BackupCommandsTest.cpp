@@ -321,6 +321,28 @@ TEST_F(BackupCommandsTest, AFailedBackupIsToldOncePerRunByTheTimersAndEveryTimeB
     }
 }
 
+// A project file that has gone (deleted, or its folder moved away) is a failed backup like any other.
+TEST_F(BackupCommandsTest, TheBackupOfAProjectWhoseFileHasGoneSaysSo) {
+    const fs::path project = OpenNewProject();
+    const QString folder = QString::fromStdString(Backups().string());
+    fs::remove(project);
+    Script.ExpectMessage("Error - Backup",
+                         "The automatic backup of the project Site could not be made in the folder " + folder +
+                             ":\nthe file " + QString::fromStdString(project.string()) +
+                             " is missing.\nThis is not shown again until a backup succeeds.",
+                         MessageAnswer::Ok);
+    Form->BackUpProjectTimerTimer();
+    Script.Verify();
+    Script.ExpectMessage("Error - Backup",
+                         "The backup of the project Site could not be made in the folder " + folder +
+                             ":\nthe file " + QString::fromStdString(project.string()) + " is missing.",
+                         MessageAnswer::Ok);
+    Form->BackupMenuItemClick();  // the Main Database is copied, the project is told again
+    Script.Verify();
+    EXPECT_TRUE(Listed("1.Site.quellix").empty());
+    EXPECT_EQ(Listed("XVProjects").size(), 1u);
+}
+
 TEST_F(BackupCommandsTest, RestoringTheMasterDatabase) {
     const fs::path master = MasterDir() / kMasterDatabaseFile;
     Form->BackupMenuItemClick();
