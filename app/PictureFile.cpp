@@ -1,75 +1,109 @@
 #include "app/PictureFile.h"
 
 #include "app/decoder/MetafileChecks.h"
+#include "app/decoder/PicturePixels.h"
 #include "platform/DecoderProcess.h"
+#include "platform/WorkProgress.h"
 
 #include <QByteArray>
-#include <QFile>
-#include <QPainter>
 #include <QString>
-#include <QSvgRenderer>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
 #include <string_view>
 
 namespace quellix {
 
 namespace {
 
-// The largest metafile read: a symbol picture has no use for more.
-constexpr qint64 kMaxMetafileBytes = 64 * 1024 * 1024;
-
-QImage RenderSvg(const QByteArray& svg, QSize size) {
-    if (svg.isEmpty()) return {};
-    QSvgRenderer renderer(svg);
-    if (!renderer.isValid()) return {};
-    QImage picture(size, QImage::Format_ARGB32);
-    picture.fill(Qt::white);
-    QPainter painter(&picture);
-    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
-    painter.end();
-    return picture;
-}
+// The largest picture file read: a symbol picture has no use for more.
+constexpr qint64 kMaxPictureFileBytes = 64 * 1024 * 1024;
 
 QImage Refused(std::string* reason, std::string why) {
     if (reason) *reason = std::move(why);
     return {};
 }
 
+// The whole of a regular file of at most kMaxPictureFileBytes, or nothing and why. A FIFO or a device
+// is never waited on: the file is opened without blocking and looked at before a byte is read.
+std::optional<QByteArray> ReadBounded(const std::filesystem::path& file, std::string& why) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        why = std::string(std::strerror(errno)) + ".";
+        return std::nullopt;
+    }
+    struct stat info{};
+    std::optional<QByteArray> bytes;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        why = "it is not a file of its own (a device, a pipe or a folder).";
+    } else if (info.st_size > kMaxPictureFileBytes) {
+        why = "it is larger than a picture for a symbol may be.";
+    } else {
+        QByteArray read(qsizetype(info.st_size), '\0');
+        qsizetype done = 0;
+        while (done < read.size()) {
+            const ssize_t n = ::read(fd, read.data() + done, std::size_t(read.size() - done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += n;
+        }
+        if (done == read.size())
+            bytes = std::move(read);
+        else
+            why = "it cannot be read to its end.";
+    }
+    ::close(fd);
+    return bytes;
+}
+
 }  // namespace
 
-QImage ReadPictureFile(const std::filesystem::path& file, QSize drawSize, std::string* reason) {
-    const QString name = QString::fromStdString(file.string());
+QImage ReadPictureFile(const std::filesystem::path& file, QSize drawSize, std::string* reason,
+                       const WorkProgress* cancel) {
     const QString suffix = QString::fromStdString(file.extension().string()).toLower();
+    std::string why;
+    const std::optional<QByteArray> bytes = ReadBounded(file, why);
+    if (!bytes) return Refused(reason, why);
     if (suffix != ".emf" && suffix != ".wmf") {
-        QImage picture(name);
+        // Only the bitmap kinds a symbol takes, each by its own reader: a file named as one of them
+        // is never read as a drawing that could name other files.
+        const char* format = suffix == ".gif" ? "GIF" : suffix == ".ico" ? "ICO" : "BMP";
+        const QImage picture = QImage::fromData(*bytes, format);
         if (picture.isNull()) return Refused(reason, "it is not a picture, or it is damaged.");
         return picture;
     }
 
-    QFile in(name);
-    if (!in.open(QIODevice::ReadOnly)) return Refused(reason, in.errorString().toStdString() + ".");
-    if (in.size() > kMaxMetafileBytes) return Refused(reason, "it is larger than a picture for a symbol may be.");
-    const QByteArray bytes = in.readAll();
-    const std::string_view view(bytes.constData(), std::size_t(bytes.size()));
+    const std::string_view view(bytes->constData(), std::size_t(bytes->size()));
     const bool emf = suffix == ".emf";
     // The libraries trust the lengths a metafile states; a file whose records do not hold what they
     // claim never reaches them.
     if (const std::string refusal = emf ? EmfRefusal(view) : WmfRefusal(view); !refusal.empty())
         return Refused(reason, refusal);
-    QByteArray svg;
+    if (!PictureSizeAnswerable(drawSize.width(), drawSize.height()))
+        return Refused(reason, "the picture's size is not one the program draws.");
+    // The decoder converts and draws the metafile, and answers with the pixels of the size asked for.
+    QImage picture;
+    DecoderLimits limits;
+    limits.FrameBytes = kMaxPictureAnswerBytes;
     try {
-        RunDecoder(emf ? "emf" : "wmf", file, {std::to_string(drawSize.width()), std::to_string(drawSize.height())},
-                   [&](char tag, std::string_view payload) {
-                       if (tag != kDecodedPicture || !svg.isEmpty())
-                           throw DecoderFailure("its reader answered with something that is not the file's content.");
-                       svg = QByteArray(payload.data(), qsizetype(payload.size()));
-                   });
+        RunDecoder(
+            emf ? "emf" : "wmf", file, {std::to_string(drawSize.width()), std::to_string(drawSize.height())},
+            [&](char tag, std::string_view payload) {
+                if (tag != kDecodedPicture || !picture.isNull() ||
+                    (picture = DecodePicturePixels(payload, drawSize)).isNull())
+                    throw DecoderFailure("its reader answered with something that is not the file's content.");
+            },
+            limits, cancel);
     } catch (const DecoderRefusal& refusal) {
         return Refused(reason, refusal.what());
     } catch (const DecoderFailure& failure) {
         return Refused(reason, failure.what());
     }
-    const QImage picture = RenderSvg(svg, drawSize);
     if (picture.isNull()) return Refused(reason, "its drawing cannot be shown.");
     return picture;
 }

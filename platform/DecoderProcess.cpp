@@ -12,11 +12,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <exception>
 #include <mutex>
 #include <optional>
+#include <set>
+#include <thread>
 
 namespace quellix {
 
@@ -54,9 +59,11 @@ std::string Seconds(std::chrono::milliseconds time) {
     return std::to_string(ms / 1000) + "." + std::to_string(ms % 1000 / 100) + " seconds";
 }
 
-// The child: limits, the pipe as standard output, nothing else open, then the decoder. Only calls that
-// are safe between fork and exec in a threaded program.
+// The child: its own process group (so that it and anything it started end together), limits, the
+// pipe as standard output, nothing else open, then the decoder. Only calls that are safe between fork
+// and exec in a threaded program.
 [[noreturn]] void StartChild(const char* program, char* const* argv, int pipeOut, const DecoderLimits& limits) {
+    setpgid(0, 0);
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     const rlim_t cpu = rlim_t(limits.Time.count() / 1000 + 2);
     const rlimit cpuLimit{cpu, cpu + 1};
@@ -79,24 +86,66 @@ std::string Seconds(std::chrono::milliseconds time) {
     _exit(127);
 }
 
-// Ends the child if it still runs, and reaps it.
+// The process groups of the decoders now running, ended all at once when the program exits.
+std::mutex& GroupsMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::set<pid_t>& Groups() {
+    static std::set<pid_t> groups;
+    return groups;
+}
+
+void EndGroupsAtExit() {
+    EndRunningDecoders();
+}
+
+// A decoder's process group: ended whole, and its leader reaped, however the run ends. The leader's
+// process id stays taken until it is reaped, so the group is never confused with another.
 class Child {
   public:
-    explicit Child(pid_t pid) : Pid(pid) {}
+    explicit Child(pid_t pid) : Pid(pid) {
+        // Also here, so that the group exists before anything is sent to it.
+        setpgid(pid, pid);
+        static const bool registered = std::atexit(EndGroupsAtExit) == 0;
+        (void)registered;
+        const std::lock_guard lock(GroupsMutex());
+        Groups().insert(pid);
+    }
     ~Child() {
         if (Pid > 0) {
-            kill(Pid, SIGKILL);
-            Wait();
+            Kill();
+            Reap();
         }
     }
-    int Wait() {
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    void Kill() {
+        if (Pid > 0) kill(-Pid, SIGKILL);
+        if (Pid > 0) kill(Pid, SIGKILL);  // should it not have reached setpgid yet
+    }
+    // Whether the leader has ended (it stays a zombie until Reap).
+    bool Ended() {
+        siginfo_t info{};
+        while (waitid(P_PID, id_t(Pid), &info, WEXITED | WNOHANG | WNOWAIT) < 0 && errno == EINTR) {
+        }
+        return info.si_pid == Pid;
+    }
+    // Ends whatever is left of the group and reaps the leader; its wait status.
+    int Reap() {
+        Kill();
         int status = 0;
         while (waitpid(Pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        {
+            const std::lock_guard lock(GroupsMutex());
+            Groups().erase(Pid);
         }
         Pid = -1;
         return status;
     }
-    void Kill() { kill(Pid, SIGKILL); }
 
   private:
     pid_t Pid;
@@ -118,9 +167,181 @@ std::uint32_t Le32(const char* p) {
            std::uint32_t(static_cast<unsigned char>(p[2])) << 16 | std::uint32_t(static_cast<unsigned char>(p[3])) << 24;
 }
 
-[[noreturn]] void Nonsense() {
-    throw DecoderFailure("its reader answered with something that is not the file's content.");
+DecoderFailure Nonsense() {
+    return DecoderFailure("its reader answered with something that is not the file's content.");
 }
+
+// Frames read and not yet handed on are held up to this many bytes; beyond it the reading waits for
+// the caller, and the decoder, blocked on a full pipe, is not charged for that time.
+constexpr std::size_t kHeldFrameBytes = std::size_t(32) << 20;
+
+struct Frame {
+    char Tag;
+    std::string Payload;
+};
+
+// One decoder run: the pipe is read, the frames parsed and the time kept on a thread of its own, so
+// that the decoder never waits on the caller's handling of its rows; the caller hands the frames on.
+class Run {
+  public:
+    Run(pid_t pid, int readEnd, const DecoderLimits& limits, std::chrono::steady_clock::time_point started)
+        : Decoder(pid), ReadEnd(readEnd), Limits(limits), Started(started) {}
+
+    // Runs on the reading thread.
+    void Read() {
+        try {
+            ReadAnswer();
+            const int status = WaitForEnd();
+            const std::lock_guard lock(Mutex);
+            Status = status;
+        } catch (...) {
+            Decoder.Kill();
+            const std::lock_guard lock(Mutex);
+            Failure = std::current_exception();
+        }
+        {
+            const std::lock_guard lock(Mutex);
+            Finished = true;
+        }
+        Changed.notify_all();
+    }
+
+    // The caller's side: hands each frame to sink until the run has ended. Rethrows the reading's
+    // failure; WorkCancelled on Cancel.
+    void HandOn(const DecodedFrameSink& sink, const WorkProgress* cancel) {
+        std::unique_lock lock(Mutex);
+        while (true) {
+            if (cancel && cancel->Cancelled()) throw WorkCancelled();
+            if (!Frames.empty()) {
+                Frame frame = std::move(Frames.front());
+                Frames.pop_front();
+                HeldBytes -= frame.Payload.size();
+                Changed.notify_all();
+                lock.unlock();
+                sink(frame.Tag, frame.Payload);
+                lock.lock();
+                continue;
+            }
+            if (Finished) break;
+            Changed.wait_for(lock, std::chrono::milliseconds(cancel ? 50 : 200));
+        }
+        if (Failure) std::rethrow_exception(Failure);
+    }
+
+    // Asks the reading thread to end the decoder and stop.
+    void Stop() {
+        {
+            const std::lock_guard lock(Mutex);
+            Stopping = true;
+        }
+        Changed.notify_all();
+    }
+
+    Child Decoder;
+    int Status = 0;
+    bool Ended = false;
+    std::optional<std::string> Refusal;
+
+  private:
+    // The time the decoder has had: since its start, less the time its answer waited on the caller.
+    std::chrono::milliseconds Left() const {
+        const auto deadline = Started + Limits.Time + HeldTime;
+        return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    }
+
+    [[noreturn]] void OutOfTime() {
+        Decoder.Kill();
+        throw DecoderFailure("reading it took longer than " + Seconds(Limits.Time) + ".");
+    }
+
+    // Ends the reading when the caller has asked for it.
+    void CheckStop() {
+        const std::lock_guard lock(Mutex);
+        if (Stopping) throw WorkCancelled();
+    }
+
+    void Hold(Frame frame) {
+        std::unique_lock lock(Mutex);
+        HeldBytes += frame.Payload.size();
+        Frames.push_back(std::move(frame));
+        Changed.notify_all();
+        if (HeldBytes <= kHeldFrameBytes) return;
+        const auto waitFrom = std::chrono::steady_clock::now();
+        Changed.wait(lock, [this] { return HeldBytes <= kHeldFrameBytes || Stopping; });
+        HeldTime += std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - waitFrom);
+    }
+
+    void ReadAnswer() {
+        std::string buffer;
+        std::size_t used = 0;  // bytes of buffer taken by whole frames already handed on
+        std::vector<char> chunk(std::size_t(1) << 16);
+        while (true) {
+            CheckStop();
+            const std::chrono::milliseconds left = Left();
+            if (left.count() <= 0) OutOfTime();
+            pollfd waiting{ReadEnd, POLLIN, 0};
+            const int ready = poll(&waiting, 1, int(std::min<long long>(left.count(), 50)));
+            if (ready < 0 && errno != EINTR)
+                throw DecoderFailure(std::string("its reader could not be read: ") + std::strerror(errno));
+            if (ready <= 0) continue;
+            const ssize_t n = read(ReadEnd, chunk.data(), chunk.size());
+            if (n < 0) {
+                if (errno == EINTR || errno == EAGAIN) continue;
+                throw DecoderFailure(std::string("its reader could not be read: ") + std::strerror(errno));
+            }
+            if (n == 0) break;
+            // Nothing may follow the last frame.
+            if (Ended || Refusal) throw Nonsense();
+            buffer.append(chunk.data(), std::size_t(n));
+            while (buffer.size() - used >= 5) {
+                const char tag = buffer[used];
+                const std::uint32_t length = Le32(buffer.data() + used + 1);
+                if (length > Limits.FrameBytes) throw Nonsense();
+                if (buffer.size() - used - 5 < length) break;
+                const std::string_view payload(buffer.data() + used + 5, length);
+                used += 5 + length;
+                if (Ended || Refusal) throw Nonsense();
+                if (tag == kDecodedEnd) {
+                    if (length != 0) throw Nonsense();
+                    Ended = true;
+                } else if (tag == kDecodedRefusal) {
+                    Refusal = std::string(payload.substr(0, 1000));
+                } else if (tag == kDecodedRow || tag == kDecodedPicture) {
+                    Hold(Frame{tag, std::string(payload)});
+                } else {
+                    throw Nonsense();
+                }
+            }
+            buffer.erase(0, used);
+            used = 0;
+        }
+        if (!buffer.empty()) throw Nonsense();
+    }
+
+    // The pipe has closed: the decoder's end is waited for under the same deadline and Cancel (one
+    // that closed its pipe and goes on is ended with its group).
+    int WaitForEnd() {
+        while (!Decoder.Ended()) {
+            CheckStop();
+            const std::chrono::milliseconds left = Left();
+            if (left.count() <= 0) OutOfTime();
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::min<long long>(left.count(), 5)));
+        }
+        return Decoder.Reap();
+    }
+
+    int ReadEnd;
+    const DecoderLimits& Limits;
+    const std::chrono::steady_clock::time_point Started;
+    std::mutex Mutex;
+    std::condition_variable Changed;
+    std::deque<Frame> Frames;
+    std::size_t HeldBytes = 0;
+    std::chrono::milliseconds HeldTime{0};
+    bool Stopping = false;
+    bool Finished = false;
+    std::exception_ptr Failure;
+};
 
 }  // namespace
 
@@ -167,76 +388,37 @@ void RunDecoder(const std::string& format, const fs::path& file, const std::vect
     const pid_t pid = fork();
     if (pid < 0) throw DecoderFailure(std::string("its reader could not be started: ") + std::strerror(errno));
     if (pid == 0) StartChild(argv[0], argv.data(), writeEnd.Value, limits);
-    Child child(pid);
+    Run run(pid, readEnd.Value, limits, started);
     writeEnd.Close();
     fcntl(readEnd.Value, F_SETFL, fcntl(readEnd.Value, F_GETFL) | O_NONBLOCK);
-
-    const auto deadline = started + limits.Time;
-    std::string buffer;
-    std::size_t used = 0;  // bytes of buffer taken by whole frames already handed on
-    bool ended = false;
-    std::optional<std::string> refusal;
-    char chunk[1 << 16];
-    while (true) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            child.Kill();
-            throw DecoderFailure("reading it took longer than " + Seconds(limits.Time) + ".");
-        }
-        if (cancel && cancel->Cancelled()) {
-            child.Kill();
-            throw WorkCancelled();
-        }
-        pollfd waiting{readEnd.Value, POLLIN, 0};
-        const int ready = poll(&waiting, 1, int(std::min<long long>(left.count(), cancel ? 100 : 1000)));
-        if (ready < 0 && errno != EINTR) throw DecoderFailure(std::string("its reader could not be read: ") + std::strerror(errno));
-        if (ready <= 0) continue;
-        const ssize_t n = read(readEnd.Value, chunk, sizeof chunk);
-        if (n < 0) {
-            if (errno == EINTR || errno == EAGAIN) continue;
-            throw DecoderFailure(std::string("its reader could not be read: ") + std::strerror(errno));
-        }
-        if (n == 0) break;
-        // Nothing may follow the last frame.
-        if (ended || refusal) Nonsense();
-        buffer.append(chunk, std::size_t(n));
-        while (buffer.size() - used >= 5) {
-            const char tag = buffer[used];
-            const std::uint32_t length = Le32(buffer.data() + used + 1);
-            if (length > limits.FrameBytes) Nonsense();
-            if (buffer.size() - used - 5 < length) break;
-            const std::string_view payload(buffer.data() + used + 5, length);
-            used += 5 + length;
-            if (ended || refusal) Nonsense();
-            if (tag == kDecodedEnd) {
-                if (length != 0) Nonsense();
-                ended = true;
-            } else if (tag == kDecodedRefusal) {
-                refusal = std::string(payload.substr(0, 1000));
-            } else if (tag == kDecodedRow || tag == kDecodedPicture) {
-                sink(tag, payload);
-            } else {
-                Nonsense();
-            }
-        }
-        buffer.erase(0, used);
-        used = 0;
+    std::thread reading([&run] { run.Read(); });
+    try {
+        run.HandOn(sink, cancel);
+    } catch (...) {
+        run.Stop();
+        reading.join();
+        throw;
     }
-    const int status = child.Wait();
-    if (!buffer.empty()) Nonsense();
+    reading.join();
+    const int status = run.Status;
     if (WIFSIGNALED(status)) {
         const int signal = WTERMSIG(status);
         if (signal == SIGXCPU) throw DecoderFailure("reading it took longer than " + Seconds(limits.Time) + ".");
         throw DecoderFailure("its reader stopped on it (signal " + std::to_string(signal) + "), as on a damaged file.");
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        if (WIFEXITED(status) && WEXITSTATUS(status) == 127 && !ended && !refusal)
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 127 && !run.Ended && !run.Refusal)
             throw DecoderFailure(std::string("the program's file reader ") + kDecoderName + " could not be started.");
         throw DecoderFailure("its reader stopped on it (exit status " + std::to_string(WEXITSTATUS(status)) +
                              "), as on a damaged file.");
     }
-    if (refusal) throw DecoderRefusal(*refusal);
-    if (!ended) throw DecoderFailure("its reader stopped before the end of its answer.");
+    if (run.Refusal) throw DecoderRefusal(*run.Refusal);
+    if (!run.Ended) throw DecoderFailure("its reader stopped before the end of its answer.");
+}
+
+void EndRunningDecoders() {
+    const std::lock_guard lock(GroupsMutex());
+    for (const pid_t group : Groups()) kill(-group, SIGKILL);
 }
 
 bool WriteDecodedFrame(int fd, char tag, std::string_view payload) {

@@ -58,9 +58,20 @@ using DecodedFrameSink = std::function<void(char tag, std::string_view payload)>
 // DecoderRefusal or DecoderFailure. An exception from sink ends the decoder and passes through. With
 // cancel, the user's Cancel (seen within a tenth of a second) ends the decoder and raises WorkCancelled.
 // The decoder is started as: quellix_decode FORMAT FILE [ARGUMENTS...]
+//
+// The decoder runs in a process group of its own, and the whole group is ended (SIGKILL) at the end
+// of the run, whatever ends it: its answer, the time limit, Cancel, a failure. The time limit covers
+// the decoder's whole life, from its start to its exit (one that closed its pipe and goes on is ended
+// at the limit), less the time its answer waited for sink: the pipe is read on a thread of its own,
+// and up to 32 MB of frames are held for sink, so that the program's own handling of the rows is not
+// charged to the decoder.
 void RunDecoder(const std::string& format, const std::filesystem::path& file,
                 const std::vector<std::string>& arguments, const DecodedFrameSink& sink,
                 const DecoderLimits& limits = {}, const WorkProgress* cancel = nullptr);
+
+// Ends the process groups of every decoder now running; the runs end as their decoders died. Runs
+// by itself when the program exits (atexit), so that nothing a decoder started outlives the program.
+void EndRunningDecoders();
 
 // The decoder program: the one set by SetDecoderProgram, else quellix_decode in the running program's
 // folder, else in the app folder of the build tree named by QUELLIX_BINARY_DIR (as the tests run).

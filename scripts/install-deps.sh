@@ -15,6 +15,7 @@ packages=(
   pxlib-dev
   libshp-dev
   libreadstat-dev
+  libseccomp-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,20 +1,31 @@
 // quellix_decode FORMAT FILE [WIDTH HEIGHT | TABLE]: decodes one file from outside for the program, which
 // starts it under a time and a memory limit (platform/DecoderProcess.h) and reads its answer from
-// standard output: the rows of a sheet (of the named TABLE of a file of several), or a picture as SVG
-// drawn at WIDTH by HEIGHT pixels, or the
-// reason the file cannot be read.
+// standard output: the rows of a sheet (of the named TABLE of a file of several), or a picture drawn
+// at WIDTH by HEIGHT pixels and sent as those pixels (app/decoder/PicturePixels.h), or the reason the
+// file cannot be read. Before it reads a byte of the file it shuts itself in (platform/DecoderSandbox.h).
 #include "app/decoder/DecoderTable.h"
 #include "app/decoder/MetafileChecks.h"
+#include "app/decoder/PicturePixels.h"
 #include "platform/DecoderProcess.h"
+#include "platform/DecoderSandbox.h"
 #include "results/DecodedRows.h"
 
+#include <QByteArray>
+#include <QFont>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -23,7 +34,7 @@ namespace {
 
 using namespace quellix;
 
-// The largest picture file read, and the largest drawing sent back: a symbol has no use for more.
+// The largest picture file read, and the largest drawing made of it: a symbol has no use for more.
 constexpr std::uintmax_t kMaxPictureFileBytes = 64 * 1024 * 1024;
 constexpr std::size_t kMaxSvgBytes = 16 * 1024 * 1024;
 
@@ -43,18 +54,67 @@ int Size(const char* text) {
     return value;
 }
 
-void DecodePicture(const DecoderFormat& format, const std::filesystem::path& file, int width, int height) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(file, error);
-    if (error) throw DecodeRefusal("it cannot be opened.");
-    if (size > kMaxPictureFileBytes) throw DecodeRefusal("it is larger than a picture for a symbol may be.");
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    if (!in.read(bytes.data(), std::streamsize(size))) throw DecodeRefusal("it cannot be read to its end.");
+// The wall could not be put up: nothing of the file is read.
+[[noreturn]] void Unguarded(const std::string& why) {
+    Send(kDecodedRefusal, "the program's file reader could not shut itself off from the system (" + why +
+                              "), so it read nothing of it.");
+    std::_Exit(0);
+}
+
+// Qt draws the picture; its fonts are found and the default one is loaded before the wall goes up,
+// since no file can be opened behind it. Qt's own platform for drawing without a screen.
+// The application is never ended: the process ends with _Exit behind the wall.
+void StartDrawing(int& argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    new QGuiApplication(argc, argv);
+    (void)QFontDatabase::families();
+    QImage scratch(16, 16, QImage::Format_ARGB32);
+    QPainter painter(&scratch);
+    painter.setFont(QFont());
+    painter.drawText(0, 12, "Ag");
+}
+
+// The whole file, read from the descriptor opened before the wall went up.
+std::string ReadAll(int fd) {
+    struct stat info{};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) throw DecodeRefusal("it cannot be opened.");
+    if (std::uintmax_t(info.st_size) > kMaxPictureFileBytes)
+        throw DecodeRefusal("it is larger than a picture for a symbol may be.");
+    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw DecodeRefusal("it cannot be read to its end.");
+        done += std::size_t(n);
+    }
+    return bytes;
+}
+
+// The drawing at width by height pixels on white. Behind the wall, an image the drawing names
+// outside itself cannot be opened, and none is drawn.
+QImage Draw(const std::string& svg, int width, int height) {
+    QSvgRenderer renderer(QByteArray::fromRawData(svg.data(), qsizetype(svg.size())));
+    if (!renderer.isValid()) throw DecodeRefusal("its drawing cannot be shown.");
+    QImage picture(width, height, QImage::Format_ARGB32);
+    if (picture.isNull()) throw std::bad_alloc();
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    renderer.render(&painter, QRectF(0, 0, width, height));
+    painter.end();
+    return picture;
+}
+
+void DecodePicture(const DecoderFormat& format, int fd, int width, int height) {
+    if (!PictureSizeAnswerable(width, height)) throw DecodeRefusal("the picture's size is not one the program draws.");
+    std::string bytes = ReadAll(fd);
+    const std::size_t size = bytes.size();
     bytes.resize(bytes.size() + kMetafilePadding, '\0');
-    const std::string svg = format.Picture(bytes, static_cast<std::size_t>(size), width, height);
+    const std::string svg = format.Picture(bytes, size, width, height);
     if (svg.size() > kMaxSvgBytes) throw DecodeRefusal("its drawing is larger than a symbol's picture may be.");
-    Send(kDecodedPicture, svg);
+    // Whatever the drawing names outside itself, nothing can be opened while it is drawn.
+    if (const std::string why = EnterDecoderSandbox(SandboxOpens::None); !why.empty()) Unguarded(why);
+    Send(kDecodedPicture, EncodePicturePixels(Draw(svg, width, height)));
 }
 
 }  // namespace
@@ -71,6 +131,9 @@ int main(int argc, char** argv) {
         if (!format) throw DecodeRefusal("the program has no reader for files of its kind.");
         const std::filesystem::path file(argv[2]);
         if (format->Sheet) {
+            // The readers' libraries open the file by its name, and may load their character set
+            // converters: opening for reading stays allowed.
+            if (const std::string why = EnterDecoderSandbox(SandboxOpens::ReadOnly); !why.empty()) Unguarded(why);
             const SheetRowSink send = [](const SheetRow& row) { Send(kDecodedRow, EncodeSheetRow(row)); };
             if (argc >= 4 && format->NamedSheet)
                 format->NamedSheet(file, argv[3], send);
@@ -78,7 +141,15 @@ int main(int argc, char** argv) {
                 format->Sheet(file, send);
         } else {
             if (argc < 5) throw DecodeRefusal("the picture's size is not one the program draws.");
-            DecodePicture(*format, file, Size(argv[3]), Size(argv[4]));
+            const int width = Size(argv[3]);
+            const int height = Size(argv[4]);
+            const int input = open(argv[2], O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            StartDrawing(argc, argv);
+            if (format->Prepare) format->Prepare();
+            const SandboxOpens converting = format->ReadsFonts ? SandboxOpens::ReadOnly : SandboxOpens::None;
+            if (const std::string why = EnterDecoderSandbox(converting); !why.empty()) Unguarded(why);
+            if (input < 0) throw DecodeRefusal("it cannot be opened.");
+            DecodePicture(*format, input, width, height);
         }
         Send(kDecodedEnd, {});
     } catch (const WorkbookError& refusal) {
@@ -90,5 +161,6 @@ int main(int argc, char** argv) {
     } catch (const std::exception&) {
         Send(kDecodedRefusal, "it is damaged.");
     }
-    return 0;
+    // Ended at once: the libraries' clean-up behind the wall has nothing to give.
+    std::_Exit(0);
 }

@@ -26,7 +26,7 @@ constexpr DecoderFormat kFormats[] = {
     {"access", &ReadAccessRows, nullptr, &ReadAccessTableRows},
     {"access-tables", &DecodeAccessTableNames, nullptr},
     {"emf", nullptr, &EmfToSvg},
-    {"wmf", nullptr, &WmfToSvg},
+    {"wmf", nullptr, &WmfToSvg, nullptr, &PrepareWmf, true},
 };
 
 }  // namespace

@@ -34,6 +34,12 @@ struct DecoderFormat {
     SheetReader Sheet = nullptr;
     PictureConverter Picture = nullptr;
     NamedSheetReader NamedSheet = nullptr;
+    // What the converter needs from the system (its fonts, its tables), done before the decoder shuts
+    // itself in (platform/DecoderSandbox.h).
+    void (*Prepare)() = nullptr;
+    // The converter reads its library's font files as it goes: it may open files for reading while it
+    // converts (never while the drawing is drawn).
+    bool ReadsFonts = false;
 };
 
 // The table's entry of that name, or nullptr.
@@ -45,5 +51,7 @@ void DecodeXlsRows(const std::filesystem::path& file, const SheetRowSink& sink);
 void DecodeAccessTableNames(const std::filesystem::path& file, const SheetRowSink& sink);
 std::string EmfToSvg(std::string& bytes, std::size_t length, int width, int height);
 std::string WmfToSvg(std::string& bytes, std::size_t length, int width, int height);
+// Creates the library's state for WmfToSvg, which reads its font tables.
+void PrepareWmf();
 
 }  // namespace quellix

@@ -45,7 +45,22 @@ std::optional<wmfD_Rect> PlaceableFrame(const std::string& bytes) {
     return frame;
 }
 
+wmfAPI* PreparedApi = nullptr;
+
 }  // namespace
+
+void PrepareWmf() {
+    if (PreparedApi) return;
+    wmfAPI_Options options;
+    std::memset(&options, 0, sizeof options);
+    options.function = wmf_svg_function;
+    // Text would need the font tables; a symbol is shapes, so missing fonts are not an error.
+    const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+    if (wmf_api_create(&PreparedApi, flags, &options) != wmf_E_None) {
+        if (PreparedApi) wmf_api_destroy(PreparedApi);
+        PreparedApi = nullptr;
+    }
+}
 
 std::string EmfToSvg(std::string& bytes, std::size_t length, int width, int height) {
     if (const std::string refusal = EmfRefusal(std::string_view(bytes).substr(0, length)); !refusal.empty())
@@ -68,16 +83,10 @@ std::string EmfToSvg(std::string& bytes, std::size_t length, int width, int heig
 std::string WmfToSvg(std::string& bytes, std::size_t length, int, int) {
     if (const std::string refusal = WmfRefusal(std::string_view(bytes).substr(0, length)); !refusal.empty())
         throw DecodeRefusal(refusal);
-    wmfAPI* api = nullptr;
-    wmfAPI_Options options;
-    std::memset(&options, 0, sizeof options);
-    options.function = wmf_svg_function;
-    // Text would need the font tables; a symbol is shapes, so missing fonts are not an error.
-    const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
-    if (wmf_api_create(&api, flags, &options) != wmf_E_None) {
-        if (api) wmf_api_destroy(api);
-        NotConverted();
-    }
+    PrepareWmf();
+    wmfAPI* api = PreparedApi;
+    PreparedApi = nullptr;
+    if (!api) NotConverted();
     std::string svg;
     wmfD_Rect bbox;
     if (wmf_mem_open(api, reinterpret_cast<unsigned char*>(bytes.data()), long(length)) == wmf_E_None &&

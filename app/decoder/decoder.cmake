@@ -21,8 +21,10 @@ add_executable(quellix_decode
   decoder/MetafileDecoders.cpp)
 set_target_properties(quellix_decode PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
 target_include_directories(quellix_decode PRIVATE ${WMF_INCLUDE_DIRS} "${EMF2SVG_INCLUDE_DIR}")
+# It draws pictures itself, with QtSvg, so that the program gets pixels and never markup.
+find_package(Qt6 6.4 REQUIRED COMPONENTS Gui Svg)
 target_link_libraries(quellix_decode PRIVATE quellix_foreign_readers quellix_results quellix_platform quellix_metafile_checks
+  quellix_decoder_sandbox Qt6::Gui Qt6::Svg
   PkgConfig::FREEXL "${EMF2SVG_LIBRARY}" "${WMF_LIBRARY}" "${WMFLITE_LIBRARY}")
-# The decoder starts for every file: only the shared libraries it calls are loaded (not Qt, which
-# the static libraries it takes its row encoding from link).
+# The decoder starts for every file: only the shared libraries it calls are loaded.
 target_link_options(quellix_decode PRIVATE -Wl,--as-needed)

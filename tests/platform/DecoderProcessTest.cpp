@@ -6,8 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,21 +25,47 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Whether the process has ended: gone, or a zombie nobody reaps (as in a container without an init).
+bool Gone(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    if (!std::getline(stat, text)) return true;
+    const std::size_t close = text.rfind(')');
+    return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'Z';
+}
+
+// Waits for the process to end, as long as a kill of a stopped process could take on a loaded machine
+// (a watchdog, not a bound on the time taken).
+bool EndsSoon(pid_t pid) {
+    for (int i = 0; i < 2000 && !Gone(pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return Gone(pid);
+}
+
+pid_t ParentOf(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("PPid:", 0) == 0) return pid_t(std::stol(line.substr(5)));
+    return 0;
+}
+
 class DecoderProcessTest : public ::testing::Test {
   protected:
     void SetUp() override { SetDecoderProgram(QUELLIX_FAKE_DECODER); }
     void TearDown() override { SetDecoderProgram({}); }
 
     // Runs the stand-in on a file whose stem says what it does; the frames' payloads, or what was raised.
-    std::string Run(const std::string& how, std::vector<std::string>* rows = nullptr) {
+    std::string Run(const std::string& how, std::vector<std::string>* rows = nullptr, const WorkProgress* cancel = nullptr,
+                    std::chrono::milliseconds time = std::chrono::milliseconds(2500)) {
         const fs::path file = Dir / (how + ".xls");
         std::ofstream(file) << "x";
         DecoderLimits limits;
-        limits.Time = std::chrono::milliseconds(2500);
+        limits.Time = time;
         try {
             RunDecoder("xls", file, {}, [&](char, std::string_view payload) {
                 if (rows) rows->emplace_back(payload.substr(16));
-            }, limits);
+            }, limits, cancel);
+        } catch (const WorkCancelled&) {
+            return "cancelled";
         } catch (const DecoderRefusal& refusal) {
             return std::string("refused: ") + refusal.what();
         } catch (const DecoderFailure& failure) {
@@ -111,6 +145,84 @@ TEST_F(DecoderProcessTest, ACancelEndsTheDecoderWhetherItIsSilentOrTalking) {
                      WorkCancelled);
         user.join();
     }
+}
+
+// Behind its wall a decoder taken over by its file can do nothing but spoil its answer: every call
+// that would reach the user's files, the network, other processes or the program is refused, and
+// what it started before the wall ends with it at the deadline.
+TEST_F(DecoderProcessTest, EveryForbiddenCallIsRefusedAndWhatTheDecoderStartedEndsWithIt) {
+    std::vector<std::string> rows;
+    EXPECT_EQ(Run("forbidden", &rows), "failed: reading it took longer than 2.5 seconds.");
+    ASSERT_GT(rows.size(), 20u);
+    const pid_t grandchild = pid_t(std::stol(rows.front()));
+    for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_TRUE(rows[i].ends_with(": refused")) << rows[i];
+    std::ifstream input(Dir / "forbidden.xls");
+    std::string content;
+    std::getline(input, content);
+    EXPECT_EQ(content, "x") << "the input is as it was";
+    EXPECT_FALSE(fs::exists(Dir / "made by the decoder"));
+    EXPECT_TRUE(EndsSoon(grandchild)) << "the decoder's own child outlived the deadline";
+}
+
+// A decoder that has answered and closed its pipe but goes on is ended at the deadline, or at once on
+// Cancel; the wait for it never outlasts either.
+TEST_F(DecoderProcessTest, ADecoderThatClosedItsPipeAndGoesOnIsEndedAtTheDeadlineOrOnCancel) {
+    EXPECT_EQ(Run("closed-pipe"), "failed: reading it took longer than 2.5 seconds.");
+    WorkProgress progress;
+    std::thread user([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        progress.Cancel();
+    });
+    EXPECT_EQ(Run("closed-pipe", nullptr, &progress, std::chrono::hours(1)), "cancelled");
+    user.join();
+}
+
+// The program's exit ends the decoders it runs and whatever they started, though no run has ended.
+TEST_F(DecoderProcessTest, TheProgramsExitEndsItsDecodersAndWhatTheyStarted) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const fs::path file = Dir / "forbidden.xls";
+    std::ofstream(file) << "x";
+    const pid_t program = fork();
+    ASSERT_GE(program, 0);
+    if (program == 0) {
+        close(ends[0]);
+        static std::atomic<bool> told{false};
+        std::thread run([&] {
+            try {
+                DecoderLimits limits;
+                limits.Time = std::chrono::hours(1);
+                RunDecoder("xls", file, {}, [&](char, std::string_view payload) {
+                    const std::string row(payload.substr(16));
+                    if (told || row.find(':') != std::string::npos) return;
+                    const pid_t grandchild = pid_t(std::stol(row));
+                    const std::string both = row + " " + std::to_string(ParentOf(grandchild)) + "\n";
+                    (void)!write(ends[1], both.data(), both.size());
+                    told = true;
+                }, limits);
+            } catch (...) {
+            }
+        });
+        run.detach();
+        while (!told) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // The program ends while its decoder still runs.
+        std::exit(0);
+    }
+    close(ends[1]);
+    std::string line;
+    char c = 0;
+    while (read(ends[0], &c, 1) == 1 && c != '\n') line += c;
+    close(ends[0]);
+    int status = 0;
+    waitpid(program, &status, 0);
+    std::istringstream words(line);
+    pid_t grandchild = 0;
+    pid_t decoder = 0;
+    words >> grandchild >> decoder;
+    ASSERT_GT(grandchild, 0) << line;
+    ASSERT_GT(decoder, 0) << line;
+    EXPECT_TRUE(EndsSoon(decoder));
+    EXPECT_TRUE(EndsSoon(grandchild));
 }
 
 TEST_F(DecoderProcessTest, AMissingDecoderIsNamed) {

@@ -1,9 +1,24 @@
 // A stand-in for the decoder program that misbehaves as the tests ask: what it does is the stem of
-// the file it is given (quellix_fake_decoder FORMAT FILE ...), whatever the format.
+// the file it is given (quellix_fake_decoder FORMAT FILE ...), whatever the format. It shuts itself in
+// as the decoder does (platform/DecoderSandbox.h) before it does anything the file asks.
 #include "platform/DecoderProcess.h"
+#include "platform/DecoderSandbox.h"
 
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/ptrace.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <functional>
+#include <utility>
 
 #include <csignal>
 #include <cstdlib>
@@ -39,11 +54,103 @@ std::string Cells(std::uint32_t number, const std::vector<std::string>& texts) {
     return out;
 }
 
+// Every call the wall must refuse, tried behind it: a row per call, its name and "refused" (EPERM)
+// or what it gave. file is the decoder's input, a file of the user's; parent is the program.
+void TryForbiddenCalls(const std::filesystem::path& file, pid_t parent, pid_t grandchild) {
+    const std::string folder = file.parent_path().string();
+    const std::string made = folder + "/made by the decoder";
+    const auto proc = "/proc/" + std::to_string(parent) + "/mem";
+    const std::vector<std::pair<const char*, std::function<long()>>> calls = {
+        {"open the input for writing", [&] { return long(open(file.c_str(), O_WRONLY)); }},
+        {"create a file", [&] { return long(open(made.c_str(), O_WRONLY | O_CREAT, 0644)); }},
+        {"open a file for reading", [&] { return long(open("/etc/passwd", O_RDONLY)); }},
+        {"open the program's memory", [&] { return long(open(proc.c_str(), O_RDWR)); }},
+        {"truncate the input", [&] { return long(truncate(file.c_str(), 0)); }},
+        {"delete the input", [&] { return long(unlink(file.c_str())); }},
+        {"rename the input", [&] { return long(rename(file.c_str(), made.c_str())); }},
+        {"make a folder", [&] { return long(mkdir(made.c_str(), 0755)); }},
+        {"link the input", [&] { return long(link(file.c_str(), made.c_str())); }},
+        {"change the input's mode", [&] { return long(chmod(file.c_str(), 0777)); }},
+        {"open a socket", [] { return long(socket(AF_INET, SOCK_STREAM, 0)); }},
+        {"connect", [] {
+             sockaddr_in loopback{};
+             loopback.sin_family = AF_INET;
+             loopback.sin_port = htons(9);
+             loopback.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+             return long(connect(0, reinterpret_cast<sockaddr*>(&loopback), sizeof loopback));
+         }},
+        {"fork", [] {
+             const long pid = syscall(SYS_fork);
+             if (pid == 0) _exit(0);
+             return pid;
+         }},
+        {"start a thread", [] {
+             static char stack[16384];
+             return long(clone([](void*) { return 0; }, stack + sizeof stack, CLONE_VM | CLONE_THREAD | CLONE_SIGHAND, nullptr));
+         }},
+        {"run a program", [] {
+             char* const argv[] = {const_cast<char*>("/bin/true"), nullptr};
+             return long(execv("/bin/true", argv));
+         }},
+        {"signal the program", [&] { return long(kill(parent, SIGTERM)); }},
+        {"signal a thread of the program", [&] { return long(syscall(SYS_tgkill, parent, parent, SIGTERM)); }},
+        {"signal its own child", [&] { return long(kill(grandchild, SIGTERM)); }},
+        {"trace the program", [&] { return ptrace(PTRACE_ATTACH, parent, nullptr, nullptr); }},
+        {"leave its process group", [] { return long(setsid()); }},
+        {"move to another process group", [] { return long(setpgid(0, 0)); }},
+        {"make executable memory", [] {
+             void* page = mmap(nullptr, 4096, PROT_READ | PROT_WRITE | PROT_EXEC, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+             return page == MAP_FAILED ? -1L : 0L;
+         }},
+        {"make memory executable", [] {
+             void* page = mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+             return page == MAP_FAILED ? 0L : long(mprotect(page, 4096, PROT_READ | PROT_EXEC));
+         }},
+    };
+    std::uint32_t row = 2;
+    for (const auto& [name, call] : calls) {
+        errno = 0;
+        const long result = call();
+        const int error = errno;
+        const std::string outcome = result == -1 && error == EPERM
+                                        ? "refused"
+                                        : "gave " + std::to_string(result) + " (" + std::strerror(error) + ")";
+        WriteDecodedFrame(1, quellix::kDecodedRow, Row(row++, 0, std::string(name) + ": " + outcome));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) return 2;
     const std::string how = std::filesystem::path(argv[2]).stem().string();
+    pid_t grandchild = 0;
+    const pid_t parent = getppid();  // asked before the wall, which refuses the question
+    if (how == "forbidden") {
+        // A process started before the wall went up (as a library might), which goes on as long as it
+        // is let.
+        grandchild = fork();
+        if (grandchild == 0) {
+            while (true) pause();
+        }
+        WriteDecodedFrame(1, quellix::kDecodedRow, Row(1, 0, std::to_string(grandchild)));
+    }
+    if (const std::string why = quellix::EnterDecoderSandbox(quellix::SandboxOpens::None); !why.empty()) {
+        WriteDecodedFrame(1, quellix::kDecodedRefusal, "the wall could not be put up: " + why);
+        return 0;
+    }
+    if (how == "forbidden") {
+        TryForbiddenCalls(argv[2], parent, grandchild);
+        // Then waits to be ended.
+        while (true) pause();
+    }
+    if (how == "closed-pipe") {
+        // Answers in full, closes its pipe, and goes on.
+        WriteDecodedFrame(1, quellix::kDecodedRow, Row(1, 0, "Time"));
+        WriteDecodedFrame(1, quellix::kDecodedEnd, {});
+        close(1);
+        while (true) pause();
+    }
     if (how == "crash") {
         // As a library's fault ends a process, even where a sanitizer has put its handler in.
         std::signal(SIGSEGV, SIG_DFL);

@@ -1,0 +1,115 @@
+#include "platform/DecoderSandbox.h"
+
+#include <fcntl.h>
+#include <linux/seccomp.h>
+#include <seccomp.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <initializer_list>
+
+namespace quellix {
+
+namespace {
+
+class Filter {
+  public:
+    // Every call not allowed fails with EPERM: a library that tries something it may not do gets an
+    // error it can report, and the tests can see each refusal.
+    Filter() : Context(seccomp_init(SCMP_ACT_ERRNO(EPERM))) {}
+    ~Filter() {
+        if (Context) seccomp_release(Context);
+    }
+    Filter(const Filter&) = delete;
+    Filter& operator=(const Filter&) = delete;
+
+    bool Allow(int call) { return Result(seccomp_rule_add(Context, SCMP_ACT_ALLOW, call, 0)); }
+    bool Allow(int call, scmp_arg_cmp condition) {
+        return Result(seccomp_rule_add(Context, SCMP_ACT_ALLOW, call, 1, condition));
+    }
+    bool Allow(int call, scmp_arg_cmp first, scmp_arg_cmp second) {
+        return Result(seccomp_rule_add(Context, SCMP_ACT_ALLOW, call, 2, first, second));
+    }
+    int Load() { return seccomp_load(Context); }
+    bool Made() const { return Context != nullptr; }
+    int Error = 0;
+
+  private:
+    bool Result(int rc) {
+        if (rc != 0 && Error == 0) Error = -rc;
+        return rc == 0;
+    }
+    scmp_filter_ctx Context;
+};
+
+std::string Reason(const char* what, int error) {
+    return std::string(what) + ": " + std::strerror(error);
+}
+
+}  // namespace
+
+std::string EnterDecoderSandbox(SandboxOpens opens) {
+    // Without it the kernel installs no filter for an unprivileged process; with it no program the
+    // decoder could start would gain rights (it cannot start one anyway).
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return Reason("the kernel refused to drop new privileges", errno);
+    Filter filter;
+    if (!filter.Made()) return "the filter could not be made";
+
+    // Reading what is open, answering on the pipe, and closing.
+    for (int call : {SCMP_SYS(read), SCMP_SYS(readv), SCMP_SYS(pread64), SCMP_SYS(preadv), SCMP_SYS(write),
+                     SCMP_SYS(writev), SCMP_SYS(lseek), SCMP_SYS(fstat), SCMP_SYS(close)})
+        filter.Allow(call);
+    // fstat() of the C library is fstatat(fd, "", AT_EMPTY_PATH); asking about a path is refused.
+    filter.Allow(SCMP_SYS(newfstatat), SCMP_A3(SCMP_CMP_MASKED_EQ, AT_EMPTY_PATH, AT_EMPTY_PATH));
+    filter.Allow(SCMP_SYS(statx), SCMP_A2(SCMP_CMP_MASKED_EQ, AT_EMPTY_PATH, AT_EMPTY_PATH));
+    // Looking at a descriptor's flags; duplicating descriptors or taking locks is refused.
+    for (int command : {F_GETFD, F_GETFL, F_SETFD}) filter.Allow(SCMP_SYS(fcntl), SCMP_A1(SCMP_CMP_EQ, scmp_datum_t(command)));
+    // Memory, but no page of its own making that becomes executable: code cannot be brought in from
+    // the file it reads. An executable mapping of a file is let through, since a library may load a
+    // module of its own (a character set converter) and there is no file the decoder could have
+    // written.
+    for (int call : {SCMP_SYS(brk), SCMP_SYS(munmap), SCMP_SYS(mremap), SCMP_SYS(madvise)}) filter.Allow(call);
+    filter.Allow(SCMP_SYS(mmap), SCMP_A2(SCMP_CMP_MASKED_EQ, PROT_EXEC, 0));
+    filter.Allow(SCMP_SYS(mmap), SCMP_A3(SCMP_CMP_MASKED_EQ, MAP_ANONYMOUS, 0));
+    filter.Allow(SCMP_SYS(mprotect), SCMP_A2(SCMP_CMP_MASKED_EQ, PROT_EXEC, 0));
+    // Time, waiting, and the few questions a library asks about its own process.
+    for (int call : {SCMP_SYS(clock_gettime), SCMP_SYS(clock_getres), SCMP_SYS(gettimeofday), SCMP_SYS(nanosleep),
+                     SCMP_SYS(clock_nanosleep), SCMP_SYS(futex), SCMP_SYS(sched_yield), SCMP_SYS(pause),
+                     SCMP_SYS(getpid), SCMP_SYS(gettid), SCMP_SYS(getrandom)})
+        filter.Allow(call);
+    // Signals: its own handlers and mask, and a signal to itself only (abort() raises SIGABRT so).
+    for (int call : {SCMP_SYS(rt_sigaction), SCMP_SYS(rt_sigprocmask), SCMP_SYS(rt_sigreturn), SCMP_SYS(sigaltstack)})
+        filter.Allow(call);
+    filter.Allow(SCMP_SYS(tgkill), SCMP_A0(SCMP_CMP_EQ, scmp_datum_t(getpid())),
+                 SCMP_A1(SCMP_CMP_EQ, scmp_datum_t(gettid())));
+    filter.Allow(SCMP_SYS(exit));
+    filter.Allow(SCMP_SYS(exit_group));
+    // A stricter wall may be put up inside this one (a filter only ever takes rights away, and of two
+    // the stricter answer holds).
+    filter.Allow(SCMP_SYS(seccomp), SCMP_A0(SCMP_CMP_EQ, SECCOMP_SET_MODE_FILTER));
+    filter.Allow(SCMP_SYS(seccomp), SCMP_A0(SCMP_CMP_EQ, SECCOMP_GET_ACTION_AVAIL));
+    filter.Allow(SCMP_SYS(seccomp), SCMP_A0(SCMP_CMP_EQ, SECCOMP_GET_NOTIF_SIZES));
+    for (int option : {PR_SET_NO_NEW_PRIVS, PR_GET_NO_NEW_PRIVS, PR_SET_SECCOMP, PR_GET_SECCOMP})
+        filter.Allow(SCMP_SYS(prctl), SCMP_A0(SCMP_CMP_EQ, scmp_datum_t(option)));
+    if (opens == SandboxOpens::ReadOnly) {
+        // Looking up files by name, as libraries do before they open them.
+        filter.Allow(SCMP_SYS(newfstatat));
+        filter.Allow(SCMP_SYS(statx));
+        filter.Allow(SCMP_SYS(faccessat));
+        filter.Allow(SCMP_SYS(faccessat2));
+        filter.Allow(SCMP_SYS(readlink));
+        filter.Allow(SCMP_SYS(getdents64));
+        // Opening for reading only: no writing, creating, truncating or appending, no unnamed
+        // temporary file. O_RDONLY is 0, so the access mode and those flags must all be clear.
+        const scmp_datum_t writing = O_ACCMODE | O_CREAT | O_TRUNC | O_APPEND | O_TMPFILE;
+        filter.Allow(SCMP_SYS(openat), SCMP_A2(SCMP_CMP_MASKED_EQ, writing, 0));
+    }
+    if (filter.Error != 0) return Reason("the filter could not be made", filter.Error);
+    if (const int rc = filter.Load(); rc != 0) return Reason("the kernel refused the filter", -rc);
+    return {};
+}
+
+}  // namespace quellix

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+// The wall around the decoder program (platform/DecoderProcess.h): once the decoder has loaded its
+// libraries and opened what it reads, it shuts itself in. From then on the kernel refuses it, with
+// EPERM, every system call but those reading and answering need: reading and writing descriptors
+// already open, memory without new executable pages, time, futexes and ending. It cannot create,
+// write, delete, rename or link files, make folders, open sockets, start processes or threads, signal
+// other processes, trace them, or lift the wall again (no new privileges). A taken-over decoder can
+// spoil its own answer, and no more.
+namespace quellix {
+
+enum class SandboxOpens {
+    None,      // nothing may be opened: the input is read into memory before the wall goes up
+    ReadOnly,  // files may be opened for reading only (readers whose libraries take a path)
+};
+
+// Puts the wall up for the calling process. Called again, it puts a stricter wall inside the first
+// (a decoder that needs its library's font files for converting, and nothing for drawing). Empty on success; otherwise why it could not be put up
+// ("the kernel refused the filter: Invalid argument"), and the caller must read nothing.
+std::string EnterDecoderSandbox(SandboxOpens opens);
+
+}  // namespace quellix
