@@ -75,4 +75,33 @@ inline std::string HalfBlackWmf(const std::string& extra = {}) {
     return placeable.Bytes + header.Bytes + records.Bytes;
 }
 
+// An EMR_EXTTEXTOUTW record writing text (ASCII, written as UTF-16) at (600, 500).
+inline std::string EmfTextRecord(const std::string& text) {
+    LittleEndianBytes chars;
+    for (char c : text) chars.U16(std::uint16_t(static_cast<unsigned char>(c)));
+    while (chars.Bytes.size() % 4) chars.Bytes += '\0';
+    const std::uint32_t fixed = 76;  // the record's fields before the string
+    const std::uint32_t dx = fixed + std::uint32_t(chars.Bytes.size());
+    const std::uint32_t size = dx + 4 * std::uint32_t(text.size());
+    LittleEndianBytes record;
+    record.U32(84).U32(size).I32(0).I32(0).I32(-1).I32(-1);  // bounds not given
+    record.U32(1).U32(0x3F800000u).U32(0x3F800000u);         // compatible graphics mode, scales 1.0
+    record.I32(600).I32(500).U32(std::uint32_t(text.size())).U32(fixed).U32(0);
+    record.I32(0).I32(0).I32(-1).I32(-1).U32(dx);
+    record.Bytes += chars.Bytes;
+    for (std::size_t i = 0; i < text.size(); ++i) record.U32(10);
+    return record.Bytes;
+}
+
+// A META_TEXTOUT record writing text at (600, 500).
+inline std::string WmfTextRecord(const std::string& text) {
+    std::string padded = text;
+    if (padded.size() % 2) padded += '\0';
+    LittleEndianBytes record;
+    record.U32(std::uint32_t(3 + 1 + padded.size() / 2 + 2)).U16(0x0521).U16(std::uint16_t(text.size()));
+    record.Bytes += padded;
+    record.U16(500).U16(600);
+    return record.Bytes;
+}
+
 }  // namespace quellix::test

@@ -6,6 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -172,6 +178,79 @@ TEST_F(PictureFileTest, AConverterThatFailsGivesNoPictureAndItsReason) {
         EXPECT_EQ(reason, expected);
     }
     SetDecoderProgram({});
+}
+
+// Text records that close their text element and name a file as an image (the converters put text
+// into their drawing as it stands): the picture is drawn without the named file ever being opened.
+// A pipe would hold whoever opened it until the decoder's time ran out; a picture would be drawn over
+// the symbol; and the program gets pixels, never the drawing.
+TEST_F(PictureFileTest, TextThatNamesAFileAsAnImageDrawsThePictureWithoutOpeningTheFile) {
+    const fs::path pipe = Folder / "pipe.png";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path watched = Folder / "black.png";
+    QImage black(40, 40, QImage::Format_ARGB32);
+    black.fill(Qt::black);
+    ASSERT_TRUE(black.save(QString::fromStdString(watched.string()), "PNG"));
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, watched.c_str(), IN_OPEN | IN_ACCESS), 0);
+    ASSERT_GE(inotify_add_watch(watch, pipe.c_str(), IN_OPEN | IN_ACCESS), 0);
+    const auto image = [](const fs::path& file) {
+        return "<image xlink:href=\"" + file.string() + "\" x=\"0\" y=\"0\" width=\"1000\" height=\"1000\"/>";
+    };
+    struct Case {
+        std::string Name;
+        std::string Bytes;
+    };
+    std::vector<Case> cases;
+    for (const fs::path& file : {pipe, watched}) {
+        cases.push_back({"emf naming " + file.filename().string() + ".emf",
+                         test::HalfBlackEmf(test::EmfTextRecord("]]></text>" + image(file) + "<text><![CDATA["))});
+        cases.push_back({"wmf naming " + file.filename().string() + ".wmf",
+                         test::HalfBlackWmf(test::WmfTextRecord("</text>" + image(file) + "<text>"))});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string reason;
+        const QImage picture = ReadPictureFile(Write(Folder / c.Name, c.Bytes), QSize(40, 40), &reason);
+        ASSERT_FALSE(picture.isNull()) << reason;
+        for (int y = 0; y < 40; y += 5) {
+            EXPECT_TRUE(Dark(picture.pixel(5, y))) << "left half, row " << y;
+            EXPECT_FALSE(Dark(picture.pixel(34, y))) << "right half, row " << y << ": the named picture was drawn";
+        }
+    }
+    char events[4096];
+    EXPECT_LT(read(watch, events, sizeof events), 0) << "a named file was opened";
+    EXPECT_EQ(errno, EAGAIN);
+    close(watch);
+}
+
+// The program takes only pixels of the size it asked for, and never more than 16 MB of them.
+TEST_F(PictureFileTest, PixelsOfAnotherSizeOrBeyondTheLimitGiveNoPicture) {
+    SetDecoderProgram(QUELLIX_FAKE_DECODER);
+    for (const char* name : {"big-picture.emf", "wrong-size-picture.wmf"}) {
+        SCOPED_TRACE(name);
+        const std::string bytes = std::string(name).ends_with(".emf") ? test::HalfBlackEmf() : test::HalfBlackWmf();
+        std::string reason;
+        EXPECT_TRUE(ReadPictureFile(Write(Folder / name, bytes), QSize(40, 40), &reason).isNull());
+        EXPECT_EQ(reason, "its reader answered with something that is not the file's content.");
+    }
+    SetDecoderProgram({});
+    std::string reason;
+    EXPECT_TRUE(ReadPictureFile(Write(Folder / "half.emf", test::HalfBlackEmf()), QSize(4096, 4096), &reason).isNull());
+    EXPECT_EQ(reason, "the picture's size is not one the program draws.");
+}
+
+// A pipe or a device named as a bitmap is refused without a wait.
+TEST_F(PictureFileTest, OnlyARegularFileIsRead) {
+    const fs::path pipe = Folder / "pipe.bmp";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    for (const fs::path& file : {pipe, fs::path("/dev/zero")}) {
+        SCOPED_TRACE(file.string());
+        std::string reason;
+        EXPECT_TRUE(ReadPictureFile(file, QSize(40, 40), &reason).isNull());
+        EXPECT_EQ(reason, "it is not a file of its own (a device, a pipe or a folder).");
+    }
 }
 
 }  // namespace

@@ -144,6 +144,19 @@ int main(int argc, char** argv) {
         // Then waits to be ended.
         while (true) pause();
     }
+    if (how == "big-picture" || how == "wrong-size-picture") {
+        // Pixels beyond what the program takes, or of a size it did not ask for.
+        const bool big = how == "big-picture";
+        const std::uint32_t width = big ? 2048 : 41;
+        const std::uint32_t height = big ? 2049 : 40;
+        std::string pixels;
+        for (std::uint32_t v : {width, height})
+            for (int i = 0; i < 4; ++i) pixels += char((v >> (8 * i)) & 0xFF);
+        pixels.resize(8 + std::size_t(width) * height * 4, '\xff');
+        WriteDecodedFrame(1, quellix::kDecodedPicture, pixels);
+        WriteDecodedFrame(1, quellix::kDecodedEnd, {});
+        return 0;
+    }
     if (how == "closed-pipe") {
         // Answers in full, closes its pipe, and goes on.
         WriteDecodedFrame(1, quellix::kDecodedRow, Row(1, 0, "Time"));
