@@ -40,9 +40,29 @@ constexpr std::size_t kMaxSvgBytes = 16 * 1024 * 1024;
 
 int Answer = -1;  // the pipe to the program
 
+// Frames are gathered and written some 64 KB at a time: a write per row would cost more than reading it.
+std::string Pending;
+constexpr std::size_t kWriteBytes = 64 * 1024;
+
+void Flush() {
+    std::size_t done = 0;
+    while (done < Pending.size()) {
+        const ssize_t n = write(Answer, Pending.data() + done, Pending.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        // A program that has stopped listening wants nothing more.
+        if (n <= 0) std::_Exit(1);
+        done += std::size_t(n);
+    }
+    Pending.clear();
+}
+
 void Send(char tag, std::string_view payload) {
-    // A program that has stopped listening wants nothing more.
-    if (!WriteDecodedFrame(Answer, tag, payload)) std::_Exit(1);
+    const std::uint32_t length = std::uint32_t(payload.size());
+    Pending += tag;
+    for (int i = 0; i < 4; ++i) Pending += char((length >> (8 * i)) & 0xFF);
+    Pending.append(payload);
+    // The last word of the answer goes at once.
+    if (Pending.size() >= kWriteBytes || tag == kDecodedEnd || tag == kDecodedRefusal) Flush();
 }
 
 int Size(const char* text) {

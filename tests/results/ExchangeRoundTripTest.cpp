@@ -88,5 +88,28 @@ TEST(ExchangeRoundTrip, BothLayoutsComeBackFromEveryFormatThatIsWrittenAndRead) 
     }
 }
 
+// Our own XML export of 300,000 rows (about 30 MB) comes back whole: the decoder is charged only for
+// its own time, not for the program's handling of the rows it answers.
+TEST(ExchangeRoundTrip, OurOwnLargeXmlExportComesBack) {
+    const test::TempDir dir;
+    ExchangeTable table;
+    table.Columns = {"Time", "Depth", "Concentration"};
+    constexpr std::size_t kRows = 300000;
+    table.Rows.reserve(kRows);
+    for (std::size_t r = 0; r < kRows; ++r)
+        table.Rows.push_back({double(r / 100) * 0.25, double(r % 100) * 0.125, 1.0 / double(r + 3)});
+    const fs::path file = dir.Path() / "large.xml";
+    WriteExchangeFile(file, table, ExchangeFormat::Xml);
+    EXPECT_GT(fs::file_size(file), 20u << 20);
+    try {
+        // 15 significant digits, as every XML export; the bound of 14 leaves room for the rounding of
+        // the last one.
+        ExpectSameRows(ReadDepthImport(file, ExchangeFormat::Xml), table, 0, {ExchangeFormat::Xml, "XML", 14},
+                       "depth layout");
+    } catch (const ExchangeFileError& error) {
+        ADD_FAILURE() << error.what();
+    }
+}
+
 }  // namespace
 }  // namespace quellix
