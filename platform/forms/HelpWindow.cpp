@@ -4,9 +4,11 @@
 #include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPointer>
 #include <QScreen>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -44,7 +46,21 @@ class GuideBrowser : public QTextBrowser {
     }
 
     // A refused resource is an empty one: a null answer would make the document read the file itself.
-    QVariant loadResource(int, const QUrl& name) override {
+    // A picture is answered as a picture, decoded here (an empty one when refused or undecodable):
+    // for bytes that give no picture, the document would load the picture by its name itself.
+    QVariant loadResource(int type, const QUrl& name) override {
+        const QVariant bytes = LoadGuideFile(name);
+        if (type != QTextDocument::ImageResource) return bytes;
+        QImage picture = QImage::fromData(bytes.toByteArray());
+        if (picture.isNull()) {
+            picture = QImage(1, 1, QImage::Format_ARGB32);
+            picture.fill(Qt::transparent);
+        }
+        return picture;
+    }
+
+  private:
+    QVariant LoadGuideFile(const QUrl& name) {
         const QVariant refused = QByteArray("", 0);
         QUrl url = name;
         if (url.isRelative()) url = source().resolved(name);
@@ -61,7 +77,6 @@ class GuideBrowser : public QTextBrowser {
         return bytes;
     }
 
-  private:
     bool Inside(const std::filesystem::path& file) const {
         auto f = file.begin();
         for (auto d = Folder.begin(); d != Folder.end(); ++d, ++f)

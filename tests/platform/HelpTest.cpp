@@ -11,8 +11,15 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <thread>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -212,6 +219,61 @@ TEST_F(HelpWindowTest, TheWindowReadsOnlyRegularFilesOfBoundedSizeInsideItsFolde
     EXPECT_FALSE(loads(QUrl::fromLocalFile(QString::fromStdString((root / "outside.html").string())).toString()));
     EXPECT_FALSE(loads("large.html")) << "larger than a page of the guide may be";
     EXPECT_FALSE(loads("missing.html"));
+    EXPECT_TRUE(ui.Messages.empty());
+}
+
+// Pictures of a page go through the same guard: a pipe named as a picture, a picture outside the
+// folder and a file that is no picture are each answered with an empty picture, so that the page
+// opens at once and the document never loads them by their names itself. A watchdog opens the pipe's
+// other end should the window wait on it, so that a failure ends the test instead of hanging it.
+TEST_F(HelpWindowTest, APageWithAPipeOrAPictureOutsideTheFolderOpensAtOnce) {
+    const test::TempDir root;
+    const fs::path folder = root / "help";
+    fs::create_directories(folder);
+    QImage red(8, 8, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(QString::fromStdString((folder / "red.png").string()), "PNG"));
+    ASSERT_TRUE(red.save(QString::fromStdString((root / "outside.png").string()), "PNG"));
+    std::ofstream(folder / "text.png") << "not a picture";
+    const fs::path pipe = folder / "pipe.png";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::ofstream(folder / "index.html") << "<html><head><title>Contents</title></head><body>"
+                                            "<img src=\"pipe.png\"><img src=\"../outside.png\"><img src=\"text.png\">"
+                                            "<img src=\"red.png\"></body></html>";
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool done = false;
+    bool waited = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (opened.wait_for(lock, std::chrono::seconds(60), [&] { return done; })) return;
+        waited = true;
+        const int fd = open(pipe.c_str(), O_RDWR);  // gives the waiting reader a writer, then its end
+        if (fd >= 0) close(fd);
+    });
+    RecordingInteraction ui;
+    ui.HelpContents(folder / "index.html");
+    {
+        const std::lock_guard lock(mutex);
+        done = true;
+    }
+    opened.notify_all();
+    watchdog.join();
+    EXPECT_FALSE(waited) << "the help window waited on the pipe";
+    THelpWindow* window = THelpWindow::Current();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Browser()->documentTitle(), "Contents");
+    QTextBrowser* browser = window->Browser();
+    const auto picture = [&](const QString& name) {
+        return browser->loadResource(QTextDocument::ImageResource, QUrl(name)).value<QImage>();
+    };
+    for (const QString name : {"pipe.png", "../outside.png", "text.png", "missing.png"}) {
+        const QImage empty = picture(name);
+        EXPECT_FALSE(empty.isNull()) << name.toStdString() << ": a null answer makes the document load it by name";
+        EXPECT_EQ(empty.size(), QSize(1, 1)) << name.toStdString();
+    }
+    EXPECT_EQ(picture("red.png").size(), QSize(8, 8));
+    EXPECT_EQ(picture("red.png").pixel(4, 4), QColor(Qt::red).rgba());
     EXPECT_TRUE(ui.Messages.empty());
 }
 
