@@ -1,6 +1,7 @@
 #include "app/forms/EditLibraryBitmapForm.h"
 
 #include "app/PictureFile.h"
+#include "platform/WorkProgress.h"
 #include "platform/forms/Interaction.h"
 
 #include <QAction>
@@ -163,7 +164,15 @@ void TEditLibraryBitmapForm::ImportBtnClick() {
         UiInteraction().OpenFile("Open", BitmapDir, kPictureFilter);
     if (!file) return;
     std::string reason;
-    const QImage picture = ReadPictureFile(*file, QSize(kSymbolSize, kSymbolSize), &reason);
+    QImage picture;
+    // Read on a thread of its own with progress and Cancel: a metafile goes through the decoder program,
+    // and nothing it does may hold the window.
+    const bool read = UiInteraction().RunWithProgress("Import", [&](WorkProgress& progress) {
+        progress.Begin("Reading the picture", 0);
+        progress.Advance(0);
+        picture = ReadPictureFile(*file, QSize(kSymbolSize, kSymbolSize), &reason, &progress);
+    });
+    if (!read) return;
     if (picture.isNull()) {
         UiInteraction().Message("Error", "The file " + FromPath(*file) + " cannot be read: " + QString::fromStdString(reason),
                                 MessageIcon::Error, MessageButtons::Ok);

@@ -408,5 +408,27 @@ TEST_F(LibraryWindowTest, BitmapEditorImportsMetafilesAndRefusesDamagedOnes) {
     EXPECT_EQ(UiInteraction().Exec(editor), QDialog::Accepted);
 }
 
+// The import runs with progress and Cancel: a cancelled import keeps the picture and says nothing.
+TEST_F(LibraryWindowTest, BitmapEditorImportRunsWithProgressAndCancel) {
+    test::TempDir dir;
+    const fs::path emf = dir / "half.emf";
+    std::ofstream(emf, std::ios::binary) << test::HalfBlackEmf();
+    TEditLibraryBitmapForm editor(nullptr, QImage(), "Half", dir.Path(), "/help/index.html");
+    Script.ExpectDialog("EditLibraryBitmapForm", [&](QDialog& dialog) {
+        auto& form = static_cast<TEditLibraryBitmapForm&>(dialog);
+        Script.ExpectOpenFile(emf);
+        Script.ExpectProgress("Import", 1);
+        form.ImportBtn->trigger();
+        Script.Verify();
+        EXPECT_EQ(CountNot(form.Picture(), kWhite), 0) << "nothing imported";
+        Script.ExpectOpenFile(emf);
+        Script.ExpectProgress("Import", 0);
+        form.ImportBtn->trigger();
+        EXPECT_NEAR(CountNot(form.Picture(), kWhite), 800, 80) << "the black left half";
+        ClickButton(form, "OkBtn");
+    });
+    EXPECT_EQ(UiInteraction().Exec(editor), QDialog::Accepted);
+}
+
 }  // namespace
 }  // namespace quellix
