@@ -5,6 +5,7 @@
 // child process, so that its peak memory (getrusage's maximum resident set) is its own.
 
 #include "app/PictureFile.h"
+#include "platform/DecoderSandbox.h"
 #include "results/ExchangeFiles.h"
 #include "tests/app/MetafileFixtures.h"
 #include "tests/support/TempDir.h"
@@ -12,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <zip.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -66,6 +68,70 @@ void BM_PictureThroughTheDecoder(benchmark::State& state) {
     state.counters["decoder CPU ms"] = 1000 * (ChildrenSeconds() - before) / double(state.iterations());
 }
 BENCHMARK(BM_PictureThroughTheDecoder)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What the decoder's wall costs an import: putting it up (once per decoder run), and each system
+// call behind it against the same call without it (an import makes a few hundred: reads of its file
+// and writes of 64 KB of answer each). Measured in a child process, since the wall cannot be taken
+// down again: the child reports the seconds through a pipe.
+double InChild(const std::function<double()>& measure) {
+    int ends[2];
+    if (pipe(ends) != 0) return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        const double seconds = measure();
+        (void)!write(ends[1], &seconds, sizeof seconds);
+        std::_Exit(0);
+    }
+    close(ends[1]);
+    double seconds = -1;
+    if (read(ends[0], &seconds, sizeof seconds) != sizeof seconds) seconds = -1;
+    close(ends[0]);
+    waitpid(child, nullptr, 0);
+    return seconds;
+}
+
+void BM_PuttingUpTheDecodersWall(benchmark::State& state) {
+    for (auto _ : state) {
+        const double seconds = InChild([] {
+            const auto start = std::chrono::steady_clock::now();
+            if (!EnterDecoderSandbox(SandboxOpens::ReadOnly).empty()) return -1.0;
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        });
+        if (seconds < 0) state.SkipWithError("the wall could not be put up");
+        state.SetIterationTime(seconds);
+    }
+}
+BENCHMARK(BM_PuttingUpTheDecodersWall)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
+// Writes of 64 KB to /dev/null and reads of 64 KB of a file, as a decoder makes them; range(0) is 1
+// behind the wall.
+void BM_SystemCallsBehindTheWall(benchmark::State& state) {
+    const bool walled = state.range(0) == 1;
+    state.SetLabel(walled ? "behind the wall" : "without the wall");
+    test::TempDir dir;
+    const fs::path file = dir / "input";
+    std::ofstream(file, std::ios::binary) << std::string(1 << 16, 'x');
+    constexpr int kCalls = 20000;
+    for (auto _ : state) {
+        const double seconds = InChild([&] {
+            const int null = open("/dev/null", O_WRONLY);
+            const int input = open(file.c_str(), O_RDONLY);
+            std::string block(1 << 16, 'y');
+            if (walled && !EnterDecoderSandbox(SandboxOpens::None).empty()) return -1.0;
+            const auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < kCalls / 2; ++i) {
+                if (write(null, block.data(), block.size()) < 0) return -1.0;
+                if (pread(input, block.data(), block.size(), 0) < 0) return -1.0;
+            }
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        });
+        if (seconds < 0) state.SkipWithError("the calls failed");
+        state.SetIterationTime(seconds);
+        state.counters["ns per call"] = 1e9 * seconds / kCalls;
+    }
+}
+BENCHMARK(BM_SystemCallsBehindTheWall)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // A workbook whose shared strings part and first sheet are written piece by piece, each part a head,
 // a piece repeated, and a tail.
