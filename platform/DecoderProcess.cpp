@@ -8,6 +8,7 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -185,7 +186,7 @@ struct Frame {
 class Run {
   public:
     Run(pid_t pid, int readEnd, const DecoderLimits& limits, std::chrono::steady_clock::time_point started)
-        : Decoder(pid), ReadEnd(readEnd), Limits(limits), Started(started) {}
+        : Decoder(pid), DecoderPid(pid), ReadEnd(readEnd), Limits(limits), Started(started) {}
 
     // Runs on the reading thread.
     void Read() {
@@ -243,10 +244,32 @@ class Run {
     std::optional<std::string> Refusal;
 
   private:
-    // The time the decoder has had: since its start, less the time its answer waited on the caller.
-    std::chrono::milliseconds Left() const {
-        const auto deadline = Started + Limits.Time + HeldTime;
-        return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    // The decoder's processor time so far; the last reading when it cannot be read.
+    std::chrono::milliseconds CpuTime() {
+        clockid_t clock{};
+        timespec now{};
+        if (clock_getcpuclockid(DecoderPid, &clock) == 0 && clock_gettime(clock, &now) == 0)
+            LastCpu = std::chrono::milliseconds(now.tv_sec * 1000 + now.tv_nsec / 1000000);
+        return LastCpu;
+    }
+
+    // How long the decoder may still go on; 0 or less once its time is up. Its time is its own: the
+    // time since its start, less the time its answer waited on the caller. A decoder that is working
+    // (gaining processor time) goes on, on a machine busy with other work, until it has had the limit
+    // of processor time or twice the limit of its own time; one that is idle (sleeping, waiting on
+    // something) ends at the limit.
+    std::chrono::milliseconds Left() {
+        using namespace std::chrono;
+        const auto now = steady_clock::now();
+        const milliseconds own = duration_cast<milliseconds>(now - Started - HeldTime);
+        const milliseconds cpu = CpuTime();
+        if (cpu > GrownCpu + milliseconds(1)) {
+            GrownCpu = cpu;
+            LastGrowth = now;
+        }
+        const bool idle = now - LastGrowth >= milliseconds(250);
+        if (cpu >= Limits.Time || own >= 2 * Limits.Time || (own >= Limits.Time && idle)) return milliseconds(0);
+        return std::max(milliseconds(1), Limits.Time - own);
     }
 
     [[noreturn]] void OutOfTime() {
@@ -330,6 +353,10 @@ class Run {
         return Decoder.Reap();
     }
 
+    pid_t DecoderPid;
+    std::chrono::milliseconds LastCpu{0};
+    std::chrono::milliseconds GrownCpu{0};
+    std::chrono::steady_clock::time_point LastGrowth = std::chrono::steady_clock::now();
     int ReadEnd;
     const DecoderLimits& Limits;
     const std::chrono::steady_clock::time_point Started;

@@ -6,9 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sys/inotify.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstddef>
 
 #include <cerrno>
 
@@ -251,6 +259,47 @@ TEST_F(PictureFileTest, OnlyARegularFileIsRead) {
         EXPECT_TRUE(ReadPictureFile(file, QSize(40, 40), &reason).isNull());
         EXPECT_EQ(reason, "it is not a file of its own (a device, a pipe or a folder).");
     }
+}
+
+// Where the kernel refuses the decoder its wall (here a filter of the test's own, which the decoder
+// inherits, refuses it every further filter), the decoder reads nothing and the user is told why.
+TEST_F(PictureFileTest, ADecoderThatCannotShutItselfInReadsNothingAndSaysWhy) {
+    const fs::path file = Write(Folder / "half.emf", test::HalfBlackEmf());
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ends[0]);
+        sock_filter refuseFilters[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 0, 6),
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_seccomp, 5, 0),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_prctl, 0, 3),
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0])),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, PR_SET_SECCOMP, 2, 0),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+        };
+        sock_fprog program{static_cast<unsigned short>(std::size(refuseFilters)), refuseFilters};
+        std::string reason = "the test's own filter could not be put up";
+        if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0) {
+            const QImage picture = ReadPictureFile(file, QSize(40, 40), &reason);
+            if (!picture.isNull()) reason = "a picture";
+        }
+        (void)!write(ends[1], reason.data(), reason.size());
+        _exit(0);
+    }
+    close(ends[1]);
+    std::string reason;
+    char buffer[512];
+    for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) > 0;) reason.append(buffer, std::size_t(n));
+    close(ends[0]);
+    waitpid(child, nullptr, 0);
+    EXPECT_TRUE(reason.starts_with("the program's file reader could not shut itself off from the system (")) << reason;
+    EXPECT_TRUE(reason.ends_with("), so it read nothing of it.")) << reason;
 }
 
 }  // namespace
