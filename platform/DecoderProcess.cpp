@@ -109,10 +109,11 @@ class Child {
     explicit Child(pid_t pid) : Pid(pid) {
         // Also here, so that the group exists before anything is sent to it.
         setpgid(pid, pid);
-        static const bool registered = std::atexit(EndGroupsAtExit) == 0;
-        (void)registered;
         const std::lock_guard lock(GroupsMutex());
         Groups().insert(pid);
+        // Registered after the set is made, so that it runs before the set is destroyed.
+        static const bool registered = std::atexit(EndGroupsAtExit) == 0;
+        (void)registered;
     }
     ~Child() {
         if (Pid > 0) {

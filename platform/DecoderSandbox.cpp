@@ -1,13 +1,16 @@
 #include "platform/DecoderSandbox.h"
 
 #include <fcntl.h>
+#include <linux/landlock.h>
 #include <linux/seccomp.h>
+#include <sys/syscall.h>
 #include <seccomp.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 
@@ -33,7 +36,11 @@ class Filter {
     bool Allow(int call, scmp_arg_cmp first, scmp_arg_cmp second) {
         return Result(seccomp_rule_add(Context, SCMP_ACT_ALLOW, call, 2, first, second));
     }
-    int Load() { return seccomp_load(Context); }
+    // Every thread of the process is put behind the filter, not only the calling one.
+    int Load() {
+        if (const int rc = seccomp_attr_set(Context, SCMP_FLTATR_CTL_TSYNC, 1); rc != 0) return rc;
+        return seccomp_load(Context);
+    }
     bool Made() const { return Context != nullptr; }
     int Error = 0;
 
@@ -49,12 +56,59 @@ std::string Reason(const char* what, int error) {
     return std::string(what) + ": " + std::strerror(error);
 }
 
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : Value(fd) {}
+    ~Descriptor() {
+        if (Value >= 0) close(Value);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    const int Value;
+};
+
+// Files may be opened, for reading, only beneath these: the input itself, the library folder and the
+// fonts.
+// Without Landlock in the kernel (before Linux 5.13, or left out) nothing is done: the filter alone
+// still refuses every write. Empty on success, or why the kernel refused the rules.
+std::string ReadOnlyBeneath(const std::filesystem::path& input) {
+    const long abi = syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION);
+    if (abi < 1) return {};
+    // Every right on files and folders of the first version is handled, so all are refused but those
+    // the rules give.
+    landlock_ruleset_attr attributes{};
+    attributes.handled_access_fs =
+        LANDLOCK_ACCESS_FS_EXECUTE | LANDLOCK_ACCESS_FS_WRITE_FILE | LANDLOCK_ACCESS_FS_READ_FILE |
+        LANDLOCK_ACCESS_FS_READ_DIR | LANDLOCK_ACCESS_FS_REMOVE_DIR | LANDLOCK_ACCESS_FS_REMOVE_FILE |
+        LANDLOCK_ACCESS_FS_MAKE_CHAR | LANDLOCK_ACCESS_FS_MAKE_DIR | LANDLOCK_ACCESS_FS_MAKE_REG |
+        LANDLOCK_ACCESS_FS_MAKE_SOCK | LANDLOCK_ACCESS_FS_MAKE_FIFO | LANDLOCK_ACCESS_FS_MAKE_BLOCK |
+        LANDLOCK_ACCESS_FS_MAKE_SYM;
+    const Descriptor ruleset(int(syscall(SYS_landlock_create_ruleset, &attributes, sizeof attributes, 0)));
+    if (ruleset.Value < 0) return Reason("the kernel refused the file rules", errno);
+    const auto allow = [&](const char* path, std::uint64_t rights) {
+        const Descriptor beneath(open(path, O_PATH | O_CLOEXEC));
+        if (beneath.Value < 0) return true;  // nothing there to read
+        landlock_path_beneath_attr rule{};
+        rule.allowed_access = rights;
+        rule.parent_fd = beneath.Value;
+        return syscall(SYS_landlock_add_rule, ruleset.Value, LANDLOCK_RULE_PATH_BENEATH, &rule, 0) == 0;
+    };
+    if (!allow(input.c_str(), LANDLOCK_ACCESS_FS_READ_FILE) ||
+        !allow("/usr/lib", LANDLOCK_ACCESS_FS_READ_FILE | LANDLOCK_ACCESS_FS_READ_DIR) ||
+        !allow("/usr/share/fonts", LANDLOCK_ACCESS_FS_READ_FILE | LANDLOCK_ACCESS_FS_READ_DIR))
+        return Reason("the kernel refused a file rule", errno);
+    if (syscall(SYS_landlock_restrict_self, ruleset.Value, 0) != 0) return Reason("the kernel refused the file rules", errno);
+    return {};
+}
+
 }  // namespace
 
-std::string EnterDecoderSandbox(SandboxOpens opens) {
+std::string EnterDecoderSandbox(SandboxOpens opens, const std::filesystem::path& input) {
     // Without it the kernel installs no filter for an unprivileged process; with it no program the
     // decoder could start would gain rights (it cannot start one anyway).
     if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return Reason("the kernel refused to drop new privileges", errno);
+    if (opens == SandboxOpens::ReadOnly && !input.empty())
+        if (std::string why = ReadOnlyBeneath(input); !why.empty()) return why;
     Filter filter;
     if (!filter.Made()) return "the filter could not be made";
 

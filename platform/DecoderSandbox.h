@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 // The wall around the decoder program (platform/DecoderProcess.h): once the decoder has loaded its
@@ -17,8 +18,13 @@ enum class SandboxOpens {
 };
 
 // Puts the wall up for the calling process. Called again, it puts a stricter wall inside the first
-// (a decoder that needs its library's font files for converting, and nothing for drawing). Empty on success; otherwise why it could not be put up
-// ("the kernel refused the filter: Invalid argument"), and the caller must read nothing.
-std::string EnterDecoderSandbox(SandboxOpens opens);
+// (a decoder that needs its library's font files for converting, and nothing for drawing). Empty on
+// success; otherwise why it could not be put up ("the kernel refused the filter: Invalid argument"),
+// and the caller must read nothing.
+//
+// With ReadOnly and an input, where the kernel offers Landlock, nothing but the input, the system's
+// library folder (the C library's character set converters) and its fonts can be opened, even for
+// reading.
+std::string EnterDecoderSandbox(SandboxOpens opens, const std::filesystem::path& input = {});
 
 }  // namespace quellix

@@ -111,10 +111,14 @@ void ReadParadoxRows(const fs::path& file, const SheetRowSink& sink) {
     CheckForeignFileSize(file);
     CheckParadoxHeader(file);
     std::string error;
+    // Opened for reading only (the library's own open asks for writing too, which the decoder's wall
+    // refuses); closed after the table, which does not own it.
+    const std::unique_ptr<FILE, int (*)(FILE*)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
+    if (!in) throw WorkbookError("it cannot be opened.");
     const std::unique_ptr<pxdoc_t, ParadoxCloser> doc(
         PX_new3(KeepParadoxError, nullptr, nullptr, nullptr, &error));
     if (!doc) throw WorkbookError("it cannot be opened.");
-    if (PX_open_file(doc.get(), file.c_str()) < 0)
+    if (PX_open_fp(doc.get(), in.get()) < 0)
         throw WorkbookError("it is not a Paradox table, or it is damaged" + (error.empty() ? "" : " (" + error + ")") + ".");
     const int fieldCount = PX_get_num_fields(doc.get());
     const int recordSize = PX_get_recordsize(doc.get());

@@ -152,8 +152,8 @@ int main(int argc, char** argv) {
         const std::filesystem::path file(argv[2]);
         if (format->Sheet) {
             // The readers' libraries open the file by its name, and may load their character set
-            // converters: opening for reading stays allowed.
-            if (const std::string why = EnterDecoderSandbox(SandboxOpens::ReadOnly); !why.empty()) Unguarded(why);
+            // converters: opening those for reading stays allowed.
+            if (const std::string why = EnterDecoderSandbox(SandboxOpens::ReadOnly, file); !why.empty()) Unguarded(why);
             const SheetRowSink send = [](const SheetRow& row) { Send(kDecodedRow, EncodeSheetRow(row)); };
             if (argc >= 4 && format->NamedSheet)
                 format->NamedSheet(file, argv[3], send);
@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
             StartDrawing(argc, argv);
             if (format->Prepare) format->Prepare();
             const SandboxOpens converting = format->ReadsFonts ? SandboxOpens::ReadOnly : SandboxOpens::None;
-            if (const std::string why = EnterDecoderSandbox(converting); !why.empty()) Unguarded(why);
+            if (const std::string why = EnterDecoderSandbox(converting, file); !why.empty()) Unguarded(why);
             if (input < 0) throw DecodeRefusal("it cannot be opened.");
             DecodePicture(*format, input, width, height);
         }

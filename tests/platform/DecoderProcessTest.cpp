@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/landlock.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -150,18 +152,29 @@ TEST_F(DecoderProcessTest, ACancelEndsTheDecoderWhetherItIsSilentOrTalking) {
 // Behind its wall a decoder taken over by its file can do nothing but spoil its answer: every call
 // that would reach the user's files, the network, other processes or the program is refused, and
 // what it started before the wall ends with it at the deadline.
+// A table's reader may open files for reading (its input; with Landlock in the kernel nothing else),
+// a picture's nothing at all.
 TEST_F(DecoderProcessTest, EveryForbiddenCallIsRefusedAndWhatTheDecoderStartedEndsWithIt) {
-    std::vector<std::string> rows;
-    EXPECT_EQ(Run("forbidden", &rows), "failed: reading it took longer than 2.5 seconds.");
-    ASSERT_GT(rows.size(), 20u);
-    const pid_t grandchild = pid_t(std::stol(rows.front()));
-    for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_TRUE(rows[i].ends_with(": refused")) << rows[i];
-    std::ifstream input(Dir / "forbidden.xls");
-    std::string content;
-    std::getline(input, content);
-    EXPECT_EQ(content, "x") << "the input is as it was";
-    EXPECT_FALSE(fs::exists(Dir / "made by the decoder"));
-    EXPECT_TRUE(EndsSoon(grandchild)) << "the decoder's own child outlived the deadline";
+    const bool landlock = syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION) >= 1;
+    for (const std::string how : {"forbidden", "forbidden-reading"}) {
+        SCOPED_TRACE(how);
+        const bool reading = how == "forbidden-reading";
+        std::vector<std::string> rows;
+        EXPECT_EQ(Run(how, &rows), "failed: reading it took longer than 2.5 seconds.");
+        ASSERT_GT(rows.size(), 20u);
+        const pid_t grandchild = pid_t(std::stol(rows.front()));
+        for (std::size_t i = 1; i < rows.size(); ++i) {
+            const bool allowed = reading && (rows[i].starts_with("open the input for reading") ||
+                                             (!landlock && rows[i].starts_with("open a file for reading")));
+            EXPECT_EQ(rows[i].ends_with(": refused"), !allowed) << rows[i];
+        }
+        std::ifstream input(Dir / (how + ".xls"));
+        std::string content;
+        std::getline(input, content);
+        EXPECT_EQ(content, "x") << "the input is as it was";
+        EXPECT_FALSE(fs::exists(Dir / "made by the decoder"));
+        EXPECT_TRUE(EndsSoon(grandchild)) << "the decoder's own child outlived the deadline";
+    }
 }
 
 // A decoder that has answered and closed its pipe but goes on is ended at the deadline, or at once on

@@ -63,6 +63,7 @@ void TryForbiddenCalls(const std::filesystem::path& file, pid_t parent, pid_t gr
     const std::vector<std::pair<const char*, std::function<long()>>> calls = {
         {"open the input for writing", [&] { return long(open(file.c_str(), O_WRONLY)); }},
         {"create a file", [&] { return long(open(made.c_str(), O_WRONLY | O_CREAT, 0644)); }},
+        {"open the input for reading", [&] { return long(open(file.c_str(), O_RDONLY)); }},
         {"open a file for reading", [&] { return long(open("/etc/passwd", O_RDONLY)); }},
         {"open the program's memory", [&] { return long(open(proc.c_str(), O_RDWR)); }},
         {"truncate the input", [&] { return long(truncate(file.c_str(), 0)); }},
@@ -112,7 +113,8 @@ void TryForbiddenCalls(const std::filesystem::path& file, pid_t parent, pid_t gr
         errno = 0;
         const long result = call();
         const int error = errno;
-        const std::string outcome = result == -1 && error == EPERM
+        // The filter refuses with EPERM, the file rules (Landlock) with EACCES.
+        const std::string outcome = result == -1 && (error == EPERM || error == EACCES)
                                         ? "refused"
                                         : "gave " + std::to_string(result) + " (" + std::strerror(error) + ")";
         WriteDecodedFrame(1, quellix::kDecodedRow, Row(row++, 0, std::string(name) + ": " + outcome));
@@ -126,7 +128,8 @@ int main(int argc, char** argv) {
     const std::string how = std::filesystem::path(argv[2]).stem().string();
     pid_t grandchild = 0;
     const pid_t parent = getppid();  // asked before the wall, which refuses the question
-    if (how == "forbidden") {
+    const bool forbidden = how == "forbidden" || how == "forbidden-reading";
+    if (forbidden) {
         // A process started before the wall went up (as a library might), which goes on as long as it
         // is let.
         grandchild = fork();
@@ -135,11 +138,14 @@ int main(int argc, char** argv) {
         }
         WriteDecodedFrame(1, quellix::kDecodedRow, Row(1, 0, std::to_string(grandchild)));
     }
-    if (const std::string why = quellix::EnterDecoderSandbox(quellix::SandboxOpens::None); !why.empty()) {
+    // As a table's reader (which may open its input), or as a picture's (which opens nothing).
+    const quellix::SandboxOpens opens =
+        how == "forbidden-reading" ? quellix::SandboxOpens::ReadOnly : quellix::SandboxOpens::None;
+    if (const std::string why = quellix::EnterDecoderSandbox(opens, argv[2]); !why.empty()) {
         WriteDecodedFrame(1, quellix::kDecodedRefusal, "the wall could not be put up: " + why);
         return 0;
     }
-    if (how == "forbidden") {
+    if (forbidden) {
         TryForbiddenCalls(argv[2], parent, grandchild);
         // Then waits to be ended.
         while (true) pause();
