@@ -15,6 +15,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,7 +73,7 @@ BENCHMARK(BM_PictureThroughTheDecoder)->Arg(0)->Arg(1)->Unit(benchmark::kMillise
 // What the decoder's wall costs an import: putting it up (once per decoder run), and each system
 // call behind it against the same call without it (an import makes a few hundred: reads of its file
 // and writes of 64 KB of answer each). Measured in a child process, since the wall cannot be taken
-// down again: the child reports the seconds through a pipe.
+// down again: the child reports its processor seconds through a pipe.
 double InChild(const std::function<double()>& measure) {
     int ends[2];
     if (pipe(ends) != 0) return -1;
@@ -91,16 +92,30 @@ double InChild(const std::function<double()>& measure) {
     return seconds;
 }
 
+// The processor time of the calling thread, which a loaded machine does not stretch.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
+}
+
+// As a table's decoder puts it up: the filter and, where the kernel has them, the file rules.
 void BM_PuttingUpTheDecodersWall(benchmark::State& state) {
+    test::TempDir dir;
+    const fs::path file = dir / "input";
+    std::ofstream(file) << "x";
+    double cpu = 0;
     for (auto _ : state) {
-        const double seconds = InChild([] {
-            const auto start = std::chrono::steady_clock::now();
-            if (!EnterDecoderSandbox(SandboxOpens::ReadOnly).empty()) return -1.0;
-            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds = InChild([&] {
+            const double start = ThreadSeconds();
+            if (!EnterDecoderSandbox(SandboxOpens::ReadOnly, file).empty()) return -1.0;
+            return ThreadSeconds() - start;
         });
         if (seconds < 0) state.SkipWithError("the wall could not be put up");
         state.SetIterationTime(seconds);
+        cpu += seconds;
     }
+    state.counters["CPU us"] = 1e6 * cpu / double(state.iterations());
 }
 BENCHMARK(BM_PuttingUpTheDecodersWall)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
@@ -119,12 +134,12 @@ void BM_SystemCallsBehindTheWall(benchmark::State& state) {
             const int input = open(file.c_str(), O_RDONLY);
             std::string block(1 << 16, 'y');
             if (walled && !EnterDecoderSandbox(SandboxOpens::None).empty()) return -1.0;
-            const auto start = std::chrono::steady_clock::now();
+            const double start = ThreadSeconds();
             for (int i = 0; i < kCalls / 2; ++i) {
                 if (write(null, block.data(), block.size()) < 0) return -1.0;
                 if (pread(input, block.data(), block.size(), 0) < 0) return -1.0;
             }
-            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            return ThreadSeconds() - start;
         });
         if (seconds < 0) state.SkipWithError("the calls failed");
         state.SetIterationTime(seconds);
