@@ -70,10 +70,11 @@ QImage ReadPictureFile(const std::filesystem::path& file, QSize drawSize, std::s
     const std::optional<QByteArray> bytes = ReadBounded(file, why);
     if (!bytes) return Refused(reason, why);
     if (suffix != ".emf" && suffix != ".wmf") {
-        // Only the bitmap kinds a symbol takes, each by its own reader: a file named as one of them
-        // is never read as a drawing that could name other files.
-        const char* format = suffix == ".gif" ? "GIF" : suffix == ".ico" ? "ICO" : "BMP";
-        const QImage picture = QImage::fromData(*bytes, format);
+        // Bitmaps only, each by the reader its name says: a file is never read as a drawing (SVG)
+        // that could name other files.
+        const QByteArray format = suffix.mid(1).toLatin1().toUpper();
+        if (format.isEmpty() || format.startsWith("SVG")) return Refused(reason, "it is not a picture, or it is damaged.");
+        const QImage picture = QImage::fromData(*bytes, format.constData());
         if (picture.isNull()) return Refused(reason, "it is not a picture, or it is damaged.");
         return picture;
     }
