@@ -299,7 +299,7 @@ TEST_F(OutputCommandsTest, ImportByDepthAddsTheSetAndTheChartShowsItAtOnce) {
     };
     for (const Bad& bad : std::vector<Bad>{{"Time,Depth,Concentration\n", "The file holds no data."},
                                            {"Time,Depth,Concentration\n1,0,5\n1,0,x\n",
-                                            "Line 3 of the file is not a row of numbers."}}) {
+                                            "Line 3 of the file is not a row of numbers: column 3 (Concentration) holds \"x\"."}}) {
         WriteFile(Root / "bad.csv", bad.Text);
         ExpectImportFile(Root / "bad.csv");
         Script.ExpectMessage("Import Data",

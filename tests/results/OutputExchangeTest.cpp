@@ -404,15 +404,16 @@ TEST(ImportFiles, EachFileGivesItsRowsOrTheMessageThatRefusesIt) {
         {"CR line ends alone, as older spreadsheet programs write them", "Time,Depth,Concentration\r1,0,5\r1,2,3\r",
          ',', 0, {{1, 0, 5}, {1, 2, 3}}, ""},
         {"LF, CR LF and CR mixed, each one line end", "Time,Depth,Concentration\r\n1,0,5\n\r1,x,3\r", ',', 0, {},
-         "Line 4 of the file is not a row of numbers."},
+         "Line 4 of the file is not a row of numbers: column 2 (Depth) holds \"x\"."},
         {"tab-separated, blank lines skipped", "Time\tDepth\tConcentration\n\n1\t0\t2.5e-3\n \t \n", '\t', 0,
          {{1, 0, 0.0025}}, ""},
         {"a missing column", "Time,Concentration\n1,5\n", ',', 0, {}, "The file has no column \"Depth\"."},
         {"a cell that is not a number, counted from the first line", "Time,Depth,Concentration\n\n1,0,5\n1,x,3\n",
-         ',', 0, {}, "Line 4 of the file is not a row of numbers."},
+         ',', 0, {}, "Line 4 of the file is not a row of numbers: column 2 (Depth) holds \"x\"."},
         {"a decimal comma", "Time\tDepth\tConcentration\n1\t0,5\t3\n", '\t', 0, {},
-         "Line 2 of the file is not a row of numbers."},
-        {"a short row", "Time,Depth,Concentration\n1,0\n", ',', 0, {}, "Line 2 of the file is not a row of numbers."},
+         "Line 2 of the file is not a row of numbers: column 2 (Depth) holds \"0,5\"."},
+        {"a short row", "Time,Depth,Concentration\n1,0\n", ',', 0, {},
+         "Line 2 of the file is not a row of numbers: column 3 (Concentration) is empty."},
         {"names only", "Time,Depth,Concentration\n", ',', 0, {}, "The file holds no data."},
         {"an empty file", "", ',', 0, {}, "The file holds no data."},
         {"time layout of an export", "ID,Times,Concentration_at_Depth_1,Concentration_at_Depth_2\n0,-1,0,0.5\n1,10,1,0.3\n",
@@ -467,7 +468,7 @@ TEST_F(ExchangeTest, ATextFileWithCrLineEndsIsReadAsASpreadsheetWould) {
         {"CR only", "Time,Depth,Concentration\r1,0,5\r2,0.5,3", {{1, 0, 5}, {2, 0.5, 3}}, ""},
         {"CR LF", "Time,Depth,Concentration\r\n1,0,5\r\n", {{1, 0, 5}}, ""},
         {"a CR-only file with a bad line", "Time,Depth,Concentration\r\r1,0,5\r1,,3\r", {},
-         "Line 4 of the file is not a row of numbers."},
+         "Line 4 of the file is not a row of numbers: column 2 (Depth) is empty."},
     };
     for (const Case& c : cases) {
         const fs::path file = Dir / "cr.csv";
@@ -689,14 +690,14 @@ TEST_F(ExchangeTest, AWorkbookThatIsDamagedOrHoldsNoSetIsRefusedWithAMessage) {
         {"a missing column", [&](const fs::path& f) { WriteZip(f, Workbook({InlineCell("A1", "Time")})); },
          "The file has no column \"Depth\"."},
         {"names only", [&](const fs::path& f) { WriteZip(f, Workbook({header})); }, "The file holds no data."},
-        {"no file at all", [](const fs::path&) {}, "could not be read: No such file or directory"},
+        {"no file at all", [](const fs::path&) {}, "cannot be read: it does not exist."},
     };
     for (const Case& c : cases) {
         const fs::path file = Dir / "damaged.xlsx";
         c.Make(file);
         const std::string named = "The file \"" + file.string() + "\" ";
         const std::string expected = c.Error.front() == ':'            ? named + "is not a workbook that can be read" + c.Error
-                                     : c.Error.starts_with("could not") ? named + c.Error
+                                     : c.Error.starts_with("cannot be read") ? named + c.Error
                                                                         : c.Error;
         try {
             ReadDepthImport(file, ExchangeFormat::Xlsx);
