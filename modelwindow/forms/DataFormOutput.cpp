@@ -66,6 +66,14 @@ std::optional<std::string> AskDatasetName(const QString& defaultName) {
     return name->toStdString();
 }
 
+// A set added beyond those a save keeps is shown, and the user told that it is not saved.
+void TellIfNotSaved(const std::vector<SOutput>& sets) {
+    const std::string message = SetNotSavedMessage(sets);
+    if (!message.empty())
+        UiInteraction().Message(kComparisonSetsCaption, QString::fromStdString(message), MessageIcon::Warning,
+                                MessageButtons::Ok);
+}
+
 QStringList SetNames(const std::vector<SOutput>& sets) {
     QStringList names;
     for (const SOutput& set : sets) names << QString::fromStdString(set.uTime);
@@ -159,6 +167,7 @@ void TDataForm::Import1Click() {
     set.uTime = *name;
     Model.ImportedOutputList.push_back(std::move(set));
     ImportedSetsChanged();
+    TellIfNotSaved(Model.ImportedOutputList);
 }
 
 void TDataForm::TimevsConcentration1Click() {
@@ -187,6 +196,7 @@ void TDataForm::TimevsConcentration1Click() {
     set.uTime = *name;
     Model.ImportedOutputList.push_back(std::move(set));
     ImportedSetsChanged();
+    TellIfNotSaved(Model.ImportedOutputList);
 }
 
 void TDataForm::Create1Click() {
@@ -195,6 +205,7 @@ void TDataForm::Create1Click() {
     SOutput& set = Model.ImportedOutputList.emplace_back();
     ReadGridIntoSet(dialog.Rows(), dialog.Name->text().toStdString(), set);
     ImportedSetsChanged();
+    TellIfNotSaved(Model.ImportedOutputList);
 }
 
 void TDataForm::Edit1Click() {
@@ -256,6 +267,9 @@ void TDataForm::ImportfromModel1Click() {
         Model.ImportedOutputList.push_back(CopiedOutputTime(stored, time,
                                                             ReadStoredResultDepths(db, model, time.TimeNumber),
                                                             Model.uDepth, Model.uTime, Model.uConc, *name));
+        ImportedSetsChanged();
+        TellIfNotSaved(Model.ImportedOutputList);
+        return;
     }
     ImportedSetsChanged();
 }

@@ -524,6 +524,52 @@ ScriptedInteraction::DialogDriver TypeRows(const QString& name, const std::vecto
     };
 }
 
+// A model keeps its first 20 comparison sets across a save: a 21st set, typed or imported, is shown
+// with a word that it is not saved, and a save that leaves sets out names them.
+TEST_F(OutputCommandsTest, SetsBeyondTheTwentiethAreToldWhenAddedAndNamedWhenASaveLeavesThemOut) {
+    TDataForm& window = RunWindow();
+    for (int s = 1; s <= 20; ++s) {
+        SOutput set = MakeOutput({1}, {0}, {{static_cast<double>(s)}});
+        set.uTime = "Set " + std::to_string(s);
+        window.Model.ImportedOutputList.push_back(set);
+    }
+    Script.ExpectDialog("CreateOutputDataForm", TypeRows("Typed", {{"10", "0", "5"}}));
+    Script.ExpectMessage("Comparison Data Sets",
+                         "The model now holds 21 comparison data sets. Only the first 20 are saved with the model: "
+                         "the set \"Typed\" is shown, but it is not saved.",
+                         MessageAnswer::Ok);
+    Trigger(window, "Create1");
+    Script.Verify();
+    WriteFile(Root / "field.csv", "Time,Depth,Concentration\n1,0,5\n");
+    ExpectImportFile(Root / "field.csv");
+    Script.ExpectInput("Dataset Name", "Enter the name of the dataset:", QString("Field"));
+    Script.ExpectMessage("Comparison Data Sets",
+                         "The model now holds 22 comparison data sets. Only the first 20 are saved with the model: "
+                         "the set \"Field\" is shown, but it is not saved.",
+                         MessageAnswer::Ok);
+    Trigger(window, "DepthvsConcentration1");
+    Script.Verify();
+    ASSERT_EQ(window.Model.ImportedOutputList.size(), 22u);
+    EXPECT_TRUE(Shows(window, "Field 1 yr")) << "the set is shown although it is not saved";
+
+    Script.ExpectMessage("Comparison Data Sets",
+                         "Only the first 20 comparison data sets are saved with the model. These 2 sets were not "
+                         "saved: \"Typed\", \"Field\".",
+                         MessageAnswer::Ok);
+    Main->SaveModelBtnClick();
+    Script.Verify();
+    ModelDocument stored;
+    ReadModel(Main->DataDB, window.Model.ModelID, stored);
+    ASSERT_EQ(stored.ImportedOutputList.size(), 20u);
+    EXPECT_EQ(stored.ImportedOutputList.back().uTime, "Set 20");
+
+    // With a set deleted down to 20, a save keeps them all and says nothing.
+    window.Model.ImportedOutputList.resize(20);
+    Main->SaveModelBtnClick();
+    Script.Verify();
+}
+
+
 // The list dialog with the entry at index chosen (or none), then OK.
 ScriptedInteraction::DialogDriver Choose(const QString& caption, const QStringList& entries, int index) {
     return [caption, entries, index](QDialog& dialog) {
@@ -672,7 +718,12 @@ TEST_F(OutputCommandsTest, OnlyTheFirstTwentySetsAreSavedWithTheModel) {
         window.Model.ImportedOutputList.push_back(MakeOutput({double(k)}, {0}, {{1}}));
         window.Model.ImportedOutputList.back().uTime = name;
     }
+    Script.ExpectMessage("Comparison Data Sets",
+                         "Only the first 20 comparison data sets are saved with the model. This set was not saved: "
+                         "\"Set 21\".",
+                         MessageAnswer::Ok);
     Main->SaveModelWindow(window);
+    Script.Verify();
     ModelDocument reopened;
     ReadModel(Main->DataDB, window.Model.ModelID, reopened);
     ASSERT_EQ(reopened.ImportedOutputList.size(), 20u);
