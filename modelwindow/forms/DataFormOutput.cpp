@@ -150,13 +150,14 @@ void TDataForm::TimevsConcentrationMenuItem1Click() {
 
 void TDataForm::Import1Click() {
     Database& db = Owner.ProjectDatabase();
-    const std::optional<ImportFileChoice> choice = ChooseImportFile(this, kDepthLayout, ExchangeFolder(db));
+    const std::optional<ImportFileChoice> choice =
+        ChooseImportFile(this, kDepthLayout, ExchangeFolder(db), DepthLayoutColumns());
     if (!choice) return;
     // The set is read back before its name is asked, so that one progress window serves the import.
     SOutput set;
     const bool imported = RunImport(choice->File, [&](WorkProgress& progress) {
         std::optional<ExchangeRows> rows =
-            ReadDepthImport(choice->File, choice->Format, &progress, choice->Table);
+            ReadDepthImport(choice->File, choice->Format, &progress, choice->Table, choice->Match);
         AppendDepthExchange(db, *rows, &progress);
         rows.reset();  // the table holds them now
         set = ReadDepthExchangeSet(db, {}, &progress);
@@ -180,12 +181,13 @@ void TDataForm::TimevsConcentration1Click() {
     }
     Database& db = Owner.ProjectDatabase();
     const TimeExchangeScope table(db, TimeImportTableSql(*depths));
-    const std::optional<ImportFileChoice> choice = ChooseImportFile(this, kTimeLayout, ExchangeFolder(db));
+    const std::optional<ImportFileChoice> choice =
+        ChooseImportFile(this, kTimeLayout, ExchangeFolder(db), TimeLayoutColumns(*depths));
     if (!choice) return;
     SOutput set;
     const bool imported = RunImport(choice->File, [&](WorkProgress& progress) {
         std::optional<ExchangeRows> rows =
-            ReadTimeImport(choice->File, choice->Format, *depths, &progress, choice->Table);
+            ReadTimeImport(choice->File, choice->Format, *depths, &progress, choice->Table, choice->Match);
         AppendTimeExchange(db, *depths, *rows, &progress);
         rows.reset();  // the table holds them now
         set = ReadTimeExchangeSet(db, *depths, {}, &progress);

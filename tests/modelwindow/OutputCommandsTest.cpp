@@ -13,6 +13,8 @@
 #include "results/forms/ChartPanel.h"
 #include "results/forms/CreateOutputDataForm.h"
 #include "results/forms/ExchangeFileForm.h"
+#include "results/forms/MatchColumnsForm.h"
+#include "results/ExchangeTemplate.h"
 #include "results/forms/SelectOutputDataForm.h"
 #include "tests/results/ChartModels.h"
 #include "tests/support/Heartbeat.h"
@@ -28,6 +30,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QTableWidget>
 #include <QValueAxis>
 
@@ -319,6 +324,84 @@ TEST_F(OutputCommandsTest, ImportByDepthAddsTheSetAndTheChartShowsItAtOnce) {
     EXPECT_EQ(window.Model.ImportedOutputList.size(), 1u);
 }
 
+// A file whose columns are named otherwise (X, Y, Z) is matched by the user: each target column takes
+// the file's column picked, by its name or by its position, and the matching saved in a template serves
+// the next file, whose columns stand in another order.
+TEST_F(OutputCommandsTest, ColumnsNamedOtherwiseAreMatchedByTheUserAndByASavedTemplate) {
+    TDataForm& window = RunWindow();
+    WriteFile(Root / "xyz.csv", "X,Y,Z\n5,1,0\n3,1,2\n\xE2\x88\x92" "4,2,0\n");
+    const auto pick = [](TMatchColumnsForm& form, int target, int column, bool byPosition) {
+        form.TargetList->setCurrentRow(target);
+        (byPosition ? form.ByPositionRB : form.ByNameRB)->click();
+        form.SourceCB->setCurrentIndex(column + 1);
+    };
+    ExpectImportFile(Root / "xyz.csv");
+    Script.ExpectDialog("MatchColumnsForm", [&](QDialog& dialog) {
+        auto& form = dynamic_cast<TMatchColumnsForm&>(dialog);
+        ASSERT_EQ(form.TargetList->count(), 3);
+        EXPECT_EQ(form.TargetList->item(0)->text(), "Time  \u2190  (not chosen)");
+        EXPECT_EQ(form.SourceCB->count(), 4);
+        EXPECT_EQ(form.SourceCB->itemText(2), "Y (column 2)");
+        pick(form, 0, 1, false);  // Time: Y, by name
+        pick(form, 1, 2, true);   // Depth: the third column, by position
+        // Concentration not chosen yet: OK says so and the dialog stays.
+        form.OKBtn->click();
+        EXPECT_EQ(form.TargetList->currentRow(), 2);
+        pick(form, 2, 0, false);  // Concentration: X, by name
+        EXPECT_EQ(form.TargetList->item(1)->text(), "Depth  \u2190  Z (column 3), by position");
+        form.SaveTemplateBtn->click();
+        SaveArtefact(form, "import-match-columns.png");
+        form.OKBtn->click();
+    });
+    Script.ExpectMessage("Match Columns", "Choose the column of the file that holds \"Concentration\".",
+                         MessageAnswer::Ok);
+    Script.ExpectSaveFile(Root / "xyz", QString("Save Template"));
+    Script.ExpectInput("Dataset Name", "Enter the name of the dataset:", QString("XYZ"));
+    Trigger(window, "DepthvsConcentration1");
+    Script.Verify();
+    ASSERT_EQ(window.Model.ImportedOutputList.size(), 1u);
+    const SOutput& set = window.Model.ImportedOutputList[0];
+    ASSERT_EQ(set.nTimes, 2);
+    EXPECT_EQ(set.Times[0].Time, 1);
+    EXPECT_EQ(set.Times[0].Depths, (std::vector<SOutputDepth>{{0, 5}, {2, 3}}));
+    EXPECT_EQ(set.Times[1].Depths, (std::vector<SOutputDepth>{{0, -4}}));
+
+    // The template: Y and X are found by their names wherever they stand, Depth in the third column.
+    const ExchangeTemplate saved = LoadExchangeTemplate(Root / "xyz.SMI", false);
+    EXPECT_EQ(saved.Sources, (ColumnMatch{{"Time", false, "Y", 0}, {"Depth", true, "", 3}, {"Concentration", false, "X", 0}}));
+    WriteFile(Root / "yxz.csv", "y,x,depth\n7,8,0.5\n");
+    Script.ExpectDialog("ImportDataForm", [&](QDialog& dialog) {
+        auto& form = dynamic_cast<TExchangeFileForm&>(dialog);
+        form.LoadTemplateBtn->click();
+        EXPECT_TRUE(form.MatchColumnsCB->isChecked());
+        form.OKBtn->click();
+    });
+    Script.ExpectOpenFile(Root / "xyz.SMI", QString("Load Template"));
+    Script.ExpectOpenFile(Root / "yxz.csv", QString("Import Data"));
+    Script.ExpectDialog("MatchColumnsForm", [&](QDialog& dialog) {
+        auto& form = dynamic_cast<TMatchColumnsForm&>(dialog);
+        EXPECT_EQ(form.TargetList->item(0)->text(), "Time  \u2190  y (column 1), by name");
+        EXPECT_EQ(form.TargetList->item(1)->text(), "Depth  \u2190  depth (column 3), by position");
+        EXPECT_EQ(form.TargetList->item(2)->text(), "Concentration  \u2190  x (column 2), by name");
+        form.OKBtn->click();
+    });
+    Script.ExpectInput("Dataset Name", "Enter the name of the dataset:", QString("YXZ"));
+    Trigger(window, "DepthvsConcentration1");
+    Script.Verify();
+    ASSERT_EQ(window.Model.ImportedOutputList.size(), 2u);
+    const SOutput& again = window.Model.ImportedOutputList[1];
+    ASSERT_EQ(again.nTimes, 1);
+    EXPECT_EQ(again.Times[0].Time, 7);
+    EXPECT_EQ(again.Times[0].Depths, (std::vector<SOutputDepth>{{0.5, 8}}));
+
+    // Cancelled, the matching adds nothing.
+    ExpectImportFile(Root / "xyz.csv");
+    Script.ExpectDialog("MatchColumnsForm", ScriptedInteraction::Rejecting());
+    Trigger(window, "DepthvsConcentration1");
+    Script.Verify();
+    EXPECT_EQ(window.Model.ImportedOutputList.size(), 2u);
+}
+
 TEST_F(OutputCommandsTest, ATimeExportImportsBackAndEveryGuardOfTheTimeImportLeavesNoTable) {
     TDataForm& window = RunWindow();
     Script.ExpectDialog("ExportOutputForm", Format(ExchangeFormat::Csv));
@@ -443,6 +526,7 @@ TEST_F(OutputCommandsTest, ALargeImportKeepsTheEventLoopTurningAndItsCancelLeave
         SCOPED_TRACE(cancelAt);
         const test::Heartbeat beat = ProgressBeat(Script);
         ExpectImportFile(Root / "large.csv");
+        Script.ExpectProgress("Import Data", 0);  // the line of names read, to match the columns
         Script.ExpectProgress("Import Data", cancelAt);
         window.Import1Click();
         Script.Verify();
@@ -461,6 +545,7 @@ TEST_F(OutputCommandsTest, ALargeImportKeepsTheEventLoopTurningAndItsCancelLeave
     }
     Script.ExpectInput("Number of Depths", "Enter the number of depths:", QString("2"));
     ExpectImportFile(Root / "times.csv");
+    Script.ExpectProgress("Import Data", 0);
     Script.ExpectProgress("Import Data", 10);
     window.TimevsConcentration1Click();
     Script.Verify();

@@ -457,6 +457,59 @@ TEST(ImportFiles, EachFileGivesItsRowsOrTheMessageThatRefusesIt) {
 }
 
 // A file is read line by line; its line ends are those of the text above, whatever they are.
+// A matching names the file's column of each target, by its name (in any case) or its position; the
+// targets it leaves out are found by their own names, and a refused cell names the file's column too.
+TEST(ImportFiles, AColumnMatchTakesEachTargetFromItsColumnByNameOrPosition) {
+    const std::string text = "X,Y,Z,Time\n5,1,0,9\n3,1,2,9\n";
+    struct Case {
+        const char* Name;
+        ColumnMatch Match;
+        std::vector<std::vector<double>> Rows;
+        std::string Error;
+    };
+    const std::vector<Case> cases = {
+        {"by name and by position", {{"Time", false, "y", 0}, {"Depth", true, "", 3}, {"Concentration", false, "X", 0}},
+         {{1, 0, 5}, {1, 2, 3}}, ""},
+        {"a target left out is found by its own name", {{"Depth", true, "", 3}, {"Concentration", true, "", 1}},
+         {{9, 0, 5}, {9, 2, 3}}, ""},
+        {"two targets of one column", {{"Depth", false, "Y", 0}, {"Concentration", false, "Y", 0}},
+         {{9, 1, 1}, {9, 1, 1}}, ""},
+        {"a named column the file lacks", {{"Depth", false, "W", 0}, {"Concentration", false, "X", 0}}, {},
+         "The file has no column \"W\", chosen for Depth."},
+        {"a position beyond every row", {{"Depth", true, "", 7}, {"Concentration", false, "X", 0}}, {},
+         "Line 2 of the file is not a row of numbers: column 7 (Depth) is empty."},
+        {"a left-out target the file does not name", {{"Time", false, "Y", 0}}, {},
+         "The file has no column \"Depth\"."},
+    };
+    for (const Case& c : cases) {
+        try {
+            const ExchangeRows rows = ParseExchangeText(text, ',', DepthLayoutColumns(), c.Match);
+            EXPECT_TRUE(c.Error.empty()) << c.Name << ": accepted";
+            EXPECT_EQ(Nested(rows), c.Rows) << c.Name;
+        } catch (const ExchangeFileError& error) {
+            EXPECT_EQ(std::string(error.what()), c.Error) << c.Name;
+        }
+    }
+    // The file's name of a refused cell's column is given with its target.
+    try {
+        ParseExchangeText("A,B,C\n1,x,3\n", ',', DepthLayoutColumns(),
+                          {{"Time", false, "A", 0}, {"Depth", false, "B", 0}, {"Concentration", false, "C", 0}});
+        ADD_FAILURE() << "accepted";
+    } catch (const ExchangeFileError& error) {
+        EXPECT_EQ(std::string(error.what()), "Line 2 of the file is not a row of numbers: column 2 (B, for Depth) holds \"x\".");
+    }
+    // By time: the depths matched are read, whatever other depth columns the file holds.
+    const test::TempDir dir;
+    std::ofstream(dir / "times.csv") << "t,a,b,Concentration_at_Depth_3\n-1,0,0.5,1\n10,4,3,2\n";
+    const ExchangeRows rows = ReadTimeImport(
+        dir / "times.csv", ExchangeFormat::Csv, 2, nullptr, {},
+        {{"Times", true, "", 1}, {"Concentration_at_Depth_1", false, "b", 0}, {"Concentration_at_Depth_2", false, "a", 0}});
+    EXPECT_EQ(Nested(rows), (std::vector<std::vector<double>>{{-1, 0.5, 0}, {10, 3, 4}}));
+    // And the file's columns as the matching step offers them.
+    EXPECT_EQ(ReadImportColumns(dir / "times.csv", ExchangeFormat::Csv),
+              (std::vector<FileColumn>{{1, "t"}, {2, "a"}, {3, "b"}, {4, "Concentration_at_Depth_3"}}));
+}
+
 TEST_F(ExchangeTest, ATextFileWithCrLineEndsIsReadAsASpreadsheetWould) {
     struct Case {
         const char* Name;
