@@ -510,9 +510,9 @@ void CollectText(std::string_view text, char separator, RowCollector& rows) {
 }
 
 // The file opened for an import: a regular file within the size limit, nothing else opened.
-std::unique_ptr<BoundedFile> OpenImportFile(const fs::path& file) {
+std::unique_ptr<BoundedFile> OpenImportFile(const fs::path& file, std::uintmax_t limit = kMaxForeignFileBytes) {
     try {
-        return std::make_unique<BoundedFile>(file, kMaxForeignFileBytes);
+        return std::make_unique<BoundedFile>(file, limit);
     } catch (const BoundedFileError& refusal) {
         CannotRead(file, refusal.what());
     }
@@ -521,7 +521,7 @@ std::unique_ptr<BoundedFile> OpenImportFile(const fs::path& file) {
 // The lines of a text file, read a piece at a time so that the file is never held whole, and no line
 // beyond kMaxImportLineBytes. A Cancel is seen at every piece, however long its lines.
 void CollectFile(const fs::path& file, char separator, RowCollector& rows, WorkProgress* progress) {
-    const std::unique_ptr<BoundedFile> in = OpenImportFile(file);
+    const std::unique_ptr<BoundedFile> in = OpenImportFile(file, kMaxTextImportBytes);
     BeginStep(progress, "Reading the file", in->Size());
     std::vector<char> chunk(1 << 16);
     std::string line;

@@ -2,6 +2,7 @@
 
 #include "results/OutputExchange.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -123,6 +124,11 @@ std::vector<std::string> TimeLayoutColumns(int nDepths);
 ColumnMatch MatchColumnsByName(const std::vector<std::string>& targets, const std::vector<FileColumn>& columns,
                                ExchangeFormat format);
 
+// The largest text file an import reads. Text is read a line at a time and only its numbers are kept,
+// so it may be larger than the files the libraries decode (kMaxForeignFileBytes): 5 million rows of
+// the depth layout are about 70 MB.
+inline constexpr std::uintmax_t kMaxTextImportBytes = std::uintmax_t(128) << 20;
+
 // The largest line a text import reads: a time layout of kMaxExchangeDepths depths, every number
 // written with 17 digits and an exponent, takes about 50 KB; a longer line is no table of numbers.
 inline constexpr std::size_t kMaxImportLineBytes = std::size_t(1) << 20;
@@ -159,7 +165,7 @@ ExchangeRows ParseTimeImport(std::string_view text, char separator, int nDepths)
 // The same, read from a file in any import format. Raises ExchangeFileError naming the file when it
 // cannot be read or is not a workbook of its format, and with the messages above. Before anything is
 // opened the file must be a regular file (not a folder, a named pipe or a device) of at most
-// kMaxForeignFileBytes: "The file "…" cannot be read: it is a named pipe, not a file."
+// kMaxForeignFileBytes (text: kMaxTextImportBytes): "The file "…" cannot be read: it is a named pipe, not a file."
 // With a progress, a Cancel ends the reading by WorkCancelled, seen at every piece of the file read
 // (a decoder's child process ended).
 // table names the table of an Access database to read; empty, the first. match names the file's
