@@ -686,10 +686,15 @@ ExchangeRows CheckedTimeRows(ExchangeRows rows, const std::optional<std::string>
     for (std::size_t r = 1; r < n; ++r)
         if (sorted[r] == sorted[r - 1] && (repeated.empty() || repeated.back() != sorted[r])) repeated.push_back(sorted[r]);
     if (!repeated.empty()) {
-        // The first time in file order that comes again.
+        // The first time in file order that comes again, and where it comes again.
         for (std::size_t r = 0; r < n; ++r) {
-            if (std::binary_search(repeated.begin(), repeated.end(), time(r)))
-                throw ExchangeFileError("The time " + FormatNumber(time(r)) + " appears twice in the file.");
+            if (!std::binary_search(repeated.begin(), repeated.end(), time(r))) continue;
+            std::size_t again = r + 1;
+            while (again < n && time(again) != time(r)) ++again;
+            const std::string line = sheet ? "row " : "line ";
+            throw ExchangeFileError("The time " + FormatNumber(time(r)) + " appears twice in the file: on " + line +
+                                    std::to_string(rows.Lines[r]) + " and on " + line +
+                                    std::to_string(rows.Lines[again]) + (sheet ? " of sheet " + *sheet : "") + ".");
         }
     }
     std::size_t depthRecord = 0;

@@ -156,7 +156,7 @@ ExchangeRows ParseExchangeText(std::string_view text, char separator, const std:
 ExchangeRows ParseDepthImport(std::string_view text, char separator);
 // The rows (Times, then the concentrations at depths 1 to nDepths) of an import file in the time
 // layout. It must hold the depth record and at least one time ("The file holds no data." otherwise),
-// and no time twice: "The time 2.5 appears twice in the file." The depth record is the first row
+// and no time twice: "The time 2.5 appears twice in the file: on line 3 and on line 5." The depth record is the first row
 // whose time is negative, as the time export writes it (-1), or else the first row; since the
 // records are taken in ascending time, it must hold the lowest time:
 //   Line 5 of the file holds the time 10, below the time 100 of the depth record on line 2.

@@ -446,7 +446,7 @@ TEST_F(OutputCommandsTest, ATimeExportImportsBackAndEveryGuardOfTheTimeImportLea
     ExpectImportFile(Root / "twice.txt", ExchangeFormat::Tsv);
     Script.ExpectMessage("Import Data",
                          "The file \"" + QString::fromStdString((Root / "twice.txt").string()) +
-                             "\" cannot be imported.\nThe time 2 appears twice in the file.",
+                             "\" cannot be imported.\nThe time 2 appears twice in the file: on line 3 and on line 4.",
                          MessageAnswer::Ok);
     window.TimevsConcentration1Click();
     EXPECT_FALSE(TimeTableExists());

@@ -427,7 +427,7 @@ TEST(ImportFiles, EachFileGivesItsRowsOrTheMessageThatRefusesIt) {
         {"time layout with more depths than the file", "Times,Concentration_at_Depth_1\n-1,0\n1,2\n", ',', 2, {},
          "The file has no column \"Concentration_at_Depth_2\"."},
         {"a time twice", "Times,Concentration_at_Depth_1\n-1,0\n2.5,1\n3,1\n2.5,2\n", ',', 1, {},
-         "The time 2.5 appears twice in the file."},
+         "The time 2.5 appears twice in the file: on line 3 and on line 5."},
         {"the depth record alone", "Times,Concentration_at_Depth_1\n-1,0\n", ',', 1, {}, "The file holds no data."},
         {"a depth record that carries a time above the data's",
          "Times,Concentration_at_Depth_1\n100,0\n10,1\n20,2\n", ',', 1, {},
