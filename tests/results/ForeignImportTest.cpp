@@ -256,6 +256,11 @@ TEST(ForeignImport, EachFormatGivesTheNamedColumnsOfItsTableInBothLayouts) {
         const fs::path file = dir.Path() / (std::string("depth") + ExchangeExtension(format.Id));
         format.Write(file, kDepthTable);
         EXPECT_EQ(Nested(ReadDepthImport(file, format.Id)), kDepthRows) << format.Name;
+        // The line of names alone, as the matching of the columns offers them (dBase names are short).
+        EXPECT_EQ(ReadImportColumns(file, format.Id),
+                  (std::vector<FileColumn>{{1, "ID"}, {2, "Time"}, {3, "Depth"},
+                                           {4, format.Id == ExchangeFormat::Dbase ? "Conc" : "Concentration"}}))
+            << format.Name;
         const fs::path timeFile = dir.Path() / (std::string("time") + ExchangeExtension(format.Id));
         format.Write(timeFile, timeTable);
         EXPECT_EQ(Nested(ReadTimeImport(timeFile, format.Id, 2)),
