@@ -1,7 +1,8 @@
 // Importing a comparison data set from a large file: a depth-layout CSV of 5 million rows (about
 // 69 MB), read, copied into the project's exchange table and read back as the set, as the model
 // window's import does; the same from a workbook of a million rows (the most a sheet holds); and a
-// file whose data line holds 30 million separators after its three numbers. Each import runs in a child
+// file whose data line holds 30 million separators after its three numbers (refused at the line limit:
+// the time is how soon). Each import runs in a child
 // process, so that its peak memory (getrusage's maximum resident set of that child) is its own; the time
 // reported is the child's wall-clock time, and its processor time (user and system) is counted beside it, as
 // other builds on a shared machine stretch the first. The same import with a progress (as the model
@@ -71,7 +72,12 @@ void MeasureInChild(benchmark::State& state, const fs::path& project, const fs::
         if (child == 0) {
             Database db(project);
             WorkProgress progress;
-            std::_Exit(ImportByDepth(db, file, withProgress ? &progress : nullptr) == points ? 0 : 1);
+            // No points expected: the file is to be refused.
+            try {
+                std::_Exit(ImportByDepth(db, file, withProgress ? &progress : nullptr) == points ? 0 : 1);
+            } catch (const ExchangeFileError&) {
+                std::_Exit(points == 0 ? 0 : 1);
+            }
         }
         int status = 0;
         rusage usage{};
@@ -179,7 +185,7 @@ void BM_ImportLineOfManySeparators(benchmark::State& state) {
     const fs::path project = test::CopyBuiltDatabase("blankQuellix.mdb", dir.Path());
     const fs::path file = dir / "wide.csv";
     WriteWideFile(file, state.range(0));
-    MeasureInChild(state, project, file, 1);
+    MeasureInChild(state, project, file, 0);
 }
 BENCHMARK(BM_ImportLineOfManySeparators)
     ->Arg(30000000)

@@ -1,5 +1,6 @@
 #include "platform/IniFile.h"
 
+#include "platform/BoundedFile.h"
 #include "platform/NumberText.h"
 
 #include <algorithm>
@@ -210,20 +211,15 @@ void ReplaceFile(const fs::path& path, const std::string& text) {
 
 }  // namespace
 
-IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {
+IniFile::IniFile(std::filesystem::path path, std::uintmax_t maxBytes) : path_(std::move(path)) {
     std::error_code error;
-    const auto status = fs::status(path_, error);
-    if (status.type() == fs::file_type::not_found) return;
-    if (error)
-        throw std::runtime_error("The file " + path_.string() + " cannot be read: " + error.message() + ".");
-    if (status.type() != fs::file_type::regular)
-        throw std::runtime_error("The file " + path_.string() + " cannot be read: it is not a file.");
-    std::ifstream in(path_, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("The file " + path_.string() + " cannot be read: " + SystemMessage(errno) +
-                                 ".");
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw std::runtime_error("The file " + path_.string() + " cannot be read.");
+    if (fs::status(path_, error).type() == fs::file_type::not_found) return;
+    std::string text;
+    try {
+        text = ReadBoundedFile(path_, maxBytes);
+    } catch (const BoundedFileError& refusal) {
+        throw std::runtime_error("The file " + path_.string() + " cannot be read: " + refusal.what());
+    }
 
     std::string_view rest(text);
     if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
@@ -238,38 +234,45 @@ IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {
         if (line.front() == '[') {
             const auto close = line.rfind(']');
             if (close == std::string_view::npos) continue;
-            const std::string_view name = TrimBlanks(line.substr(1, close - 1));
-            const auto found = std::find_if(sections_.begin(), sections_.end(),
-                                            [&](const Section& s) { return s.name == name; });
-            if (found != sections_.end()) {
-                current = &*found;
-            } else {
-                current = &sections_.emplace_back(Section{std::string(name), {}});
-            }
+            current = &AddSection(TrimBlanks(line.substr(1, close - 1)));
             continue;
         }
         const auto equals = line.find('=');
         if (equals == std::string_view::npos || current == nullptr) continue;
         const std::string_view name = TrimBlanks(line.substr(0, equals));
-        if (name.empty()) continue;
-        const bool known = std::any_of(current->values.begin(), current->values.end(),
-                                       [&](const auto& v) { return v.first == name; });
-        if (!known) current->values.emplace_back(std::string(name), ValueFromFile(line.substr(equals + 1)));
+        if (name.empty() || current->valueIndex.find(name) != current->valueIndex.end()) continue;
+        current->valueIndex.emplace(std::string(name), current->values.size());
+        current->values.emplace_back(std::string(name), ValueFromFile(line.substr(equals + 1)));
     }
 }
 
+IniFile IniFile::New(std::filesystem::path path) {
+    IniFile file;
+    file.path_ = std::move(path);
+    return file;
+}
+
+IniFile::Section& IniFile::AddSection(std::string_view section) {
+    if (Section* found = FindSection(section)) return *found;
+    sectionIndex_.emplace(std::string(section), sections_.size());
+    return sections_.emplace_back(Section{std::string(section), {}, {}});
+}
+
+IniFile::Section* IniFile::FindSection(std::string_view section) {
+    const auto found = sectionIndex_.find(section);
+    return found == sectionIndex_.end() ? nullptr : &sections_[found->second];
+}
+
 const IniFile::Section* IniFile::FindSection(std::string_view section) const {
-    const auto found =
-        std::find_if(sections_.begin(), sections_.end(), [&](const Section& s) { return s.name == section; });
-    return found == sections_.end() ? nullptr : &*found;
+    const auto found = sectionIndex_.find(section);
+    return found == sectionIndex_.end() ? nullptr : &sections_[found->second];
 }
 
 const std::string* IniFile::FindValue(std::string_view section, std::string_view name) const {
     const Section* s = FindSection(section);
     if (s == nullptr) return nullptr;
-    const auto found =
-        std::find_if(s->values.begin(), s->values.end(), [&](const auto& v) { return v.first == name; });
-    return found == s->values.end() ? nullptr : &found->second;
+    const auto found = s->valueIndex.find(name);
+    return found == s->valueIndex.end() ? nullptr : &s->values[found->second].second;
 }
 
 bool IniFile::HasSection(std::string_view section) const {
@@ -302,34 +305,36 @@ std::string IniFile::ReadString(std::string_view section, std::string_view name,
 void IniFile::WriteString(std::string_view section, std::string_view name, std::string_view value) {
     CheckName(section, false);
     CheckName(name, true);
-    auto s =
-        std::find_if(sections_.begin(), sections_.end(), [&](const Section& x) { return x.name == section; });
-    if (s == sections_.end()) s = sections_.insert(sections_.end(), Section{std::string(section), {}});
-    const auto v =
-        std::find_if(s->values.begin(), s->values.end(), [&](const auto& x) { return x.first == name; });
-    if (v != s->values.end()) {
-        v->second = value;
-    } else {
-        s->values.emplace_back(std::string(name), std::string(value));
+    Section& s = AddSection(section);
+    if (const auto found = s.valueIndex.find(name); found != s.valueIndex.end()) {
+        s.values[found->second].second = value;
+        return;
     }
+    s.valueIndex.emplace(std::string(name), s.values.size());
+    s.values.emplace_back(std::string(name), std::string(value));
 }
 
 bool IniFile::RemoveValue(std::string_view section, std::string_view name) {
-    const auto s =
-        std::find_if(sections_.begin(), sections_.end(), [&](const Section& x) { return x.name == section; });
-    if (s == sections_.end()) return false;
-    const auto v =
-        std::find_if(s->values.begin(), s->values.end(), [&](const auto& x) { return x.first == name; });
-    if (v == s->values.end()) return false;
-    s->values.erase(v);
+    Section* s = FindSection(section);
+    if (s == nullptr) return false;
+    const auto found = s->valueIndex.find(name);
+    if (found == s->valueIndex.end()) return false;
+    const std::size_t at = found->second;
+    s->values.erase(s->values.begin() + static_cast<std::ptrdiff_t>(at));
+    s->valueIndex.erase(found);
+    for (auto& [known, index] : s->valueIndex)
+        if (index > at) --index;
     return true;
 }
 
 bool IniFile::RemoveSection(std::string_view section) {
-    const auto s =
-        std::find_if(sections_.begin(), sections_.end(), [&](const Section& x) { return x.name == section; });
-    if (s == sections_.end()) return false;
-    sections_.erase(s);
+    const auto found = sectionIndex_.find(section);
+    if (found == sectionIndex_.end()) return false;
+    const std::size_t at = found->second;
+    sections_.erase(sections_.begin() + static_cast<std::ptrdiff_t>(at));
+    sectionIndex_.erase(found);
+    for (auto& [known, index] : sectionIndex_)
+        if (index > at) --index;
     return true;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,8 +36,16 @@ class IniFile {
     IniFile() = default;
 
     // Reads the file at path. A missing file gives an empty one; a file that exists but cannot be read
-    // throws std::runtime_error naming it.
-    explicit IniFile(std::filesystem::path path);
+    // throws std::runtime_error naming it, as does one that is no regular file (a folder, a named pipe,
+    // a device) or is larger than maxBytes: such a file is refused before it is opened. Reading takes
+    // time in proportion to the file's size, whatever its number of sections and values.
+    explicit IniFile(std::filesystem::path path, std::uintmax_t maxBytes = kMaxIniFileBytes);
+
+    // An empty file that Save writes to path, whatever path holds now (it is not read).
+    static IniFile New(std::filesystem::path path);
+
+    // The largest file read unless a smaller limit is given: far beyond any preferences file.
+    static constexpr std::uintmax_t kMaxIniFileBytes = std::uintmax_t(64) << 20;
 
     const std::filesystem::path& Path() const { return path_; }
 
@@ -80,17 +91,24 @@ class IniFile {
     void Save() const;
 
   private:
+    // The names are indexed, so that a file of many sections or values is read and searched in time
+    // that grows with its size alone; a removal renumbers the index.
+    using NameIndex = std::map<std::string, std::size_t, std::less<>>;
     struct Section {
         std::string name;
         std::vector<std::pair<std::string, std::string>> values;
+        NameIndex valueIndex;
     };
 
     const Section* FindSection(std::string_view section) const;
+    Section* FindSection(std::string_view section);
+    Section& AddSection(std::string_view section);
     const std::string* FindValue(std::string_view section, std::string_view name) const;
     std::string ToText() const;
 
     std::filesystem::path path_;
     std::vector<Section> sections_;
+    NameIndex sectionIndex_;
 };
 
 }  // namespace quellix

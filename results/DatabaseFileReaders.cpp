@@ -10,8 +10,14 @@ extern "C" {
 #include <paradox.h>
 }
 
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <clocale>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <locale.h>
 #include <memory>
@@ -175,6 +181,34 @@ struct DbaseCloser {
     void operator()(DBFInfo* handle) const { DBFClose(handle); }
 };
 
+// shapelib opens the file it derives from the name it is given (the name without its extension, then
+// ".dbf" or ".DBF", and beside it a ".cpg" naming the code page), so that "chosen.dat" would be read from
+// a "chosen.dbf" beside it and "table.dbase" not at all. Its open hook takes the table's own file,
+// exactly the one chosen, whatever name the library asks for, and gives it no code page file (the
+// import reads numbers). The hook takes no context, so the file is the thread's own slot.
+thread_local const fs::path* DbaseTable = nullptr;
+
+bool IsCodePageName(const char* name) {
+    const std::size_t length = std::strlen(name);
+    return length >= 4 && strcasecmp(name + length - 4, ".cpg") == 0;
+}
+
+SAFile OpenDbaseTable(const char* name, const char* access) {
+    if (!DbaseTable || IsCodePageName(name)) return nullptr;
+    // Opened without waiting (a named pipe put in the file's place would block a plain open), and
+    // refused unless what was opened is a regular file.
+    const int fd = ::open(DbaseTable->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    FILE* file = ::fdopen(fd, access[0] == 'r' && !std::strchr(access, '+') ? "rb" : access);
+    if (!file) ::close(fd);
+    return reinterpret_cast<SAFile>(file);
+}
+
 }  // namespace
 
 void ReadDbaseRows(const fs::path& file, const SheetRowSink& sink) {
@@ -182,8 +216,11 @@ void ReadDbaseRows(const fs::path& file, const SheetRowSink& sink) {
     SAHooks hooks;
     SASetupDefaultHooks(&hooks);
     hooks.Error = KeepDbaseError;
+    hooks.FOpen = OpenDbaseTable;
     DbaseError.clear();
+    DbaseTable = &file;
     const std::unique_ptr<DBFInfo, DbaseCloser> dbf(DBFOpenLL(file.c_str(), "rb", &hooks));
+    DbaseTable = nullptr;
     if (!dbf)
         throw WorkbookError("it is not a dBase table, or it is damaged" +
                             (DbaseError.empty() ? "" : " (" + DbaseError + ")") + ".");

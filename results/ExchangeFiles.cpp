@@ -1,10 +1,12 @@
 #include "results/ExchangeFiles.h"
 
+#include "platform/BoundedFile.h"
 #include "platform/DecoderProcess.h"
 #include "platform/NumberText.h"
 #include "platform/SafeFiles.h"
 #include "platform/WorkProgress.h"
 #include "results/ExportWriters.h"
+#include "results/ForeignFileReaders.h"
 #include "results/WorkbookReader.h"
 
 #include <xlsxwriter.h>
@@ -20,6 +22,7 @@
 #include <functional>
 #include <iterator>
 #include <locale.h>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -315,33 +318,43 @@ class RowCollector {
     // ExchangeFileError to refuse the file.
     using NamesCheck = std::function<void(const std::vector<std::string_view>&)>;
 
+    // Sees the file's columns once its line of names is read (to read no further than the names).
+    using NamesSink = std::function<void(const std::vector<FileColumn>&)>;
+
     // nameLimit: the longest field name of the file's format (0 for none); a column then also matches
-    // the shorter name its export gave it (FieldNameWithin).
-    explicit RowCollector(const std::vector<std::string>& columns, std::size_t nameLimit = 0, NamesCheck check = {})
-        : Columns(columns), NameLimit(nameLimit), Cells(columns.size()), Check(std::move(check)) {
+    // the shorter name its export gave it (FieldNameWithin). match: the file's column of each target
+    // that it names.
+    explicit RowCollector(const std::vector<std::string>& columns, std::size_t nameLimit = 0, NamesCheck check = {},
+                          const ColumnMatch& match = {})
+        : Columns(columns), NameLimit(nameLimit), Match(match), SourceNames(columns.size()), Cells(columns.size()),
+          Check(std::move(check)) {
         Rows.Width = columns.size();
     }
 
+    void StopAtNames(NamesSink sink) { OnNames = std::move(sink); }
+
     void Add(std::size_t lineNumber, const TableLine& line) {
         if (!SheetName) SheetName = line.Sheet();
-        if (Wanted.empty()) {
+        if (!NamesRead) {
             ReadNames(line);
             return;
         }
         std::fill(Cells.begin(), Cells.end(), std::nullopt);
+        if (Wanted.empty()) return;
         std::size_t next = 0;  // the first entry of Wanted not yet reached
+        const std::size_t last = Wanted.back().first;
         line.Visit([&](std::size_t index, std::string_view text) {
             while (next < Wanted.size() && Wanted[next].first < index) ++next;
-            if (next == Wanted.size()) return false;
-            if (Wanted[next].first == index) Cells[Wanted[next].second] = text;
-            return Wanted[next].first > index || next + 1 < Wanted.size();
+            // Two targets may take the same cell.
+            for (std::size_t w = next; w < Wanted.size() && Wanted[w].first == index; ++w) Cells[Wanted[w].second] = text;
+            return index < last;
         });
         const bool anyNamed = std::any_of(Cells.begin(), Cells.end(), [](const std::optional<std::string_view>& cell) {
             return cell && !cell->empty();
         });
         if (!anyNamed && IsBlank(line)) return;
         for (std::size_t k = 0; k < Cells.size(); ++k) {
-            const std::optional<double> value = Cells[k] ? ParseDouble(*Cells[k]) : std::nullopt;
+            const std::optional<double> value = Cells[k] ? CellNumber(*Cells[k]) : std::nullopt;
             if (!value) NotNumbers(lineNumber, line, k);
             Rows.Values.push_back(*value);
         }
@@ -363,18 +376,39 @@ class RowCollector {
     }
 
   private:
-    // A text names the line; a worksheet also the cell, as the user finds it there.
+    // The line and the cell, as the user finds them: a worksheet's column by its letters, a text's or a
+    // table's by its number; the file's name of the column, and the target it was taken for when that
+    // name is another.
     [[noreturn]] void NotNumbers(std::size_t lineNumber, const TableLine& line, std::size_t k) const {
         const std::optional<std::string> sheet = line.Sheet();
-        std::string message = LinePlace(lineNumber, sheet) + " is not a row of numbers";
-        if (sheet) {
-            std::size_t cell = 0;
-            for (const auto& [index, column] : Wanted)
-                if (column == k) cell = index;
-            message += ": column " + ColumnLetters(cell) + " (" + Columns[k] + ") " +
-                       (Cells[k] && !Cells[k]->empty() ? "holds \"" + std::string(*Cells[k]) + "\"" : "is empty");
-        }
-        throw ExchangeFileError(message + ".");
+        std::size_t cell = 0;
+        for (const auto& [index, column] : Wanted)
+            if (column == k) cell = index;
+        const std::string& source = SourceNames[k];
+        const std::string named =
+            source.empty() || EqualNoCase(source, Columns[k]) ? Columns[k] : source + ", for " + Columns[k];
+        std::string text = Cells[k] ? std::string(*Cells[k]) : std::string();
+        // A cell is quoted as far as a message can hold it.
+        if (text.size() > 64) text = text.substr(0, 60) + "...";
+        throw ExchangeFileError(LinePlace(lineNumber, sheet) + " is not a row of numbers: column " +
+                                (sheet ? ColumnLetters(cell) : std::to_string(cell + 1)) + " (" + named + ") " +
+                                (Cells[k] && !Cells[k]->empty() ? "holds \"" + text + "\"" : "is empty") + ".");
+    }
+
+    // A cell's number; the minus sign U+2212 (as some programs write negative numbers) counts as "-".
+    static std::optional<double> CellNumber(std::string_view text) {
+        static constexpr std::string_view kMinusSign = "\xE2\x88\x92";
+        if (text.find(kMinusSign) == std::string_view::npos) return ParseDouble(text);
+        std::string plain(text);
+        for (std::size_t at = plain.find(kMinusSign); at != std::string::npos; at = plain.find(kMinusSign, at))
+            plain.replace(at, kMinusSign.size(), "-");
+        return ParseDouble(plain);
+    }
+
+    const ColumnSource* SourceOf(const std::string& target) const {
+        for (const ColumnSource& source : Match)
+            if (source.Target == target) return &source;
+        return nullptr;
     }
 
     static bool IsBlank(const TableLine& line) {
@@ -388,20 +422,44 @@ class RowCollector {
 
     void ReadNames(const TableLine& line) {
         std::vector<std::optional<std::size_t>> found(Columns.size());
+        std::vector<const ColumnSource*> sources(Columns.size());
+        for (std::size_t k = 0; k < Columns.size(); ++k) sources[k] = SourceOf(Columns[k]);
         std::vector<std::string_view> names;
-        bool blank = true;
+        std::vector<FileColumn> fileColumns;
         line.Visit([&](std::size_t index, std::string_view text) {
-            if (!text.empty()) blank = false;
+            if (!text.empty()) fileColumns.push_back({index + 1, std::string(text)});
             names.push_back(text);
-            for (std::size_t k = 0; k < Columns.size(); ++k)
-                if (!found[k] && (EqualNoCase(text, Columns[k]) ||
-                                  (NameLimit > 0 && EqualNoCase(text, FieldNameWithin(Columns[k], NameLimit)))))
+            for (std::size_t k = 0; k < Columns.size(); ++k) {
+                if (found[k]) continue;
+                const ColumnSource* source = sources[k];
+                const bool named = source ? !source->ByPosition && EqualNoCase(text, source->Name)
+                                          : EqualNoCase(text, Columns[k]) ||
+                                                (NameLimit > 0 && EqualNoCase(text, FieldNameWithin(Columns[k], NameLimit)));
+                if (named) {
                     found[k] = index;
+                    SourceNames[k] = std::string(text);
+                }
+            }
             return true;
         });
-        if (blank) return;
+        if (fileColumns.empty()) return;
+        NamesRead = true;
+        if (OnNames) OnNames(fileColumns);
         for (std::size_t k = 0; k < Columns.size(); ++k) {
-            if (!found[k]) throw ExchangeFileError("The file has no column \"" + Columns[k] + "\".");
+            const ColumnSource* source = sources[k];
+            if (source && source->ByPosition) {
+                if (source->Position < 1 || source->Position > kMaxSheetColumns)
+                    throw ExchangeFileError("The file has no column " + std::to_string(source->Position) +
+                                            ", chosen for " + Columns[k] + ".");
+                found[k] = source->Position - 1;
+                SourceNames[k] = source->Position <= names.size() ? std::string(names[source->Position - 1]) : "";
+            }
+            if (!found[k]) {
+                if (source)
+                    throw ExchangeFileError("The file has no column \"" + source->Name + "\", chosen for " +
+                                            Columns[k] + ".");
+                throw ExchangeFileError("The file has no column \"" + Columns[k] + "\".");
+            }
             Wanted.emplace_back(*found[k], k);
         }
         std::sort(Wanted.begin(), Wanted.end());
@@ -410,6 +468,10 @@ class RowCollector {
 
     const std::vector<std::string>& Columns;
     std::size_t NameLimit;
+    ColumnMatch Match;
+    bool NamesRead = false;
+    NamesSink OnNames;
+    std::vector<std::string> SourceNames;  // the file's name of each target's column
     std::vector<std::pair<std::size_t, std::size_t>> Wanted;  // (cell, column) in cell order, once named
     std::vector<std::optional<std::string_view>> Cells;       // the named cells of the current line
     NamesCheck Check;
@@ -425,6 +487,11 @@ std::string_view WithoutByteOrderMark(std::string_view text) {
 
 // Lines end in LF, CR LF or a CR alone (as older spreadsheet programs write them), as a spreadsheet
 // program reads them.
+[[noreturn]] void LineTooLong(std::size_t lineNumber) {
+    throw ExchangeFileError("Line " + std::to_string(lineNumber) + " of the file is longer than " +
+                            SizeText(kMaxImportLineBytes) + ", more than a line of this import holds.");
+}
+
 void CollectText(std::string_view text, char separator, RowCollector& rows) {
     text = WithoutByteOrderMark(text);
     std::size_t lineNumber = 0;
@@ -432,46 +499,67 @@ void CollectText(std::string_view text, char separator, RowCollector& rows) {
     while (start < text.size()) {
         std::size_t end = text.find_first_of("\r\n", start);
         if (end == std::string_view::npos) end = text.size();
+        if (end - start > kMaxImportLineBytes) LineTooLong(lineNumber + 1);
         rows.Add(++lineNumber, TextLine(text.substr(start, end - start), separator));
         start = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
     }
 }
 
-// The next line of a text file without its end (LF, CR LF or CR); false at the end of the file.
-bool ReadLine(std::istream& in, std::string& line) {
-    line.clear();
-    std::streambuf& buffer = *in.rdbuf();
-    for (int c = buffer.sbumpc();; c = buffer.sbumpc()) {
-        if (c == std::char_traits<char>::eof()) {
-            in.setstate(std::ios::eofbit);
-            return !line.empty();
-        }
-        if (c == '\n') return true;
-        if (c == '\r') {
-            if (buffer.sgetc() == '\n') buffer.sbumpc();
-            return true;
-        }
-        line.push_back(static_cast<char>(c));
+[[noreturn]] void CannotRead(const fs::path& file, const std::string& reason) {
+    throw ExchangeFileError("The file " + Quoted(file) + " cannot be read: " + reason);
+}
+
+// The file opened for an import: a regular file within the size limit, nothing else opened.
+std::unique_ptr<BoundedFile> OpenImportFile(const fs::path& file, std::uintmax_t limit = kMaxForeignFileBytes) {
+    try {
+        return std::make_unique<BoundedFile>(file, limit);
+    } catch (const BoundedFileError& refusal) {
+        CannotRead(file, refusal.what());
     }
 }
 
-// The lines of a text file, read one at a time so that the file is never held whole.
+// The lines of a text file, read a piece at a time so that the file is never held whole, and no line
+// beyond kMaxImportLineBytes. A Cancel is seen at every piece, however long its lines.
 void CollectFile(const fs::path& file, char separator, RowCollector& rows, WorkProgress* progress) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ExchangeFileError("The file " + Quoted(file) + " could not be read: " + std::strerror(errno));
-    if (progress) {
-        std::error_code unknown;
-        const std::uintmax_t size = fs::file_size(file, unknown);
-        progress->Begin("Reading the file", unknown ? 0 : size);
-    }
+    const std::unique_ptr<BoundedFile> in = OpenImportFile(file, kMaxTextImportBytes);
+    BeginStep(progress, "Reading the file", in->Size());
+    std::vector<char> chunk(1 << 16);
     std::string line;
+    std::size_t lineNumber = 0;
     std::uint64_t bytes = 0;
-    for (std::size_t lineNumber = 1; ReadLine(in, line); ++lineNumber) {
-        bytes += line.size() + 1;
+    bool afterCr = false;  // the last piece ended in CR: an LF that starts the next one belongs to it
+    const auto endLine = [&] {
+        ++lineNumber;
+        rows.Add(lineNumber, TextLine(lineNumber == 1 ? WithoutByteOrderMark(line) : std::string_view(line), separator));
+        line.clear();
         if (lineNumber % kRowsPerReport == 0) Advance(progress, bytes);
-        rows.Add(lineNumber, TextLine(lineNumber == 1 ? WithoutByteOrderMark(line) : line, separator));
+    };
+    while (true) {
+        if (progress && progress->Cancelled()) throw WorkCancelled();
+        std::size_t n = 0;
+        try {
+            n = in->Read(chunk.data(), chunk.size());
+        } catch (const BoundedFileError& refusal) {
+            CannotRead(file, refusal.what());
+        }
+        if (n == 0) break;
+        bytes += n;
+        std::string_view piece(chunk.data(), n);
+        if (afterCr && piece.front() == '\n') piece.remove_prefix(1);
+        afterCr = false;
+        while (!piece.empty()) {
+            const std::size_t end = piece.find_first_of("\r\n");
+            const std::size_t taken = end == std::string_view::npos ? piece.size() : end;
+            if (line.size() + taken > kMaxImportLineBytes) LineTooLong(lineNumber + 1);
+            line.append(piece.substr(0, taken));
+            if (end == std::string_view::npos) break;
+            const bool crLf = piece[end] == '\r' && end + 1 < piece.size() && piece[end + 1] == '\n';
+            if (piece[end] == '\r' && end + 1 == piece.size()) afterCr = true;
+            piece.remove_prefix(end + (crLf ? 2 : 1));
+            endLine();
+        }
     }
-    if (in.bad()) throw ExchangeFileError("The file " + Quoted(file) + " could not be read.");
+    if (!line.empty()) endLine();
 }
 
 // An import format other than text: the name of its reader in the decoder program (app/decoder), which
@@ -506,19 +594,21 @@ ImportReader ReaderOf(ExchangeFormat format) {
     }
 }
 
-// `sheet`, when given, is set to the name of the worksheet the rows came from.
-ExchangeRows ReadImportTable(const fs::path& file, ExchangeFormat format, const std::vector<std::string>& columns,
-                             WorkProgress* progress, const std::string& table, RowCollector::NamesCheck check = {},
-                             std::optional<std::string>* sheet = nullptr) {
-    const std::size_t nameLimit = format == ExchangeFormat::Dbase ? 10 : format == ExchangeFormat::Paradox ? 25 : 0;
-    RowCollector rows(columns, nameLimit, std::move(check));
+std::size_t NameLimitOf(ExchangeFormat format) {
+    return format == ExchangeFormat::Dbase ? 10 : format == ExchangeFormat::Paradox ? 25 : 0;
+}
+
+// Hands the lines of the import file to rows. `sheet`, when given, is set to the name of the worksheet
+// the rows came from.
+void CollectImportFile(const fs::path& file, ExchangeFormat format, RowCollector& rows, WorkProgress* progress,
+                       const std::string& table, std::optional<std::string>* sheet = nullptr) {
     if (format == ExchangeFormat::Csv || format == ExchangeFormat::Tsv) {
         CollectFile(file, format == ExchangeFormat::Csv ? ',' : '\t', rows, progress);
-        return rows.Finish();
+        return;
     }
-    // A file that cannot be opened is not called a damaged workbook.
-    if (!std::ifstream(file, std::ios::binary))
-        throw ExchangeFileError("The file " + Quoted(file) + " could not be read: " + std::strerror(errno));
+    // Before a library or the decoder sees the file: a regular file within the limit, opened without
+    // waiting. A file that cannot be opened is not called a damaged workbook.
+    OpenImportFile(file);
     // Once the names are read, rows are read no further than the last named column.
     SheetWidth width;
     // A sheet's size is known only at its end: the rows read so far are reported.
@@ -532,7 +622,7 @@ ExchangeRows ReadImportTable(const fs::path& file, ExchangeFormat format, const 
     const ImportReader reader = ReaderOf(format);
     try {
         if (format == ExchangeFormat::Xlsx)
-            ReadXlsxRows(file, sink, width);
+            ReadXlsxRows(file, sink, width, progress);
         else if (format == ExchangeFormat::Xls)
             ReadXlsRows(file, sink, width, progress);
         else
@@ -545,17 +635,14 @@ ExchangeRows ReadImportTable(const fs::path& file, ExchangeFormat format, const 
         throw ExchangeFileError("The file " + Quoted(file) + " cannot be read: " + failure.what());
     }
     if (sheet) *sheet = rows.Sheet();
+}
+
+ExchangeRows ReadImportTable(const fs::path& file, ExchangeFormat format, const std::vector<std::string>& columns,
+                             WorkProgress* progress, const std::string& table, const ColumnMatch& match,
+                             RowCollector::NamesCheck check = {}, std::optional<std::string>* sheet = nullptr) {
+    RowCollector rows(columns, NameLimitOf(format), std::move(check), match);
+    CollectImportFile(file, format, rows, progress, table, sheet);
     return rows.Finish();
-}
-
-std::vector<std::string> DepthLayoutColumns() {
-    return {"Time", "Depth", "Concentration"};
-}
-
-std::vector<std::string> TimeLayoutColumns(int nDepths) {
-    std::vector<std::string> columns = {"Times"};
-    for (int k = 1; k <= nDepths; ++k) columns.push_back(DepthColumnName(k));
-    return columns;
 }
 
 // A time layout holds as many depths as it has depth columns: a file with more of them than were asked
@@ -599,10 +686,15 @@ ExchangeRows CheckedTimeRows(ExchangeRows rows, const std::optional<std::string>
     for (std::size_t r = 1; r < n; ++r)
         if (sorted[r] == sorted[r - 1] && (repeated.empty() || repeated.back() != sorted[r])) repeated.push_back(sorted[r]);
     if (!repeated.empty()) {
-        // The first time in file order that comes again.
+        // The first time in file order that comes again, and where it comes again.
         for (std::size_t r = 0; r < n; ++r) {
-            if (std::binary_search(repeated.begin(), repeated.end(), time(r)))
-                throw ExchangeFileError("The time " + FormatNumber(time(r)) + " appears twice in the file.");
+            if (!std::binary_search(repeated.begin(), repeated.end(), time(r))) continue;
+            std::size_t again = r + 1;
+            while (again < n && time(again) != time(r)) ++again;
+            const std::string line = sheet ? "row " : "line ";
+            throw ExchangeFileError("The time " + FormatNumber(time(r)) + " appears twice in the file: on " + line +
+                                    std::to_string(rows.Lines[r]) + " and on " + line +
+                                    std::to_string(rows.Lines[again]) + (sheet ? " of sheet " + *sheet : "") + ".");
         }
     }
     std::size_t depthRecord = 0;
@@ -793,8 +885,34 @@ std::string FieldNameWithin(std::string_view column, std::size_t limit) {
     return std::string(column.substr(0, limit));
 }
 
-ExchangeRows ParseExchangeText(std::string_view text, char separator, const std::vector<std::string>& columns) {
-    RowCollector rows(columns);
+std::vector<std::string> DepthLayoutColumns() {
+    return {"Time", "Depth", "Concentration"};
+}
+
+std::vector<std::string> TimeLayoutColumns(int nDepths) {
+    std::vector<std::string> columns = {"Times"};
+    for (int k = 1; k <= nDepths; ++k) columns.push_back(DepthColumnName(k));
+    return columns;
+}
+
+ColumnMatch MatchColumnsByName(const std::vector<std::string>& targets, const std::vector<FileColumn>& columns,
+                               ExchangeFormat format) {
+    const std::size_t limit = NameLimitOf(format);
+    ColumnMatch match;
+    for (const std::string& target : targets) {
+        for (const FileColumn& column : columns) {
+            if (EqualNoCase(column.Name, target) || (limit > 0 && EqualNoCase(column.Name, FieldNameWithin(target, limit)))) {
+                match.push_back({target, false, column.Name, column.Position});
+                break;
+            }
+        }
+    }
+    return match;
+}
+
+ExchangeRows ParseExchangeText(std::string_view text, char separator, const std::vector<std::string>& columns,
+                               const ColumnMatch& match) {
+    RowCollector rows(columns, 0, {}, match);
     CollectText(text, separator, rows);
     return rows.Finish();
 }
@@ -811,23 +929,49 @@ ExchangeRows ParseTimeImport(std::string_view text, char separator, int nDepths)
 }
 
 ExchangeRows ReadDepthImport(const fs::path& file, ExchangeFormat format, WorkProgress* progress,
-                             const std::string& table) {
-    return ReadImportTable(file, format, DepthLayoutColumns(), progress, table);
+                             const std::string& table, const ColumnMatch& match) {
+    return ReadImportTable(file, format, DepthLayoutColumns(), progress, table, match);
 }
 
 ExchangeRows ReadTimeImport(const fs::path& file, ExchangeFormat format, int nDepths, WorkProgress* progress,
-                            const std::string& table) {
+                            const std::string& table, const ColumnMatch& match) {
     std::optional<std::string> sheet;
-    ExchangeRows rows = ReadImportTable(file, format, TimeLayoutColumns(nDepths), progress, table,
-                                        TimeLayoutDepthCount(nDepths), &sheet);
+    // Depths the user matched are those imported; the count of the file's depth columns is checked only
+    // where the names alone decide.
+    ExchangeRows rows = ReadImportTable(file, format, TimeLayoutColumns(nDepths), progress, table, match,
+                                        match.empty() ? TimeLayoutDepthCount(nDepths) : RowCollector::NamesCheck{},
+                                        &sheet);
     return CheckedTimeRows(std::move(rows), sheet);
+}
+
+namespace {
+
+// Raised through the readers once the line of names is read.
+struct NamesFound {};
+
+}  // namespace
+
+std::vector<FileColumn> ReadImportColumns(const fs::path& file, ExchangeFormat format, WorkProgress* progress,
+                                          const std::string& table) {
+    const std::vector<std::string> none;
+    RowCollector rows(none);
+    std::vector<FileColumn> columns;
+    rows.StopAtNames([&](const std::vector<FileColumn>& found) {
+        columns = found;
+        throw NamesFound{};
+    });
+    try {
+        CollectImportFile(file, format, rows, progress, table);
+    } catch (const NamesFound&) {
+        return columns;
+    }
+    NoData();
 }
 
 std::vector<std::string> ImportTableNames(const fs::path& file, ExchangeFormat format,
                                           WorkProgress* progress) {
     if (format != ExchangeFormat::Access) return {};
-    if (!std::ifstream(file, std::ios::binary))
-        throw ExchangeFileError("The file " + Quoted(file) + " could not be read: " + std::strerror(errno));
+    OpenImportFile(file);
     std::vector<std::string> names;
     try {
         BeginStep(progress, "Reading the tables of the database", 0);

@@ -2,6 +2,7 @@
 
 #include "results/OutputExchange.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -92,38 +93,95 @@ std::string ExchangeHtml(const ExchangeTable& table, const std::string& title, c
 // layout's columns through the same function.
 std::string FieldNameWithin(std::string_view column, std::size_t limit);
 
+// Where an import finds one of its layout's columns (the target: "Time", "Concentration_at_Depth_2") in
+// the file: the file's column of that name (matched without regard to case), or the file's column at
+// that position (from 1) whatever its name. A target without a source is found by its own name.
+struct ColumnSource {
+    std::string Target;
+    bool ByPosition = false;
+    std::string Name;
+    std::size_t Position = 0;
+
+    bool operator==(const ColumnSource&) const = default;
+};
+using ColumnMatch = std::vector<ColumnSource>;
+
+// A column of an import file as its line of names gives it: its position (from 1) and its name.
+struct FileColumn {
+    std::size_t Position = 0;
+    std::string Name;
+
+    bool operator==(const FileColumn&) const = default;
+};
+
+// The columns an import of the layout reads: Time, Depth and Concentration by depth; Times and
+// Concentration_at_Depth_<k> for k = 1 to nDepths by time.
+std::vector<std::string> DepthLayoutColumns();
+std::vector<std::string> TimeLayoutColumns(int nDepths);
+
+// The sources of the targets found by their names among the file's columns (by name, or by the shorter
+// name a table format's export gave them, FieldNameWithin); a target the file does not name is left out.
+ColumnMatch MatchColumnsByName(const std::vector<std::string>& targets, const std::vector<FileColumn>& columns,
+                               ExchangeFormat format);
+
+// The largest text file an import reads. Text is read a line at a time and only its numbers are kept,
+// so it may be larger than the files the libraries decode (kMaxForeignFileBytes): 5 million rows of
+// the depth layout are about 70 MB.
+inline constexpr std::uintmax_t kMaxTextImportBytes = std::uintmax_t(128) << 20;
+
+// The largest line a text import reads: a time layout of kMaxExchangeDepths depths, every number
+// written with 17 digits and an exponent, takes about 50 KB; a longer line is no table of numbers.
+inline constexpr std::size_t kMaxImportLineBytes = std::size_t(1) << 20;
+
 // Import files: a table whose first line names the columns; text has its cells separated by the
 // separator (',' or a tab), a workbook's first worksheet has them in its cells. The named columns are
 // matched without regard to case, text cells may be quoted; other columns (an ID among them) are
 // ignored, and a line is split no further than the last named column. Lines end in LF, CR LF or CR.
 // Blank lines are skipped. Each result row holds the named columns' values in the order of the names.
+// A number may carry the minus sign U+2212 in place of "-", as some programs write it.
 // Raises ExchangeFileError with these messages:
 //   The file has no column "Depth".
-//   Line 3 of the file is not a row of numbers.     (a named cell missing or not a number; lines from 1)
-//   The file holds no data.                          (no row below the names)
+//   The file has no column "Y", chosen for Depth.        (a source by name that the file lacks)
+//   Line 3 of the file is not a row of numbers: column 2 (Depth) holds "abc".   (lines from 1)
+//   Line 3 of the file is not a row of numbers: column 5 (Y, for Depth) is empty.
+//   Line 4 of the file is longer than 1 MB, more than a line of this import holds.
+//   The file holds no data.                              (no row below the names)
 // and, for a workbook, with its row, sheet and column:
 //   Row 3 of sheet Data is not a row of numbers: column B (Depth) holds "abc".
 //   Row 2 of sheet Data is not a row of numbers: column C (Concentration) is empty.
-ExchangeRows ParseExchangeText(std::string_view text, char separator, const std::vector<std::string>& columns);
+ExchangeRows ParseExchangeText(std::string_view text, char separator, const std::vector<std::string>& columns,
+                               const ColumnMatch& match = {});
 
 // The rows (Time, Depth, Concentration) of an import file in the depth layout.
 ExchangeRows ParseDepthImport(std::string_view text, char separator);
 // The rows (Times, then the concentrations at depths 1 to nDepths) of an import file in the time
 // layout. It must hold the depth record and at least one time ("The file holds no data." otherwise),
-// and no time twice: "The time 2.5 appears twice in the file." The depth record is the first row
+// and no time twice: "The time 2.5 appears twice in the file: on line 3 and on line 5." The depth record is the first row
 // whose time is negative, as the time export writes it (-1), or else the first row; since the
 // records are taken in ascending time, it must hold the lowest time:
 //   Line 5 of the file holds the time 10, below the time 100 of the depth record on line 2.
 ExchangeRows ParseTimeImport(std::string_view text, char separator, int nDepths);
 
 // The same, read from a file in any import format. Raises ExchangeFileError naming the file when it
-// cannot be read or is not a workbook of its format, and with the messages above.
-// With a progress, a Cancel ends the reading by WorkCancelled (a decoder's child process ended).
-// table names the table of an Access database to read; empty, the first.
+// cannot be read or is not a workbook of its format, and with the messages above. Before anything is
+// opened the file must be a regular file (not a folder, a named pipe or a device) of at most
+// kMaxForeignFileBytes (text: kMaxTextImportBytes): "The file "…" cannot be read: it is a named pipe, not a file."
+// With a progress, a Cancel ends the reading by WorkCancelled, seen at every piece of the file read
+// (a decoder's child process ended).
+// table names the table of an Access database to read; empty, the first. match names the file's
+// column of each target; with a match, the time layout takes the depths matched, whatever other depth
+// columns the file holds.
 ExchangeRows ReadDepthImport(const std::filesystem::path& file, ExchangeFormat format,
-                             WorkProgress* progress = nullptr, const std::string& table = {});
+                             WorkProgress* progress = nullptr, const std::string& table = {},
+                             const ColumnMatch& match = {});
 ExchangeRows ReadTimeImport(const std::filesystem::path& file, ExchangeFormat format, int nDepths,
-                            WorkProgress* progress = nullptr, const std::string& table = {});
+                            WorkProgress* progress = nullptr, const std::string& table = {},
+                            const ColumnMatch& match = {});
+
+// The columns that the import file's line of names (its first line that is not blank) names, in their
+// order; the bounds, messages and Cancel of the import.
+std::vector<FileColumn> ReadImportColumns(const std::filesystem::path& file, ExchangeFormat format,
+                                          WorkProgress* progress = nullptr, const std::string& table = {});
 
 // The tables of an import file of a format that holds several (Access), in the file's order; empty
 // for the other formats. Raises ExchangeFileError naming the file when it cannot be read; with a

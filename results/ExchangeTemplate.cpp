@@ -1,6 +1,8 @@
 #include "results/ExchangeTemplate.h"
 
+#include "platform/BoundedFile.h"
 #include "platform/IniFile.h"
+#include "platform/NumberText.h"
 
 #include <array>
 #include <cerrno>
@@ -54,8 +56,7 @@ std::optional<ExchangeFormat> ExchangeFormatFromKey(std::string_view key) {
 void SaveExchangeTemplate(const fs::path& file, bool exporting, const ExchangeTemplate& choices) {
     try {
         // The file holds this template alone, whatever it held before.
-        IniFile ini(file);
-        for (const std::string& old : ini.Sections()) ini.RemoveSection(old);
+        IniFile ini = IniFile::New(file);
         const std::string section = Section(exporting);
         ini.WriteString(section, "Format", ExchangeFormatKey(choices.Format));
         ini.WriteString(section, "File", choices.File.string());
@@ -64,6 +65,11 @@ void SaveExchangeTemplate(const fs::path& file, bool exporting, const ExchangeTe
         ini.WriteInt(section, "Columns", static_cast<int>(choices.Columns.size()));
         for (std::size_t c = 0; c < choices.Columns.size(); ++c)
             ini.WriteString(section, "Column " + std::to_string(c + 1), choices.Columns[c]);
+        for (const ColumnSource& source : choices.Sources) {
+            const std::string name = "Source " + source.Target;
+            ini.WriteString(section, name, source.ByPosition ? std::to_string(source.Position) : source.Name);
+            ini.WriteString(section, name + " by", source.ByPosition ? "Position" : "Name");
+        }
         ini.Save();
     } catch (const std::exception& error) {
         throw ExchangeFileError("The template " + Quoted(file) + " could not be saved: " + error.what());
@@ -71,12 +77,12 @@ void SaveExchangeTemplate(const fs::path& file, bool exporting, const ExchangeTe
 }
 
 ExchangeTemplate LoadExchangeTemplate(const fs::path& file, bool exporting) {
-    if (!std::ifstream(file))
-        throw ExchangeFileError("The template " + Quoted(file) +
-                                " could not be read: " + std::strerror(errno));
+    // A regular file of a template's size, or nothing is opened.
+    if (const std::string refusal = BoundedFileRefusal(file, kMaxTemplateBytes); !refusal.empty())
+        throw ExchangeFileError("The template " + Quoted(file) + " could not be read: " + refusal);
     std::optional<IniFile> ini;
     try {
-        ini.emplace(file);
+        ini.emplace(file, kMaxTemplateBytes);
     } catch (const std::exception& error) {
         throw ExchangeFileError("The template " + Quoted(file) + " could not be read: " + error.what());
     }
@@ -100,6 +106,26 @@ ExchangeTemplate LoadExchangeTemplate(const fs::path& file, bool exporting) {
         const std::string name = "Column " + std::to_string(c);
         if (!ini->HasValue(section, name)) break;
         choices.Columns.push_back(ini->ReadString(section, name));
+    }
+    constexpr std::string_view kSource = "Source ";
+    for (const std::string& name : ini->ValueNames(section)) {
+        if (name.size() <= kSource.size() || name.compare(0, kSource.size(), kSource) != 0 ||
+            (name.size() >= 3 && name.compare(name.size() - 3, 3, " by") == 0))
+            continue;
+        ColumnSource source;
+        source.Target = name.substr(kSource.size());
+        const std::string value = ini->ReadString(section, name);
+        source.ByPosition = ini->ReadString(section, name + " by") == "Position";
+        if (source.ByPosition) {
+            const std::optional<int> position = ParseInt(value);
+            if (!position || *position < 1)
+                throw ExchangeFileError("The template " + Quoted(file) + " gives the column \"" + value +
+                                        "\" for " + source.Target + ", which is no column number.");
+            source.Position = static_cast<std::size_t>(*position);
+        } else {
+            source.Name = value;
+        }
+        choices.Sources.push_back(std::move(source));
     }
     return choices;
 }

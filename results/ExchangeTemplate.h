@@ -2,6 +2,7 @@
 
 #include "results/ExchangeFiles.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,7 +18,13 @@
 //   Columns=3                   (the columns used; 0 for an import, which uses its layout's columns)
 //   Column 1=Time
 //   ...
+//   Source Time=X               (an import's column matching: the file's column of each target,
+//   Source Time by=Name          by its name or, with "Position", by its number from 1)
+// A template is a few lines: a file beyond kMaxTemplateBytes, or one that is no regular file (a
+// folder, a named pipe, a device), is refused before it is opened.
 namespace quellix {
+
+inline constexpr std::uintmax_t kMaxTemplateBytes = std::uintmax_t(4) << 20;
 
 inline constexpr std::string_view kExportTemplateName = "SMExport.SME";
 inline constexpr std::string_view kImportTemplateName = "SMImport.SMI";
@@ -28,6 +35,7 @@ struct ExchangeTemplate {
     std::string Layout;
     bool TitleLine = true;
     std::vector<std::string> Columns;
+    ColumnMatch Sources;  // of an import; empty: its columns are found by their names
 
     bool operator==(const ExchangeTemplate&) const = default;
 };

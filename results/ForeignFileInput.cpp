@@ -1,5 +1,7 @@
 #include "results/ForeignFileInput.h"
 
+#include "platform/BoundedFile.h"
+
 #include <charconv>
 #include <fstream>
 #include <iterator>
@@ -22,18 +24,13 @@ void CheckForeignFileSize(const fs::path& file) {
 
 std::string ReadForeignFile(const fs::path& file) {
     CheckForeignFileSize(file);
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw WorkbookError("it cannot be opened.");
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(fs::file_size(file)));
-    // Read no further than the limit, should the file grow meanwhile.
-    char chunk[1 << 16];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
-        if (bytes.size() > kMaxForeignFileBytes) throw WorkbookError("it grew beyond the size this import reads.");
+    // Opened without waiting and checked again once open; read no further than the limit, should the
+    // file grow meanwhile.
+    try {
+        return ReadBoundedFile(file, kMaxForeignFileBytes);
+    } catch (const BoundedFileError& refusal) {
+        throw WorkbookError(refusal.what());
     }
-    if (in.bad()) throw WorkbookError("it cannot be read.");
-    return bytes;
 }
 
 std::string ShortestNumberText(double value) {

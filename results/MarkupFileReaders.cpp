@@ -312,11 +312,20 @@ void ReadXmlRows(const fs::path& file, const SheetRowSink& sink) {
     sink(names);
     SheetRow row;
     row.Number = 1;
+    // The record that last held each column: a field twice in one record is named, not read as two
+    // cells of one column.
+    std::vector<std::size_t> heldBy(order.size(), 0);
     VisitXmlRecords(file, [&](const std::vector<std::pair<QString, QString>>& fields) {
         ++row.Number;
         row.Cells.clear();
-        for (const auto& [name, text] : fields)
-            if (!text.isEmpty()) row.Cells.push_back({columns.at(name), text.toStdString()});
+        for (const auto& [name, text] : fields) {
+            const std::size_t column = columns.at(name);
+            if (heldBy[column] == row.Number)
+                throw WorkbookError("its record " + std::to_string(row.Number - 1) + " holds the field \"" +
+                                    name.toStdString() + "\" twice.");
+            heldBy[column] = row.Number;
+            if (!text.isEmpty()) row.Cells.push_back({column, text.toStdString()});
+        }
         std::stable_sort(row.Cells.begin(), row.Cells.end(),
                          [](const SheetCell& a, const SheetCell& b) { return a.Column < b.Column; });
         if (!row.Cells.empty()) sink(row);

@@ -1,5 +1,7 @@
 #include "results/StoredResults.h"
 
+#include "model/ModelNumbers.h"
+
 #include "model/Units.h"
 #include "platform/Database.h"
 #include "platform/Dataset.h"
@@ -68,6 +70,25 @@ SOutput CopiedOutputTime(const StoredResultTimes& from, const StoredTime& time, 
                                  sameConc ? depth.conc : ConvertConcentration(depth.conc, source.ConcUnit, target)});
     }
     return set;
+}
+
+std::string SetNotSavedMessage(const std::vector<SOutput>& sets) {
+    const std::size_t limit = kMaxImportedSets;
+    if (sets.size() <= limit) return {};
+    return "The model now holds " + std::to_string(sets.size()) + " comparison data sets. Only the first " +
+           std::to_string(limit) + " are saved with the model: the set \"" + sets.back().uTime +
+           "\" is shown, but it is not saved.";
+}
+
+std::string SetsLeftOutMessage(const std::vector<SOutput>& sets) {
+    const std::size_t limit = kMaxImportedSets;
+    if (sets.size() <= limit) return {};
+    std::string names;
+    for (std::size_t s = limit; s < sets.size(); ++s) names += (s > limit ? ", \"" : "\"") + sets[s].uTime + "\"";
+    return "Only the first " + std::to_string(limit) + " comparison data sets are saved with the model. " +
+           (sets.size() - limit == 1 ? "This set was not saved: " : "These " + std::to_string(sets.size() - limit) +
+                                                                      " sets were not saved: ") +
+           names + ".";
 }
 
 }  // namespace quellix

@@ -45,4 +45,11 @@ SOutput CopiedOutputTime(const StoredResultTimes& from, const StoredTime& time, 
                          const std::string& uDepth, const std::string& uTime, const std::string& uConc,
                          const std::string& name);
 
+// A model keeps its first kMaxImportedSets comparison data sets across a save. The message that tells,
+// once a set beyond them has been added (the last of sets), that it is shown but not saved; and the one
+// after a save that names the sets it left out. Both empty when every set is kept.
+std::string SetNotSavedMessage(const std::vector<SOutput>& sets);
+std::string SetsLeftOutMessage(const std::vector<SOutput>& sets);
+inline constexpr const char* kComparisonSetsCaption = "Comparison Data Sets";
+
 }  // namespace quellix

@@ -1,10 +1,18 @@
 #include "results/WorkbookReader.h"
 
+#include "platform/WorkProgress.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QXmlStreamReader>
 
+#include <ioapi.h>
 #include <unzip.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cstdio>
 
 #include <algorithm>
 #include <map>
@@ -36,6 +44,8 @@ using Zip = std::unique_ptr<void, ZipCloser>;
 // never held whole.
 class PartReader {
   public:
+    explicit PartReader(const WorkProgress* cancel) : Cancel(cancel) {}
+
     // False when the zip has no part of that name.
     bool Open(unzFile zip, const std::string& name) {
         if (unzLocateFile(zip, name.c_str(), 1) != UNZ_OK) return false;
@@ -70,6 +80,7 @@ class PartReader {
   private:
     bool More() {
         if (Ended) return false;
+        if (Cancel && Cancel->Cancelled()) throw WorkCancelled();
         const int n = unzReadCurrentFile(Zipped, Buffer, sizeof Buffer);
         if (n < 0) Damaged();
         if (n == 0) {
@@ -86,6 +97,7 @@ class PartReader {
 
     static constexpr std::size_t kMaxTokenBytes = 12 * kMaxCellCharacters + (1 << 16);
 
+    const WorkProgress* Cancel;
     unzFile Zipped = nullptr;
     std::size_t FedSinceToken = 0;
     bool Ended = false;
@@ -97,9 +109,9 @@ bool IsElement(const QXmlStreamReader& xml, const char* name) {
 }
 
 // The targets of a relationships part by their Id (ids of type Relationship).
-std::map<QString, QString> Relationships(unzFile zip, const std::string& name) {
+std::map<QString, QString> Relationships(unzFile zip, const std::string& name, const WorkProgress* cancel) {
     std::map<QString, QString> targets;
-    auto part = std::make_unique<PartReader>();
+    auto part = std::make_unique<PartReader>(cancel);
     if (!part->Open(zip, name)) return targets;
     for (auto token = part->Next(); token != QXmlStreamReader::EndDocument; token = part->Next()) {
         if (token == QXmlStreamReader::StartElement && IsElement(part->Xml, "Relationship")) {
@@ -117,8 +129,8 @@ std::string PartOfWorkbook(const QString& target) {
 }
 
 // The relationship id of the workbook's first sheet, in sheet order, and its name.
-std::optional<QString> FirstSheetId(unzFile zip, std::string& name) {
-    auto part = std::make_unique<PartReader>();
+std::optional<QString> FirstSheetId(unzFile zip, std::string& name, const WorkProgress* cancel) {
+    auto part = std::make_unique<PartReader>(cancel);
     if (!part->Open(zip, "xl/workbook.xml")) NoWorksheet();
     for (auto token = part->Next(); token != QXmlStreamReader::EndDocument; token = part->Next()) {
         if (token != QXmlStreamReader::StartElement || !IsElement(part->Xml, "sheet")) continue;
@@ -135,9 +147,9 @@ std::optional<QString> FirstSheetId(unzFile zip, std::string& name) {
 
 // The texts of the shared strings part, in order; a string of several runs is their texts joined
 // (the phonetic runs left out). At most kMaxSharedStrings of them, kMaxSharedStringBytes in all.
-std::vector<std::string> SharedStrings(unzFile zip, const std::string& name) {
+std::vector<std::string> SharedStrings(unzFile zip, const std::string& name, const WorkProgress* cancel) {
     std::vector<std::string> strings;
-    auto part = std::make_unique<PartReader>();
+    auto part = std::make_unique<PartReader>(cancel);
     if (!part->Open(zip, name)) return strings;
     QString text;
     bool inText = false;
@@ -195,8 +207,9 @@ std::optional<std::pair<std::size_t, std::size_t>> CellReference(QStringView ref
 
 // Reads the worksheet part and hands its rows to sink, each no wider than width.
 void ReadSheet(unzFile zip, const std::string& name, const std::string& sheetName,
-               const std::vector<std::string>& shared, const SheetRowSink& sink, const SheetWidth& width) {
-    auto part = std::make_unique<PartReader>();
+               const std::vector<std::string>& shared, const SheetRowSink& sink, const SheetWidth& width,
+               const WorkProgress* cancel) {
+    auto part = std::make_unique<PartReader>(cancel);
     if (!part->Open(zip, name)) NoWorksheet();
     SheetRow row;
     row.Sheet = sheetName;
@@ -277,21 +290,41 @@ void ReadSheet(unzFile zip, const std::string& name, const std::string& sheetNam
 
 }  // namespace
 
-void ReadXlsxRows(const fs::path& file, const SheetRowSink& sink, const SheetWidth& width) {
-    const Zip zip(unzOpen64(file.c_str()));
+// minizip's file calls, but the archive opened without waiting (a named pipe put in its place would
+// block a plain open) and only when what was opened is a regular file.
+voidpf OpenRegularFile(voidpf, const void* name, int mode) {
+    if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ) return nullptr;
+    const int fd = ::open(static_cast<const char*>(name), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return nullptr;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    FILE* file = ::fdopen(fd, "rb");
+    if (!file) ::close(fd);
+    return file;
+}
+
+void ReadXlsxRows(const fs::path& file, const SheetRowSink& sink, const SheetWidth& width,
+                  const WorkProgress* cancel) {
+    zlib_filefunc64_def calls;
+    fill_fopen64_filefunc(&calls);
+    calls.zopen64_file = OpenRegularFile;
+    const Zip zip(unzOpen2_64(file.c_str(), &calls));
     if (!zip) throw WorkbookError("it is not a zip archive, or it is damaged.");
     std::string sheetName;
-    const std::optional<QString> id = FirstSheetId(zip.get(), sheetName);
+    const std::optional<QString> id = FirstSheetId(zip.get(), sheetName, cancel);
     if (!id) NoWorksheet();
-    const std::map<QString, QString> targets = Relationships(zip.get(), "xl/_rels/workbook.xml.rels");
+    const std::map<QString, QString> targets = Relationships(zip.get(), "xl/_rels/workbook.xml.rels", cancel);
     const auto sheet = targets.find(*id);
     if (sheet == targets.end()) NoWorksheet();
     // The shared strings part is named by its relationship type; workbooks put it at this name.
     std::string stringsPart = "xl/sharedStrings.xml";
     for (const auto& [relationship, target] : targets)
         if (target.endsWith("sharedStrings.xml", Qt::CaseInsensitive)) stringsPart = PartOfWorkbook(target);
-    const std::vector<std::string> shared = SharedStrings(zip.get(), stringsPart);
-    ReadSheet(zip.get(), PartOfWorkbook(sheet->second), sheetName, shared, sink, width);
+    const std::vector<std::string> shared = SharedStrings(zip.get(), stringsPart, cancel);
+    ReadSheet(zip.get(), PartOfWorkbook(sheet->second), sheetName, shared, sink, width, cancel);
 }
 
 }  // namespace quellix

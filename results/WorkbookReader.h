@@ -59,7 +59,10 @@ struct SheetWidth {
 // Raises WorkbookError; an exception from sink passes through. The XLS reader runs in the decoder and
 // raises DecoderFailure (platform/DecoderProcess.h) when the decoder dies, runs out of time or answers
 // nonsense.
-void ReadXlsxRows(const std::filesystem::path& file, const SheetRowSink& sink, const SheetWidth& width = {});
+// With cancel, the user's Cancel is seen at every piece of the archive unpacked and raises WorkCancelled.
+// The archive is opened without waiting and only when it is a regular file.
+void ReadXlsxRows(const std::filesystem::path& file, const SheetRowSink& sink, const SheetWidth& width = {},
+                  const WorkProgress* cancel = nullptr);
 void ReadXlsRows(const std::filesystem::path& file, const SheetRowSink& sink, const SheetWidth& width = {},
                  const WorkProgress* cancel = nullptr);
 

@@ -18,6 +18,7 @@ set(QUELLIX_EXCHANGE_SOURCES
   StoredResults.cpp)
 set(QUELLIX_EXCHANGE_FORMS
   forms/ExchangeFileForm.cpp
+  forms/MatchColumnsForm.cpp
   forms/CreateOutputDataForm.cpp
   forms/SelectOutputDataForm.cpp)
 # The readers of the foreign import formats (Paradox, dBase, HTML, Lotus, Quattro, XML, Access). They

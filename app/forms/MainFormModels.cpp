@@ -12,6 +12,7 @@
 #include "modelwindow/forms/NewModelForm.h"
 #include "modelwindow/forms/WizardForm.h"
 #include "platform/forms/Interaction.h"
+#include "results/StoredResults.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -80,6 +81,10 @@ void TMainForm::SaveModelWindow(TDataForm& window) {
     if (!HasOpenProject()) throw std::logic_error("No project is open to save the model in.");
     quellix::SaveModel(DataDB, window.Model.ModelID, window.Model);
     RefreshModelListGrid();
+    // The sets beyond those a model keeps are named, so that none is lost without a word.
+    if (const std::string leftOut = SetsLeftOutMessage(window.Model.ImportedOutputList); !leftOut.empty())
+        UiInteraction().Message(kComparisonSetsCaption, QString::fromStdString(leftOut), MessageIcon::Warning,
+                                MessageButtons::Ok);
 }
 
 TDataForm* TMainForm::OpenModel(int mode, int id, const std::filesystem::path& inputFile) {

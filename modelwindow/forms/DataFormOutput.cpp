@@ -66,6 +66,14 @@ std::optional<std::string> AskDatasetName(const QString& defaultName) {
     return name->toStdString();
 }
 
+// A set added beyond those a save keeps is shown, and the user told that it is not saved.
+void TellIfNotSaved(const std::vector<SOutput>& sets) {
+    const std::string message = SetNotSavedMessage(sets);
+    if (!message.empty())
+        UiInteraction().Message(kComparisonSetsCaption, QString::fromStdString(message), MessageIcon::Warning,
+                                MessageButtons::Ok);
+}
+
 QStringList SetNames(const std::vector<SOutput>& sets) {
     QStringList names;
     for (const SOutput& set : sets) names << QString::fromStdString(set.uTime);
@@ -142,13 +150,14 @@ void TDataForm::TimevsConcentrationMenuItem1Click() {
 
 void TDataForm::Import1Click() {
     Database& db = Owner.ProjectDatabase();
-    const std::optional<ImportFileChoice> choice = ChooseImportFile(this, kDepthLayout, ExchangeFolder(db));
+    const std::optional<ImportFileChoice> choice =
+        ChooseImportFile(this, kDepthLayout, ExchangeFolder(db), DepthLayoutColumns());
     if (!choice) return;
     // The set is read back before its name is asked, so that one progress window serves the import.
     SOutput set;
     const bool imported = RunImport(choice->File, [&](WorkProgress& progress) {
         std::optional<ExchangeRows> rows =
-            ReadDepthImport(choice->File, choice->Format, &progress, choice->Table);
+            ReadDepthImport(choice->File, choice->Format, &progress, choice->Table, choice->Match);
         AppendDepthExchange(db, *rows, &progress);
         rows.reset();  // the table holds them now
         set = ReadDepthExchangeSet(db, {}, &progress);
@@ -159,6 +168,7 @@ void TDataForm::Import1Click() {
     set.uTime = *name;
     Model.ImportedOutputList.push_back(std::move(set));
     ImportedSetsChanged();
+    TellIfNotSaved(Model.ImportedOutputList);
 }
 
 void TDataForm::TimevsConcentration1Click() {
@@ -171,12 +181,13 @@ void TDataForm::TimevsConcentration1Click() {
     }
     Database& db = Owner.ProjectDatabase();
     const TimeExchangeScope table(db, TimeImportTableSql(*depths));
-    const std::optional<ImportFileChoice> choice = ChooseImportFile(this, kTimeLayout, ExchangeFolder(db));
+    const std::optional<ImportFileChoice> choice =
+        ChooseImportFile(this, kTimeLayout, ExchangeFolder(db), TimeLayoutColumns(*depths));
     if (!choice) return;
     SOutput set;
     const bool imported = RunImport(choice->File, [&](WorkProgress& progress) {
         std::optional<ExchangeRows> rows =
-            ReadTimeImport(choice->File, choice->Format, *depths, &progress, choice->Table);
+            ReadTimeImport(choice->File, choice->Format, *depths, &progress, choice->Table, choice->Match);
         AppendTimeExchange(db, *depths, *rows, &progress);
         rows.reset();  // the table holds them now
         set = ReadTimeExchangeSet(db, *depths, {}, &progress);
@@ -187,6 +198,7 @@ void TDataForm::TimevsConcentration1Click() {
     set.uTime = *name;
     Model.ImportedOutputList.push_back(std::move(set));
     ImportedSetsChanged();
+    TellIfNotSaved(Model.ImportedOutputList);
 }
 
 void TDataForm::Create1Click() {
@@ -195,6 +207,7 @@ void TDataForm::Create1Click() {
     SOutput& set = Model.ImportedOutputList.emplace_back();
     ReadGridIntoSet(dialog.Rows(), dialog.Name->text().toStdString(), set);
     ImportedSetsChanged();
+    TellIfNotSaved(Model.ImportedOutputList);
 }
 
 void TDataForm::Edit1Click() {
@@ -256,6 +269,9 @@ void TDataForm::ImportfromModel1Click() {
         Model.ImportedOutputList.push_back(CopiedOutputTime(stored, time,
                                                             ReadStoredResultDepths(db, model, time.TimeNumber),
                                                             Model.uDepth, Model.uTime, Model.uConc, *name));
+        ImportedSetsChanged();
+        TellIfNotSaved(Model.ImportedOutputList);
+        return;
     }
     ImportedSetsChanged();
 }

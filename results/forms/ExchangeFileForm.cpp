@@ -1,6 +1,7 @@
 #include "results/forms/ExchangeFileForm.h"
 
 #include "controls/forms/RadioGroup.h"
+#include "results/forms/MatchColumnsForm.h"
 #include "results/forms/SelectOutputDataForm.h"
 #include "platform/WorkProgress.h"
 #include "platform/forms/Interaction.h"
@@ -91,6 +92,20 @@ void StopMessage(const QString& caption, const std::string& text) {
     UiInteraction().Message(caption, QString::fromStdString(text), MessageIcon::Error, MessageButtons::Ok);
 }
 
+// The template picker, then the choices written; a failure is reported.
+void SaveTemplateFile(const std::filesystem::path& folder, bool exporting, const ExchangeTemplate& choices) {
+    const std::string name(exporting ? kExportTemplateName : kImportTemplateName);
+    const std::optional<std::filesystem::path> chosen =
+        UiInteraction().SaveFile("Save Template", folder / name, TemplateFilter(exporting));
+    if (!chosen) return;
+    const std::filesystem::path file = WithExtension(*chosen, exporting ? ".SME" : ".SMI");
+    try {
+        SaveExchangeTemplate(file, exporting, choices);
+    } catch (const ExchangeFileError& error) {
+        StopMessage("Save Template", error.what());
+    }
+}
+
 }  // namespace
 
 TExchangeFileForm::TExchangeFileForm(bool exporting, const QString& layout,
@@ -139,6 +154,9 @@ TExchangeFileForm::TExchangeFileForm(bool exporting, const QString& layout,
     TitleLineCB->setChecked(true);
     // The import finds its columns by the names of the first line.
     TitleLineCB->setEnabled(exporting);
+    MatchColumnsCB = new QCheckBox("Match the file's columns to the import's columns", this);
+    MatchColumnsCB->setObjectName("MatchColumnsCB");
+    MatchColumnsCB->setVisible(!exporting);
 
     ColumnsList = new QListWidget(this);
     ColumnsList->setObjectName("ColumnsList");
@@ -193,6 +211,7 @@ TExchangeFileForm::TExchangeFileForm(bool exporting, const QString& layout,
     layoutBox->addWidget(FormatGroup);
     layoutBox->addLayout(fileRow);
     layoutBox->addWidget(TitleLineCB);
+    layoutBox->addWidget(MatchColumnsCB);
     layoutBox->addWidget(columnsLabel);
     layoutBox->addWidget(ColumnsList);
     layoutBox->addLayout(buttons);
@@ -261,6 +280,7 @@ ExchangeTemplate TExchangeFileForm::Template() const {
     for (int i = 0; i < ColumnsList->count(); ++i)
         if (ColumnsList->item(i)->checkState() == Qt::Checked)
             choices.Columns.push_back(ColumnsList->item(i)->text().toStdString());
+    if (!Exporting) choices.Sources = Sources;
     return choices;
 }
 
@@ -275,6 +295,10 @@ bool TExchangeFileForm::Apply(const ExchangeTemplate& choices) {
     Shown = choices.Format;
     FileE->setText(QString::fromStdString(choices.File.string()));
     if (Exporting) TitleLineCB->setChecked(choices.TitleLine);
+    if (!Exporting) {
+        Sources = choices.Sources;
+        MatchColumnsCB->setChecked(!Sources.empty());
+    }
     bool anyNamed = false;
     for (int i = 0; i < ColumnsList->count(); ++i)
         anyNamed = anyNamed || std::find(choices.Columns.begin(), choices.Columns.end(),
@@ -289,16 +313,7 @@ bool TExchangeFileForm::Apply(const ExchangeTemplate& choices) {
 }
 
 void TExchangeFileForm::SaveTemplate() {
-    const std::string name(Exporting ? kExportTemplateName : kImportTemplateName);
-    const std::optional<std::filesystem::path> chosen =
-        UiInteraction().SaveFile("Save Template", Folder / name, TemplateFilter(Exporting));
-    if (!chosen) return;
-    const std::filesystem::path file = WithExtension(*chosen, Exporting ? ".SME" : ".SMI");
-    try {
-        SaveExchangeTemplate(file, Exporting, Template());
-    } catch (const ExchangeFileError& error) {
-        StopMessage("Save Template", error.what());
-    }
+    SaveTemplateFile(Folder, Exporting, Template());
 }
 
 void TExchangeFileForm::LoadTemplate() {
@@ -381,14 +396,47 @@ std::optional<std::string> ChooseImportTable(QWidget* owner, const ImportFileCho
     return names[static_cast<std::size_t>(list.Chosen())];
 }
 
+
+// The matching of the file's columns to the targets; nullopt when the user cancels.
+std::optional<ColumnMatch> MatchImportColumns(QWidget* owner, const ImportFileChoice& choice,
+                                              const ExchangeTemplate& choices, bool ask,
+                                              const std::vector<std::string>& targets,
+                                              const std::filesystem::path& folder) {
+    std::vector<FileColumn> columns;
+    try {
+        const bool read = UiInteraction().RunWithProgress("Import Data", [&](WorkProgress& progress) {
+            columns = ReadImportColumns(choice.File, choice.Format, &progress, choice.Table);
+        });
+        if (!read) return std::nullopt;
+    } catch (const ExchangeFileError&) {
+        return ColumnMatch{};  // the import reads the file again and says what is wrong with it
+    }
+    const ColumnMatch preset = PresetMatch(targets, columns, choices.Sources, choice.Format);
+    if (!ask && preset.size() == targets.size()) {
+        // The names alone decide, as the import does without a matching; a template's matching is kept.
+        return choices.Sources.empty() ? ColumnMatch{} : preset;
+    }
+    TMatchColumnsForm form(
+        targets, columns, preset,
+        [&](const ColumnMatch& match) {
+            ExchangeTemplate saved = choices;
+            saved.Sources = match;
+            SaveTemplateFile(folder, false, saved);
+        },
+        owner);
+    if (UiInteraction().Exec(form) != QDialog::Accepted) return std::nullopt;
+    return form.Match();
+}
+
 }  // namespace
 
 std::optional<ImportFileChoice> ChooseImportFile(QWidget* owner, const QString& layout,
-                                                 const std::filesystem::path& folder) {
+                                                 const std::filesystem::path& folder,
+                                                 const std::vector<std::string>& targets) {
     TExchangeFileForm dialog(false, layout, {}, folder, owner);
     if (UiInteraction().Exec(dialog) != QDialog::Accepted) return std::nullopt;
     const ExchangeTemplate choices = dialog.Template();
-    ImportFileChoice choice{choices.File, choices.Format, {}};
+    ImportFileChoice choice{choices.File, choices.Format, {}, {}};
     if (!choices.File.empty()) {
         if (choices.File.is_relative()) choice.File = folder / choices.File;
     } else {
@@ -400,6 +448,12 @@ std::optional<ImportFileChoice> ChooseImportFile(QWidget* owner, const QString& 
     const std::optional<std::string> table = ChooseImportTable(owner, choice);
     if (!table) return std::nullopt;
     choice.Table = *table;
+    if (!targets.empty()) {
+        const std::optional<ColumnMatch> match =
+            MatchImportColumns(owner, choice, choices, dialog.MatchColumnsCB->isChecked(), targets, folder);
+        if (!match) return std::nullopt;
+        choice.Match = *match;
+    }
     return choice;
 }
 

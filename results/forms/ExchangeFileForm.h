@@ -56,6 +56,9 @@ class TExchangeFileForm : public QDialog {
     QLineEdit* FileE = nullptr;
     QPushButton* BrowseBtn = nullptr;
     QCheckBox* TitleLineCB = nullptr;
+    // An import's: the step that matches the file's columns to the layout's is shown after the file,
+    // also when the file names them all.
+    QCheckBox* MatchColumnsCB = nullptr;
     QListWidget* ColumnsList = nullptr;
     QPushButton* SaveTemplateBtn = nullptr;
     QPushButton* LoadTemplateBtn = nullptr;
@@ -73,6 +76,7 @@ class TExchangeFileForm : public QDialog {
     std::filesystem::path Folder;
     std::vector<ExchangeFormat> Formats;
     ExchangeFormat Shown = ExchangeFormat::Xlsx;  // the format whose extension the file name has
+    ColumnMatch Sources;  // an import's column matching, from the template loaded
 };
 
 // The export of a table: the "Export Output" dialog, then the file when the dialog names none
@@ -90,12 +94,18 @@ struct ImportFileChoice {
     std::filesystem::path File;
     ExchangeFormat Format = ExchangeFormat::Xlsx;
     std::string Table;  // of an Access database: the table picked; empty, its only (first) table
+    ColumnMatch Match;  // the file's column of each target; empty: the targets are found by their names
 };
 
 // The "Import Data" dialog, then the file when the dialog names none (OpenFile, starting in folder),
-// then, for an Access database of more than one table, the table ("Select Table", a list); nullopt
-// when the user cancels. A database whose tables cannot be listed is left to the import to report.
+// then, for an Access database of more than one table, the table ("Select Table", a list), then, with
+// targets (the layout's columns, DepthLayoutColumns or TimeLayoutColumns), the matching of the file's
+// columns to them ("Match Columns", TMatchColumnsForm): shown when the file does not name every target,
+// or when the dialog asked for it (a template with a matching checks it), preset from the template's
+// matching and the names. nullopt when the user cancels. A file whose tables or names cannot be read
+// is left to the import to report.
 std::optional<ImportFileChoice> ChooseImportFile(QWidget* owner, const QString& layout,
-                                                 const std::filesystem::path& folder);
+                                                 const std::filesystem::path& folder,
+                                                 const std::vector<std::string>& targets = {});
 
 }  // namespace quellix

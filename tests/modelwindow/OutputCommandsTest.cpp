@@ -13,6 +13,8 @@
 #include "results/forms/ChartPanel.h"
 #include "results/forms/CreateOutputDataForm.h"
 #include "results/forms/ExchangeFileForm.h"
+#include "results/forms/MatchColumnsForm.h"
+#include "results/ExchangeTemplate.h"
 #include "results/forms/SelectOutputDataForm.h"
 #include "tests/results/ChartModels.h"
 #include "tests/support/Heartbeat.h"
@@ -28,6 +30,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QTableWidget>
 #include <QValueAxis>
 
@@ -299,7 +304,7 @@ TEST_F(OutputCommandsTest, ImportByDepthAddsTheSetAndTheChartShowsItAtOnce) {
     };
     for (const Bad& bad : std::vector<Bad>{{"Time,Depth,Concentration\n", "The file holds no data."},
                                            {"Time,Depth,Concentration\n1,0,5\n1,0,x\n",
-                                            "Line 3 of the file is not a row of numbers."}}) {
+                                            "Line 3 of the file is not a row of numbers: column 3 (Concentration) holds \"x\"."}}) {
         WriteFile(Root / "bad.csv", bad.Text);
         ExpectImportFile(Root / "bad.csv");
         Script.ExpectMessage("Import Data",
@@ -317,6 +322,84 @@ TEST_F(OutputCommandsTest, ImportByDepthAddsTheSetAndTheChartShowsItAtOnce) {
     window.Import1Click();
     Script.Verify();
     EXPECT_EQ(window.Model.ImportedOutputList.size(), 1u);
+}
+
+// A file whose columns are named otherwise (X, Y, Z) is matched by the user: each target column takes
+// the file's column picked, by its name or by its position, and the matching saved in a template serves
+// the next file, whose columns stand in another order.
+TEST_F(OutputCommandsTest, ColumnsNamedOtherwiseAreMatchedByTheUserAndByASavedTemplate) {
+    TDataForm& window = RunWindow();
+    WriteFile(Root / "xyz.csv", "X,Y,Z\n5,1,0\n3,1,2\n\xE2\x88\x92" "4,2,0\n");
+    const auto pick = [](TMatchColumnsForm& form, int target, int column, bool byPosition) {
+        form.TargetList->setCurrentRow(target);
+        (byPosition ? form.ByPositionRB : form.ByNameRB)->click();
+        form.SourceCB->setCurrentIndex(column + 1);
+    };
+    ExpectImportFile(Root / "xyz.csv");
+    Script.ExpectDialog("MatchColumnsForm", [&](QDialog& dialog) {
+        auto& form = dynamic_cast<TMatchColumnsForm&>(dialog);
+        ASSERT_EQ(form.TargetList->count(), 3);
+        EXPECT_EQ(form.TargetList->item(0)->text(), "Time  \u2190  (not chosen)");
+        EXPECT_EQ(form.SourceCB->count(), 4);
+        EXPECT_EQ(form.SourceCB->itemText(2), "Y (column 2)");
+        pick(form, 0, 1, false);  // Time: Y, by name
+        pick(form, 1, 2, true);   // Depth: the third column, by position
+        // Concentration not chosen yet: OK says so and the dialog stays.
+        form.OKBtn->click();
+        EXPECT_EQ(form.TargetList->currentRow(), 2);
+        pick(form, 2, 0, false);  // Concentration: X, by name
+        EXPECT_EQ(form.TargetList->item(1)->text(), "Depth  \u2190  Z (column 3), by position");
+        form.SaveTemplateBtn->click();
+        SaveArtefact(form, "import-match-columns.png");
+        form.OKBtn->click();
+    });
+    Script.ExpectMessage("Match Columns", "Choose the column of the file that holds \"Concentration\".",
+                         MessageAnswer::Ok);
+    Script.ExpectSaveFile(Root / "xyz", QString("Save Template"));
+    Script.ExpectInput("Dataset Name", "Enter the name of the dataset:", QString("XYZ"));
+    Trigger(window, "DepthvsConcentration1");
+    Script.Verify();
+    ASSERT_EQ(window.Model.ImportedOutputList.size(), 1u);
+    const SOutput& set = window.Model.ImportedOutputList[0];
+    ASSERT_EQ(set.nTimes, 2);
+    EXPECT_EQ(set.Times[0].Time, 1);
+    EXPECT_EQ(set.Times[0].Depths, (std::vector<SOutputDepth>{{0, 5}, {2, 3}}));
+    EXPECT_EQ(set.Times[1].Depths, (std::vector<SOutputDepth>{{0, -4}}));
+
+    // The template: Y and X are found by their names wherever they stand, Depth in the third column.
+    const ExchangeTemplate saved = LoadExchangeTemplate(Root / "xyz.SMI", false);
+    EXPECT_EQ(saved.Sources, (ColumnMatch{{"Time", false, "Y", 0}, {"Depth", true, "", 3}, {"Concentration", false, "X", 0}}));
+    WriteFile(Root / "yxz.csv", "y,x,depth\n7,8,0.5\n");
+    Script.ExpectDialog("ImportDataForm", [&](QDialog& dialog) {
+        auto& form = dynamic_cast<TExchangeFileForm&>(dialog);
+        form.LoadTemplateBtn->click();
+        EXPECT_TRUE(form.MatchColumnsCB->isChecked());
+        form.OKBtn->click();
+    });
+    Script.ExpectOpenFile(Root / "xyz.SMI", QString("Load Template"));
+    Script.ExpectOpenFile(Root / "yxz.csv", QString("Import Data"));
+    Script.ExpectDialog("MatchColumnsForm", [&](QDialog& dialog) {
+        auto& form = dynamic_cast<TMatchColumnsForm&>(dialog);
+        EXPECT_EQ(form.TargetList->item(0)->text(), "Time  \u2190  y (column 1), by name");
+        EXPECT_EQ(form.TargetList->item(1)->text(), "Depth  \u2190  depth (column 3), by position");
+        EXPECT_EQ(form.TargetList->item(2)->text(), "Concentration  \u2190  x (column 2), by name");
+        form.OKBtn->click();
+    });
+    Script.ExpectInput("Dataset Name", "Enter the name of the dataset:", QString("YXZ"));
+    Trigger(window, "DepthvsConcentration1");
+    Script.Verify();
+    ASSERT_EQ(window.Model.ImportedOutputList.size(), 2u);
+    const SOutput& again = window.Model.ImportedOutputList[1];
+    ASSERT_EQ(again.nTimes, 1);
+    EXPECT_EQ(again.Times[0].Time, 7);
+    EXPECT_EQ(again.Times[0].Depths, (std::vector<SOutputDepth>{{0.5, 8}}));
+
+    // Cancelled, the matching adds nothing.
+    ExpectImportFile(Root / "xyz.csv");
+    Script.ExpectDialog("MatchColumnsForm", ScriptedInteraction::Rejecting());
+    Trigger(window, "DepthvsConcentration1");
+    Script.Verify();
+    EXPECT_EQ(window.Model.ImportedOutputList.size(), 2u);
 }
 
 TEST_F(OutputCommandsTest, ATimeExportImportsBackAndEveryGuardOfTheTimeImportLeavesNoTable) {
@@ -363,7 +446,7 @@ TEST_F(OutputCommandsTest, ATimeExportImportsBackAndEveryGuardOfTheTimeImportLea
     ExpectImportFile(Root / "twice.txt", ExchangeFormat::Tsv);
     Script.ExpectMessage("Import Data",
                          "The file \"" + QString::fromStdString((Root / "twice.txt").string()) +
-                             "\" cannot be imported.\nThe time 2 appears twice in the file.",
+                             "\" cannot be imported.\nThe time 2 appears twice in the file: on line 3 and on line 4.",
                          MessageAnswer::Ok);
     window.TimevsConcentration1Click();
     EXPECT_FALSE(TimeTableExists());
@@ -443,6 +526,7 @@ TEST_F(OutputCommandsTest, ALargeImportKeepsTheEventLoopTurningAndItsCancelLeave
         SCOPED_TRACE(cancelAt);
         const test::Heartbeat beat = ProgressBeat(Script);
         ExpectImportFile(Root / "large.csv");
+        Script.ExpectProgress("Import Data", 0);  // the line of names read, to match the columns
         Script.ExpectProgress("Import Data", cancelAt);
         window.Import1Click();
         Script.Verify();
@@ -461,6 +545,7 @@ TEST_F(OutputCommandsTest, ALargeImportKeepsTheEventLoopTurningAndItsCancelLeave
     }
     Script.ExpectInput("Number of Depths", "Enter the number of depths:", QString("2"));
     ExpectImportFile(Root / "times.csv");
+    Script.ExpectProgress("Import Data", 0);
     Script.ExpectProgress("Import Data", 10);
     window.TimevsConcentration1Click();
     Script.Verify();
@@ -523,6 +608,52 @@ ScriptedInteraction::DialogDriver TypeRows(const QString& name, const std::vecto
         form.BitBtn1->click();
     };
 }
+
+// A model keeps its first 20 comparison sets across a save: a 21st set, typed or imported, is shown
+// with a word that it is not saved, and a save that leaves sets out names them.
+TEST_F(OutputCommandsTest, SetsBeyondTheTwentiethAreToldWhenAddedAndNamedWhenASaveLeavesThemOut) {
+    TDataForm& window = RunWindow();
+    for (int s = 1; s <= 20; ++s) {
+        SOutput set = MakeOutput({1}, {0}, {{static_cast<double>(s)}});
+        set.uTime = "Set " + std::to_string(s);
+        window.Model.ImportedOutputList.push_back(set);
+    }
+    Script.ExpectDialog("CreateOutputDataForm", TypeRows("Typed", {{"10", "0", "5"}}));
+    Script.ExpectMessage("Comparison Data Sets",
+                         "The model now holds 21 comparison data sets. Only the first 20 are saved with the model: "
+                         "the set \"Typed\" is shown, but it is not saved.",
+                         MessageAnswer::Ok);
+    Trigger(window, "Create1");
+    Script.Verify();
+    WriteFile(Root / "field.csv", "Time,Depth,Concentration\n1,0,5\n");
+    ExpectImportFile(Root / "field.csv");
+    Script.ExpectInput("Dataset Name", "Enter the name of the dataset:", QString("Field"));
+    Script.ExpectMessage("Comparison Data Sets",
+                         "The model now holds 22 comparison data sets. Only the first 20 are saved with the model: "
+                         "the set \"Field\" is shown, but it is not saved.",
+                         MessageAnswer::Ok);
+    Trigger(window, "DepthvsConcentration1");
+    Script.Verify();
+    ASSERT_EQ(window.Model.ImportedOutputList.size(), 22u);
+    EXPECT_TRUE(Shows(window, "Field 1 yr")) << "the set is shown although it is not saved";
+
+    Script.ExpectMessage("Comparison Data Sets",
+                         "Only the first 20 comparison data sets are saved with the model. These 2 sets were not "
+                         "saved: \"Typed\", \"Field\".",
+                         MessageAnswer::Ok);
+    Main->SaveModelBtnClick();
+    Script.Verify();
+    ModelDocument stored;
+    ReadModel(Main->DataDB, window.Model.ModelID, stored);
+    ASSERT_EQ(stored.ImportedOutputList.size(), 20u);
+    EXPECT_EQ(stored.ImportedOutputList.back().uTime, "Set 20");
+
+    // With a set deleted down to 20, a save keeps them all and says nothing.
+    window.Model.ImportedOutputList.resize(20);
+    Main->SaveModelBtnClick();
+    Script.Verify();
+}
+
 
 // The list dialog with the entry at index chosen (or none), then OK.
 ScriptedInteraction::DialogDriver Choose(const QString& caption, const QStringList& entries, int index) {
@@ -672,7 +803,12 @@ TEST_F(OutputCommandsTest, OnlyTheFirstTwentySetsAreSavedWithTheModel) {
         window.Model.ImportedOutputList.push_back(MakeOutput({double(k)}, {0}, {{1}}));
         window.Model.ImportedOutputList.back().uTime = name;
     }
+    Script.ExpectMessage("Comparison Data Sets",
+                         "Only the first 20 comparison data sets are saved with the model. This set was not saved: "
+                         "\"Set 21\".",
+                         MessageAnswer::Ok);
     Main->SaveModelWindow(window);
+    Script.Verify();
     ModelDocument reopened;
     ReadModel(Main->DataDB, window.Model.ModelID, reopened);
     ASSERT_EQ(reopened.ImportedOutputList.size(), 20u);

@@ -181,6 +181,46 @@ TEST_F(IniFileTest, RemovingValuesAndSections) {
     EXPECT_FALSE(again.HasValue("A", "y"));
 }
 
+// The names are found through an index: after a removal every later section and value is still found
+// under its own name, in its place.
+TEST_F(IniFileTest, SectionsAndValuesAfterARemovalAreFoundInTheirPlaces) {
+    IniFile ini(folder_ / "index.ini");
+    for (const char* section : {"A", "B", "C", "D"})
+        for (const char* name : {"p", "q", "r"})
+            ini.WriteString(section, name, std::string(section) + name);
+    EXPECT_TRUE(ini.RemoveSection("B"));
+    EXPECT_TRUE(ini.RemoveValue("C", "p"));
+    ini.WriteString("C", "s", "Cs");
+    ini.WriteString("D", "q", "Dq2");
+    EXPECT_EQ(ini.Sections(), (std::vector<std::string>{"A", "C", "D"}));
+    EXPECT_EQ(ini.ValueNames("C"), (std::vector<std::string>{"q", "r", "s"}));
+    EXPECT_EQ(ini.ReadString("C", "r"), "Cr");
+    EXPECT_EQ(ini.ReadString("D", "q"), "Dq2");
+    EXPECT_FALSE(ini.HasValue("B", "p"));
+    ini.Save();
+    const IniFile again(folder_ / "index.ini");
+    EXPECT_EQ(again.ValueNames("D"), (std::vector<std::string>{"p", "q", "r"}));
+    EXPECT_EQ(again.ReadString("C", "s"), "Cs");
+}
+
+// A file that is no regular file, or larger than the limit given, is refused before it is opened.
+TEST_F(IniFileTest, APipeAFolderOrAFileBeyondTheLimitIsRefused) {
+    ASSERT_EQ(::mkfifo((folder_ / "pipe.ini").c_str(), 0600), 0);
+    std::filesystem::create_directory(folder_ / "folder.ini");
+    std::ofstream(folder_ / "big.ini") << "[A]\nx=" << std::string(200, 'y') << "\n";
+    for (const auto& [file, reason] : std::vector<std::pair<std::string, std::string>>{
+             {"pipe.ini", "it is a named pipe, not a file."},
+             {"folder.ini", "it is a folder, not a file."},
+             {"big.ini", "it is larger than 100 bytes, the most that is read."}}) {
+        try {
+            const IniFile ini(folder_ / file, 100);
+            ADD_FAILURE() << file << ": read";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()), "The file " + (folder_ / file).string() + " cannot be read: " + reason);
+        }
+    }
+}
+
 TEST_F(IniFileTest, TypedValues) {
     IniFile ini(folder_ / "typed.ini");
     const char* texts[][2] = {

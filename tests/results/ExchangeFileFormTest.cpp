@@ -162,7 +162,7 @@ TEST_F(ExchangeFileFormTest, TheImportTakesTheFileOfItsTemplateWithoutAPicker) {
     const fs::path file = Dir / "measured.xls";
     SaveExchangeTemplate(
         Dir / "SMImport.SMI", false,
-        ExchangeTemplate{ExchangeFormat::Csv, file, "Depth vs Concentration", true, {}});
+        ExchangeTemplate{ExchangeFormat::Csv, file, "Depth vs Concentration", true, {}, {}});
     Script.ExpectDialog("ImportDataForm", [&](QDialog& dialog) {
         auto& form = dynamic_cast<TExchangeFileForm&>(dialog);
         Script.ExpectOpenFile(Dir / "SMImport.SMI", QString("Load Template"));

@@ -428,12 +428,13 @@ TEST(ExchangeTemplates, ASavedTemplateLoadsBackAndAForeignFileIsRefused) {
                                      dir / "Resultate für Ä.wq1",
                                      "Time vs Concentration",
                                      false,
-                                     {"Times", "Concentration_at_Depth_2"}};
+                                     {"Times", "Concentration_at_Depth_2"},
+                                     {}};
     const fs::path file = dir / std::string(kExportTemplateName);
     SaveExchangeTemplate(file, true, choices);
     EXPECT_EQ(LoadExchangeTemplate(file, true), choices);
 
-    const ExchangeTemplate import{ExchangeFormat::Xls, {}, "Depth vs Concentration", true, {}};
+    const ExchangeTemplate import{ExchangeFormat::Xls, {}, "Depth vs Concentration", true, {}, {}};
     SaveExchangeTemplate(dir / std::string(kImportTemplateName), false, import);
     EXPECT_EQ(LoadExchangeTemplate(dir / std::string(kImportTemplateName), false), import);
 
@@ -450,7 +451,7 @@ TEST(ExchangeTemplates, ASavedTemplateLoadsBackAndAForeignFileIsRefused) {
                   "\" names the unknown format \"Lotus 4\"."},
              {dir / "none.SME", true,
               "The template \"" + (dir / "none.SME").string() +
-                  "\" could not be read: No such file or directory"},
+                  "\" could not be read: it does not exist."},
          }) {
         try {
             LoadExchangeTemplate(c.File, c.Exporting);

@@ -256,6 +256,11 @@ TEST(ForeignImport, EachFormatGivesTheNamedColumnsOfItsTableInBothLayouts) {
         const fs::path file = dir.Path() / (std::string("depth") + ExchangeExtension(format.Id));
         format.Write(file, kDepthTable);
         EXPECT_EQ(Nested(ReadDepthImport(file, format.Id)), kDepthRows) << format.Name;
+        // The line of names alone, as the matching of the columns offers them (dBase names are short).
+        EXPECT_EQ(ReadImportColumns(file, format.Id),
+                  (std::vector<FileColumn>{{1, "ID"}, {2, "Time"}, {3, "Depth"},
+                                           {4, format.Id == ExchangeFormat::Dbase ? "Conc" : "Concentration"}}))
+            << format.Name;
         const fs::path timeFile = dir.Path() / (std::string("time") + ExchangeExtension(format.Id));
         format.Write(timeFile, timeTable);
         EXPECT_EQ(Nested(ReadTimeImport(timeFile, format.Id, 2)),
@@ -294,12 +299,12 @@ TEST(ForeignImport, DamagedAndHostileFilesAreRefusedWithAMessageAndNothingImport
              format.Write(f, kDepthTable);
              fs::resize_file(f, kMaxForeignFileBytes + 1);
          },
-         ""},
+         "cannot be read: it is larger than 64 MB, the most that is read."},
         {"text in a number column",
          [](const Format& format, const fs::path& f) {
              format.Write(f, {{"Time", "Depth", "Concentration"}, {{"1", "0", "5"}, {"1", "abc", "3"}}});
          },
-         "Line 3 of the file is not a row of numbers."},
+         "Line 3 of the file is not a row of numbers: column 2 (Depth) holds \"abc\"."},
         {"a missing column",
          [](const Format& format, const fs::path& f) { format.Write(f, {{"Time", "Concentration"}, {{"1", "5"}}}); },
          "The file has no column \"Depth\"."},
@@ -318,12 +323,88 @@ TEST(ForeignImport, DamagedAndHostileFilesAreRefusedWithAMessageAndNothingImport
                 if (c.Error.empty())
                     EXPECT_EQ(message.rfind("The file \"" + file.string() + "\" is not ", 0), 0u)
                         << format.Name << ", " << c.Name << ": " << message;
+                else if (c.Error.rfind("cannot be read", 0) == 0)
+                    EXPECT_EQ(message, "The file \"" + file.string() + "\" " + c.Error) << format.Name << ", " << c.Name;
                 else
                     EXPECT_EQ(message, c.Error) << format.Name << ", " << c.Name;
             }
             fs::remove(file);
         }
     }
+}
+
+// shapelib reads the table it derives from the name (the name without its extension, then ".dbf"):
+// the import reads the file chosen, whatever its name and whatever lies beside it.
+TEST(ForeignImport, TheDbaseTableReadIsTheFileChosenWhateverItsName) {
+    const test::TempDir dir;
+    const auto rows = [](int count) {
+        TextTable table{{"Time", "Depth", "Concentration"}, {}};
+        for (int r = 1; r <= count; ++r) table.Rows.push_back({std::to_string(r), "0", "5"});
+        return table;
+    };
+    struct Case {
+        const char* Name;
+        std::string Chosen;  // the file picked, holding 7 rows
+        std::string Beside;  // a table of 3 rows beside it; empty for none
+    };
+    const std::vector<Case> cases = {
+        {"another extension, a .dbf of the same name beside it", "chosen.dat", "chosen.dbf"},
+        {"an upper-case sibling", "upper.dat", "upper.DBF"},
+        {"an extension of five letters", "alone.dbase", ""},
+        {"no extension", "bare", ""},
+        {"a .dbf, with a .cpg beside it", "coded.dbf", "coded.cpg"},
+    };
+    for (const Case& c : cases) {
+        const fs::path chosen = dir / c.Chosen;
+        WriteDbase(dir / "seven.dbf", rows(7));
+        fs::rename(dir / "seven.dbf", chosen);
+        if (!c.Beside.empty()) {
+            if (c.Beside.ends_with(".cpg"))
+                WriteBytes(dir / c.Beside, "not a code page\n");
+            else
+                WriteDbase(dir / c.Beside, rows(3));
+        }
+        const ExchangeRows read = ReadDepthImport(chosen, ExchangeFormat::Dbase);
+        EXPECT_EQ(read.Size(), 7u) << c.Name;
+        // And in the reader itself, as the decoder runs it.
+        std::size_t records = 0;
+        ReadDbaseRows(chosen, [&](const SheetRow& row) { records += row.Number > 1; });
+        EXPECT_EQ(records, 7u) << c.Name;
+    }
+}
+
+// A record of an XML file that holds one field twice is refused with the field's name.
+TEST(ForeignImport, AnXmlRecordWithAFieldTwiceIsNamed) {
+    const test::TempDir dir;
+    const fs::path file = dir / "twice.xml";
+    WriteBytes(file,
+               "<rows><row><Time>1</Time><Depth>0</Depth><Concentration>5</Concentration></row>"
+               "<row><Time>2</Time><Depth>0</Depth><Depth>1</Depth><Concentration>4</Concentration></row></rows>");
+    try {
+        ReadDepthImport(file, ExchangeFormat::Xml);
+        ADD_FAILURE() << "accepted";
+    } catch (const ExchangeFileError& error) {
+        EXPECT_EQ(std::string(error.what()), "The file \"" + file.string() +
+                                                 "\" is not an XML table that can be read: its record 2 holds the "
+                                                 "field \"Depth\" twice.");
+    }
+}
+
+// Numbers as other programs write them: the minus sign U+2212 (an HTML page of a spreadsheet program)
+// reads as "-", in the mantissa and in the exponent.
+TEST(ForeignImport, AUnicodeMinusSignIsReadAsAMinus) {
+    const test::TempDir dir;
+    const std::string minus = "\xE2\x88\x92";
+    const std::vector<std::vector<double>> expected = {{1, -1, 0.0025}, {2, 0, -0.5}};
+    // As a spreadsheet program writes its page: UTF-8 declared, the sign as a character or an entity.
+    WriteBytes(dir / "minus.html",
+               "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\"></head><body>"
+               "<table><tr><td>Time</td><td>Depth</td><td>Concentration</td></tr>"
+               "<tr><td>1</td><td>" + minus + "1</td><td>2.5e&minus;3</td></tr>"
+               "<tr><td>2</td><td>0</td><td>&#8722;0.5</td></tr></table></body></html>");
+    EXPECT_EQ(Nested(ReadDepthImport(dir / "minus.html", ExchangeFormat::Html)), expected);
+    WriteBytes(dir / "minus.csv", "Time,Depth,Concentration\n1," + minus + "1,2.5e" + minus + "3\n2,0," + minus + "0.5\n");
+    EXPECT_EQ(Nested(ReadDepthImport(dir / "minus.csv", ExchangeFormat::Csv)), expected);
 }
 
 // No Access database can be written on this platform, so only files that are none are tried.

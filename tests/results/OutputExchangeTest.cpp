@@ -404,15 +404,16 @@ TEST(ImportFiles, EachFileGivesItsRowsOrTheMessageThatRefusesIt) {
         {"CR line ends alone, as older spreadsheet programs write them", "Time,Depth,Concentration\r1,0,5\r1,2,3\r",
          ',', 0, {{1, 0, 5}, {1, 2, 3}}, ""},
         {"LF, CR LF and CR mixed, each one line end", "Time,Depth,Concentration\r\n1,0,5\n\r1,x,3\r", ',', 0, {},
-         "Line 4 of the file is not a row of numbers."},
+         "Line 4 of the file is not a row of numbers: column 2 (Depth) holds \"x\"."},
         {"tab-separated, blank lines skipped", "Time\tDepth\tConcentration\n\n1\t0\t2.5e-3\n \t \n", '\t', 0,
          {{1, 0, 0.0025}}, ""},
         {"a missing column", "Time,Concentration\n1,5\n", ',', 0, {}, "The file has no column \"Depth\"."},
         {"a cell that is not a number, counted from the first line", "Time,Depth,Concentration\n\n1,0,5\n1,x,3\n",
-         ',', 0, {}, "Line 4 of the file is not a row of numbers."},
+         ',', 0, {}, "Line 4 of the file is not a row of numbers: column 2 (Depth) holds \"x\"."},
         {"a decimal comma", "Time\tDepth\tConcentration\n1\t0,5\t3\n", '\t', 0, {},
-         "Line 2 of the file is not a row of numbers."},
-        {"a short row", "Time,Depth,Concentration\n1,0\n", ',', 0, {}, "Line 2 of the file is not a row of numbers."},
+         "Line 2 of the file is not a row of numbers: column 2 (Depth) holds \"0,5\"."},
+        {"a short row", "Time,Depth,Concentration\n1,0\n", ',', 0, {},
+         "Line 2 of the file is not a row of numbers: column 3 (Concentration) is empty."},
         {"names only", "Time,Depth,Concentration\n", ',', 0, {}, "The file holds no data."},
         {"an empty file", "", ',', 0, {}, "The file holds no data."},
         {"time layout of an export", "ID,Times,Concentration_at_Depth_1,Concentration_at_Depth_2\n0,-1,0,0.5\n1,10,1,0.3\n",
@@ -426,7 +427,7 @@ TEST(ImportFiles, EachFileGivesItsRowsOrTheMessageThatRefusesIt) {
         {"time layout with more depths than the file", "Times,Concentration_at_Depth_1\n-1,0\n1,2\n", ',', 2, {},
          "The file has no column \"Concentration_at_Depth_2\"."},
         {"a time twice", "Times,Concentration_at_Depth_1\n-1,0\n2.5,1\n3,1\n2.5,2\n", ',', 1, {},
-         "The time 2.5 appears twice in the file."},
+         "The time 2.5 appears twice in the file: on line 3 and on line 5."},
         {"the depth record alone", "Times,Concentration_at_Depth_1\n-1,0\n", ',', 1, {}, "The file holds no data."},
         {"a depth record that carries a time above the data's",
          "Times,Concentration_at_Depth_1\n100,0\n10,1\n20,2\n", ',', 1, {},
@@ -456,6 +457,59 @@ TEST(ImportFiles, EachFileGivesItsRowsOrTheMessageThatRefusesIt) {
 }
 
 // A file is read line by line; its line ends are those of the text above, whatever they are.
+// A matching names the file's column of each target, by its name (in any case) or its position; the
+// targets it leaves out are found by their own names, and a refused cell names the file's column too.
+TEST(ImportFiles, AColumnMatchTakesEachTargetFromItsColumnByNameOrPosition) {
+    const std::string text = "X,Y,Z,Time\n5,1,0,9\n3,1,2,9\n";
+    struct Case {
+        const char* Name;
+        ColumnMatch Match;
+        std::vector<std::vector<double>> Rows;
+        std::string Error;
+    };
+    const std::vector<Case> cases = {
+        {"by name and by position", {{"Time", false, "y", 0}, {"Depth", true, "", 3}, {"Concentration", false, "X", 0}},
+         {{1, 0, 5}, {1, 2, 3}}, ""},
+        {"a target left out is found by its own name", {{"Depth", true, "", 3}, {"Concentration", true, "", 1}},
+         {{9, 0, 5}, {9, 2, 3}}, ""},
+        {"two targets of one column", {{"Depth", false, "Y", 0}, {"Concentration", false, "Y", 0}},
+         {{9, 1, 1}, {9, 1, 1}}, ""},
+        {"a named column the file lacks", {{"Depth", false, "W", 0}, {"Concentration", false, "X", 0}}, {},
+         "The file has no column \"W\", chosen for Depth."},
+        {"a position beyond every row", {{"Depth", true, "", 7}, {"Concentration", false, "X", 0}}, {},
+         "Line 2 of the file is not a row of numbers: column 7 (Depth) is empty."},
+        {"a left-out target the file does not name", {{"Time", false, "Y", 0}}, {},
+         "The file has no column \"Depth\"."},
+    };
+    for (const Case& c : cases) {
+        try {
+            const ExchangeRows rows = ParseExchangeText(text, ',', DepthLayoutColumns(), c.Match);
+            EXPECT_TRUE(c.Error.empty()) << c.Name << ": accepted";
+            EXPECT_EQ(Nested(rows), c.Rows) << c.Name;
+        } catch (const ExchangeFileError& error) {
+            EXPECT_EQ(std::string(error.what()), c.Error) << c.Name;
+        }
+    }
+    // The file's name of a refused cell's column is given with its target.
+    try {
+        ParseExchangeText("A,B,C\n1,x,3\n", ',', DepthLayoutColumns(),
+                          {{"Time", false, "A", 0}, {"Depth", false, "B", 0}, {"Concentration", false, "C", 0}});
+        ADD_FAILURE() << "accepted";
+    } catch (const ExchangeFileError& error) {
+        EXPECT_EQ(std::string(error.what()), "Line 2 of the file is not a row of numbers: column 2 (B, for Depth) holds \"x\".");
+    }
+    // By time: the depths matched are read, whatever other depth columns the file holds.
+    const test::TempDir dir;
+    std::ofstream(dir / "times.csv") << "t,a,b,Concentration_at_Depth_3\n-1,0,0.5,1\n10,4,3,2\n";
+    const ExchangeRows rows = ReadTimeImport(
+        dir / "times.csv", ExchangeFormat::Csv, 2, nullptr, {},
+        {{"Times", true, "", 1}, {"Concentration_at_Depth_1", false, "b", 0}, {"Concentration_at_Depth_2", false, "a", 0}});
+    EXPECT_EQ(Nested(rows), (std::vector<std::vector<double>>{{-1, 0.5, 0}, {10, 3, 4}}));
+    // And the file's columns as the matching step offers them.
+    EXPECT_EQ(ReadImportColumns(dir / "times.csv", ExchangeFormat::Csv),
+              (std::vector<FileColumn>{{1, "t"}, {2, "a"}, {3, "b"}, {4, "Concentration_at_Depth_3"}}));
+}
+
 TEST_F(ExchangeTest, ATextFileWithCrLineEndsIsReadAsASpreadsheetWould) {
     struct Case {
         const char* Name;
@@ -467,7 +521,7 @@ TEST_F(ExchangeTest, ATextFileWithCrLineEndsIsReadAsASpreadsheetWould) {
         {"CR only", "Time,Depth,Concentration\r1,0,5\r2,0.5,3", {{1, 0, 5}, {2, 0.5, 3}}, ""},
         {"CR LF", "Time,Depth,Concentration\r\n1,0,5\r\n", {{1, 0, 5}}, ""},
         {"a CR-only file with a bad line", "Time,Depth,Concentration\r\r1,0,5\r1,,3\r", {},
-         "Line 4 of the file is not a row of numbers."},
+         "Line 4 of the file is not a row of numbers: column 2 (Depth) is empty."},
     };
     for (const Case& c : cases) {
         const fs::path file = Dir / "cr.csv";
@@ -689,14 +743,14 @@ TEST_F(ExchangeTest, AWorkbookThatIsDamagedOrHoldsNoSetIsRefusedWithAMessage) {
         {"a missing column", [&](const fs::path& f) { WriteZip(f, Workbook({InlineCell("A1", "Time")})); },
          "The file has no column \"Depth\"."},
         {"names only", [&](const fs::path& f) { WriteZip(f, Workbook({header})); }, "The file holds no data."},
-        {"no file at all", [](const fs::path&) {}, "could not be read: No such file or directory"},
+        {"no file at all", [](const fs::path&) {}, "cannot be read: it does not exist."},
     };
     for (const Case& c : cases) {
         const fs::path file = Dir / "damaged.xlsx";
         c.Make(file);
         const std::string named = "The file \"" + file.string() + "\" ";
         const std::string expected = c.Error.front() == ':'            ? named + "is not a workbook that can be read" + c.Error
-                                     : c.Error.starts_with("could not") ? named + c.Error
+                                     : c.Error.starts_with("cannot be read") ? named + c.Error
                                                                         : c.Error;
         try {
             ReadDepthImport(file, ExchangeFormat::Xlsx);

@@ -32,7 +32,7 @@ endif()
 # The import of the formats that other programs' libraries read; Paradox and dBase fixtures are written
 # through those libraries.
 quellix_add_test(results_import_test
-  SOURCES ForeignImportTest.cpp ExchangeRoundTripTest.cpp
+  SOURCES ForeignImportTest.cpp ExchangeRoundTripTest.cpp ImportBoundsTest.cpp
   LIBS quellix_foreign_readers PkgConfig::PXLIB PkgConfig::SHAPELIB)
 # The import goes through the decoder program.
 add_dependencies(results_import_test quellix_decode quellix_databases)
