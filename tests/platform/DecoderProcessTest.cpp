@@ -9,6 +9,7 @@
 #include <chrono>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -23,11 +24,14 @@ class DecoderProcessTest : public ::testing::Test {
     void TearDown() override { SetDecoderProgram({}); }
 
     // Runs the stand-in on a file whose stem says what it does; the frames' payloads, or what was raised.
-    std::string Run(const std::string& how, std::vector<std::string>* rows = nullptr) {
+    // The time limit is short for a stand-in that runs into it, and a minute for one that ends of itself
+    // however loaded the machine is.
+    std::string Run(const std::string& how, std::vector<std::string>* rows = nullptr,
+                    std::chrono::milliseconds limit = std::chrono::seconds(60)) {
         const fs::path file = Dir / (how + ".xls");
         std::ofstream(file) << "x";
         DecoderLimits limits;
-        limits.Time = std::chrono::milliseconds(2500);
+        limits.Time = limit;
         try {
             RunDecoder("xls", file, {}, [&](char, std::string_view payload) {
                 if (rows) rows->emplace_back(payload.substr(16));
@@ -57,12 +61,13 @@ TEST_F(DecoderProcessTest, ADecoderThatDiesHangsOrTalksNonsenseEndsInItsReason) 
         {"silent", "failed: its reader stopped before the end of its answer."},
         {"refuse", "refused: it is damaged."},
     };
+    // The limit holds: the run ends, whatever the decoder does (how soon after the limit is
+    // BM_DecoderPastItsTimeLimit's to measure).
     for (const auto& [how, expected] : cases) {
         SCOPED_TRACE(how);
-        const auto started = std::chrono::steady_clock::now();
-        EXPECT_EQ(Run(how), expected);
-        // The limit holds: the run ends soon after it, whatever the decoder does.
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(6));
+        const bool runsLong = std::string_view(expected).find("took longer") != std::string_view::npos;
+        EXPECT_EQ(Run(how, nullptr, runsLong ? std::chrono::milliseconds(2500) : std::chrono::seconds(60)),
+                  expected);
     }
 }
 
