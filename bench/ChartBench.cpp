@@ -1,7 +1,8 @@
 // The time chart of a run with many output depths as the model window draws it: the chart content built
 // from the model, drawn on the chart panel and painted once (what the user waits for after picking the
-// view), flat and in 3D. Each curve has 50 points. And the first press on the legend of such a chart,
-// after which the legend lists and scrolls over every entry.
+// view), flat and in 3D. Each curve has 50 points. And the first press on the legend of such a chart
+// (which should take no longer than the first drawing), and its scroll bar taken to the legend's last
+// entries (every entry made on the way).
 #include "model/ModelDocument.h"
 #include "model/Preferences.h"
 #include "results/ChartContent.h"
@@ -13,6 +14,7 @@
 #include <QLegend>
 #include <QMouseEvent>
 #include <QImage>
+#include <QScrollBar>
 #include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
@@ -127,6 +129,30 @@ void BM_TimeChartLegendPress(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TimeChartLegendPress)
+    ->Arg(1000)
+    ->ArgNames({"curves"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// The legend of a freshly drawn chart scrolled to its end at once, until it is painted again.
+void BM_TimeChartLegendToEnd(benchmark::State& state) {
+    const ModelDocument model = ManyDepths(static_cast<int>(state.range(0)));
+    SPref prefs;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<ChartPanel> panel = ShownPanel();
+        DrawAndPaint(*panel, model, prefs);
+        state.ResumeTiming();
+        panel->LegendScroll().setValue(panel->LegendScroll().maximum());
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(panel->Image());
+        state.PauseTiming();
+        panel.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TimeChartLegendToEnd)
     ->Arg(1000)
     ->ArgNames({"curves"})
     ->Unit(benchmark::kMillisecond)

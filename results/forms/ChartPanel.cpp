@@ -21,13 +21,15 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QLinearGradient>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -232,11 +234,20 @@ ChartPanel::ChartPanel(QWidget* parent) : QWidget(parent) {
         DepthItem->Refresh();
         CurvesItem->Refresh();
     });
-    // A taller chart has room for more legend entries.
-    connect(ChartItem, &QGraphicsWidget::geometryChanged, this, [this] {
-        if (!WholeLegend) ShowLegendEntries();
-    });
-    // A press on the legend may start to scroll it: every entry is laid out first.
+    // The legend scrolls over its entries with a scroll bar at its right edge, shown while the entries
+    // are more than its room; a taller chart has room for more of them.
+    LegendBar = new QScrollBar(Qt::Vertical, Graph->viewport());
+    LegendBar->setObjectName(QStringLiteral("LegendScrollBar"));
+    LegendBar->setCursor(Qt::ArrowCursor);
+    LegendBar->hide();
+    {
+        qreal left = 0, top = 0, bottom = 0;
+        ChartItem->legend()->getContentsMargins(&left, &top, &LegendRightMargin, &bottom);
+    }
+    connect(LegendBar, &QScrollBar::valueChanged, this, [this] { ShowLegendEntries(); });
+    connect(ChartItem, &QGraphicsWidget::geometryChanged, this, [this] { ShowLegendEntries(); });
+    connect(ChartItem->legend(), &QGraphicsWidget::geometryChanged, this, [this] { ShowLegendEntries(); });
+    // The mouse wheel over the legend scrolls it.
     Graph->viewport()->installEventFilter(this);
 
     connect(AddCommand(*Commands, tr("Zoom In"), tr("Zoom in on the middle of the chart"), "ZoomInBtn"),
@@ -444,10 +455,11 @@ void ChartPanel::MakeSeries(const ChartData& chart, std::size_t count) {
     for (std::size_t k = kept; k < Curves.size() && k < static_cast<std::size_t>(markers.size()); ++k) {
         QLegendMarker* marker = markers[static_cast<qsizetype>(k)];
         QLineSeries* curve = Curves[k];
-        // The legend works as a list of check boxes: a click hides or shows the curve.
-        connect(marker, &QLegendMarker::clicked, this, [marker, curve] {
+        // The legend works as a list of check boxes: a click hides or shows the curve (and the chart
+        // library hides a hidden curve's entry, which the legend shows again).
+        connect(marker, &QLegendMarker::clicked, this, [this, marker, curve] {
             curve->setVisible(!curve->isVisible());
-            marker->setVisible(true);
+            ShowLegendEntries();
             ShowShade(*marker, curve->isVisible());
         });
     }
@@ -493,9 +505,12 @@ void ChartPanel::NameSeries(const ChartData& chart) {
         StyleCurve(*Curves[k], chart.Series[k]);
         Curves[k]->setVisible(true);
     }
-    // The legend entries in one pass: an untitled curve has none, and an entry hidden by a click on an
-    // earlier chart is shown again.
-    WholeLegend = false;
+    // The legend entries in one pass, from the first: an untitled curve has none, and an entry hidden by
+    // a click on an earlier chart is shown again.
+    {
+        const QSignalBlocker quiet(LegendBar);
+        LegendBar->setValue(0);
+    }
     ShowLegendEntries();
     const QList<QLegendMarker*> markers = ChartItem->legend()->markers();
     const auto count = std::min(
@@ -503,20 +518,56 @@ void ChartPanel::NameSeries(const ChartData& chart) {
     for (qsizetype k = 0; k < count; ++k) ShowShade(*markers[k], true);
 }
 
-void ChartPanel::ShowLegendEntries() {
+std::size_t ChartPanel::LegendRoom() const {
     const QLegend& legend = *ChartItem->legend();
-    // The legend is at most as tall as the chart, and an entry at least a line of its font: the entries
-    // shown reach past the legend's bottom, so the legend is laid out (and centred) as with all of them.
-    const double line = QFontMetricsF(legend.font()).height();
-    qsizetype room = WholeLegend || !(line > 0.0)
-                         ? std::numeric_limits<qsizetype>::max()
-                         : static_cast<qsizetype>(std::ceil(ChartItem->size().height() / line)) + 1;
-    // A chart of many curves makes the entries of as many titled curves from the top, the rest when there
-    // is room for them.
+    QGraphicsLayout* layout = legend.layout();
+    if (layout == nullptr) return 0;
+    qreal left = 0, top = 0, right = 0, bottom = 0;
+    layout->getContentsMargins(&left, &top, &right, &bottom);
+    const double height = legend.contentsRect().height() - top - bottom;
+    // The height of an entry, as the legend laid it out: every entry is one line of the legend's font.
+    double entry = 0.0;
+    for (const QGraphicsItem* group : legend.childItems()) {
+        for (const QGraphicsItem* item : group->childItems()) {
+            entry = item->boundingRect().height();
+            if (entry > 0.0) break;
+        }
+        if (entry > 0.0) break;
+    }
+    if (!(height > 0.0) || !(entry > 0.0)) return 0;
+    return std::max<std::size_t>(1, static_cast<std::size_t>(std::floor(height / entry + 1e-6)));
+}
+
+void ChartPanel::ShowLegendEntries() {
+    if (PlacingLegend) return;
+    PlacingLegend = true;
+    QLegend& legend = *ChartItem->legend();
+    std::size_t titled = 0;
+    for (const ChartSeries& series : ShownChart.Series) titled += series.Title.empty() ? 0 : 1;
+    // The room of the legend once it is laid out; before that at most as many entries as lines of its
+    // font fill the chart's height, which are at least as many.
+    const std::size_t room = LegendRoom();
+    std::size_t shown = room;
+    if (room == 0) {
+        const double line = QFontMetricsF(legend.font()).height();
+        shown = line > 0.0 ? static_cast<std::size_t>(std::ceil(ChartItem->size().height() / line))
+                           : std::numeric_limits<std::size_t>::max() - 1;
+    }
+    const bool scrolls = room > 0 && titled > room && legend.isVisible();
+    {
+        const QSignalBlocker quiet(LegendBar);
+        LegendBar->setRange(0, scrolls ? static_cast<int>(titled - room) : 0);
+        LegendBar->setPageStep(static_cast<int>(std::max<std::size_t>(1, room)));
+    }
+    // The entries from the first on, one more than fill the legend: the last is cut by its bottom edge,
+    // and the legend is laid out from its top as with all of them.
+    const std::size_t first = static_cast<std::size_t>(LegendBar->value());
+    const std::size_t end = first + std::min(shown, titled) + 1;
+    // A chart of many curves makes the entries up to the last shown; the rest when they are scrolled to.
     if (!SeriesLines) {
         std::size_t needed = 0;
-        for (qsizetype left = room; needed < ShownChart.Series.size() && left > 0; ++needed) {
-            if (!ShownChart.Series[needed].Title.empty()) --left;
+        for (std::size_t count = 0; needed < ShownChart.Series.size() && count < end; ++needed) {
+            if (!ShownChart.Series[needed].Title.empty()) ++count;
         }
         MakeEntries(ShownChart, needed);
     }
@@ -524,29 +575,46 @@ void ChartPanel::ShowLegendEntries() {
     const auto count = std::min({markers.size(), static_cast<qsizetype>(ShownChart.Series.size()),
                                  static_cast<qsizetype>(Curves.size())});
     bool changed = false;
+    std::size_t index = 0;  // of the entry among the titled curves
     for (qsizetype k = 0; k < count; ++k) {
-        const bool titled = !ShownChart.Series[static_cast<std::size_t>(k)].Title.empty();
-        const bool shown = titled && room > 0;
-        if (titled) --room;
+        const bool isTitled = !ShownChart.Series[static_cast<std::size_t>(k)].Title.empty();
+        const bool show = isTitled && index >= first && index < end;
+        if (isTitled) ++index;
         // Set whatever the entry shows now: isVisible is false for every entry while the legend hides
         // its new entries until it lays them out (it lays them out then anyway).
-        changed = changed || markers[k]->isVisible() != shown;
-        markers[k]->setVisible(shown);
+        changed = changed || markers[k]->isVisible() != show;
+        markers[k]->setVisible(show);
     }
     // The legend lays its entries out again only when told; a chart drawn again as it was needs nothing.
-    if (changed) ChartItem->legend()->layout()->invalidate();
+    if (changed) legend.layout()->invalidate();
+    PlaceLegendScroll();
+    PlacingLegend = false;
+}
+
+void ChartPanel::PlaceLegendScroll() {
+    QLegend& legend = *ChartItem->legend();
+    const bool scrolls = LegendBar->maximum() > 0 && legend.isVisible();
+    const int width = LegendBar->sizeHint().width();
+    // The legend keeps room for the bar at its right edge while it scrolls.
+    qreal left = 0, top = 0, right = 0, bottom = 0;
+    legend.getContentsMargins(&left, &top, &right, &bottom);
+    const qreal wanted = LegendRightMargin + (scrolls ? width : 0);
+    if (right != wanted) legend.setContentsMargins(left, top, wanted, bottom);
+    if (!scrolls) {
+        LegendBar->hide();
+        return;
+    }
+    const QRect area = Graph->mapFromScene(legend.sceneBoundingRect()).boundingRect();
+    LegendBar->setGeometry(area.right() + 1 - width, area.top(), width, area.height());
+    LegendBar->show();
 }
 
 bool ChartPanel::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Graph->viewport() && event->type() == QEvent::MouseButtonPress && !WholeLegend) {
-        const QLegend* legend = ChartItem->legend();
-        const QPointF at = Graph->mapToScene(static_cast<QMouseEvent*>(event)->position().toPoint());
-        if (legend->isVisible() && legend->sceneBoundingRect().contains(at)) {
-            WholeLegend = true;
-            ShowLegendEntries();
-            // Laid out now, the legend scrolls over all its entries from the first move.
-            ChartItem->layout()->activate();
-            ChartItem->legend()->layout()->activate();
+    if (watched == Graph->viewport() && event->type() == QEvent::Wheel && !LegendBar->isHidden()) {
+        const QPointF at = Graph->mapToScene(static_cast<QWheelEvent*>(event)->position().toPoint());
+        if (ChartItem->legend()->sceneBoundingRect().contains(at)) {
+            QCoreApplication::sendEvent(LegendBar, event);
+            return true;
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -623,7 +691,12 @@ void ChartPanel::AddColorGrid(const ChartData& chart) {
 }
 
 QImage ChartPanel::Image() {
-    return Graph->grab().toImage();
+    // The scroll bar is the screen's, not the chart's.
+    const bool bar = !LegendBar->isHidden();
+    LegendBar->hide();
+    QImage image = Graph->grab().toImage();
+    LegendBar->setVisible(bar);
+    return image;
 }
 
 void ChartPanel::ZoomIn() {
@@ -659,7 +732,10 @@ bool ChartPanel::PrintChart() {
     const QGraphicsItem::CacheMode curvesCache = CurvesItem->cacheMode();
     DepthItem->setCacheMode(QGraphicsItem::NoCache);
     CurvesItem->setCacheMode(QGraphicsItem::NoCache);
+    const bool bar = !LegendBar->isHidden();
+    LegendBar->hide();
     Graph->render(&painter, QRectF(page), Graph->viewport()->rect(), Qt::KeepAspectRatio);
+    LegendBar->setVisible(bar);
     DepthItem->setCacheMode(depthCache);
     CurvesItem->setCacheMode(curvesCache);
     painter.end();

@@ -15,6 +15,7 @@ class QChart;
 class QChartView;
 class QLineSeries;
 class QColorAxis;
+class QScrollBar;
 class QValueAxis;
 class QToolBar;
 
@@ -31,7 +32,8 @@ class ColorGridItem;
 // The toolbar's commands: zoom in, zoom out and reset (also a rectangle dragged with the mouse zooms),
 // copy the chart to the clipboard as an image, print it (the print dialog through UiInteraction) and save
 // it as a PNG file (the save dialog through UiInteraction). The model window adds its view buttons to
-// Toolbar() after these. A click on a legend entry hides or shows its curve.
+// Toolbar() after these. A click on a legend entry hides or shows its curve. A legend of more entries
+// than it has room for scrolls: a scroll bar at its right edge, and the mouse wheel over it.
 class ChartPanel : public QWidget {
     Q_OBJECT
 
@@ -57,8 +59,12 @@ class ChartPanel : public QWidget {
     QChartView& View() { return *Graph; }
     QChart& Chart() { return *ChartItem; }
 
-    // The chart as it is on screen (zoom included), without the toolbar.
+    // The chart as it is on screen (zoom included), without the toolbar and the legend's scroll bar.
     QImage Image();
+    // The legend's scroll bar (object name "LegendScrollBar"): shown while the legend has more entries
+    // than room, its value the first entry shown (counting the titled curves), its maximum that of the
+    // last entries.
+    QScrollBar& LegendScroll() { return *LegendBar; }
 
     void ZoomIn();
     void ZoomOut();
@@ -101,10 +107,14 @@ class ChartPanel : public QWidget {
     // Titles, colours and legend entries of the curves, then their points.
     void NameSeries(const ChartData& chart);
     void FillSeries(const ChartData& chart);
-    // Shows the legend entries of the titled curves: all of them once the legend has been pressed (to
-    // scroll it), before that only as many from the top as can fill the legend, so that a chart of many
-    // curves makes, lays out and draws only the entries anyone can see.
+    // Shows the legend entries of the titled curves from the scroll bar's value on, as many as fill the
+    // legend and one more (cut by its bottom edge, as the entries after it would be), and hides the
+    // others: a chart of many curves makes, lays out and draws only the entries anyone can see. The
+    // scroll bar is set for the entries and the room the legend has.
     void ShowLegendEntries();
+    // How many entries the legend has room for, whole; 0 while it is not laid out.
+    std::size_t LegendRoom() const;
+    void PlaceLegendScroll();
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The 3D view of the shown chart, or the flat one.
     void ShowDepth();
@@ -129,7 +139,9 @@ class ChartPanel : public QWidget {
     ChartDepthItem* DepthItem = nullptr;    // owned by ChartItem
     ChartCurvesItem* CurvesItem = nullptr;  // owned by ChartItem
     std::filesystem::path SaveFolder;       // folder of the last PNG saved
-    bool WholeLegend = false;               // every entry shown since the legend was pressed
+    QScrollBar* LegendBar = nullptr;        // child of Graph's viewport
+    qreal LegendRightMargin = 0;            // the legend's own, without room for the scroll bar
+    bool PlacingLegend = false;             // ShowLegendEntries is at work
 };
 
 }  // namespace quellix

@@ -26,6 +26,9 @@
 namespace quellix {
 namespace {
 
+// How long a shown window may take to become active: generous, for a loaded machine.
+constexpr int kWindowWait = 60000;
+
 class InputToolkitTest : public ScriptedTest {};
 
 // A navigator over a list of values shown in one edit, logging what it is asked to do.
@@ -116,7 +119,7 @@ TEST_F(InputToolkitTest, ACountAboveTheMaximumIsRefusedAtTabAndOkNotWhileTyping)
     edit->SetCount(7);
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kWindowWait));
     edit->setFocus(Qt::OtherFocusReason);
     edit->selectAll();
     QTest::keyClicks(edit, "1234");

@@ -22,6 +22,9 @@
 namespace quellix {
 namespace {
 
+// How long a shown window may take to become active: generous, for a loaded machine.
+constexpr int kWindowWait = 60000;
+
 // One thing the user does to the edit.
 struct Keys {
     const char* Text;  // typed at the caret
@@ -54,7 +57,7 @@ class EditWindow {
         layout->addWidget(new QPushButton("Next", &Window));
         Window.show();
         Window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&Window));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&Window, kWindowWait));
         Edit->setFocus(Qt::OtherFocusReason);
         EXPECT_TRUE(Edit->hasFocus());
     }
@@ -244,7 +247,7 @@ TEST_F(NumericEditTest, SignalsOfChangeRefusalAndExit) {
     QWidget other;
     other.show();
     other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other, kWindowWait));
     EXPECT_EQ(exits.count(), 1);
     EXPECT_EQ(edit->text(), "-");
 }
@@ -387,7 +390,7 @@ TEST_F(NumericEditTest, OkTakesWhatWasTypedKeyByKey) {
         KeyedDialog dialog;
         dialog.show();
         dialog.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, kWindowWait));
         TNumericEdit* edit = c.Integer ? static_cast<TNumericEdit*>(dialog.Whole) : dialog.Real;
         edit->setFocus(Qt::OtherFocusReason);
         edit->selectAll();
@@ -423,7 +426,7 @@ TEST_F(NumericEditTest, EnterOnDefaultButtonReadsLastAcceptedValue) {
     QSignalSpy exits(edit, &TNumericEdit::UserOnExit);
     dialog.show();
     dialog.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, kWindowWait));
     edit->setFocus(Qt::OtherFocusReason);
 
     edit->selectAll();

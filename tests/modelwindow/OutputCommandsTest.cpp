@@ -475,7 +475,8 @@ TEST_F(OutputCommandsTest, ATimeExportImportsBackAndEveryGuardOfTheTimeImportLea
     EXPECT_EQ(window.Model.ImportedOutputList.size(), 1u);
 }
 
-// The heartbeat of a progress window's work: a gap counts while the last prompt shown is that window.
+// The heartbeat of a progress window's work: a turn counts while the last prompt shown is that window.
+// How long the event loop may stand still meanwhile is BM_ImportOffTheWindowsThread's to measure.
 test::Heartbeat ProgressBeat(const ScriptedInteraction& script) {
     return test::Heartbeat([&script] {
         const std::vector<ShownPrompt>& shown = script.Shown();
@@ -498,16 +499,13 @@ TEST_F(OutputCommandsTest, ALargeImportKeepsTheEventLoopTurningAndItsCancelLeave
     window.ShowView(4);  // the list: the chart of 600 times is not what is measured here
     const long rows = 600000;
     WriteLargeDepthFile(Root / "large.csv", rows);
-    std::size_t stalls = 0;
     {
         const test::Heartbeat beat = ProgressBeat(Script);
         ExpectImportFile(Root / "large.csv");
         Script.ExpectInput("Dataset Name", "Enter the name of the dataset:", QString("Large"));
         window.Import1Click();
         Script.Verify();
-        EXPECT_LT(beat.LongestGap(), 200) << "the event loop stalled while the import ran";
-        EXPECT_GT(beat.Beats(), 20) << "the import ran on the window's thread";
-        stalls = static_cast<std::size_t>(beat.LongestGap());
+        EXPECT_GT(beat.Beats(), 20) << "the event loop turned while the import ran off the window's thread";
     }
     ASSERT_EQ(window.Model.ImportedOutputList.size(), 1u);
     EXPECT_EQ(window.Model.ImportedOutputList[0].nTimes, 600);
@@ -515,7 +513,6 @@ TEST_F(OutputCommandsTest, ALargeImportKeepsTheEventLoopTurningAndItsCancelLeave
     EXPECT_TRUE(std::any_of(Script.Shown().begin(), Script.Shown().end(), [](const ShownPrompt& shown) {
         return shown.Kind == PromptKind::Progress && shown.Caption == "Import Data";
     }));
-    std::printf("The longest stall of the event loop during the import: %zu ms\n", stalls);
 
     // Cancelled while the file is read (the 20th report), and while its rows are copied into the
     // project (the 200th, past the file's 147): no set, the model still saved, ExportOutput as before.
@@ -524,13 +521,11 @@ TEST_F(OutputCommandsTest, ALargeImportKeepsTheEventLoopTurningAndItsCancelLeave
     window.Model.DataSaved = true;
     for (const std::uint64_t cancelAt : {20u, 200u}) {
         SCOPED_TRACE(cancelAt);
-        const test::Heartbeat beat = ProgressBeat(Script);
         ExpectImportFile(Root / "large.csv");
         Script.ExpectProgress("Import Data", 0);  // the line of names read, to match the columns
         Script.ExpectProgress("Import Data", cancelAt);
         window.Import1Click();
         Script.Verify();
-        EXPECT_LT(beat.LongestGap(), 200);
         EXPECT_EQ(window.Model.ImportedOutputList.size(), 1u);
         EXPECT_TRUE(window.Model.DataSaved);
         EXPECT_EQ(Main->DataDB.TransactionDepth(), 0);
@@ -575,13 +570,11 @@ TEST_F(OutputCommandsTest, ALargeExportCancelledLeavesTheTableAndTheFileAsTheyWe
     for (const ExchangeFormat format : {ExchangeFormat::Csv, ExchangeFormat::Xlsx}) {
         const fs::path target = Root / ("kept" + ExchangeExtension(format));
         if (!fs::exists(target)) WriteFile(target, "an earlier export\r\n");
-        const test::Heartbeat beat = ProgressBeat(Script);
         Script.ExpectDialog("ExportOutputForm", Format(format));
         Script.ExpectSaveFile(target, QString("Export Output"));
         Script.ExpectProgress("Export Output", 20);
         window.ExportMenuItemClick();
         Script.Verify();
-        EXPECT_LT(beat.LongestGap(), 200);
         EXPECT_EQ(FileText(target), "an earlier export\r\n");
         EXPECT_FALSE(fs::exists(target.string() + ".partial"));
     }

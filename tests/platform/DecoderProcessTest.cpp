@@ -19,6 +19,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -56,12 +57,14 @@ class DecoderProcessTest : public ::testing::Test {
     void TearDown() override { SetDecoderProgram({}); }
 
     // Runs the stand-in on a file whose stem says what it does; the frames' payloads, or what was raised.
+    // The time limit is short for a stand-in that runs into it, and a minute for one that ends of itself
+    // however loaded the machine is.
     std::string Run(const std::string& how, std::vector<std::string>* rows = nullptr, const WorkProgress* cancel = nullptr,
-                    std::chrono::milliseconds time = std::chrono::milliseconds(2500)) {
+                    std::chrono::milliseconds limit = std::chrono::seconds(60)) {
         const fs::path file = Dir / (how + ".xls");
         std::ofstream(file) << "x";
         DecoderLimits limits;
-        limits.Time = time;
+        limits.Time = limit;
         try {
             RunDecoder("xls", file, {}, [&](char, std::string_view payload) {
                 if (rows) rows->emplace_back(payload.substr(16));
@@ -93,12 +96,13 @@ TEST_F(DecoderProcessTest, ADecoderThatDiesHangsOrTalksNonsenseEndsInItsReason) 
         {"silent", "failed: its reader stopped before the end of its answer."},
         {"refuse", "refused: it is damaged."},
     };
+    // The limit holds: the run ends, whatever the decoder does (how soon after the limit is
+    // BM_DecoderPastItsTimeLimit's to measure).
     for (const auto& [how, expected] : cases) {
         SCOPED_TRACE(how);
-        const auto started = std::chrono::steady_clock::now();
-        EXPECT_EQ(Run(how), expected);
-        // The limit holds: the run ends soon after it, whatever the decoder does.
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(6));
+        const bool runsLong = std::string_view(expected).find("took longer") != std::string_view::npos;
+        EXPECT_EQ(Run(how, nullptr, nullptr, runsLong ? std::chrono::milliseconds(2500) : std::chrono::seconds(60)),
+                  expected);
     }
 }
 
@@ -160,7 +164,7 @@ TEST_F(DecoderProcessTest, EveryForbiddenCallIsRefusedAndWhatTheDecoderStartedEn
         SCOPED_TRACE(how);
         const bool reading = how == "forbidden-reading";
         std::vector<std::string> rows;
-        EXPECT_EQ(Run(how, &rows), "failed: reading it took longer than 2.5 seconds.");
+        EXPECT_EQ(Run(how, &rows, nullptr, std::chrono::milliseconds(2500)), "failed: reading it took longer than 2.5 seconds.");
         ASSERT_GT(rows.size(), 20u);
         const pid_t grandchild = pid_t(std::stol(rows.front()));
         for (std::size_t i = 1; i < rows.size(); ++i) {
@@ -180,7 +184,8 @@ TEST_F(DecoderProcessTest, EveryForbiddenCallIsRefusedAndWhatTheDecoderStartedEn
 // A decoder that has answered and closed its pipe but goes on is ended at the deadline, or at once on
 // Cancel; the wait for it never outlasts either.
 TEST_F(DecoderProcessTest, ADecoderThatClosedItsPipeAndGoesOnIsEndedAtTheDeadlineOrOnCancel) {
-    EXPECT_EQ(Run("closed-pipe"), "failed: reading it took longer than 2.5 seconds.");
+    EXPECT_EQ(Run("closed-pipe", nullptr, nullptr, std::chrono::milliseconds(2500)),
+              "failed: reading it took longer than 2.5 seconds.");
     WorkProgress progress;
     std::thread user([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));

@@ -247,11 +247,15 @@ TEST(QtInteractionTest, LongWorkShowsAProgressWindowWhoseCancelEndsTheWork) {
     EXPECT_NE(workThread, std::this_thread::get_id());
 
     bool seen = false;
+    // The user looks every 50 ms from 0.9 s on, until the window is up with the work's progress.
     QTimer user;
-    user.setSingleShot(true);
     QObject::connect(&user, &QTimer::timeout, [&] {
         QWidget* window = progressWindow();
-        ASSERT_NE(window, nullptr);
+        if (window == nullptr || window->findChild<QProgressBar*>("ProgressBar")->value() != 300) {
+            user.setInterval(50);
+            return;
+        }
+        user.stop();
         seen = true;
         EXPECT_EQ(window->windowTitle(), "Import Data");
         EXPECT_EQ(window->windowModality(), Qt::WindowModal);
@@ -265,8 +269,8 @@ TEST(QtInteractionTest, LongWorkShowsAProgressWindowWhoseCancelEndsTheWork) {
     EXPECT_FALSE(ui.RunWithProgress("Import Data", [&](WorkProgress& progress) {
         progress.Begin("Reading the file", 1000);
         progress.Advance(300);
-        // At most 5 s: the bar stays at 300 until the user has looked and cancelled.
-        for (int wait = 0; wait < 1000 && !progress.Cancelled(); ++wait)
+        // At most a minute: the bar stays at 300 until the user has looked and cancelled.
+        for (int wait = 0; wait < 12000 && !progress.Cancelled(); ++wait)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         cancelSeen = progress.Cancelled();
         progress.Advance(1000);

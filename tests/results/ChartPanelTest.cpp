@@ -21,7 +21,9 @@
 #include <QLineSeries>
 #include <QMouseEvent>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QToolBar>
+#include <QWheelEvent>
 #include <QValueAxis>
 #include <QVBoxLayout>
 #include <QGraphicsScene>
@@ -59,6 +61,24 @@ void PressLegend(ChartPanel& panel) {
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(plot), view.viewport()->mapToGlobal(QPointF(plot)),
                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(view.viewport(), &release);
+}
+
+// One turn of the mouse wheel over the legend, down (towards the last entries) or up.
+void WheelOverLegend(ChartPanel& panel, bool down) {
+    QChartView& view = panel.View();
+    const QPointF at(view.mapFromScene(panel.Chart().legend()->sceneBoundingRect().center()));
+    QWheelEvent wheel(at, view.viewport()->mapToGlobal(at), QPoint(), QPoint(0, down ? -120 : 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view.viewport(), &wheel);
+}
+
+// The labels of the legend entries shown, in order.
+std::vector<std::string> ShownEntries(ChartPanel& panel) {
+    std::vector<std::string> labels;
+    for (QLegendMarker* marker : panel.Chart().legend()->markers()) {
+        if (marker->isVisible()) labels.push_back(marker->label().toStdString());
+    }
+    return labels;
 }
 
 class ChartPanelTest : public ScriptedTest {
@@ -500,8 +520,8 @@ ModelDocument ManyDepths(int count) {
 
 // A time chart of more depths than its legend has room for, at the panel's height, at a taller one, on a
 // panel made taller after the drawing and on one drawn before it is shown (as the model window does the
-// first time): the legend looks as it does with every entry laid out (as after a press on it, which may
-// start to scroll it), and after the press every entry is in the legend.
+// first time): a press on the legend changes nothing of its look, and scrolled from its first entries to
+// its last it shows every entry in turn, in the order of the curves.
 TEST_F(ChartPanelTest, LegendOfMoreDepthsThanItHasRoomForLooksAsWithAllOfThem) {
     constexpr int kDepths = 120;
     ModelDocument model = ManyDepths(kDepths);
@@ -525,23 +545,87 @@ TEST_F(ChartPanelTest, LegendOfMoreDepthsThanItHasRoomForLooksAsWithAllOfThem) {
         const QImage drawn = panel.Image();
         PressLegend(panel);
         Settle();
-        EXPECT_EQ(panel.Image(), drawn) << c.Name << ": the legend differs with all its entries laid out";
-        const QList<QLegendMarker*> markers = panel.Chart().legend()->markers();
-        ASSERT_EQ(markers.size(), kDepths) << c.Name;
-        for (qsizetype k = 0; k < markers.size(); ++k) {
-            QLegendMarker* marker = markers[k];
-            EXPECT_EQ(marker->label().toStdString(), panel.Shown().Series[static_cast<std::size_t>(k)].Title)
-                << c.Name << ": the entries in the order of the curves";
-            EXPECT_TRUE(marker->isVisible()) << c.Name << ": " << marker->label().toStdString();
-            EXPECT_TRUE(marker->series()->isVisible())
-                << c.Name << ": the press clicked " << marker->label().toStdString();
+        EXPECT_EQ(panel.Image(), drawn) << c.Name << ": the press changed the legend";
+        QScrollBar& scroll = panel.LegendScroll();
+        ASSERT_TRUE(scroll.isVisible()) << c.Name;
+        ASSERT_GT(scroll.maximum(), 0) << c.Name;
+        std::vector<std::string> seen;
+        for (int first = 0; first <= scroll.maximum(); ++first) {
+            scroll.setValue(first);
+            Settle();  // the legend lays out the entries it made
+            const std::vector<std::string> shown = ShownEntries(panel);
+            ASSERT_FALSE(shown.empty()) << c.Name;
+            ASSERT_EQ(shown.front(), panel.Shown().Series[static_cast<std::size_t>(first)].Title) << c.Name;
+            if (first == scroll.maximum()) seen.insert(seen.end(), shown.begin(), shown.end());
+            else seen.push_back(shown.front());
         }
+        std::vector<std::string> titles;
+        for (const ChartSeries& series : panel.Shown().Series) titles.push_back(series.Title);
+        EXPECT_EQ(seen, titles) << c.Name << ": every entry, in the order of the curves";
+        for (QLegendMarker* marker : panel.Chart().legend()->markers())
+            EXPECT_TRUE(marker->series()->isVisible()) << c.Name << ": the press clicked " << marker->label().toStdString();
     }
 }
 
-// A time chart of 150 depths with their marks, kept to be looked at: it zooms and comes back, and after a
-// press on the legend every curve has its entry, in order, whose click hides and shows that curve (the
-// last ones too, far below the entries the legend showed at first).
+// With a dozen comparison sets the legend has more entries than room: a scroll bar at its right edge and
+// the mouse wheel over it reach the last entry and come back to the first; the scroll bar is the
+// screen's, not in the chart's picture. A legend with room for every entry has no scroll bar.
+TEST_F(ChartPanelTest, ALegendOfADozenComparisonSetsScrollsToItsLastEntry) {
+    ModelDocument model = test::ThreeTimesFourDepths();
+    for (int set = 1; set <= 12; ++set) {
+        SOutput measured = test::MakeOutput({5, 15}, {0, 1, 2}, {{1, 0.5, 0.25}, {2, 1, 0.5}});
+        measured.uTime = "Set " + std::to_string(set);
+        model.ImportedOutputList.push_back(measured);
+    }
+    Panel.resize(960, 480);
+    ASSERT_TRUE(ShowTimeGraph(model, Prefs, Panel));
+    Settle();
+    const std::vector<ChartSeries>& series = Panel.Shown().Series;
+    ASSERT_EQ(series.size(), 4u + 12u * 3u);
+    QScrollBar& scroll = Panel.LegendScroll();
+    ASSERT_TRUE(scroll.isVisible()) << "40 entries do not fit 480 pixels";
+    const QRect legend = Panel.View().mapFromScene(Panel.Chart().legend()->sceneBoundingRect()).boundingRect();
+    EXPECT_GE(scroll.geometry().left(), legend.left()) << "the bar is at the legend's right edge";
+    EXPECT_LE(std::abs(scroll.geometry().right() - legend.right()), 1);
+    std::vector<std::string> shown = ShownEntries(Panel);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), series.front().Title);
+    EXPECT_NE(shown.back(), series.back().Title);
+    const QImage top = Keep("time-dozen-sets-legend-top");
+    EXPECT_EQ(top.size(), Panel.View().viewport()->size());
+
+    // Down to the end with the wheel: the last entry is shown, and the entries shown end with it.
+    for (int turn = 0; turn < 50 && scroll.value() < scroll.maximum(); ++turn) WheelOverLegend(Panel, true);
+    EXPECT_EQ(scroll.value(), scroll.maximum());
+    Settle();
+    shown = ShownEntries(Panel);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), series.back().Title);
+    EXPECT_EQ(shown.size(), static_cast<std::size_t>(scroll.pageStep())) << "a legend full of entries";
+    EXPECT_NE(Keep("time-dozen-sets-legend-end"), top);
+    // The last entry hides and shows its curve, and stays in its place.
+    const QList<QLegendMarker*> markers = Panel.Chart().legend()->markers();
+    emit markers.back()->clicked();
+    EXPECT_FALSE(markers.back()->series()->isVisible());
+    EXPECT_EQ(ShownEntries(Panel), shown);
+    emit markers.back()->clicked();
+    EXPECT_TRUE(markers.back()->series()->isVisible());
+
+    // Up again to the first.
+    for (int turn = 0; turn < 50 && scroll.value() > 0; ++turn) WheelOverLegend(Panel, false);
+    Settle();
+    EXPECT_EQ(Keep("time-dozen-sets-legend-top-again"), top);
+
+    // On a tall panel every entry has room: no scroll bar, every entry shown.
+    Panel.resize(960, 1400);
+    Settle();
+    EXPECT_FALSE(scroll.isVisible());
+    EXPECT_EQ(ShownEntries(Panel).size(), series.size());
+}
+
+// A time chart of 150 depths with their marks, kept to be looked at: it zooms and comes back, and with
+// the legend scrolled to its end every curve has its entry, in order, whose click hides and shows that
+// curve (the first, scrolled out of sight, too).
 TEST_F(ChartPanelTest, ManyCurvesZoomAndKeepAnEntryForEachCurve) {
     constexpr int kDepths = 150;
     ModelDocument model = ManyDepths(kDepths);
@@ -561,17 +645,19 @@ TEST_F(ChartPanelTest, ManyCurvesZoomAndKeepAnEntryForEachCurve) {
     EXPECT_NEAR(time->max() - time->min(), wide, wide * 1e-6);
     EXPECT_EQ(Keep("time-many-curves-marks-reset"), drawn) << "the zoom reset shows the chart as drawn";
 
-    PressLegend(Panel);
+    // Scrolled to its end, the legend has an entry for every curve.
+    Panel.LegendScroll().setValue(Panel.LegendScroll().maximum());
     Settle();
     const QList<QLegendMarker*> markers = Panel.Chart().legend()->markers();
     ASSERT_EQ(markers.size(), kDepths);
+    EXPECT_TRUE(markers.back()->isVisible());
     for (qsizetype k = 0; k < markers.size(); ++k) {
         ASSERT_EQ(markers[k]->label().toStdString(), Panel.Shown().Series[static_cast<std::size_t>(k)].Title);
         EXPECT_EQ(qobject_cast<QXYSeries*>(markers[k]->series())->color(),
                   ToQColor(Panel.Shown().Series[static_cast<std::size_t>(k)].Color))
             << "the entry in its curve's colour";
     }
-    const QImage all = Keep("time-many-curves-marks-legend-pressed");
+    const QImage all = Keep("time-many-curves-marks-legend-end");
     for (const qsizetype k : {qsizetype{0}, qsizetype{kDepths - 1}}) {
         emit markers[k]->clicked();
         EXPECT_FALSE(markers[k]->series()->isVisible());

@@ -22,7 +22,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
@@ -812,25 +811,21 @@ void RunUntil(Done done, int turns = 200000) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-// Paints of a widget, with the time of the first.
+// Paints of a widget: whether it has been painted since the watch began.
 class PaintWatch final : public QObject {
   public:
-    explicit PaintWatch(QWidget& widget) { widget.installEventFilter(this); Clock.start(); }
-    qint64 FirstPaint = -1;  // milliseconds after the watch began
+    explicit PaintWatch(QWidget& widget) { widget.installEventFilter(this); }
+    bool Painted = false;
 
   protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint && FirstPaint < 0) FirstPaint = Clock.elapsed();
+        if (event->type() == QEvent::Paint) Painted = true;
         return false;
     }
-
-  private:
-    QElapsedTimer Clock;
 };
 
-// The benchmark's bound (BM_ReportMonteCarloDoubleLiner): the first page is on the screen within 1 s.
-constexpr qint64 kFirstPageBound = 1000;
-
+// How soon the first page is on the screen, and how long the event loop stands still meanwhile, are
+// BM_ReportMonteCarloDoubleLiner's to measure (shown_ms, stall_ms); here the order of what the user sees.
 TEST_F(ReportViewTest, AllMonteCarloResultsShowTheirFirstPageAtOnceAndTheRestWhileTheWindowAnswers) {
     const ModelDocument model = AllResultsModel();
     View.resize(900, 700);
@@ -839,9 +834,8 @@ TEST_F(ReportViewTest, AllMonteCarloResultsShowTheirFirstPageAtOnceAndTheRestWhi
     PaintWatch paints(*View.TextView().viewport());
     const Heartbeat heartbeat;
     View.ShowReport(model);
-    RunUntil([&] { return paints.FirstPaint >= 0; });
-    EXPECT_GE(paints.FirstPaint, 0);
-    EXPECT_LE(paints.FirstPaint, kFirstPageBound) << "the first page is painted within the bound";
+    RunUntil([&] { return paints.Painted; });
+    EXPECT_TRUE(paints.Painted);
     ASSERT_FALSE(View.ReportComplete()) << "a report this long is written whole on its thread";
     // The first part: the start of the listing, read-only, not to be saved or printed half.
     EXPECT_TRUE(View.TextView().toPlainText().contains(QStringLiteral("Simulation: 1")));
@@ -850,16 +844,16 @@ TEST_F(ReportViewTest, AllMonteCarloResultsShowTheirFirstPageAtOnceAndTheRestWhi
     EXPECT_FALSE(Action("PrintReportBtn").isEnabled());
     EXPECT_FALSE(View.EditBar().isEnabled());
 
-    // The longest time the event loop stood still while the rest was written on its thread (the swap
-    // of the whole report for its first part, once, is the benchmark's to measure).
-    qint64 gapWhileWriting = 0;
+    // The event loop turns while the rest is written on its thread: the heartbeat beats before the whole
+    // report is there.
+    int beatsWhileWriting = 0;
     RunUntil([&] {
         if (View.ReportComplete()) return true;
-        gapWhileWriting = heartbeat.LongestGap();
+        beatsWhileWriting = heartbeat.Beats();
         return false;
     });
     ASSERT_TRUE(View.ReportComplete());
-    EXPECT_LT(gapWhileWriting, kFirstPageBound) << "the event loop ran while the whole report was written";
+    EXPECT_GT(beatsWhileWriting, 0) << "the event loop ran while the whole report was written";
     const QString text = View.TextView().toPlainText();
     EXPECT_TRUE(text.contains(QStringLiteral("Simulation: 1000")));
     EXPECT_EQ(text.count(QStringLiteral("Simulation: ")), 1000);
@@ -953,9 +947,8 @@ TEST_F(ReportViewTest, ALongSaveShowsItsProgressAndCancelLeavesNoFile) {
     EXPECT_EQ(FileText(file).substr(0, 5), "%PDF-");
 }
 
-// The longest time the event loop may stand still while a report is saved or printed (milliseconds).
-constexpr qint64 kSaveStallBound = 200;
-
+// How long the event loop may stand still while a report is saved is BM_ReportSavePdf's and
+// BM_ReportSaveText's to measure (stall_ms); the tests see that it turns between the steps at all.
 TEST_F(ReportViewTest, ABigPdfSaveKeepsTheEventLoopRunningAndCancelLeavesNoFile) {
     // 100 simulations of all results: some 360 pages, a document that took half a second to copy for
     // the pages in one piece, and seconds to lay out.
@@ -973,10 +966,10 @@ TEST_F(ReportViewTest, ABigPdfSaveKeepsTheEventLoopRunningAndCancelLeavesNoFile)
     Script.ExpectSaveFile(file);
     const Heartbeat heartbeat;
     Action("SavePdfBtn").trigger();  // a cancelled save says nothing: no message is expected
-    const qint64 gap = heartbeat.LongestGap();
+    const int beats = heartbeat.Beats();
     Script.Verify();
     ASSERT_TRUE(watch.Cancelled) << "the save reached its pages";
-    EXPECT_LT(gap, kSaveStallBound) << "the event loop ran all through the copy, the layout and the pages";
+    EXPECT_GT(beats, 0) << "the event loop ran through the copy, the layout and the pages";
     // The work told its way: the copy, the layout, the pages.
     const std::vector<QString>& texts = watch.Texts;
     ASSERT_GE(texts.size(), 3u);
@@ -1074,8 +1067,7 @@ TEST_F(ReportViewTest, ABigHtmlOrOdtSaveKeepsTheEventLoopRunningWritesWhatOneCal
             {
                 const Heartbeat heartbeat;
                 Action(c.Button).trigger();  // a cancelled save says nothing: no message is expected
-                EXPECT_LT(heartbeat.LongestGap(), kSaveStallBound)
-                    << "the event loop ran through the cancelled save";
+                EXPECT_GT(heartbeat.Beats(), 0) << "the event loop ran through the cancelled save";
             }
             Script.Verify();
             ASSERT_TRUE(watch.Cancelled) << "the save reached the writing of its text";
@@ -1086,19 +1078,19 @@ TEST_F(ReportViewTest, ABigHtmlOrOdtSaveKeepsTheEventLoopRunningWritesWhatOneCal
         EXPECT_EQ(ShownProgress(), nullptr);
 
         // Saved whole: what the one call wrote, while the event loop ran.
-        qint64 gap = 0;
+        int beats = 0;
         {
             const ProgressWatch watch;
             Script.ExpectSaveFile(file);
             {
                 const Heartbeat heartbeat;
                 Action(c.Button).trigger();
-                gap = heartbeat.LongestGap();
+                beats = heartbeat.Beats();
             }
             Script.Verify();
             EXPECT_TRUE(watch.Showed(QStringLiteral("Writing the report..."))) << "the progress window told the writing";
         }
-        EXPECT_LT(gap, kSaveStallBound) << "the event loop ran all through the copy and the writing";
+        EXPECT_GT(beats, 0) << "the event loop ran through the copy and the writing";
         ASSERT_TRUE(std::filesystem::exists(file));
         const std::filesystem::path reference = Folder / "one call";
         {

@@ -124,8 +124,9 @@ void FtpServer::Launch(std::vector<std::string> arguments) {
         Why = "cannot start " + std::string(kSystemPython) + ": " + std::strerror(spawned);
         return;
     }
-    // Up to 10 s for the server to listen; it ends at once when pyftpdlib is not installed.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // Up to a minute for the server to listen (a loaded machine starts Python slowly); it ends at once
+    // when pyftpdlib is not installed.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < deadline) {
         int status = 0;
         if (waitpid(pid, &status, WNOHANG) == pid) {
@@ -140,7 +141,7 @@ void FtpServer::Launch(std::vector<std::string> arguments) {
     }
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
-    Why = "the FTP server did not listen within 10 s";
+    Why = "the FTP server did not listen within 60 s";
 }
 
 FtpServer::~FtpServer() {

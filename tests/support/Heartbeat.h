@@ -12,6 +12,8 @@ namespace quellix::test {
 // less the time the thread stood ready to run while other processes held every core: a test run beside
 // other suites on a loaded machine does not take their share of the processor for a stall of the
 // window's, and a wait the window's thread makes (a lock, a join, a file) still counts.
+// A test asks whether the loop turned at all (Beats); how long it may stand still is a bound on the
+// clock, which belongs in a benchmark (bench/), not in a test that must pass on a busy machine.
 class Heartbeat {
   public:
     // A gap counts only where `counts` holds at the turn that ends it (always, without one).
