@@ -54,67 +54,101 @@ std::vector<std::string> FieldNames(const ExportJob& job, std::size_t limit, con
     return names;
 }
 
-// pxlib reports through a handler; the last message is the reason given.
+// The Paradox table as pxlib lays it out, kept in memory: the library rewrites its header after every
+// record and reads its blocks back, which on a file is a system call each, and it does not look at
+// what its writes return. The bytes are written to the file once, every write checked (WriteBytes).
+struct MemoryFile {
+    std::string Bytes;
+    std::size_t At = 0;
+    bool Failed = false;  // out of memory
+
+    std::size_t Read(void* buffer, std::size_t size) {
+        if (At >= Bytes.size()) return 0;
+        const std::size_t got = std::min(size, Bytes.size() - At);
+        std::memcpy(buffer, Bytes.data() + At, got);
+        At += got;
+        return got;
+    }
+
+    std::size_t Write(const void* buffer, std::size_t size) {
+        try {
+            if (Bytes.size() < At + size) Bytes.resize(At + size, '\0');
+        } catch (const std::bad_alloc&) {
+            Failed = true;
+            return 0;
+        }
+        std::memcpy(Bytes.data() + At, buffer, size);
+        At += size;
+        return size;
+    }
+
+    bool Seek(long long offset, int whence) {
+        const long long base = whence == SEEK_SET   ? 0
+                               : whence == SEEK_CUR ? static_cast<long long>(At)
+                                                    : static_cast<long long>(Bytes.size());
+        if (base + offset < 0) return false;
+        At = static_cast<std::size_t>(base + offset);
+        return true;
+    }
+};
+
+// What the library hands its error handler (the last message is the reason given) and its file.
+struct ParadoxOutput {
+    std::string Message;
+    MemoryFile File;
+};
+
 void ParadoxError(pxdoc_t*, int, const char* message, void* data) {
-    if (data && message) *static_cast<std::string*>(data) = message;
+    if (data && message) static_cast<ParadoxOutput*>(data)->Message = message;
 }
+
+MemoryFile& FileOf(pxdoc_t* document) {
+    return static_cast<ParadoxOutput*>(document->errorhandler_user_data)->File;
+}
+
+// The document's own file functions, which the library calls for every read, seek and write once the
+// table is created.
+std::size_t ParadoxRead(pxdoc_t* document, pxstream_t*, std::size_t size, void* buffer) {
+    return FileOf(document).Read(buffer, size);
+}
+int ParadoxSeek(pxdoc_t* document, pxstream_t*, long offset, int whence) {
+    return FileOf(document).Seek(offset, whence) ? 0 : -1;
+}
+long ParadoxTell(pxdoc_t* document, pxstream_t*) {
+    return static_cast<long>(FileOf(document).At);
+}
+std::size_t ParadoxWrite(pxdoc_t* document, pxstream_t*, std::size_t size, void* buffer) {
+    return FileOf(document).Write(buffer, size);
+}
+
+// The library creates a table only on a stdio stream, through which it writes the first header: a
+// stream of ours onto the same memory.
+ssize_t CookieRead(void* file, char* buffer, std::size_t size) {
+    return static_cast<ssize_t>(static_cast<MemoryFile*>(file)->Read(buffer, size));
+}
+ssize_t CookieWrite(void* file, const char* buffer, std::size_t size) {
+    const std::size_t wrote = static_cast<MemoryFile*>(file)->Write(buffer, size);
+    return wrote == size ? static_cast<ssize_t>(size) : -1;
+}
+int CookieSeek(void* cookie, off64_t* offset, int whence) {
+    auto* file = static_cast<MemoryFile*>(cookie);
+    if (!file->Seek(*offset, whence)) return -1;
+    *offset = static_cast<off64_t>(file->At);
+    return 0;
+}
+int CookieClose(void*) {
+    return 0;
+}
+
+struct StdioFile {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
 
 struct ParadoxDocument {
     void operator()(pxdoc_t* document) const {
         PX_close(document);
         PX_delete(document);
     }
-};
-
-// pxlib writes the table through a stdio stream, which here is one of our own that keeps the file in
-// memory: the library rewrites its header after every record and reads its blocks back, which on a
-// file is a system call each, and it does not look at what its writes return. The bytes are written
-// to the file once, every write checked (WriteBytes).
-struct MemoryFile {
-    std::string Bytes;
-    std::size_t At = 0;
-    bool Failed = false;
-};
-
-ssize_t MemoryRead(void* cookie, char* buffer, std::size_t size) {
-    auto& file = *static_cast<MemoryFile*>(cookie);
-    if (file.At >= file.Bytes.size()) return 0;
-    const std::size_t got = std::min(size, file.Bytes.size() - file.At);
-    std::memcpy(buffer, file.Bytes.data() + file.At, got);
-    file.At += got;
-    return static_cast<ssize_t>(got);
-}
-
-ssize_t MemoryWrite(void* cookie, const char* buffer, std::size_t size) {
-    auto& file = *static_cast<MemoryFile*>(cookie);
-    try {
-        if (file.Bytes.size() < file.At + size) file.Bytes.resize(file.At + size, '\0');
-    } catch (const std::bad_alloc&) {
-        file.Failed = true;
-        return -1;
-    }
-    std::memcpy(file.Bytes.data() + file.At, buffer, size);
-    file.At += size;
-    return static_cast<ssize_t>(size);
-}
-
-int MemorySeek(void* cookie, off64_t* offset, int whence) {
-    auto& file = *static_cast<MemoryFile*>(cookie);
-    const off64_t base = whence == SEEK_SET   ? 0
-                         : whence == SEEK_CUR ? static_cast<off64_t>(file.At)
-                                              : static_cast<off64_t>(file.Bytes.size());
-    if (base + *offset < 0) return -1;
-    file.At = static_cast<std::size_t>(base + *offset);
-    *offset = static_cast<off64_t>(file.At);
-    return 0;
-}
-
-int MemoryClose(void*) {
-    return 0;
-}
-
-struct StdioFile {
-    void operator()(FILE* file) const { std::fclose(file); }
 };
 
 }  // namespace
@@ -126,13 +160,13 @@ void WriteParadox(const ExportJob& job) {
     const std::vector<std::string> names = FieldNames(job, 25, "a Paradox table");
     static std::once_flag booted;
     std::call_once(booted, [] { PX_boot(); });
-    MemoryFile memory;
-    const cookie_io_functions_t functions{MemoryRead, MemoryWrite, MemorySeek, MemoryClose};
-    std::unique_ptr<FILE, StdioFile> stream(fopencookie(&memory, "w+", functions));
+    ParadoxOutput output;
+    const cookie_io_functions_t functions{CookieRead, CookieWrite, CookieSeek, CookieClose};
+    std::unique_ptr<FILE, StdioFile> stream(fopencookie(&output.File, "w+", functions));
     if (!stream) throw std::runtime_error("out of memory");
-    std::string message;
+    std::setvbuf(stream.get(), nullptr, _IONBF, 0);
     std::unique_ptr<pxdoc_t, ParadoxDocument> document(
-        PX_new3(ParadoxError, nullptr, nullptr, nullptr, &message));
+        PX_new3(ParadoxError, nullptr, nullptr, nullptr, &output));
     if (!document) throw std::runtime_error("the Paradox table could not be started");
     // pxlib takes the field list as its own and frees it with the document.
     auto* fields =
@@ -153,9 +187,15 @@ void WriteParadox(const ExportJob& job) {
             for (std::size_t c = 0; c < names.size(); ++c) document->free(document.get(), fields[c].px_fname);
             document->free(document.get(), fields);
         }
-        throw std::runtime_error(message.empty() ? std::string("the Paradox table could not be started")
-                                                 : message);
+        throw std::runtime_error(
+            output.Message.empty() ? std::string("the Paradox table could not be started") : output.Message);
     }
+    // From here on the library reads and writes through our functions; the stream is not used again.
+    if (std::fflush(stream.get()) != 0 || output.File.Failed) throw std::runtime_error("out of memory");
+    document->read = ParadoxRead;
+    document->seek = ParadoxSeek;
+    document->tell = ParadoxTell;
+    document->write = ParadoxWrite;
     PX_set_tablename(document.get(), job.Target.stem().string().c_str());
     std::vector<char> record(static_cast<std::size_t>(PX_get_recordsize(document.get())));
     std::uint64_t done = 0;
@@ -165,8 +205,8 @@ void WriteParadox(const ExportJob& job) {
         for (std::size_t c = 0; c < row.size(); ++c)
             if (std::isfinite(row[c])) PX_put_data_double(document.get(), record.data() + 8 * c, 8, row[c]);
         if (PX_put_record(document.get(), record.data()) < 0)
-            throw std::runtime_error(message.empty() ? std::string("a record could not be written")
-                                                     : message);
+            throw std::runtime_error(output.Message.empty() ? std::string("a record could not be written")
+                                                            : output.Message);
     }
     // The file is its header and its blocks, nothing more and nothing less.
     const pxhead_t& head = *document->px_head;
@@ -175,14 +215,13 @@ void WriteParadox(const ExportJob& job) {
                                         static_cast<std::uintmax_t>(head.px_maxtablesize) * 0x400;
     const bool recordsCounted = head.px_numrecords == static_cast<int>(job.Table.Rows.size());
     document.reset();
-    if (!message.empty()) throw std::runtime_error(message);
-    if (std::fflush(stream.get()) != 0 || std::ferror(stream.get()) || memory.Failed)
-        throw std::runtime_error("out of memory");
     stream.reset();
-    if (!recordsCounted || memory.Bytes.size() != expected)
-        throw std::runtime_error("the Paradox library laid out " + std::to_string(memory.Bytes.size()) +
+    if (!output.Message.empty()) throw std::runtime_error(output.Message);
+    if (output.File.Failed) throw std::runtime_error("out of memory");
+    if (!recordsCounted || output.File.Bytes.size() != expected)
+        throw std::runtime_error("the Paradox library laid out " + std::to_string(output.File.Bytes.size()) +
                                  " bytes where its header calls for " + std::to_string(expected));
-    WriteBytes(job.Partial, memory.Bytes);
+    WriteBytes(job.Partial, output.File.Bytes);
 }
 
 namespace {
