@@ -378,7 +378,8 @@ QWidget* ProgressOwner() {
     QWidget* owner = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets()) {
         const Qt::WindowType type = top->windowType();
-        if (!top->isVisible() || top->objectName() == "ProgressForm" || (type != Qt::Window && type != Qt::Dialog))
+        if (!top->isVisible() || top->objectName() == "ProgressForm" ||
+            (type != Qt::Window && type != Qt::Dialog))
             continue;
         if (top->inherits("QMainWindow")) return top;
         if (!owner) owner = top;

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -185,6 +186,12 @@ TEST(PdfExport, ATableWiderThanThePageGoesOnPagesOfItsColumnsAndBreaksNoNumber) 
     }
     const fs::path file = dir / "wide.pdf";
     WriteExchangeFile(file, table, ExchangeFormat::Pdf);
+    // The first page, to be looked at.
+    const fs::path artefacts = test::BinaryDir() / "tests/results/exchange-artefacts";
+    fs::create_directories(artefacts);
+    std::system(("pdftoppm -png -r 50 -f 1 -l 1 -singlefile '" + file.string() + "' '" +
+                 (artefacts / "export-pdf-wide-first").string() + "'")
+                    .c_str());
     const auto pages = PdfPages(file);
     ASSERT_GT(pages.size(), 3u);
     // Each page: a title line of some columns, then the rows of those columns, in order.
