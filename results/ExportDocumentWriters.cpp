@@ -264,15 +264,16 @@ class PdfTable {
     std::vector<PdfColumns> Bands;  // the columns of each page width, left to right
 };
 
-// glibc gives the free top of a thread's heap back to the system as soon as it exceeds the trim
-// threshold, which stays at 128 KB until a block above the mmap threshold has been freed. The PDF engine
-// frees the buffers of every page it has written (a few hundred KB), and giving them back and faulting
-// them in again for the next page costs more than the painting. One large block freed raises both
-// thresholds (glibc's dynamic threshold), as any large free in the program does sooner or later.
+// The PDF engine takes buffers of several megabytes for every page it writes (its chunks of content
+// and of compressed content) and frees them after the page. glibc maps a block that large on its own and
+// unmaps it when freed, until a block above its threshold has been freed once: it then raises the
+// threshold to that block's size (at most 32 MB) and keeps such blocks on its heap. Without that, every
+// page costs a mapping whose pages are faulted in and given back, more than the painting itself. One
+// block of 24 MB freed raises the threshold, as any large free in the program would.
 void RaiseHeapThresholds() {
     static std::once_flag raised;
     std::call_once(raised, [] {
-        void* volatile block = std::malloc(std::size_t{8} << 20);
+        void* volatile block = std::malloc(std::size_t{24} << 20);
         std::free(block);
     });
 }
