@@ -27,6 +27,9 @@
 #include <sstream>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace quellix {
 
 namespace fs = std::filesystem;
@@ -762,11 +765,31 @@ std::string ExchangeExtension(ExchangeFormat format) {
 }
 
 void WriteBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::runtime_error(std::strerror(errno));
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) throw std::runtime_error("the disk refused the data");
+    const int out = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (out < 0) throw std::runtime_error(std::strerror(errno));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = ::write(out, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) {
+            // A write that took nothing without an error is a full disk too.
+            const std::string reason = wrote < 0 ? std::strerror(errno) : "the disk refused the data";
+            ::close(out);
+            throw std::runtime_error(reason);
+        }
+        done += static_cast<std::size_t>(wrote);
+    }
+    if (::close(out) != 0) throw std::runtime_error(std::strerror(errno));
+    CheckFileSize(file, bytes.size());
+}
+
+void CheckFileSize(const fs::path& file, std::uintmax_t bytes) {
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(file, error);
+    if (error) throw std::runtime_error(error.message());
+    if (size != bytes)
+        throw std::runtime_error("the disk kept " + std::to_string(size) + " of its " + std::to_string(bytes) +
+                                 " bytes");
 }
 
 void WriteExchangeFile(const fs::path& file, const ExchangeTable& table, ExchangeFormat format,
@@ -780,7 +803,7 @@ void WriteExchangeFile(const fs::path& file, const ExchangeTable& table, Exchang
     // Written beside the file, flushed and renamed over it; removed when anything fails.
     PartialFile beside(file);
     const fs::path& partial = beside.Path();
-    const ExportJob job{partial, file, table, options};
+    const ExportJob job{partial, file, table, options, progress};
     BeginStep(progress, "Writing the file", table.Rows.size());
     try {
         switch (format) {

@@ -72,10 +72,12 @@ struct ExportOptions {
 // Raises ExchangeFileError naming the file,
 // also for the formats that are no file (Clipboard) or that cannot be written here (Access).
 // Numbers keep 15 significant digits in the text formats and every digit in the binary ones, except
-// dBase, whose fields of 20 characters hold 13 to 15 (fewer the longer the exponent). A format's limits
-// (the rows and columns of a worksheet, the fields of a table) refuse a larger table with the reason.
-// With a progress, a Cancel ends the write by WorkCancelled, the partial file removed (the text formats
-// and the workbook see it every few thousand rows, the others once they are written).
+// dBase, whose numeric fields of at most 20 characters hold 13 to 15 where a number takes an exponent.
+// A format's limits (the rows and columns of a worksheet, the fields of a table) refuse a larger table
+// with the reason.
+// With a progress, a Cancel ends the write by WorkCancelled, the partial file removed (the text formats,
+// the workbook and the Paradox and dBase tables see it every few thousand rows, the PDF file after each
+// page, the others once they are written).
 void WriteExchangeFile(const std::filesystem::path& file, const ExchangeTable& table, ExchangeFormat format,
                        const ExportOptions& options = {}, WorkProgress* progress = nullptr);
 

@@ -1,27 +1,37 @@
 #include "results/ExportWriters.h"
 
 #include "platform/NumberText.h"
+#include "platform/WorkProgress.h"
 
 #include <QFile>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QLineF>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
 #include <QPdfWriter>
-#include <QTextDocument>
+#include <QVector>
 
 #include <zip.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
 #include <ctime>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // The export formats that are documents: a Word document holding one table, and the table printed to
 // a PDF file.
 namespace quellix {
 
 namespace {
-
 
 const char* const kContentTypes =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
@@ -112,29 +122,193 @@ void WriteWord(const ExportJob& job) {
     if (zipClose(archive, nullptr) != ZIP_OK) throw std::runtime_error("the disk refused the data");
 }
 
-// The table as the HTML export lays it out, printed on A4 pages with margins of 15 mm. Printing needs the
-// program's display (fonts), which a headless caller does not have.
+namespace {
+
+// The printed table: A4 pages with margins of 15 mm, each holding as many rows as its height takes
+// under the title line (repeated on every page, in bold), the cells framed by thin lines. Every column
+// is as wide as its widest text, so that no number is broken; columns that do not fit beside each
+// other on a page go on pages of their own, all rows of the first columns before those of the next.
+constexpr double kPdfFontPoints = 9.0;
+constexpr double kPdfPaddingPoints = 3.0;  // between a cell's frame and its text
+constexpr int kPdfResolution = 720;        // device units per inch: positions to a tenth of a point
+
+struct PdfColumns {
+    std::size_t First = 0, End = 0;  // the columns [First, End) on one page width
+};
+
+class PdfTable {
+  public:
+    PdfTable(const ExportJob& job, QPdfWriter& pdf) : Job(job), Plain(QGuiApplication::font()), Bold(Plain) {
+        Plain.setPointSizeF(kPdfFontPoints);
+        Bold.setPointSizeF(kPdfFontPoints);
+        Bold.setBold(true);
+        const QFontMetricsF plain(Plain, &pdf), bold(Bold, &pdf);
+        Padding = kPdfPaddingPoints * pdf.resolution() / 72.0;
+        Ascent = std::max(plain.ascent(), bold.ascent());
+        RowHeight = std::max(plain.height(), bold.height()) + 2 * Padding;
+        PageWidth = pdf.width();
+        PageRows = std::max(
+            1, static_cast<int>(std::floor(pdf.height() / RowHeight)) - (job.Options.TitleLine ? 1 : 0));
+        Measure(plain, bold);
+    }
+
+    // Paints every page; after each page the progress hears how many rows are done (and raises
+    // WorkCancelled after a Cancel) and the file is asked whether the disk took what was written.
+    void Paint(QPainter& painter, QPdfWriter& pdf, const QFileDevice& file, WorkProgress* progress) const {
+        const std::size_t rows = Job.Table.Rows.size();
+        const std::uint64_t pages = PageCount();
+        std::uint64_t page = 0;
+        painter.setPen(QPen(Qt::black, 0));
+        for (const PdfColumns& band : Bands) {
+            std::size_t first = 0;
+            do {
+                if (page++ > 0 && !pdf.newPage()) throw std::runtime_error("a page could not be started");
+                const std::size_t end = std::min(rows, first + static_cast<std::size_t>(PageRows));
+                PaintPage(painter, band, first, end);
+                CheckFile(file);
+                Advance(progress, rows * page / pages);
+                first = end;
+            } while (first < rows);
+        }
+    }
+
+  private:
+    void Measure(const QFontMetricsF& plain, const QFontMetricsF& bold) {
+        const std::size_t columns = Job.Table.Columns.size();
+        Widths.assign(columns, 0.0);
+        if (Job.Options.TitleLine)
+            for (std::size_t c = 0; c < columns; ++c)
+                Widths[c] = bold.horizontalAdvance(QString::fromStdString(Job.Table.Columns[c]));
+        // A number's width is that of its characters, each measured once.
+        std::array<double, 128> advance{};
+        for (char c = ' '; c < 127; ++c)
+            advance[static_cast<unsigned char>(c)] = plain.horizontalAdvance(QChar(c));
+        std::vector<std::string> widest(columns);
+        std::vector<double> widestText(columns, 0.0);
+        for (const std::vector<double>& row : Job.Table.Rows) {
+            for (std::size_t c = 0; c < columns; ++c) {
+                std::string text = FormatNumber(row[c]);
+                double width = 0;
+                for (char ch : text) width += advance[static_cast<unsigned char>(ch) & 127];
+                if (width > widestText[c]) {
+                    widestText[c] = width;
+                    widest[c] = std::move(text);
+                }
+            }
+        }
+        // The widest text measured whole too, in case the font narrows or widens a pair of characters.
+        for (std::size_t c = 0; c < columns; ++c) {
+            const double whole = plain.horizontalAdvance(QString::fromStdString(widest[c]));
+            Widths[c] = std::ceil(std::max({Widths[c], widestText[c], whole}) + 2 * Padding);
+        }
+        PdfColumns band;
+        double used = 0;
+        for (std::size_t c = 0; c < columns; ++c) {
+            if (c > band.First && used + Widths[c] > PageWidth) {
+                band.End = c;
+                Bands.push_back(band);
+                band.First = c;
+                used = 0;
+            }
+            used += Widths[c];
+        }
+        band.End = columns;
+        Bands.push_back(band);
+    }
+
+    std::uint64_t PageCount() const {
+        const std::size_t rows = Job.Table.Rows.size();
+        const std::size_t perBand =
+            rows == 0 ? 1 : (rows + PageRows - 1) / static_cast<std::size_t>(PageRows);
+        return static_cast<std::uint64_t>(perBand * Bands.size());
+    }
+
+    void PaintPage(QPainter& painter, const PdfColumns& band, std::size_t first, std::size_t end) const {
+        std::vector<double> left{0.0};
+        for (std::size_t c = band.First; c < band.End; ++c) left.push_back(left.back() + Widths[c]);
+        const std::size_t lines = end - first + (Job.Options.TitleLine ? 1 : 0);
+        const double bottom = static_cast<double>(lines) * RowHeight;
+        QVector<QLineF> frame;
+        for (std::size_t r = 0; r <= lines; ++r) {
+            const double y = static_cast<double>(r) * RowHeight;
+            frame.append(QLineF(0, y, left.back(), y));
+        }
+        for (double x : left) frame.append(QLineF(x, 0, x, bottom));
+        painter.drawLines(frame);
+        double y = Padding + Ascent;
+        if (Job.Options.TitleLine) {
+            painter.setFont(Bold);
+            for (std::size_t c = band.First; c < band.End; ++c)
+                painter.drawText(QPointF(left[c - band.First] + Padding, y),
+                                 QString::fromStdString(Job.Table.Columns[c]));
+            y += RowHeight;
+        }
+        painter.setFont(Plain);
+        for (std::size_t r = first; r < end; ++r, y += RowHeight) {
+            const std::vector<double>& row = Job.Table.Rows[r];
+            for (std::size_t c = band.First; c < band.End; ++c)
+                painter.drawText(QPointF(left[c - band.First] + Padding, y),
+                                 QString::fromLatin1(FormatNumber(row[c])));
+        }
+    }
+
+    static void CheckFile(const QFileDevice& file) {
+        if (file.error() != QFileDevice::NoError) throw std::runtime_error(file.errorString().toStdString());
+    }
+
+    const ExportJob& Job;
+    QFont Plain, Bold;
+    double Padding = 0, Ascent = 0, RowHeight = 0, PageWidth = 0;
+    int PageRows = 1;
+    std::vector<double> Widths;     // of each column, its padding included (device units)
+    std::vector<PdfColumns> Bands;  // the columns of each page width, left to right
+};
+
+// The PDF engine takes buffers of several megabytes for every page it writes (its chunks of content
+// and of compressed content) and frees them after the page. glibc maps a block that large on its own and
+// unmaps it when freed, until a block above its threshold has been freed once: it then raises the
+// threshold to that block's size (at most 32 MB) and keeps such blocks on its heap. Without that, every
+// page costs a mapping whose pages are faulted in and given back, more than the painting itself. One
+// block of 24 MB freed raises the threshold, as any large free in the program would.
+void RaiseHeapThresholds() {
+    static std::once_flag raised;
+    std::call_once(raised, [] {
+        void* volatile block = std::malloc(std::size_t{24} << 20);
+        std::free(block);
+    });
+}
+
+}  // namespace
+
+// Printing needs the program's display (fonts), which a headless caller does not have. The pages are
+// painted on the calling thread (the export's worker) with nothing that waits for the window's.
 void WritePdf(const ExportJob& job) {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         throw std::runtime_error("a PDF file is printed through the program's display, which is not open");
+    RaiseHeapThresholds();
     QFile file(QString::fromStdString(job.Partial.string()));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw std::runtime_error(file.errorString().toStdString());
-    const QString title = QString::fromStdString(job.Target.stem().string());
     {
         QPdfWriter pdf(&file);
-        pdf.setTitle(title);
+        pdf.setTitle(QString::fromStdString(job.Target.stem().string()));
         pdf.setCreator("Quellix");
-        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                      QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
-        QTextDocument document;
-        document.setDocumentMargin(0);
-        document.setHtml(
-            QString::fromStdString(ExchangeHtml(job.Table, job.Target.stem().string(), job.Options)));
-        document.print(&pdf);
+        pdf.setResolution(kPdfResolution);
+        if (!pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                           QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter)))
+            throw std::runtime_error("the page could not be laid out");
+        const PdfTable table(job, pdf);
+        QPainter painter;
+        if (!painter.begin(&pdf)) throw std::runtime_error("the PDF file could not be started");
+        table.Paint(painter, pdf, file, job.Progress);
+        if (!painter.end()) throw std::runtime_error("the PDF file could not be finished");
     }
+    if (!file.flush() || file.error() != QFileDevice::NoError)
+        throw std::runtime_error(file.errorString().toStdString());
+    const qint64 written = file.size();
     file.close();
     if (file.error() != QFileDevice::NoError) throw std::runtime_error(file.errorString().toStdString());
+    CheckFileSize(job.Partial, static_cast<std::uintmax_t>(written));
 }
 
 }  // namespace quellix

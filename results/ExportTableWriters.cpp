@@ -1,6 +1,7 @@
 #include "results/ExportWriters.h"
 
 #include "platform/NumberText.h"
+#include "platform/WorkProgress.h"
 
 // pxlib declares its functions without C linkage for C++.
 extern "C" {
@@ -13,6 +14,7 @@ extern "C" {
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -52,10 +54,95 @@ std::vector<std::string> FieldNames(const ExportJob& job, std::size_t limit, con
     return names;
 }
 
-// pxlib reports through a handler; the last message is the reason given.
+// The Paradox table as pxlib lays it out, kept in memory: the library rewrites its header after every
+// record and reads its blocks back, which on a file is a system call each, and it does not look at
+// what its writes return. The bytes are written to the file once, every write checked (WriteBytes).
+struct MemoryFile {
+    std::string Bytes;
+    std::size_t At = 0;
+    bool Failed = false;  // out of memory
+
+    std::size_t Read(void* buffer, std::size_t size) {
+        if (At >= Bytes.size()) return 0;
+        const std::size_t got = std::min(size, Bytes.size() - At);
+        std::memcpy(buffer, Bytes.data() + At, got);
+        At += got;
+        return got;
+    }
+
+    std::size_t Write(const void* buffer, std::size_t size) {
+        try {
+            if (Bytes.size() < At + size) Bytes.resize(At + size, '\0');
+        } catch (const std::bad_alloc&) {
+            Failed = true;
+            return 0;
+        }
+        std::memcpy(Bytes.data() + At, buffer, size);
+        At += size;
+        return size;
+    }
+
+    bool Seek(long long offset, int whence) {
+        const long long base = whence == SEEK_SET   ? 0
+                               : whence == SEEK_CUR ? static_cast<long long>(At)
+                                                    : static_cast<long long>(Bytes.size());
+        if (base + offset < 0) return false;
+        At = static_cast<std::size_t>(base + offset);
+        return true;
+    }
+};
+
+// What the library hands its error handler (the last message is the reason given) and its file.
+struct ParadoxOutput {
+    std::string Message;
+    MemoryFile File;
+};
+
 void ParadoxError(pxdoc_t*, int, const char* message, void* data) {
-    if (data && message) *static_cast<std::string*>(data) = message;
+    if (data && message) static_cast<ParadoxOutput*>(data)->Message = message;
 }
+
+MemoryFile& FileOf(pxdoc_t* document) {
+    return static_cast<ParadoxOutput*>(document->errorhandler_user_data)->File;
+}
+
+// The document's own file functions, which the library calls for every read, seek and write once the
+// table is created.
+std::size_t ParadoxRead(pxdoc_t* document, pxstream_t*, std::size_t size, void* buffer) {
+    return FileOf(document).Read(buffer, size);
+}
+int ParadoxSeek(pxdoc_t* document, pxstream_t*, long offset, int whence) {
+    return FileOf(document).Seek(offset, whence) ? 0 : -1;
+}
+long ParadoxTell(pxdoc_t* document, pxstream_t*) {
+    return static_cast<long>(FileOf(document).At);
+}
+std::size_t ParadoxWrite(pxdoc_t* document, pxstream_t*, std::size_t size, void* buffer) {
+    return FileOf(document).Write(buffer, size);
+}
+
+// The library creates a table only on a stdio stream, through which it writes the first header: a
+// stream of ours onto the same memory.
+ssize_t CookieRead(void* file, char* buffer, std::size_t size) {
+    return static_cast<ssize_t>(static_cast<MemoryFile*>(file)->Read(buffer, size));
+}
+ssize_t CookieWrite(void* file, const char* buffer, std::size_t size) {
+    const std::size_t wrote = static_cast<MemoryFile*>(file)->Write(buffer, size);
+    return wrote == size ? static_cast<ssize_t>(size) : -1;
+}
+int CookieSeek(void* cookie, off64_t* offset, int whence) {
+    auto* file = static_cast<MemoryFile*>(cookie);
+    if (!file->Seek(*offset, whence)) return -1;
+    *offset = static_cast<off64_t>(file->At);
+    return 0;
+}
+int CookieClose(void*) {
+    return 0;
+}
+
+struct StdioFile {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
 
 struct ParadoxDocument {
     void operator()(pxdoc_t* document) const {
@@ -73,9 +160,13 @@ void WriteParadox(const ExportJob& job) {
     const std::vector<std::string> names = FieldNames(job, 25, "a Paradox table");
     static std::once_flag booted;
     std::call_once(booted, [] { PX_boot(); });
-    std::string message;
+    ParadoxOutput output;
+    const cookie_io_functions_t functions{CookieRead, CookieWrite, CookieSeek, CookieClose};
+    std::unique_ptr<FILE, StdioFile> stream(fopencookie(&output.File, "w+", functions));
+    if (!stream) throw std::runtime_error("out of memory");
+    std::setvbuf(stream.get(), nullptr, _IONBF, 0);
     std::unique_ptr<pxdoc_t, ParadoxDocument> document(
-        PX_new3(ParadoxError, nullptr, nullptr, nullptr, &message));
+        PX_new3(ParadoxError, nullptr, nullptr, nullptr, &output));
     if (!document) throw std::runtime_error("the Paradox table could not be started");
     // pxlib takes the field list as its own and frees it with the document.
     auto* fields =
@@ -89,28 +180,48 @@ void WriteParadox(const ExportJob& job) {
         fields[c].px_flen = 8;
         fields[c].px_fdc = 0;
     }
-    if (PX_create_file(document.get(), fields, static_cast<int>(names.size()), job.Partial.c_str(),
-                       pxfFileTypNonIndexDB) < 0) {
-        const std::string reason = message.empty() ? std::string(std::strerror(errno)) : message;
-        // A file that could not be opened leaves the field list with us.
+    if (PX_create_fp(document.get(), fields, static_cast<int>(names.size()), stream.get(),
+                     pxfFileTypNonIndexDB) < 0) {
+        // A table that could not be started leaves the field list with us.
         if (!document->px_head || document->px_head->px_fields != fields) {
             for (std::size_t c = 0; c < names.size(); ++c) document->free(document.get(), fields[c].px_fname);
             document->free(document.get(), fields);
         }
-        throw std::runtime_error(reason);
+        throw std::runtime_error(
+            output.Message.empty() ? std::string("the Paradox table could not be started") : output.Message);
     }
+    // From here on the library reads and writes through our functions; the stream is not used again.
+    if (std::fflush(stream.get()) != 0 || output.File.Failed) throw std::runtime_error("out of memory");
+    document->read = ParadoxRead;
+    document->seek = ParadoxSeek;
+    document->tell = ParadoxTell;
+    document->write = ParadoxWrite;
     PX_set_tablename(document.get(), job.Target.stem().string().c_str());
     std::vector<char> record(static_cast<std::size_t>(PX_get_recordsize(document.get())));
+    std::uint64_t done = 0;
     for (const std::vector<double>& row : job.Table.Rows) {
+        if (++done % kRowsPerReport == 0) Advance(job.Progress, done);
         std::fill(record.begin(), record.end(), '\0');
         for (std::size_t c = 0; c < row.size(); ++c)
             if (std::isfinite(row[c])) PX_put_data_double(document.get(), record.data() + 8 * c, 8, row[c]);
         if (PX_put_record(document.get(), record.data()) < 0)
-            throw std::runtime_error(message.empty() ? std::string("a record could not be written")
-                                                     : message);
+            throw std::runtime_error(output.Message.empty() ? std::string("a record could not be written")
+                                                            : output.Message);
     }
+    // The file is its header and its blocks, nothing more and nothing less.
+    const pxhead_t& head = *document->px_head;
+    const std::uintmax_t expected = static_cast<std::uintmax_t>(head.px_headersize) +
+                                    static_cast<std::uintmax_t>(head.px_fileblocks) *
+                                        static_cast<std::uintmax_t>(head.px_maxtablesize) * 0x400;
+    const bool recordsCounted = head.px_numrecords == static_cast<int>(job.Table.Rows.size());
     document.reset();
-    if (!message.empty()) throw std::runtime_error(message);
+    stream.reset();
+    if (!output.Message.empty()) throw std::runtime_error(output.Message);
+    if (output.File.Failed) throw std::runtime_error("out of memory");
+    if (!recordsCounted || output.File.Bytes.size() != expected)
+        throw std::runtime_error("the Paradox library laid out " + std::to_string(output.File.Bytes.size()) +
+                                 " bytes where its header calls for " + std::to_string(expected));
+    WriteBytes(job.Partial, output.File.Bytes);
 }
 
 namespace {
@@ -145,26 +256,76 @@ void DbaseError(const char*) {
     DbaseFailed = true;
 }
 
-// A number as the text of a numeric field of `width` characters, right-aligned: as many of 15
-// significant digits as fit.
-std::string DbaseNumber(double value, std::size_t width) {
+// dBase numeric fields hold at most 20 characters.
+constexpr std::size_t kDbaseWidth = 20;
+
+// A number as the text of a numeric field: as many of 15 significant digits as 20 characters hold (an
+// exponent where it needs one).
+std::string DbaseNumber(double value) {
     std::string text;
     for (int digits = 15; digits >= 1; --digits) {
         text = FormatG(value, digits);
-        if (text.size() <= width) break;
+        if (text.size() <= kDbaseWidth) break;
     }
-    return std::string(width - std::min(width, text.size()), ' ') + text;
+    return text;
+}
+
+std::size_t DecimalsOf(std::string_view text) {
+    const std::size_t dot = text.find('.');
+    if (dot == std::string_view::npos) return 0;
+    return std::min(text.size(), text.find('e')) - dot - 1;
+}
+
+// A column's field as its numbers need it: the width of its longest text and the decimals of the text
+// that shows the most. When no number takes an exponent and the widest fits, every number is written
+// with the field's decimals (zeros added), as a reader that goes by the declaration expects.
+struct DbaseField {
+    int Width = 1;
+    int Decimals = 0;
+    bool Padded = false;
+
+    std::string Text(double value) const {
+        std::string text = DbaseNumber(value);
+        if (Padded && Decimals > 0) {
+            const std::size_t decimals = DecimalsOf(text);
+            if (text.find('.') == std::string::npos) text += '.';
+            text.append(static_cast<std::size_t>(Decimals) - decimals, '0');
+        }
+        const auto width = static_cast<std::size_t>(Width);
+        return std::string(width - std::min(width, text.size()), ' ') + text;
+    }
+};
+
+DbaseField FieldOfColumn(const ExchangeTable& table, std::size_t column) {
+    std::size_t longest = 1, decimals = 0, whole = 1;
+    bool exponent = false;
+    for (const std::vector<double>& row : table.Rows) {
+        if (!std::isfinite(row[column])) continue;
+        const std::string text = DbaseNumber(row[column]);
+        const std::size_t places = DecimalsOf(text);
+        longest = std::max(longest, text.size());
+        decimals = std::max(decimals, places);
+        whole = std::max(whole, text.size() - (places > 0 ? places + 1 : 0));
+        exponent = exponent || text.find('e') != std::string::npos;
+    }
+    const std::size_t padded = whole + (decimals > 0 ? decimals + 1 : 0);
+    DbaseField field;
+    field.Padded = !exponent && padded <= kDbaseWidth;
+    field.Width = static_cast<int>(field.Padded ? padded : longest);
+    field.Decimals = static_cast<int>(decimals);
+    return field;
 }
 
 }  // namespace
 
-// Numeric fields of 20 characters (the most dBase allows), declared with 10 decimals; the text is the
-// number's own (an exponent where it needs one). A value that is no finite number stays empty.
+// Numeric fields as wide as their longest number and declared with the decimals written (see
+// DbaseField); the header carries the day of writing. A value that is no finite number stays empty.
 // Field names hold 10 characters.
 void WriteDbase(const ExportJob& job) {
-    constexpr int kWidth = 20;
     CheckFields(job, "a dBase table");
     const std::vector<std::string> names = FieldNames(job, 10, "a dBase table");
+    std::vector<DbaseField> fields;
+    for (std::size_t c = 0; c < names.size(); ++c) fields.push_back(FieldOfColumn(job.Table, c));
     SAHooks hooks;
     SASetupDefaultHooks(&hooks);
     hooks.FOpen = DbaseOpen;
@@ -179,16 +340,22 @@ void WriteDbase(const ExportJob& job) {
         DbaseFile = nullptr;
         throw std::runtime_error(std::strerror(errno));
     }
+    const std::time_t now = std::time(nullptr);
+    std::tm today{};
+    localtime_r(&now, &today);
+    DBFSetLastModifiedDate(table, today.tm_year, today.tm_mon + 1, today.tm_mday);
     bool fine = true;
-    for (const std::string& name : names)
-        fine = fine && DBFAddNativeFieldType(table, name.c_str(), 'N', kWidth, 10) >= 0;
+    for (std::size_t c = 0; c < names.size(); ++c)
+        fine = fine &&
+               DBFAddNativeFieldType(table, names[c].c_str(), 'N', fields[c].Width, fields[c].Decimals) >= 0;
     std::string text;
     for (std::size_t r = 0; fine && r < job.Table.Rows.size(); ++r) {
+        if ((r + 1) % kRowsPerReport == 0) Advance(job.Progress, r + 1);
         const std::vector<double>& row = job.Table.Rows[r];
         for (std::size_t c = 0; fine && c < row.size(); ++c) {
             const int record = static_cast<int>(r), field = static_cast<int>(c);
             if (std::isfinite(row[c])) {
-                text = DbaseNumber(row[c], kWidth);
+                text = fields[c].Text(row[c]);
                 fine = DBFWriteAttributeDirectly(table, record, field, text.data()) != 0;
             } else {
                 fine = DBFWriteNULLAttribute(table, record, field) != 0;
@@ -218,8 +385,8 @@ void SpssCheck(readstat_error_t error) {
 }  // namespace
 
 // An uncompressed .sav file of numeric variables (doubles, every digit kept), each shown with the
-// format F20.10 and labelled with its column's name; a value that is no finite number is system
-// missing.
+// format F20.10, measured on a scale and labelled with its column's name; a value that is no finite number is
+// system missing.
 void WriteSpss(const ExportJob& job) {
     if (job.Table.Columns.empty()) throw std::runtime_error("an SPSS file needs at least one column");
     const std::vector<std::string> names = FieldNames(job, 64, "an SPSS file");
@@ -237,6 +404,7 @@ void WriteSpss(const ExportJob& job) {
             if (!variable) throw std::runtime_error("the variable " + names[c] + " could not be added");
             readstat_variable_set_label(variable, job.Table.Columns[c].c_str());
             readstat_variable_set_format(variable, "F20.10");
+            readstat_variable_set_measure(variable, READSTAT_MEASURE_SCALE);
             variables.push_back(variable);
         }
         SpssCheck(readstat_begin_writing_sav(writer.get(), file, static_cast<long>(job.Table.Rows.size())));

@@ -2,6 +2,7 @@
 
 #include "results/ExchangeFiles.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -17,10 +18,15 @@ struct ExportJob {
     const std::filesystem::path& Target;   // the name it will take (for names inside the file)
     const ExchangeTable& Table;
     const ExportOptions& Options;
+    WorkProgress* Progress = nullptr;  // hears the rows done, where the writer reports them
 };
 
-// Writes bytes to the file, replacing it.
+// Writes bytes to the file, replacing it: every write checked, and the closed file's size.
 void WriteBytes(const std::filesystem::path& file, const std::string& bytes);
+
+// Raises std::runtime_error unless the file holds `bytes` bytes: what a writer counts as written and
+// what the disk kept.
+void CheckFileSize(const std::filesystem::path& file, std::uintmax_t bytes);
 
 // Text as HTML and XML carry it: &, <, >, " and ' written as their references.
 std::string EscapedMarkup(std::string_view text);

@@ -367,16 +367,35 @@ class TProgressForm : public QDialog {
 // Work shorter than this shows no window.
 constexpr int kProgressShowAfterMs = 400;
 
+// The window a progress window belongs to, and stays in front of: the active window, or, while none is
+// active (the dialog that started the work has just closed and the window system has not yet given the
+// focus back), the modal dialog still open or the program's main window. A progress window without one would
+// be a window of its own, which a click on the main window puts behind it.
+QWidget* ProgressOwner() {
+    // A dialog that has just been hidden may still be called active for a moment.
+    for (QWidget* window : {QApplication::activeWindow(), QApplication::activeModalWidget()})
+        if (window && window->window()->isVisible()) return window->window();
+    QWidget* owner = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = top->windowType();
+        if (!top->isVisible() || top->objectName() == "ProgressForm" ||
+            (type != Qt::Window && type != Qt::Dialog))
+            continue;
+        if (top->inherits("QMainWindow")) return top;
+        if (!owner) owner = top;
+    }
+    return owner;
+}
+
 }  // namespace
 
 bool QtInteraction::RunWithProgress(const QString& caption, const std::function<void(WorkProgress&)>& work) {
     WorkProgress progress;
     std::unique_ptr<TProgressForm> form;
-    QWidget* owner = QApplication::activeWindow();
     return RunOnWorkerThread(
         progress, work, kProgressShowAfterMs,
         [&] {
-            form = std::make_unique<TProgressForm>(caption, progress, owner);
+            form = std::make_unique<TProgressForm>(caption, progress, ProgressOwner());
             FitToCaption(*form);
             form->show();
         },

@@ -8,10 +8,12 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QInputDialog>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -281,6 +283,47 @@ TEST(QtInteractionTest, LongWorkShowsAProgressWindowWhoseCancelEndsTheWork) {
 
     EXPECT_THROW(ui.RunWithProgress("Failing", [](WorkProgress&) { throw std::runtime_error("disk full"); }),
                  std::runtime_error);
+}
+
+// While no window is active (the export dialog has just closed and the window system has not yet given
+// the focus back), the progress window still belongs to the main window: its child, shown in front of
+// it and keeping the user out of it, so that a click on the main window cannot put it behind.
+TEST(QtInteractionTest, TheProgressWindowBelongsToTheMainWindowAlsoWhenNoWindowIsActive) {
+    QtInteraction ui;
+    QMainWindow main;
+    main.resize(400, 300);
+    main.show();
+    QWidget other;  // another window of the program, not the main one
+    other.show();
+    // The window system's own activations done before the test's.
+    for (int i = 0; i < 10; ++i) QApplication::processEvents();
+    for (QWidget* active : {static_cast<QWidget*>(nullptr), static_cast<QWidget*>(&main)}) {
+        SCOPED_TRACE(active ? "the main window active" : "no window active");
+        QApplication::setActiveWindow(active);
+        bool seen = false;
+        QTimer user;
+        user.setSingleShot(true);
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            QWidget* window = nullptr;
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (widget->objectName() == "ProgressForm" && widget->isVisible()) window = widget;
+            ASSERT_NE(window, nullptr);
+            seen = true;
+            EXPECT_EQ(window->parentWidget(), &main);
+            ASSERT_NE(window->windowHandle(), nullptr);
+            EXPECT_EQ(window->windowHandle()->transientParent(), main.windowHandle());
+            EXPECT_EQ(window->windowModality(), Qt::WindowModal);
+            window->findChild<QPushButton*>("CancelBtn")->click();
+        });
+        user.start(700);
+        EXPECT_FALSE(ui.RunWithProgress("Export Output", [&](WorkProgress& progress) {
+            progress.Begin("Writing the file", 10);
+            for (int wait = 0; wait < 1000 && !progress.Cancelled(); ++wait)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            progress.Advance(10);
+        }));
+        EXPECT_TRUE(seen);
+    }
 }
 
 // Windows are at least as wide as their captions, so no title bar shows a caption cut in the middle.

@@ -286,7 +286,9 @@ TEST_F(ExportLayoutsTest, TheParadoxAndDbaseTablesReadBackThroughTheirLibrariesU
         for (int f = 0; f < DBFGetFieldCount(dbf.get()); ++f) {
             char name[XBASE_FLDNAME_LEN_READ + 1] = {};
             int width = 0, decimals = 0;
-            EXPECT_EQ(DBFGetFieldInfo(dbf.get(), f, name, &width, &decimals), FTDouble);
+            // A column of whole numbers declares no decimals, which shapelib calls an integer field.
+            const DBFFieldType type = DBFGetFieldInfo(dbf.get(), f, name, &width, &decimals);
+            EXPECT_TRUE(type == FTDouble || type == FTInteger) << name;
             names.emplace_back(name);
         }
         EXPECT_EQ(names, dbaseNames[layout]);

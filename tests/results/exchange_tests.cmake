@@ -13,6 +13,7 @@ quellix_add_test(results_exchange_test
     OutputExchangeTest.cpp
     OutputDataSetsTest.cpp
     ExportWritersTest.cpp
+    ExportLimitsTest.cpp
   LIBS PkgConfig::MINIZIP PkgConfig::PXLIB PkgConfig::SHAPELIB ${READSTAT_LIBRARY} SQLite::SQLite3 Qt6::Gui)
 target_include_directories(results_exchange_test PRIVATE ${READSTAT_INCLUDE_DIR})
 add_dependencies(results_exchange_test quellix_databases)

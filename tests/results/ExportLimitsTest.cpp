@@ -1,0 +1,375 @@
+#include "results/ExchangeFiles.h"
+
+#include "platform/NumberText.h"
+#include "platform/WorkProgress.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/TempDir.h"
+
+#include <QGuiApplication>
+#include <QtGlobal>
+
+#include <gtest/gtest.h>
+#include <readstat.h>
+#include <shapefil.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+// The exports at their limits: a PDF of 100,000 rows and one wider than its page, read back through
+// pdftotext; every format onto a disk too small for it; a Cancel while the file is written; and what
+// the dBase and SPSS files say of their fields.
+namespace quellix {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string Output(const std::string& command) {
+    std::string out;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe) return out;
+    char buffer[1 << 16];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;)
+        out.append(buffer, got);
+    return out;
+}
+
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    return {std::istream_iterator<std::string>(in), {}};
+}
+
+// A PDF file is printed through the program's display.
+std::unique_ptr<QGuiApplication> Display() {
+    static int argc = 1;
+    static char name[] = "export_limits_test";
+    static char* argv[] = {name, nullptr};
+    return QGuiApplication::instance() ? nullptr : std::make_unique<QGuiApplication>(argc, argv);
+}
+
+// What Qt logged while it lived.
+class QtLog {
+  public:
+    QtLog() {
+        std::lock_guard lock(Mutex);
+        Lines.clear();
+        Previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+            std::lock_guard held(Mutex);
+            Lines.push_back(text.toStdString());
+        });
+    }
+    ~QtLog() { qInstallMessageHandler(Previous); }
+    std::vector<std::string> Logged() const {
+        std::lock_guard lock(Mutex);
+        return Lines;
+    }
+
+  private:
+    static inline std::mutex Mutex;
+    static inline std::vector<std::string> Lines;
+    QtMessageHandler Previous = nullptr;
+};
+
+// A run's numbers, most of them with 15 significant digits, some with an exponent.
+ExchangeTable DepthTable(std::size_t rows) {
+    ExchangeTable table{{"Time", "Depth", "Concentration"}, {}};
+    table.Rows.reserve(rows);
+    for (std::size_t r = 0; r < rows; ++r) {
+        const double i = static_cast<double>(r);
+        table.Rows.push_back({1.0 + std::floor(i / 1000) / 3.0, std::fmod(i, 1000) / 7.0,
+                              (r % 7 == 0 ? 1e-20 : 1.0) / (i + 3.0)});
+    }
+    return table;
+}
+
+// Writes the file on a thread of its own, as the program's window runs an export.
+void WriteOnAThread(const fs::path& file, const ExchangeTable& table, ExchangeFormat format,
+                    WorkProgress* progress = nullptr) {
+    std::exception_ptr failure;
+    std::thread worker([&] {
+        try {
+            WriteExchangeFile(file, table, format, {}, progress);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    worker.join();
+    if (failure) std::rethrow_exception(failure);
+}
+
+// pdftotext's pages, each a list of lines of words.
+std::vector<std::vector<std::vector<std::string>>> PdfPages(const fs::path& file) {
+    const std::string text = Output("pdftotext -layout '" + file.string() + "' -");
+    std::vector<std::vector<std::vector<std::string>>> pages(1);
+    std::string line;
+    for (char c : text) {
+        if (c == '\n' || c == '\f') {
+            if (const std::vector<std::string> words = Words(line); !words.empty())
+                pages.back().push_back(words);
+            line.clear();
+            if (c == '\f') pages.emplace_back();
+        } else {
+            line += c;
+        }
+    }
+    if (pages.back().empty()) pages.pop_back();
+    return pages;
+}
+
+int PdfPageCount(const fs::path& file) {
+    const std::string info = Output("pdfinfo '" + file.string() + "'");
+    const std::size_t at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
+}
+
+std::vector<std::string> RowWords(const std::vector<double>& row, std::size_t first, std::size_t end) {
+    std::vector<std::string> words;
+    for (std::size_t c = first; c < end; ++c) words.push_back(FormatNumber(row[c]));
+    return words;
+}
+
+TEST(PdfExport, AHundredThousandRowsComeOutPageByPageWithEveryValueAndTheTitleLineOnEachPage) {
+    const auto display = Display();
+    test::TempDir dir;
+    const ExchangeTable table = DepthTable(100000);
+    const fs::path file = dir / "results.pdf";
+    {
+        const QtLog log;
+        WriteOnAThread(file, table, ExchangeFormat::Pdf);
+        EXPECT_EQ(log.Logged(), std::vector<std::string>{}) << "the export logs nothing";
+    }
+    const auto pages = PdfPages(file);
+    EXPECT_EQ(static_cast<int>(pages.size()), PdfPageCount(file));
+    ASSERT_GT(pages.size(), 100u);
+    std::size_t r = 0, wrong = 0;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        ASSERT_FALSE(pages[p].empty()) << "page " << p + 1;
+        EXPECT_EQ(pages[p].front(), table.Columns) << "page " << p + 1;
+        EXPECT_GT(pages[p].size(), 20u) << "page " << p + 1 << " holds a page's rows";
+        for (std::size_t l = 1; l < pages[p].size(); ++l, ++r) {
+            if (r >= table.Rows.size() || pages[p][l] != RowWords(table.Rows[r], 0, 3)) {
+                if (++wrong <= 5)
+                    ADD_FAILURE() << "page " << p + 1 << " line " << l + 1 << " is not row " << r + 1;
+            }
+        }
+    }
+    EXPECT_EQ(r, table.Rows.size()) << "every row once";
+    EXPECT_EQ(wrong, 0u);
+}
+
+// 40 depths of numbers 20 characters wide do not fit beside each other on a page: the columns go on
+// as many page widths as they need, each value whole on its line.
+TEST(PdfExport, ATableWiderThanThePageGoesOnPagesOfItsColumnsAndBreaksNoNumber) {
+    const auto display = Display();
+    test::TempDir dir;
+    ExchangeTable table{{"ID", "Times"}, {}};
+    for (int k = 1; k <= 40; ++k) table.Columns.push_back("Concentration_at_Depth_" + std::to_string(k));
+    for (int r = 0; r < 150; ++r) {
+        std::vector<double>& row =
+            table.Rows.emplace_back(std::vector<double>{double(r), r == 0 ? -1.0 : r * 26.1051931});
+        for (int k = 1; k <= 40; ++k) row.push_back(-0.000123456789012345 * (r + k) / 3.0);
+    }
+    const fs::path file = dir / "wide.pdf";
+    WriteExchangeFile(file, table, ExchangeFormat::Pdf);
+    // The first page, to be looked at.
+    const fs::path artefacts = test::BinaryDir() / "tests/results/exchange-artefacts";
+    fs::create_directories(artefacts);
+    std::system(("pdftoppm -png -r 50 -f 1 -l 1 -singlefile '" + file.string() + "' '" +
+                 (artefacts / "export-pdf-wide-first").string() + "'")
+                    .c_str());
+    const auto pages = PdfPages(file);
+    ASSERT_GT(pages.size(), 3u);
+    // Each page: a title line of some columns, then the rows of those columns, in order.
+    std::size_t column = 0, row = 0;
+    std::map<std::size_t, std::size_t> rowsOfColumn;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        const std::vector<std::string>& names = pages[p].front();
+        ASSERT_FALSE(names.empty());
+        if (p == 0) {
+            ASSERT_EQ(names.front(), table.Columns[0]);
+        }
+        if (names.front() != table.Columns[column]) {
+            // a new page width begins once every row of the last one is out
+            EXPECT_EQ(row, table.Rows.size()) << "page " << p + 1;
+            column += pages[p - 1].front().size();
+            row = 0;
+        }
+        ASSERT_LT(column + names.size() - 1, table.Columns.size()) << "page " << p + 1;
+        for (std::size_t c = 0; c < names.size(); ++c) EXPECT_EQ(names[c], table.Columns[column + c]);
+        for (std::size_t l = 1; l < pages[p].size(); ++l, ++row) {
+            ASSERT_LT(row, table.Rows.size()) << "page " << p + 1;
+            EXPECT_EQ(pages[p][l], RowWords(table.Rows[row], column, column + names.size()))
+                << "page " << p + 1 << " line " << l + 1;
+        }
+        rowsOfColumn[column] = row;
+    }
+    EXPECT_EQ(column + pages.back().front().size(), table.Columns.size()) << "every column";
+    EXPECT_GT(rowsOfColumn.size(), 1u) << "more than one page width";
+    for (const auto& [first, rows] : rowsOfColumn)
+        EXPECT_EQ(rows, table.Rows.size()) << "columns from " << first;
+}
+
+// Cancels at the first report of rows done, once the writing has begun.
+class CancelAtOnce : public WorkProgress {
+  public:
+    void Advance(std::uint64_t done) override {
+        if (done > 0) {
+            ++Heard;
+            Cancel();
+        }
+        WorkProgress::Advance(done);
+    }
+    int Heard = 0;
+};
+
+TEST(ExportCancel, ACancelWhileTheFileIsWrittenStopsItAndKeepsTheEarlierFile) {
+    const auto display = Display();
+    const ExchangeTable table = DepthTable(20000);
+    for (const ExchangeFormat format :
+         {ExchangeFormat::Pdf, ExchangeFormat::Paradox, ExchangeFormat::Dbase}) {
+        test::TempDir dir;
+        const fs::path file = dir / ("out" + ExchangeExtension(format));
+        std::ofstream(file) << "the earlier export";
+        CancelAtOnce progress;
+        EXPECT_THROW(WriteOnAThread(file, table, format, &progress), WorkCancelled) << file;
+        EXPECT_EQ(progress.Heard, 1) << file << ": stopped at the first report";
+        EXPECT_TRUE(Bytes(file) == "the earlier export") << file << " replaced";
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1) << file;
+    }
+}
+
+// Every format onto a disk with room for 16 KB: the export is reported as not written and the file
+// exported before stays as it was, with nothing beside it. With room, the same table takes more.
+TEST(ExportFullDisk, EveryFormatReportsTheFullDiskAndKeepsTheEarlierFile) {
+    const auto display = Display();
+    constexpr std::size_t kRoom = 16 * 1024;
+    const ExchangeTable table = DepthTable(2000);
+    for (int f = 0; f <= static_cast<int>(ExchangeFormat::Ldif); ++f) {
+        const auto format = static_cast<ExchangeFormat>(f);
+        if (format == ExchangeFormat::Clipboard || format == ExchangeFormat::Access) continue;
+        test::TempDir dir;
+        const fs::path file = dir / ("out" + ExchangeExtension(format));
+        std::ofstream(file) << "the earlier export";
+        std::string message;
+        {
+            const test::FileSizeLimit full(kRoom);
+            try {
+                WriteOnAThread(file, table, format);
+            } catch (const ExchangeFileError& error) {
+                message = error.what();
+            }
+        }
+        EXPECT_EQ(message.find("The file \"" + file.string() + "\" could not be written: "), 0u)
+            << file << ": " << (message.empty() ? "reported as written" : message);
+        EXPECT_TRUE(Bytes(file) == "the earlier export") << file << " replaced";
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1)
+            << file << ": nothing beside it";
+
+        WriteOnAThread(file, table, format);
+        EXPECT_GT(fs::file_size(file), kRoom) << file << " needs more than the room";
+    }
+}
+
+// A field's width and decimals as shapelib reads them.
+struct DbaseFieldInfo {
+    int Width = 0;
+    int Decimals = 0;
+    bool operator==(const DbaseFieldInfo&) const = default;
+};
+
+TEST(ExportHeaders, TheDbaseFileCarriesTheDayOfWritingAndFieldsThatHoldTheDigitsWritten) {
+    test::TempDir dir;
+    const ExchangeTable table{
+        {"Whole", "Fraction", "Tiny"},
+        {{1, 0.5, 1e-20}, {20, 1.0 / 3.0, 0.5}, {300, 12.25, -1.0 / 3.0}, {-4, -2, 1e300}}};
+    const fs::path file = dir / "out.dbf";
+    const auto today = [] {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        return std::vector<int>{local.tm_year, local.tm_mon + 1, local.tm_mday};
+    };
+    const std::vector<int> before = today();
+    WriteExchangeFile(file, table, ExchangeFormat::Dbase);
+    const std::vector<int> after = today();
+    const std::string bytes = Bytes(file);
+    ASSERT_GT(bytes.size(), 4u);
+    const std::vector<int> stamped{static_cast<unsigned char>(bytes[1]), static_cast<unsigned char>(bytes[2]),
+                                   static_cast<unsigned char>(bytes[3])};
+    EXPECT_TRUE(stamped == before || stamped == after)
+        << stamped[0] + 1900 << "-" << stamped[1] << "-" << stamped[2];
+
+    std::unique_ptr<std::remove_pointer_t<DBFHandle>, void (*)(DBFHandle)> dbf(DBFOpen(file.c_str(), "rb"),
+                                                                               DBFClose);
+    ASSERT_NE(dbf, nullptr);
+    // Whole numbers need no decimals; fractions take the 15 decimals of a third, written into every
+    // cell; a column with an exponent is as wide as its longest number.
+    const std::vector<DbaseFieldInfo> fields = {{2 + 1, 0}, {2 + 1 + 15, 15}, {18, 15}};
+    const std::vector<std::vector<std::string>> texts = {{"  1", " 0.500000000000000", "             1e-20"},
+                                                         {" 20", " 0.333333333333333", "               0.5"},
+                                                         {"300", "12.250000000000000", "-0.333333333333333"},
+                                                         {" -4", "-2.000000000000000", "            1e+300"}};
+    for (int f = 0; f < DBFGetFieldCount(dbf.get()); ++f) {
+        char name[XBASE_FLDNAME_LEN_READ + 1] = {};
+        DbaseFieldInfo info;
+        DBFGetFieldInfo(dbf.get(), f, name, &info.Width, &info.Decimals);
+        EXPECT_EQ(info, fields[static_cast<std::size_t>(f)])
+            << name << ": width " << info.Width << ", decimals " << info.Decimals;
+    }
+    for (int r = 0; r < DBFGetRecordCount(dbf.get()); ++r) {
+        for (int f = 0; f < DBFGetFieldCount(dbf.get()); ++f) {
+            const auto row = static_cast<std::size_t>(r), column = static_cast<std::size_t>(f);
+            const double value = table.Rows[row][column];
+            EXPECT_NEAR(DBFReadDoubleAttribute(dbf.get(), r, f), value, 5e-15 * std::abs(value))
+                << "row " << r << " field " << f;
+        }
+    }
+    // The cells as the file holds them, right-aligned in their fields.
+    const std::size_t header = static_cast<unsigned char>(bytes[8]) | static_cast<unsigned char>(bytes[9])
+                                                                          << 8;
+    const std::size_t recordSize =
+        static_cast<unsigned char>(bytes[10]) | static_cast<unsigned char>(bytes[11]) << 8;
+    for (std::size_t r = 0; r < table.Rows.size(); ++r) {
+        std::size_t at = header + r * recordSize + 1;  // after the deletion mark
+        for (std::size_t f = 0; f < fields.size(); ++f) {
+            const auto width = static_cast<std::size_t>(fields[f].Width);
+            EXPECT_EQ(bytes.substr(at, width), texts[r][f]) << "row " << r << " field " << f;
+            at += width;
+        }
+    }
+}
+
+TEST(ExportHeaders, EverySpssVariableIsMeasuredOnAScale) {
+    test::TempDir dir;
+    const fs::path file = dir / "out.sav";
+    WriteExchangeFile(file, DepthTable(10), ExchangeFormat::Spss);
+    std::vector<readstat_measure_t> measures;
+    std::unique_ptr<readstat_parser_t, void (*)(readstat_parser_t*)> parser(readstat_parser_init(),
+                                                                            readstat_parser_free);
+    readstat_set_variable_handler(parser.get(),
+                                  [](int, readstat_variable_t* variable, const char*, void* ctx) {
+                                      static_cast<std::vector<readstat_measure_t>*>(ctx)->push_back(
+                                          readstat_variable_get_measure(variable));
+                                      return static_cast<int>(READSTAT_HANDLER_OK);
+                                  });
+    ASSERT_EQ(readstat_parse_sav(parser.get(), file.c_str(), &measures), READSTAT_OK);
+    EXPECT_EQ(measures, std::vector<readstat_measure_t>(3, READSTAT_MEASURE_SCALE));
+}
+
+}  // namespace
+}  // namespace quellix
