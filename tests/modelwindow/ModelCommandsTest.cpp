@@ -45,6 +45,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -856,6 +857,48 @@ TEST_F(ModelCommandsTest, MonteCarloSwitchedOnAndOffInAnOpenWindowChangesItsView
     window = main->OpenModel(1, id);
     ASSERT_TRUE(window);
     expectViews(*window, false);
+}
+
+// The chart's Save PNG offers the model title made safe as a file name, as the report's saves and Print
+// do: in the documents folder, then in the folder of the PNG saved last; "Model " and the number for a
+// model without a title.
+TEST_F(ModelCommandsTest, SavePngOffersTheModelTitleAsTheFileName) {
+    const char* documentsDir = std::getenv("XDG_DOCUMENTS_DIR");
+    ASSERT_NE(documentsDir, nullptr) << "run through CTest";
+    const fs::path documents = documentsDir;
+    fs::create_directories(documents);
+    std::unique_ptr<TMainForm> main = StartWithProject();
+    Script.ExpectDialog("NewModelForm", ChoosePicture(2));
+    main->NewModelBtnClick();
+    QPointer<TDataForm> window = DataForm.data();
+    ASSERT_TRUE(window);
+    MakeRunnable(window->Model, 10);
+    window->Model.ExecuteData.NTimes = 2;
+    window->Model.ExecuteTimesList.resize(2);
+    window->Model.ExecuteTimesList[1].Time = 20;
+    window->Model.GeneralData.Title = "  Cell 4/5: \"east\"?  ";
+    window->Run1Click();
+    Script.Verify();
+    window->TimeGraphBtnClick();
+    ASSERT_TRUE(window->Graph->isVisibleTo(window));
+    const auto offered = [&](std::optional<fs::path> chosen) {
+        Script.ExpectSaveFile(chosen, QStringLiteral("Save Chart as PNG"));
+        ClickButton(*window->Graph, "SavePngBtn");
+        Script.Verify();
+        return Script.Shown().empty() ? QString() : Script.Shown().back().Text;
+    };
+    const QString safe = QStringLiteral("Cell 4_5_ _east__.png");
+    const fs::path saved = Root / "charts";
+    fs::create_directories(saved);
+    EXPECT_EQ(offered(saved / "first.png"),
+              QString::fromStdString((documents / safe.toStdString()).string()));
+    ASSERT_TRUE(fs::exists(saved / "first.png"));
+    EXPECT_EQ(offered(std::nullopt), QString::fromStdString((saved / safe.toStdString()).string()));
+
+    window->Model.GeneralData.Title.clear();
+    window->TimeGraphBtnClick();
+    const std::string untitled = "Model " + std::to_string(window->Model.ModelID) + ".png";
+    EXPECT_EQ(offered(std::nullopt), QString::fromStdString((saved / untitled).string()));
 }
 
 // A report the user has typed into keeps the text through an input change: it gets the line that its
