@@ -107,20 +107,20 @@ ReportDocumentWriter::TableWidths ReportDocumentWriter::ColumnWidths(
     TextMeasure measure;
     // The body's cells are measured from the longest text of a column on only: a shorter one of the
     // same characters is not wider (some thousand rows of numbers cost no more than a few).
-    std::vector<qsizetype> longest(columns, 0);
+    std::vector<std::size_t> longest(columns, 0);
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const bool head = header && r == 0;
         const std::size_t filled = std::min(columns, rows[r].size());
         for (std::size_t c = 0; c < filled; ++c) {
             const ReportCell& cell = rows[r][c];
+            if (!head) {
+                if (cell.Text.size() + 2 < longest[c]) continue;
+                longest[c] = std::max(longest[c], cell.Text.size());
+            }
             const QString text =
                 QString::fromUtf8(cell.Text.data(), static_cast<qsizetype>(cell.Text.size()));
             for (const QString& line : text.split(QLatin1Char('\n'))) {
-                if (!head) {
-                    if (line.size() + 2 < longest[c]) continue;
-                    longest[c] = std::max(longest[c], line.size());
-                    whole[c] = std::max(whole[c], measure.Width(cell.Attribute, line));
-                }
+                if (!head) whole[c] = std::max(whole[c], measure.Width(cell.Attribute, line));
                 for (const QString& word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts))
                     least[c] = std::max(least[c], measure.Width(cell.Attribute, word));
             }
