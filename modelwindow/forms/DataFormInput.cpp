@@ -265,8 +265,15 @@ void TDataForm::AnalysisSwitched(bool distributionsBefore) {
     // As the model opener names them for the analysis saved with the model.
     SetResultViewCaptions();
     // A chart on show is of the other kind of results: the report takes its place, and the chart buttons
-    // draw the charts of the new kind.
-    if (!Graph->isHidden()) ListOutput();
+    // draw the charts of the new kind. A report the user has edited is shown as it is, under its
+    // recalculation line; the user asked for no new one.
+    if (Graph->isHidden()) return;
+    if (!WPRichText->Edited()) {
+        ListOutput();
+        return;
+    }
+    Model.OutputView = 4;
+    ShowReportView();
 }
 
 bool TDataForm::EditMonteCarloVariables(bool monteCarlo) {

@@ -851,12 +851,27 @@ TEST_F(ModelCommandsTest, MonteCarloSwitchedOnAndOffInAnOpenWindowChangesItsView
     EXPECT_TRUE(window->Graph->isHidden());
     EXPECT_TRUE(window->WPRichText->isVisibleTo(window));
     EXPECT_EQ(window->Model.OutputView, 4);
+    // A report the user has edited takes the chart's place as it is, under the recalculation line,
+    // without a question.
+    window->WPRichText->TextView().moveCursor(QTextCursor::End);
+    QTest::keyClicks(&window->WPRichText->TextView(), QStringLiteral("Seen"));
+    ASSERT_TRUE(window->WPRichText->Edited());
+    window->TimeGraphBtnClick();
+    ASSERT_TRUE(window->Graph->isVisibleTo(window));
+    setSimulations(20);
+    expectViews(*window, true);
+    EXPECT_TRUE(window->WPRichText->isVisibleTo(window));
+    EXPECT_TRUE(window->WPRichText->Document().toPlainText().endsWith(QStringLiteral("Seen")));
+    EXPECT_TRUE(window->WPRichText->Document().toPlainText().startsWith(
+        QString::fromUtf8(ReportBuilder::kStaleResultsText.data(),
+                          static_cast<qsizetype>(ReportBuilder::kStaleResultsText.size()))));
+
     main->SaveModelBtnClick();
     main->CloseMenuItemClick();
     DeleteLater();
     window = main->OpenModel(1, id);
     ASSERT_TRUE(window);
-    expectViews(*window, false);
+    expectViews(*window, true);
 }
 
 // The chart's Save PNG offers the model title made safe as a file name, as the report's saves and Print
