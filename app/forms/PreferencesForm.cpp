@@ -480,8 +480,21 @@ void TPreferencesForm::OkBtnClick() {
         refuse(*NSubLayers, "Default Number of Sub Layers cannot be negative.");
         return;
     }
+    // A run refuses a layer whose thickness, porosity or dispersion coefficient is not above zero.
+    if (!(Thickness.Value->Value() > 0.0)) {
+        refuse(*Thickness.Value, "Default Thickness must be greater than zero.");
+        return;
+    }
+    if (!(Porosity->Value() > 0.0)) {
+        refuse(*Porosity, "Default Porosity must be greater than zero.");
+        return;
+    }
     if (Porosity->Value() > 1.0) {
         refuse(*Porosity, "Default Porosity must not be greater than 1.");
+        return;
+    }
+    if (!(HDisp.Value->Value() > 0.0)) {
+        refuse(*HDisp.Value, "Default Coef of Hydro Disp must be greater than zero.");
         return;
     }
     SPref& p = Preferences;

@@ -2,6 +2,7 @@
 
 #include "modelwindow/DiagramClick.h"
 #include "modelwindow/forms/ModelPainter.h"
+#include "platform/forms/Interaction.h"
 #include "platform/forms/Mnemonics.h"
 #include "results/forms/ChartPanel.h"
 #include "results/forms/ChartViews.h"
@@ -370,8 +371,8 @@ void TDataForm::BuildMenus() {
             this, &TDataForm::TimeGraphBtnClick);
     connect(Item(*OutputPopupMenu, "TimeversusDepth1", "Depth vs Time"), &QAction::triggered, this,
             &TDataForm::ColorGridOutputBtnClick);
-    connect(Item(*OutputPopupMenu, "FluxvsTime1", "Flux vs Time"), &QAction::triggered, this,
-            &TDataForm::FluxGraphBtnClick);
+    FluxPopupItem = Item(*OutputPopupMenu, "FluxvsTime1", "Flux vs Time");
+    connect(FluxPopupItem, &QAction::triggered, this, &TDataForm::FluxGraphBtnClick);
     OutputPopupMenu->addSeparator();
     Item(*OutputPopupMenu, "Export4", "Export");
     ConnectOutputCommands();
@@ -396,6 +397,9 @@ void TDataForm::SetResultsState(bool current) {
         OutputTitleLabel->setText("Model Results Need to be Recalculated");
         SetBackground(*OutputTitlePanel, kNeedsRecalculation);
     }
+    // A report the user has edited lists inputs or results that are no longer the model's: it says so
+    // at once, above the user's text, and is written again only when the user agrees (ListOutput).
+    if (WPRichText->Edited()) WPRichText->ShowStaleLine();
 }
 
 void TDataForm::UseQuickModelMenus(bool quick) {
@@ -439,6 +443,7 @@ void TDataForm::SetResultViewCaptions() {
     DepthvsTimeItems[0]->setText(distributions ? "Distribution of variable" : "Depth vs time");
     DepthvsTimeItems[1]->setText(distributions ? "Distribution of variable" : "Depth vs timee");
     for (QAction* item : FluxvsTimeItems) item->setVisible(!distributions);
+    FluxPopupItem->setVisible(!distributions);
     // The new captions carry no mnemonic yet: each menu that shows one gives it a letter still free there.
     std::set<QMenu*> menus;
     for (const std::array<QAction*, 2>* items :
@@ -491,6 +496,11 @@ void TDataForm::ShowReportView() {
 
 void TDataForm::ShowView(int view) {
     if (view < 0 || view > 4) return;
+    // Distributions have no flux chart: the fluxes of such a run are not computed.
+    if (view == 3 && (Model.MonteCarlo || Model.SensitivityAnalysis)) {
+        ListOutput();
+        return;
+    }
     if (view < 4 && ShowResultView(view, Model, Owner.ModelPreferences(), *Graph)) {
         ShowChart();
         return;
@@ -500,7 +510,12 @@ void TDataForm::ShowView(int view) {
 
 void TDataForm::ListOutput() {
     Model.OutputView = 4;
-    WPRichText->ShowReport(Model);
+    if (!WPRichText->Edited() ||
+        UiInteraction().Message("Report Edited",
+                                "The report has been edited. Write it again from the model's data and lose "
+                                "the changes?",
+                                MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::Yes)
+        WPRichText->ShowReport(Model);
     ShowReportView();
 }
 

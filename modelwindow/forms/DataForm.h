@@ -75,14 +75,15 @@ class TDataForm : public QWidget {
     // Checks or clears the four items of one option.
     void SetFeatureCheck(SpecialFeature feature, bool on);
     // Captions and hints of the view items and buttons by the kind of results: the distribution views
-    // for a model with Monte Carlo simulation or sensitivity analysis; hides the flux items then.
+    // for a model with Monte Carlo simulation or sensitivity analysis; hides the flux items and buttons
+    // then. Monte Carlo Simulation and Sensitivity Analysis call it when they switch the analysis.
     void SetResultViewCaptions();
     // Repaints the model diagram.
     void RepaintModel();
     // Hides the chart and the report (the results area shows only its state line).
     void HideResults();
-    // Shows result view 0 to 3 (a chart) or 4 (the report); a chart that cannot be drawn shows the
-    // report instead. Any other view shows nothing.
+    // Shows result view 0 to 3 (a chart) or 4 (the report); a chart that cannot be drawn, and the flux
+    // chart of a model with distributions, show the report instead. Any other view shows nothing.
     void ShowView(int view);
     // The report of the results (view 4).
     void ListOutput();
@@ -172,6 +173,7 @@ class TDataForm : public QWidget {
     std::array<QAction*, 2> ConcentrationvsTimeItems{};
     std::array<QAction*, 2> DepthvsTimeItems{};
     std::array<QAction*, 2> FluxvsTimeItems{};
+    QAction* FluxPopupItem = nullptr;  // FluxvsTime1 of OutputPopupMenu
 
     // The model diagram image.
     QImage Image;
@@ -192,6 +194,10 @@ class TDataForm : public QWidget {
     void EditLandfill(std::unique_ptr<TLandfillEditor> editor, int landfillType);
     // The Monte Carlo dialog in Monte Carlo (true) or sensitivity mode on the model's variables; true on OK.
     bool EditMonteCarloVariables(bool monteCarlo);
+    // After Monte Carlo Simulation or Sensitivity Analysis, once the switch is set: when the kind of
+    // results changed (distributions or not), the view items and buttons follow it, and a chart on show
+    // gives way to the report.
+    void AnalysisSwitched(bool distributionsBefore);
     void BuildPanels();
     // Connects the items of the output data set commands, which BuildOutputMenu and BuildMenus made.
     void ConnectOutputCommands();

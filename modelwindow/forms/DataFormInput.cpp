@@ -18,6 +18,7 @@
 #include "modelwindow/forms/RunForm.h"
 #include "modelwindow/forms/TimeVaryingPropertiesForm.h"
 #include "platform/forms/Interaction.h"
+#include "results/forms/ChartPanel.h"
 #include "results/forms/ReportView.h"
 
 #include <cmath>
@@ -40,8 +41,9 @@ void TDataForm::MarkEdited() {
     Model.DataSaved = false;
     SetResultsState(false);
     // A report on show is written again, so that what it shows, prints and saves lists the inputs just
-    // taken, under the line that says its results are not theirs. Called once the records are taken.
-    if (!WPRichText->isHidden()) ListOutput();
+    // taken, under the line that says its results are not theirs; one the user has edited keeps the
+    // edits and gets that line only (SetResultsState). Called once the records are taken.
+    if (!WPRichText->isHidden() && !WPRichText->Edited()) ListOutput();
 }
 
 void TDataForm::GeneralDataMenuItemClick() {
@@ -229,11 +231,13 @@ void TDataForm::MonteCarloSimulation2Click() {
             MessageIcon::Error, MessageButtons::Ok);
         return;
     }
+    const bool before = Model.MonteCarlo || Model.SensitivityAnalysis;
     if (EditMonteCarloVariables(true)) {
         Model.MonteCarlo = Model.NSim >= 1;
         SetFeatureCheck(SpecialFeature::MonteCarlo, Model.MonteCarlo);
         MarkEdited();
         RepaintModel();
+        AnalysisSwitched(before);
     }
 }
 
@@ -246,12 +250,30 @@ void TDataForm::SensitivityAnalysis2Click() {
             MessageIcon::Error, MessageButtons::Ok);
         return;
     }
+    const bool before = Model.MonteCarlo || Model.SensitivityAnalysis;
     if (EditMonteCarloVariables(false)) {
         Model.SensitivityAnalysis = Model.NSim >= 1;
         SetFeatureCheck(SpecialFeature::Sensitivity, Model.SensitivityAnalysis);
         MarkEdited();
         RepaintModel();
+        AnalysisSwitched(before);
     }
+}
+
+void TDataForm::AnalysisSwitched(bool distributionsBefore) {
+    if ((Model.MonteCarlo || Model.SensitivityAnalysis) == distributionsBefore) return;
+    // As the model opener names them for the analysis saved with the model.
+    SetResultViewCaptions();
+    // A chart on show is of the other kind of results: the report takes its place, and the chart buttons
+    // draw the charts of the new kind. A report the user has edited is shown as it is, under its
+    // recalculation line; the user asked for no new one.
+    if (Graph->isHidden()) return;
+    if (!WPRichText->Edited()) {
+        ListOutput();
+        return;
+    }
+    Model.OutputView = 4;
+    ShowReportView();
 }
 
 bool TDataForm::EditMonteCarloVariables(bool monteCarlo) {

@@ -386,19 +386,30 @@ void TLayerDataForm::ShowMovedTo(int index) {
 
 void TLayerDataForm::OKBtnClick() {
     // The dialog closes with OK whatever the answer to the sublayer question, unless a layer holds a
-    // negative number of sublayers or a porosity above 1: that layer is shown, with the focus on the
-    // value refused.
+    // negative number of sublayers, a porosity above 1 or a value that a run refuses (for a layer with
+    // sublayers: a thickness, porosity or dispersion coefficient not above zero): that layer is shown,
+    // with the focus on the value refused.
     ReadLayerControls();
     for (int i = 0; i < NavigableCount(); ++i) {
         const SLayer& layer = Layers[static_cast<std::size_t>(i)];
+        const bool divided = layer.NSubLayer > 0;
         QWidget* refused = nullptr;
         QString problem;
         if (layer.NSubLayer < 0) {
             refused = NSubLayers;
             problem = "the number of sub layers must not be negative.";
+        } else if (divided && !(layer.Thickness > 0.0)) {
+            refused = Thickness.Value;
+            problem = "the thickness must be greater than zero.";
+        } else if (divided && !(layer.Porosity > 0.0)) {
+            refused = PorosityEdit;
+            problem = "the porosity must be greater than zero.";
         } else if (layer.Porosity > 1.0) {
             refused = PorosityEdit;
             problem = "the porosity must not be greater than 1.";
+        } else if (divided && !(layer.HydroDispCoef > 0.0)) {
+            refused = HydroDispCoef.Value;
+            problem = "the hydrodynamic dispersion coefficient must be greater than zero.";
         } else {
             continue;
         }

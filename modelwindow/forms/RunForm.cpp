@@ -359,6 +359,7 @@ void TRunForm::OkBtnClick() {
         if (!VariableProperties) {
             ExecuteData.NTimes = NumberTimes->Count();
             TimeNavigator->ReadShown();
+            if (!TimesPositive()) return;
         }
         ExecuteData.NDepths = ConcNumberDepths->Count();
         ExecuteData.AllDepths = ConcDepthItems->checkedId() != 0 ? 0 : 1;
@@ -366,6 +367,25 @@ void TRunForm::OkBtnClick() {
     }
     if (!DepthsWithinColumn()) return;
     accept();
+}
+
+// The output times are all above zero, as a run needs them; else the first one that is not is shown,
+// with the focus on it, after the message the run gives.
+bool TRunForm::TimesPositive() {
+    const std::size_t n = std::min<std::size_t>(std::max(ExecuteData.NTimes, 0), ExecuteTimesList.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (ExecuteTimesList[i].Time > 0.0) continue;
+        UiInteraction().Message("Incorrect Times", "All times must be greater than zero.", MessageIcon::Error,
+                                MessageButtons::Ok);
+        const int index = static_cast<int>(i);
+        PageControl1->setCurrentWidget(ConcSheet);
+        TimeNavigator->SetIndex(index);
+        TimeNavigator->ShowEntry(index);
+        CurrentTime = index;
+        TimeField.Value->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
 }
 
 // The listed output depths of the sheet in use lie within the column: the results have no value below

@@ -132,6 +132,7 @@ class TRunForm : public TInputDialog {
     void BuildMaxSheet();
     void TypeGroupClick(int item);
     void OkBtnClick();
+    bool TimesPositive();
     bool DepthsWithinColumn();
 
     TValueUnitField TimeField, ConcDepthField, MaxDepthField;

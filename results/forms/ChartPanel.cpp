@@ -1,8 +1,8 @@
 #include "results/forms/ChartPanel.h"
 
 #include "controls/forms/QtPen.h"
-#include "platform/DefaultFolders.h"
 #include "platform/forms/Interaction.h"
+#include "platform/forms/PrintFile.h"
 #include "results/forms/ChartCurvesItem.h"
 #include "results/forms/ChartDepthItem.h"
 #include "results/forms/ChartMarksItem.h"
@@ -742,10 +742,17 @@ bool ChartPanel::PrintChart() {
     return true;
 }
 
+void ChartPanel::SetDocumentName(const QString& title, int modelId) {
+    DocumentTitle = title;
+    DocumentModel = modelId;
+}
+
 bool ChartPanel::SaveAsPng() {
-    const std::filesystem::path folder = SaveFolder.empty() ? DocumentsFolder() : SaveFolder;
+    std::filesystem::path proposed =
+        ProposedDocumentFile(DocumentTitle, DocumentModel, QStringLiteral(".png"));
+    if (!SaveFolder.empty()) proposed = SaveFolder / proposed.filename();
     std::optional<std::filesystem::path> chosen =
-        UiInteraction().SaveFile(tr("Save Chart as PNG"), folder, tr("PNG Images (*.png)"));
+        UiInteraction().SaveFile(tr("Save Chart as PNG"), proposed, tr("PNG Images (*.png)"));
     if (!chosen) return false;
     std::filesystem::path path = *chosen;
     if (!path.has_extension()) path += ".png";

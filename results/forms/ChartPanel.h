@@ -74,8 +74,12 @@ class ChartPanel : public QWidget {
     // reported).
     bool PrintChart();
     // Asks for a file name (".png" is added when it has no extension) and writes the chart to it as PNG;
-    // the file appears whole or not at all. False when the user cancels or writing fails (reported).
+    // the file appears whole or not at all. False when the user cancels or writing fails (reported). The
+    // picker is offered the model's file name (ProposedDocumentFile of SetDocumentName's title and
+    // number) in the folder of the last PNG saved or, before one is, the documents folder.
     bool SaveAsPng();
+    // The model whose results the chart shows, which names the files it is saved to.
+    void SetDocumentName(const QString& title, int modelId);
 
   private:
     void ApplyLook(const ChartData& chart);
@@ -142,6 +146,8 @@ class ChartPanel : public QWidget {
     QScrollBar* LegendBar = nullptr;        // child of Graph's viewport
     qreal LegendRightMargin = 0;            // the legend's own, without room for the scroll bar
     bool PlacingLegend = false;             // ShowLegendEntries is at work
+    QString DocumentTitle;                  // the model title of the chart
+    int DocumentModel = 0;                  // and the model's number
 };
 
 }  // namespace quellix

@@ -25,6 +25,7 @@ bool Show(ChartContent content, ModelDocument& model, ChartPanel& graph) {
         return false;
     }
     if (content.Warning) ShowNotice(*content.Warning);
+    graph.SetDocumentName(QString::fromStdString(model.GeneralData.Title), model.ModelID);
     graph.Draw(std::move(content.Chart));
     graph.show();
     return true;

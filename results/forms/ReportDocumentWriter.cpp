@@ -2,6 +2,8 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QList>
 #include <QTextLength>
 #include <QStringList>
@@ -11,6 +13,8 @@
 #include <QTextTableFormat>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <utility>
 
 namespace quellix {
@@ -60,7 +64,108 @@ QTextTableCellFormat CellFormat(unsigned borders) {
     return format;
 }
 
+// The width of the text between the report's page margins: Letter, 40 pt left and right (pixels).
+constexpr double kPageTextWidth = (8.5 * 72.0 - 80.0) * 96.0 / 72.0;
+
+// The advance of a text in a character format, in document pixels (96 dpi) whatever the screen.
+class TextMeasure {
+  public:
+    TextMeasure() : Device(1, 1, QImage::Format_Mono) {
+        constexpr int kDotsPerMetre = 3780;  // 96 dpi
+        Device.setDotsPerMeterX(kDotsPerMetre);
+        Device.setDotsPerMeterY(kDotsPerMetre);
+    }
+    double Width(ReportAttribute attribute, const QString& text) {
+        auto found = Metrics.find(attribute);
+        if (found == Metrics.end())
+            found = Metrics
+                        .emplace(attribute,
+                                 QFontMetricsF(ReportDocumentWriter::Format(attribute).font(), &Device))
+                        .first;
+        return found->second.horizontalAdvance(text);
+    }
+
+  private:
+    QImage Device;
+    std::map<ReportAttribute, QFontMetricsF> Metrics;
+};
+
 }  // namespace
+
+// Columns of equal width, so that tables of the same kind line up one under the other: 15 % of the text
+// width per column (the whole width from 7 columns on), or as much more as the widest column needs for
+// its text. Where equal columns cannot hold the text on the page, each column gets what its lines need
+// and the rest is shared; where the page cannot hold every line whole, each column gets at least its
+// widest word (a number and its unit may then stand on two lines).
+ReportDocumentWriter::TableWidths ReportDocumentWriter::ColumnWidths(
+    const std::vector<std::vector<ReportCell>>& rows, bool header, double padding) {
+    const std::size_t columns = rows.front().size();
+    // What each column needs so that no line of its body cells is broken (Whole), and so that no word
+    // of them is (Least), in pixels; a header may wrap between its words, so only they count.
+    std::vector<double> whole(columns, 0.0);
+    std::vector<double> least(columns, 0.0);
+    TextMeasure measure;
+    // The body's cells are measured from the longest text of a column on only: a shorter one of the
+    // same characters is not wider (some thousand rows of numbers cost no more than a few).
+    std::vector<std::size_t> longest(columns, 0);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const bool head = header && r == 0;
+        const std::size_t filled = std::min(columns, rows[r].size());
+        for (std::size_t c = 0; c < filled; ++c) {
+            const ReportCell& cell = rows[r][c];
+            if (!head) {
+                if (cell.Text.size() + 2 < longest[c]) continue;
+                longest[c] = std::max(longest[c], cell.Text.size());
+            }
+            const QString text =
+                QString::fromUtf8(cell.Text.data(), static_cast<qsizetype>(cell.Text.size()));
+            for (const QString& line : text.split(QLatin1Char('\n'))) {
+                if (!head) whole[c] = std::max(whole[c], measure.Width(cell.Attribute, line));
+                for (const QString& word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                    least[c] = std::max(least[c], measure.Width(cell.Attribute, word));
+            }
+        }
+    }
+    // The padding on both sides, the borders and a little for pages narrower than Letter (A4).
+    const double extra = padding + 2.0 * kBorderWidth + 1.0;
+    constexpr double kSlack = 1.04;
+    double widest = 0.0;
+    double sumWhole = 0.0;
+    double sumLeast = 0.0;
+    for (std::size_t c = 0; c < columns; ++c) {
+        least[c] = (least[c] + extra) * kSlack;
+        whole[c] = std::max((whole[c] + extra) * kSlack, least[c]);
+        widest = std::max(widest, whole[c]);
+        sumWhole += whole[c];
+        sumLeast += least[c];
+    }
+    const double n = static_cast<double>(columns);
+    const double usual = std::min(100.0, 15.0 * n);
+    const double equal = widest * n * 100.0 / kPageTextWidth;
+    TableWidths widths;
+    if (equal <= 100.0) {
+        widths.Table = std::max(usual, std::ceil(equal));
+        widths.Columns.assign(columns, 100.0 / n);
+        return widths;
+    }
+    widths.Table = 100.0;
+    const auto percent = [](double pixels) { return pixels * 100.0 / kPageTextWidth; };
+    if (sumWhole <= kPageTextWidth) {
+        const double left = (kPageTextWidth - sumWhole) / n;
+        for (const double need : whole) widths.Columns.push_back(percent(need + left));
+        return widths;
+    }
+    if (sumLeast < kPageTextWidth) {
+        // What is left after the words goes to the columns by how much more their lines need.
+        const double left = kPageTextWidth - sumLeast;
+        const double more = sumWhole - sumLeast;
+        for (std::size_t c = 0; c < columns; ++c)
+            widths.Columns.push_back(percent(least[c] + left * (whole[c] - least[c]) / more));
+        return widths;
+    }
+    for (const double need : least) widths.Columns.push_back(need * 100.0 / sumLeast);
+    return widths;
+}
 
 ReportDocumentWriter::ReportDocumentWriter(QTextDocument& document, std::function<void()> progress)
     : Document(document), Progress(std::move(progress)) {
@@ -240,8 +345,6 @@ void ReportDocumentWriter::AddHeaderRow(const std::vector<ReportCell>& cells) {
 // long one quadratic.
 void ReportDocumentWriter::EndTable() {
     if (PendingRows.empty()) return;
-    // Columns of equal width, so that tables of the same kind line up one under the other; a table
-    // takes 15 % of the text width per column, the whole width from 7 columns on.
     // Taken out first: a progress call that throws leaves no table to be written again.
     const std::vector<std::vector<ReportCell>> pending = std::move(PendingRows);
     PendingRows.clear();
@@ -254,9 +357,12 @@ void ReportDocumentWriter::EndTable() {
     format.setCellSpacing(0);
     format.setCellPadding(PendingPadding / 2.0 / kTwipsPerPixel);
     format.setAlignment(Qt::AlignHCenter);
-    format.setWidth(QTextLength(QTextLength::PercentageLength, std::min(100, 15 * columns)));
-    format.setColumnWidthConstraints(
-        QList<QTextLength>(columns, QTextLength(QTextLength::PercentageLength, 100.0 / columns)));
+    const TableWidths widths = ColumnWidths(pending, header, PendingPadding / kTwipsPerPixel);
+    format.setWidth(QTextLength(QTextLength::PercentageLength, widths.Table));
+    QList<QTextLength> constraints;
+    for (double column : widths.Columns)
+        constraints.append(QTextLength(QTextLength::PercentageLength, column));
+    format.setColumnWidthConstraints(constraints);
     format.setProperty(kTableNameProperty, PendingName);
     if (Spacer) NewBlock();
     // A header row is a piece of its own with the first body row, which the layout keeps on one page

@@ -63,6 +63,16 @@ class ReportDocumentWriter final : public ReportWriter {
     void EndTable() override;
     void TrailingParagraph(int value1, int value2) override;
 
+    // The width of a table and of its columns, in per cent of the text width and of the table's width.
+    struct TableWidths {
+        double Table = 0.0;
+        std::vector<double> Columns;
+    };
+    // The widths for the rows of a table (the first the header row when `header`) whose cells have
+    // `padding` pixels between their text and their borders, left and right together.
+    static TableWidths ColumnWidths(const std::vector<std::vector<ReportCell>>& rows, bool header,
+                                    double padding);
+
   private:
     // Appends a new block at the end with the paragraph format in force.
     void NewBlock();

@@ -296,6 +296,33 @@ void ReportView::ShowDocument(std::unique_ptr<QTextDocument> document, const Mod
     Text->setDocument(shown);
     if (!previous.isNull() && previous->parent() == this) delete previous.data();
     Text->moveCursor(QTextCursor::Start);
+    // What the user changes from here on is an edit.
+    shown->setModified(false);
+}
+
+bool ReportView::Edited() const {
+    return !Background && Text->document()->isModified();
+}
+
+void ReportView::ShowStaleLine() {
+    QTextDocument& document = Document();
+    const QString line = QString::fromUtf8(ReportBuilder::kStaleResultsText.data(),
+                                           static_cast<qsizetype>(ReportBuilder::kStaleResultsText.size()));
+    if (document.firstBlock().text() == line) return;
+    // A paragraph of its own before the first one, written as the report writes it; one step to undo.
+    const QTextBlock first = document.firstBlock();
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    cursor.movePosition(QTextCursor::Start);
+    cursor.insertBlock(first.blockFormat(), first.charFormat());
+    cursor.movePosition(QTextCursor::Start);
+    QTextBlockFormat left;
+    left.setAlignment(Qt::AlignLeft);
+    cursor.setBlockFormat(left);
+    const QTextCharFormat bold = ReportDocumentWriter::Format(ReportAttribute::Bold);
+    cursor.setBlockCharFormat(bold);
+    cursor.insertText(line, bold);
+    cursor.endEditBlock();
 }
 
 // The text layout lays a shown document out in steps on a timer of 10 ms, each step twice as long as the

@@ -35,7 +35,8 @@ enum class ReportFileFormat { Pdf, Html, OpenDocument };
 // (ReportEditBars).
 //
 // The user may edit and format the shown report; what prints and saves is the document as edited. Every
-// ShowReport writes the report afresh and drops the edits; the text is never stored. Every picker and
+// ShowReport writes the report afresh and drops the edits, so the owner asks first when Edited; the text
+// is never stored. Every picker and
 // question goes through the interaction service. Saving and printing show their progress in a
 // ProgressForm whose Cancel stops them; a cancelled save or print to a file leaves no file behind.
 class ReportView : public QWidget {
@@ -52,6 +53,12 @@ class ReportView : public QWidget {
     void ShowReport(const ModelDocument& model);
     // False while the whole of a long report is still being written.
     bool ReportComplete() const { return !Background; }
+    // True when the user has changed the text or its formatting since the report was written (changes
+    // undone back to the written report are none).
+    bool Edited() const;
+    // Puts the line that says the results are not those of the current inputs at the top of the report,
+    // above the user's text, which stays as it is; nothing when the report begins with that line.
+    void ShowStaleLine();
 
     // Called by a save or a print with how far it has come, some twenty times a second or more: `done` of
     // `total` characters of the document copied for the pages, then laid out on them, then `done` of

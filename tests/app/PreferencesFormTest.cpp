@@ -22,8 +22,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -495,32 +497,45 @@ TEST_F(PreferencesFormTest, InputDefaultsAndChartControlsAreReadOnOk) {
     EXPECT_EQ(p.ColorGridInterpolations, 100);
 }
 
-// Every new layer takes the layer defaults, so a default that Layer Data refuses is refused at OK,
-// naming the field, with the Input page shown, the focus on the field and the record untouched.
-TEST_F(PreferencesFormTest, LayerDefaultsThatLayerDataRefusesAreRefusedAtOk) {
+// Every new layer takes the layer defaults, so a default that Layer Data or a run refuses is refused at
+// OK, naming the field, with the Input page shown, the focus on the field and the record untouched.
+TEST_F(PreferencesFormTest, LayerDefaultsThatLayerDataOrARunRefusesAreRefusedAtOk) {
     struct Case {
-        const char* Field;
-        int Sublayers;
-        double Porosity;
+        const char* Field;  // the edit given the value; the others keep the record's
+        double Value;
         const char* Refusal;  // nullptr: taken
     };
     const Case cases[] = {
-        {"Porosity", 2, 5.0, "Default Porosity must not be greater than 1."},
-        {"Porosity", 2, 1.0, nullptr},
-        {"NSubLayers", -2, 0.3, "Default Number of Sub Layers cannot be negative."},
-        {"NSubLayers", 0, 0.3, nullptr},
+        {"Porosity", 5.0, "Default Porosity must not be greater than 1."},
+        {"Porosity", 1.0, nullptr},
+        {"Porosity", -0.02, "Default Porosity must be greater than zero."},
+        {"Porosity", 0.0, "Default Porosity must be greater than zero."},
+        {"Porosity", 1e-6, nullptr},
+        {"HDisp", -1.0, "Default Coef of Hydro Disp must be greater than zero."},
+        {"HDisp", 0.0, "Default Coef of Hydro Disp must be greater than zero."},
+        {"HDisp", 1.5, nullptr},
+        {"Thickness", -1.0, "Default Thickness must be greater than zero."},
+        {"Thickness", 0.0, "Default Thickness must be greater than zero."},
+        {"Thickness", 0.5, nullptr},
+        {"NSubLayers", -2, "Default Number of Sub Layers cannot be negative."},
+        {"NSubLayers", 0, nullptr},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.Sublayers << " sublayers, porosity " << c.Porosity);
+        SCOPED_TRACE(testing::Message() << c.Field << " " << c.Value);
         const SPref record = DistinctRecord();
         auto form = Open(record);
         form->PageControl1->setCurrentIndex(0);
-        form->NSubLayers->WriteValue(c.Sublayers);
-        form->Porosity->WriteValue(c.Porosity);
+        if (std::string_view(c.Field) == "NSubLayers")
+            form->NSubLayers->WriteValue(static_cast<int>(c.Value));
+        else
+            form->findChild<TFloatEdit*>(c.Field)->WriteValue(c.Value);
         if (!c.Refusal) {
             const SPref p = PressOk(*form);
-            EXPECT_EQ(p.DefaultSublayers, c.Sublayers);
-            EXPECT_EQ(p.DefaultPorosity, c.Porosity);
+            const std::map<std::string_view, double> taken = {{"NSubLayers", p.DefaultSublayers},
+                                                              {"Thickness", p.DefaultThickness},
+                                                              {"Porosity", p.DefaultPorosity},
+                                                              {"HDisp", p.DefaultHydroDisp}};
+            EXPECT_EQ(taken.at(c.Field), c.Value);
             continue;
         }
         Script.ExpectMessage("Error in Input Data", c.Refusal, MessageAnswer::Ok);
@@ -532,6 +547,8 @@ TEST_F(PreferencesFormTest, LayerDefaultsThatLayerDataRefusesAreRefusedAtOk) {
         EXPECT_EQ(form->focusWidget(), form->findChild<QWidget*>(c.Field));
         EXPECT_EQ(form->Preferences.DefaultPorosity, record.DefaultPorosity);
         EXPECT_EQ(form->Preferences.DefaultSublayers, record.DefaultSublayers);
+        EXPECT_EQ(form->Preferences.DefaultThickness, record.DefaultThickness);
+        EXPECT_EQ(form->Preferences.DefaultHydroDisp, record.DefaultHydroDisp);
     }
 }
 

@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace quellix {
 namespace {
@@ -578,6 +579,57 @@ TEST_F(LayerDataFormTest, OkRefusesANegativeNumberOfSublayers) {
             EXPECT_TRUE(form->isVisible());
             EXPECT_EQ(form->LayerIndex, c.Layer);
             EXPECT_EQ(form->focusWidget(), form->findChild<QWidget*>("NSubLayers"));
+        }
+    }
+}
+
+// The values a run refuses in a layer with sublayers (a thickness, porosity or hydrodynamic dispersion
+// coefficient not above zero) are refused at OK with the message of the layer refusals, the layer
+// shown and the focus on the value; a layer without sublayers is not divided, so a run takes it.
+TEST_F(LayerDataFormTest, OkRefusesTheLayerValuesARunRefuses) {
+    struct Case {
+        const char* Field;  // the edit of the value
+        int Layer;          // index of the layer, stored with the value
+        double Value;
+        int Sublayers;        // of that layer
+        const char* Refusal;  // nullptr: OK closes the dialog
+    };
+    const Case cases[] = {
+        {"HydroDispCoef", 1, -1.0, 3,
+         "Layer 2 (Layer 1): the hydrodynamic dispersion coefficient must be greater than zero."},
+        {"HydroDispCoef", 0, 0.0, 2,
+         "Layer 1 (Layer 0): the hydrodynamic dispersion coefficient must be greater than zero."},
+        {"HydroDispCoef", 1, 1e-9, 3, nullptr},
+        {"PorosityEdit", 2, -0.02, 4, "Layer 3 (Layer 2): the porosity must be greater than zero."},
+        {"PorosityEdit", 2, 0.0, 4, "Layer 3 (Layer 2): the porosity must be greater than zero."},
+        {"thicknessEdit", 3, -1.0, 5, "Layer 4 (Layer 3): the thickness must be greater than zero."},
+        {"thicknessEdit", 3, 0.0, 5, "Layer 4 (Layer 3): the thickness must be greater than zero."},
+        {"thicknessEdit", 3, 0.0, 0, nullptr},
+        {"HydroDispCoef", 1, -1.0, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Field << " " << c.Value << " in layer " << c.Layer << " of "
+                                        << c.Sublayers << " sublayers");
+        std::vector<SLayer> layers = TestLayers();
+        SLayer& layer = layers[static_cast<std::size_t>(c.Layer)];
+        layer.NSubLayer = c.Sublayers;
+        const std::string_view field = c.Field;
+        if (field == "HydroDispCoef")
+            layer.HydroDispCoef = c.Value;
+        else if (field == "PorosityEdit")
+            layer.Porosity = c.Value;
+        else
+            layer.Thickness = c.Value;
+        // Shown first: its value is read back from the edit.
+        auto form = Open(layers, c.Layer == 0 ? 0 : 1);
+        if (c.Refusal) Script.ExpectMessage("Error in Input Data", c.Refusal, MessageAnswer::Ok);
+        ClickButton(*form, "OKBtn");
+        Script.Verify();
+        EXPECT_EQ(form->result() == QDialog::Accepted, c.Refusal == nullptr);
+        if (c.Refusal) {
+            EXPECT_TRUE(form->isVisible());
+            EXPECT_EQ(form->LayerIndex, c.Layer);
+            EXPECT_EQ(form->focusWidget(), form->findChild<QWidget*>(c.Field));
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "modelwindow/forms/DataForm.h"
 #include "modelwindow/forms/GeneralDataForm.h"
 #include "modelwindow/forms/ModelChooserForms.h"
+#include "modelwindow/forms/MonteCarloSimulationForm.h"
 #include "modelwindow/forms/NewModelForm.h"
 #include "modelwindow/forms/RunForm.h"
 #include "platform/forms/Mnemonics.h"
@@ -16,9 +17,11 @@
 #include "tests/engine/EngineModels.h"
 #include "tests/support/MainFormFixture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UserActions.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QChart>
 #include <QCoreApplication>
 #include <QKeySequence>
 #include <QLabel>
@@ -34,10 +37,15 @@
 #include <QTableWidget>
 #include <QPrinter>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextDocument>
+#include <QTextCursor>
 
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -747,6 +755,252 @@ TEST_F(ModelCommandsTest, AReportOnShowIsWrittenAgainWhenAnInputChanges) {
     Script.Verify();
     EXPECT_TRUE(window->WPRichText->isHidden());
     EXPECT_EQ(window->Model.OutputView, 0);
+}
+
+// The views a window offers follow its analysis as soon as Monte Carlo simulation is switched on or off:
+// the Output menu, the results popup and both chart toolbars, and the chart on show, are those the model
+// has when it is opened again. Distributions have no flux chart: neither offered nor drawn.
+TEST_F(ModelCommandsTest, MonteCarloSwitchedOnAndOffInAnOpenWindowChangesItsViewsAtOnce) {
+    std::unique_ptr<TMainForm> main = StartWithProject();
+    Script.ExpectDialog("NewModelForm", ChoosePicture(2));
+    main->NewModelBtnClick();
+    QPointer<TDataForm> window = DataForm.data();
+    ASSERT_TRUE(window);
+    MakeRunnable(window->Model, 10);
+    // Two times, so that there is a flux chart.
+    window->Model.ExecuteData.NTimes = 2;
+    window->Model.ExecuteTimesList.resize(2);
+    window->Model.ExecuteTimesList[1].Time = 20;
+    window->Run1Click();
+    Script.Verify();
+    const auto expectViews = [](TDataForm& form, bool distributions) {
+        SCOPED_TRACE(distributions ? "distributions" : "regular");
+        for (int menu = 0; menu < 2; ++menu) {
+            EXPECT_EQ(WithoutMnemonic(form.ConcentrationvsDepthItems[menu]->text()),
+                      distributions ? "Distribution of peak concentration" : "Concentration vs depth");
+            EXPECT_EQ(WithoutMnemonic(form.ConcentrationvsTimeItems[menu]->text()),
+                      distributions ? "Distribution of time of peak concentration" : "Concentration vs time");
+            EXPECT_EQ(form.FluxvsTimeItems[menu]->isVisible(), !distributions);
+        }
+        auto* popupFlux = form.findChild<QAction*>(QStringLiteral("FluxvsTime1"));
+        ASSERT_NE(popupFlux, nullptr);
+        EXPECT_EQ(popupFlux->isVisible(), !distributions);
+        for (const auto* buttons : {&form.ViewButtons, &form.ReportButtons}) {
+            EXPECT_EQ((*buttons)[0]->text(), distributions ? "Peak Concentration" : "Depth");
+            EXPECT_EQ((*buttons)[1]->text(), distributions ? "Peak Time" : "Time");
+            EXPECT_EQ((*buttons)[2]->text(), distributions ? "Variable" : "Depth-Time");
+            EXPECT_EQ((*buttons)[3]->isVisible(), !distributions);
+        }
+    };
+    const auto setSimulations = [&](int simulations) {
+        Script.ExpectDialog("MonteCarloSimulationForm", [simulations](QDialog& dialog) {
+            auto& form = dynamic_cast<TMonteCarloSimulationForm&>(dialog);
+            form.NSim = simulations;
+            form.NVar = 1;
+            form.NRange = 5;
+            form.MonteVarList = {test::MonteVariable(0, 1, 800.0, 1200.0)};
+            form.accept();
+        });
+        window->MonteCarloSimulation2Click();
+        Script.Verify();
+    };
+    expectViews(*window, false);
+    window->FluxGraphBtnClick();
+    ASSERT_TRUE(window->Graph->isVisibleTo(window)) << "the flux chart of the regular run";
+
+    // On: the flux chart on show is not of the new kind (and distributions have none): the report.
+    setSimulations(20);
+    ASSERT_TRUE(window->Model.MonteCarlo);
+    expectViews(*window, true);
+    EXPECT_TRUE(window->WPRichText->isVisibleTo(window));
+    EXPECT_EQ(window->Model.OutputView, 4);
+
+    window->Run1Click();
+    Script.Verify();
+    ASSERT_FALSE(window->Model.MonteDepthResultList.empty());
+    expectViews(*window, true);
+    window->DepthGraphBtnClick();
+    ASSERT_TRUE(window->Graph->isVisibleTo(window));
+    EXPECT_TRUE(window->Graph->Chart().title().contains("Expected Max. Conc. = "))
+        << window->Graph->Chart().title().toStdString();
+    window->FluxGraphBtnClick();
+    EXPECT_TRUE(window->WPRichText->isVisibleTo(window)) << "no flux chart of a Monte Carlo run";
+    window->DepthGraphBtnClick();
+    const fs::path images = test::BinaryDir() / "tests" / "modelwindow" / "artefacts";
+    fs::create_directories(images);
+    main->resize(1200, 800);
+    EXPECT_TRUE(
+        main->grab().save(QString::fromStdString((images / "monte-carlo-switched-on.png").string()), "PNG"));
+
+    // Saved, closed and opened again: the same views.
+    const int id = window->Model.ModelID;
+    main->SaveModelBtnClick();
+    main->CloseMenuItemClick();
+    DeleteLater();
+    ASSERT_TRUE(window.isNull());
+    window = main->OpenModel(1, id);
+    ASSERT_TRUE(window);
+    expectViews(*window, true);
+
+    // Off again: the regular views at once, and the distribution on show gives way to the report.
+    window->DepthGraphBtnClick();
+    ASSERT_TRUE(window->Graph->isVisibleTo(window));
+    setSimulations(0);
+    ASSERT_FALSE(window->Model.MonteCarlo);
+    expectViews(*window, false);
+    EXPECT_TRUE(window->Graph->isHidden());
+    EXPECT_TRUE(window->WPRichText->isVisibleTo(window));
+    EXPECT_EQ(window->Model.OutputView, 4);
+    // A report the user has edited takes the chart's place as it is, under the recalculation line,
+    // without a question.
+    window->WPRichText->TextView().moveCursor(QTextCursor::End);
+    QTest::keyClicks(&window->WPRichText->TextView(), QStringLiteral("Seen"));
+    ASSERT_TRUE(window->WPRichText->Edited());
+    window->TimeGraphBtnClick();
+    ASSERT_TRUE(window->Graph->isVisibleTo(window));
+    setSimulations(20);
+    expectViews(*window, true);
+    EXPECT_TRUE(window->WPRichText->isVisibleTo(window));
+    EXPECT_TRUE(window->WPRichText->Document().toPlainText().endsWith(QStringLiteral("Seen")));
+    EXPECT_TRUE(window->WPRichText->Document().toPlainText().startsWith(
+        QString::fromUtf8(ReportBuilder::kStaleResultsText.data(),
+                          static_cast<qsizetype>(ReportBuilder::kStaleResultsText.size()))));
+
+    main->SaveModelBtnClick();
+    main->CloseMenuItemClick();
+    DeleteLater();
+    window = main->OpenModel(1, id);
+    ASSERT_TRUE(window);
+    expectViews(*window, true);
+}
+
+// The chart's Save PNG offers the model title made safe as a file name, as the report's saves and Print
+// do: in the documents folder, then in the folder of the PNG saved last; "Model " and the number for a
+// model without a title.
+TEST_F(ModelCommandsTest, SavePngOffersTheModelTitleAsTheFileName) {
+    const char* documentsDir = std::getenv("XDG_DOCUMENTS_DIR");
+    ASSERT_NE(documentsDir, nullptr) << "run through CTest";
+    const fs::path documents = documentsDir;
+    fs::create_directories(documents);
+    std::unique_ptr<TMainForm> main = StartWithProject();
+    Script.ExpectDialog("NewModelForm", ChoosePicture(2));
+    main->NewModelBtnClick();
+    QPointer<TDataForm> window = DataForm.data();
+    ASSERT_TRUE(window);
+    MakeRunnable(window->Model, 10);
+    window->Model.ExecuteData.NTimes = 2;
+    window->Model.ExecuteTimesList.resize(2);
+    window->Model.ExecuteTimesList[1].Time = 20;
+    window->Model.GeneralData.Title = "  Cell 4/5: \"east\"?  ";
+    window->Run1Click();
+    Script.Verify();
+    window->TimeGraphBtnClick();
+    ASSERT_TRUE(window->Graph->isVisibleTo(window));
+    const auto offered = [&](std::optional<fs::path> chosen) {
+        Script.ExpectSaveFile(chosen, QStringLiteral("Save Chart as PNG"));
+        ClickButton(*window->Graph, "SavePngBtn");
+        Script.Verify();
+        return Script.Shown().empty() ? QString() : Script.Shown().back().Text;
+    };
+    const QString safe = QStringLiteral("Cell 4_5_ _east__.png");
+    const fs::path saved = Root / "charts";
+    fs::create_directories(saved);
+    EXPECT_EQ(offered(saved / "first.png"),
+              QString::fromStdString((documents / safe.toStdString()).string()));
+    ASSERT_TRUE(fs::exists(saved / "first.png"));
+    EXPECT_EQ(offered(std::nullopt), QString::fromStdString((saved / safe.toStdString()).string()));
+
+    window->Model.GeneralData.Title.clear();
+    window->TimeGraphBtnClick();
+    const std::string untitled = "Model " + std::to_string(window->Model.ModelID) + ".png";
+    EXPECT_EQ(offered(std::nullopt), QString::fromStdString((saved / untitled).string()));
+}
+
+// A report the user has typed into keeps the text through an input change: it gets the line that its
+// results need to be recalculated at once, above the user's text, and is written again only when the
+// user says so; once written again, the next change writes it again without a question.
+TEST_F(ModelCommandsTest, AnEditedReportKeepsTheEditsThroughAnInputChange) {
+    const QString stale = QString::fromUtf8(ReportBuilder::kStaleResultsText.data(),
+                                            static_cast<qsizetype>(ReportBuilder::kStaleResultsText.size()));
+    const QString note = QStringLiteral("Checked by R. K., liner to be thickened");
+    std::unique_ptr<TMainForm> main = StartWithProject();
+    Script.ExpectDialog("NewModelForm", ChoosePicture(2));
+    main->NewModelBtnClick();
+    QPointer<TDataForm> window = DataForm.data();
+    ASSERT_TRUE(window);
+    MakeRunnable(window->Model, 10);
+    window->Run1Click();
+    Script.Verify();
+    ReportView& report = *window->WPRichText;
+    ASSERT_TRUE(report.isVisibleTo(window)) << "Initial Chart 4: the report";
+    const auto shown = [&] { return report.Document().toPlainText(); };
+    EXPECT_FALSE(report.Edited());
+
+    // The user types a note at the end of the title line.
+    QTextEdit& text = report.TextView();
+    text.setFocus();
+    QTextCursor cursor(text.document()->findBlock(shown().indexOf(QStringLiteral("Version 7.00"))));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    text.setTextCursor(cursor);
+    QTest::keyClick(&text, Qt::Key_Return);
+    QTest::keyClicks(&text, note);
+    ASSERT_TRUE(report.Edited());
+    const QString edited = shown();
+    ASSERT_TRUE(edited.contains(note));
+
+    // Boundary Conditions: the source from 1000 to 800. No question, the note stays, the line comes first.
+    const auto changeSource = [&](const QString& value) {
+        Script.ExpectDialog("BoundaryConditionForm", [value](QDialog& dialog) {
+            test::Type(dialog, "TopConc", value);
+            ClickButton(dialog, "OKButton");
+        });
+        window->BoundaryDataMenuItemClick();
+        Script.Verify();
+    };
+    changeSource("800");
+    EXPECT_EQ(window->OutputTitleLabel->text(), "Model Results Need to be Recalculated");
+    EXPECT_TRUE(shown().startsWith(stale + QChar(u'\n'))) << shown().left(300).toStdString();
+    EXPECT_EQ(shown().mid(stale.size() + 1), edited) << "the user's text below it, as it was";
+    EXPECT_EQ(shown().count(stale), 1);
+    // An image of the window to be looked at, in the build folder.
+    const fs::path images = test::BinaryDir() / "tests" / "modelwindow" / "artefacts";
+    fs::create_directories(images);
+    main->resize(1200, 800);
+    EXPECT_TRUE(
+        main->grab().save(QString::fromStdString((images / "edited-report-kept.png").string()), "PNG"));
+    // A second change adds no second line.
+    changeSource("700");
+    EXPECT_EQ(shown().count(stale), 1);
+    EXPECT_TRUE(shown().contains(note));
+
+    // List Output asks; No keeps the report as it is, Yes writes it from the model.
+    const QString question =
+        "The report has been edited. Write it again from the model's data and lose the changes?";
+    Script.ExpectMessage("Report Edited", question, MessageAnswer::No);
+    test::TriggerMenuItem(*window, "ListOutputMenuItem");
+    Script.Verify();
+    EXPECT_TRUE(shown().contains(note));
+    Script.ExpectMessage("Report Edited", question, MessageAnswer::Yes);
+    test::TriggerMenuItem(*window, "ListOutputMenuItem");
+    Script.Verify();
+    EXPECT_FALSE(shown().contains(note));
+    EXPECT_TRUE(shown().startsWith(stale));
+    EXPECT_FALSE(report.Edited());
+
+    // Unedited now: the next change writes it again at once (a new document).
+    const QTextDocument* before = &report.Document();
+    changeSource("650");
+    EXPECT_NE(&report.Document(), before);
+    EXPECT_TRUE(shown().startsWith(stale));
+    EXPECT_FALSE(report.Edited());
+
+    // Undoing the edits back to the written report leaves nothing to ask about.
+    QTest::keyClicks(&text, QStringLiteral("x"));
+    ASSERT_TRUE(report.Edited());
+    text.undo();
+    EXPECT_FALSE(report.Edited());
+    test::TriggerMenuItem(*window, "ListOutputMenuItem");
+    Script.Verify();
 }
 
 // The results of a run in which the suspicious-results question was answered No are marked as results

@@ -79,12 +79,72 @@ class RunFormTest : public ScriptedTest {
     }
 };
 
+// An output time that a run refuses (not above zero) is refused at OK with the run's message: the first
+// such time is shown, with the focus on it. A time-varying run lists no times, and the peak search
+// reads none.
+TEST_F(RunFormTest, OkRefusesTheOutputTimesARunRefuses) {
+    struct Case {
+        const char* Name;
+        std::function<void(RunInput&)> Input;
+        int Shown;  // the index of the time refused; -1: OK closes the dialog
+    };
+    const std::vector<Case> cases = {
+        {"the second of three is -5", [](RunInput& in) { in.Times[1].Time = -5.0; }, 1},
+        {"the first is 0", [](RunInput& in) { in.Times[0].Time = 0.0; }, 0},
+        {"the second and third are -1", [](RunInput& in) { in.Times[1].Time = in.Times[2].Time = -1.0; }, 1},
+        {"an empty list gains the time 0",
+         [](RunInput& in) {
+             in.Times.clear();
+             in.ExecuteData.NTimes = 2;
+         },
+         0},
+        {"a time past the count is not read",
+         [](RunInput& in) {
+             in.ExecuteData.NTimes = 2;
+             in.Times[2].Time = -5.0;
+         },
+         -1},
+        {"a peak search",
+         [](RunInput& in) {
+             in.ExecuteData.MaxConc = 1;
+             in.Times[1].Time = -5.0;
+         },
+         -1},
+        {"a time-varying run",
+         [](RunInput& in) {
+             in.VariableProperties = true;
+             in.Times[1].Time = -5.0;
+         },
+         -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        RunInput input;
+        c.Input(input);
+        TRunForm form(nullptr, "help.chm");
+        Open(form, input);
+        if (c.Shown >= 0)
+            Script.ExpectMessage("Incorrect Times", "All times must be greater than zero.",
+                                 MessageAnswer::Ok);
+        ClickButton(form, "OkBtn");
+        Script.Verify();
+        EXPECT_EQ(form.result() == QDialog::Accepted, c.Shown < 0);
+        if (c.Shown < 0) continue;
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(form.CurrentTime, c.Shown);
+        EXPECT_EQ(form.TimeNum->Value(), c.Shown + 1);
+        EXPECT_EQ(form.PageControl1->currentWidget(), form.ConcSheet);
+        EXPECT_EQ(form.focusWidget(), form.findChild<QWidget*>("Time"));
+    }
+}
+
 TEST_F(RunFormTest, OkWithoutEditsHandsBackWhatWentIn) {
     struct Case {
         const char* Name;
         std::function<void(RunInput&)> Input;
         // What OK normalises: the shown entry is stored, so an empty list gains entry 0 (value 0, the
-        // output unit); a negative count is taken as 0.
+        // output unit: a time that OK then refuses, a depth that it takes); a negative count is taken
+        // as 0.
         std::function<void(RunInput&)> Normalised;
     };
     const std::vector<Case> cases = {
@@ -112,14 +172,6 @@ TEST_F(RunFormTest, OkWithoutEditsHandsBackWhatWentIn) {
          [](RunInput&) {}},
         {"count above the maximum kept as it came", [](RunInput& in) { in.ExecuteData.NTimes = 20000; },
          [](RunInput&) {}},
-        {"empty times list gains entry 0",
-         [](RunInput& in) {
-             in.Times.clear();
-             in.ExecuteData.NTimes = 2;
-         },
-         [](RunInput& out) {
-             out.Times = {{0.0, "yr"}};
-         }},
         {"empty depths list gains entry 0 (peak search)",
          [](RunInput& in) {
              in.ExecuteData.MaxConc = 1;

@@ -10,4 +10,5 @@ quellix_add_test(results_report_test
 quellix_add_test(results_report_gui_test GUI
   SOURCES
     ReportTestModels.cpp
-    ReportViewTest.cpp)
+    ReportViewTest.cpp
+    ReportTableWidthTest.cpp)

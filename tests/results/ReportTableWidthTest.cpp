@@ -1,0 +1,130 @@
+// The columns of the report's tables are wide enough for the numbers they print: no number or word of
+// a cell is broken over two lines, on screen at the page's width nor in the saved PDF.
+#include "model/ModelDocument.h"
+#include "results/ReportBuilder.h"
+#include "results/forms/ReportDocumentWriter.h"
+#include "results/forms/ReportView.h"
+#include "tests/results/ReportTestModels.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTextTable>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace quellix {
+namespace {
+
+// A passive sink of one depth interval, its velocity and rates in the many digits that a liner
+// model's build gives them (the double-liner landfill's sink, for one).
+ModelDocument SinkModel(bool phaseChange, bool inFlow) {
+    ModelDocument model = test::OneLayerModel();
+    model.PassiveSink = true;
+    model.PhaseChange = phaseChange;
+    model.InFlow = inFlow;
+    SSinkGroup interval;
+    interval.MinDepth = 0.45;
+    interval.MaxDepth = 0.451;
+    interval.Velocity = 5.14084333333333;
+    interval.OutRate = 5.14084333333333;
+    interval.InRate = 0.0123456789012345;
+    interval.Phase = 0.333333333333333;
+    interval.uMinDepth = interval.uMaxDepth = "m";
+    interval.uVelocity = interval.uOutRate = interval.uInRate = "m/a";
+    SSink sink;
+    sink.NGroups = 1;
+    sink.Groups = {interval};
+    model.SinkList = {sink};
+    return model;
+}
+
+std::unique_ptr<QTextDocument> ReportDocument(const ModelDocument& model) {
+    auto document = std::make_unique<QTextDocument>();
+    ReportDocumentWriter writer(*document);
+    ListOutput(model, writer);
+    writer.Finish();
+    return document;
+}
+
+// The lines of table cells that the layout began inside a word, at the width of the text of a Letter
+// page between the report's margins (40 pt each side, in pixels at 96 dpi).
+std::vector<std::string> BrokenCellLines(QTextDocument& document) {
+    document.setTextWidth((8.5 * 72.0 - 80.0) * 96.0 / 72.0);
+    document.documentLayout()->documentSize();
+    std::vector<std::string> broken;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (QTextCursor(block).currentTable() == nullptr) continue;
+        const QTextLayout* layout = block.layout();
+        const QString text = block.text();
+        for (int i = 1; i < layout->lineCount(); ++i) {
+            const int start = layout->lineAt(i).textStart();
+            if (start > 0 && !text.at(start - 1).isSpace()) broken.push_back(text.toStdString());
+        }
+    }
+    return broken;
+}
+
+std::string PdfText(const std::filesystem::path& pdf) {
+    const std::filesystem::path text = pdf.string() + ".txt";
+    const std::string command = "pdftotext -layout '" + pdf.string() + "' '" + text.string() + "'";
+    if (std::system(command.c_str()) != 0) return {};
+    std::ifstream in(text);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(ReportTableWidthTest, NoCellOfTheReportsIsBrokenInsideAWord) {
+    const std::vector<std::pair<const char*, ModelDocument>> models = {
+        {"sink of five columns", SinkModel(false, false)},
+        {"sink of seven columns", SinkModel(true, true)},
+        {"every input section", test::FullInputModel()},
+        {"time-varying properties", test::TimeVaryingModel()},
+        {"peak search", test::PeakSearchModel()},
+        {"Monte Carlo", test::MonteCarloModel()},
+        {"sensitivity", test::SensitivityModel()},
+    };
+    for (const auto& [name, model] : models) {
+        SCOPED_TRACE(name);
+        const std::unique_ptr<QTextDocument> document = ReportDocument(model);
+        const std::vector<std::string> broken = BrokenCellLines(*document);
+        EXPECT_TRUE(broken.empty()) << broken.size() << " cells broken, the first: \"" << broken.front()
+                                    << "\"";
+    }
+}
+
+// The sink's numbers stand whole in the PDF: in five columns each with its unit on the same line; in
+// seven, where the page has no room for every number with its unit, at least the numbers.
+TEST(ReportTableWidthTest, TheSinkTableOfTheSavedPdfHoldsItsNumbersWhole) {
+    // Left in the artefact folder for a look.
+    const std::filesystem::path folder = test::ArtefactFolder();
+    std::filesystem::create_directories(folder);
+    for (const bool seven : {false, true}) {
+        SCOPED_TRACE(seven ? "seven columns" : "five columns");
+        const std::unique_ptr<QTextDocument> document = ReportDocument(SinkModel(seven, seven));
+        const std::filesystem::path pdf =
+            folder / (seven ? "sink-table-seven-columns.pdf" : "sink-table-five-columns.pdf");
+        ASSERT_EQ(ReportView::WriteReport(*document, pdf, ReportFileFormat::Pdf),
+                  ReportView::WriteResult::Written);
+        const QString text = QString::fromStdString(PdfText(pdf));
+        ASSERT_TRUE(text.contains("VELOCITY AND SINK PROFILE")) << text.toStdString();
+        const QString unit = seven ? QString() : QStringLiteral(" +m/a");
+        EXPECT_EQ(text.count(QRegularExpression("5\\.14084333333333" + unit)), 2) << "velocity and outflow:\n"
+                                                                                  << text.toStdString();
+        if (seven) {
+            EXPECT_TRUE(text.contains(QStringLiteral("0.0123456789012345"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("0.333333333333333"))) << text.toStdString();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quellix
