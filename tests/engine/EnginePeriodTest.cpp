@@ -147,6 +147,21 @@ ModelDocument SinkModel() {
     return doc;
 }
 
+// Under time-varying properties a sink interval's velocity, removal and inflow are factors of the
+// period's Darcy velocity: the sinks of `doc` turned into the factors that give its values at the Darcy
+// velocity of its first period.
+ModelDocument SinksAsFactors(ModelDocument doc) {
+    const double darcy = doc.VariableData.Groups.at(0).Velocity;
+    for (SSink& set : doc.SinkList) {
+        for (SSinkGroup& g : set.Groups) {
+            g.Velocity /= darcy;
+            g.OutRate /= darcy;
+            g.InRate /= darcy;
+        }
+    }
+    return doc;
+}
+
 struct OnePeriodCase {
     const char* Name;
     std::function<ModelDocument()> Constant;
@@ -225,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
         OnePeriodCase{"WasteWithoutHalfLife", [] { return WasteSourceModel(0.0); },
                       [] { return OnePeriodCopy(WasteSourceModel(0.0), 60.0, 3); }},
         OnePeriodCase{"SinksWithRemovalAndInflow", [] { return SinkModel(); },
-                      [] { return OnePeriodCopy(SinkModel(), 40.0, 4); }},
+                      [] { return SinksAsFactors(OnePeriodCopy(SinkModel(), 40.0, 4)); }},
         OnePeriodCase{"FixedOutflowBase",
                       [] {
                           ModelDocument doc = ColumnModel({{1.0, 10, 0.3, 0.02, 1900, 0.0}}, 0.03);
@@ -290,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(
                           return doc;
                       },
                       [] {
-                          ModelDocument doc = OnePeriodCopy(SinkModel(), 40.0, 4);
+                          ModelDocument doc = SinksAsFactors(OnePeriodCopy(SinkModel(), 40.0, 4));
                           doc.VariableData.Decay = true;
                           SSink& set = doc.SinkList[0];
                           set.TopDecay = 1;
@@ -319,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(
                           interval.Density = 1900.0;
                           interval.Distribution = 0.0005;
                           SetSinks(doc, {SinkSet({interval})}, 100.0);
-                          doc = OnePeriodCopy(doc, 40.0, 4);
+                          doc = SinksAsFactors(OnePeriodCopy(doc, 40.0, 4));
                           doc.VariableData.Layers = true;
                           return doc;
                       }}),
@@ -670,9 +685,9 @@ TEST(PeriodSinks, AnUncoveredSublayerKeepsTheEarlierSink) {
         ModelDocument doc = ColumnModel({{1.0, 10, 0.3, 0.02, 1900, 0.0}});
         TopConstant(doc, 1000.0);
         BottomConstant(doc, 0.0);
-        SetPeriods(doc, {Period(10.0, 1, 1000.0, 0.0), Period(20.0, 1, 1000.0, 0.0)});
-        const SSinkGroup upper = SinkInterval(0.0, 0.45, 0.0, 2.0);
-        const SSinkGroup lower = SinkInterval(0.5, 0.95, 0.0, 1.0);
+        SetPeriods(doc, {Period(10.0, 1, 1000.0, 0.01), Period(20.0, 1, 1000.0, 0.01)});
+        const SSinkGroup upper = SinkInterval(0.0, 0.45, 1.0, 200.0);
+        const SSinkGroup lower = SinkInterval(0.5, 0.95, 1.0, 100.0);
         SetSinks(doc, {SinkSet({upper}), repeat ? SinkSet({upper, lower}) : SinkSet({lower})}, 100.0);
         return doc;
     };
@@ -682,6 +697,85 @@ TEST(PeriodSinks, AnUncoveredSublayerKeepsTheEarlierSink) {
     RunQuietly(repeated);
     ExpectSameOutput(kept.OutputData, repeated.OutputData, 1000.0);
 }
+
+// Under time-varying properties the sink velocity, removal and inflow of an interval are factors of the
+// period's Darcy velocity: a 1 m layer (n 0.35, D 0.02 m2/a) with a sink over the whole layer (factors
+// 0.02 for the velocity and 10 for the outflow, and 4 for an inflow into its lower half, under a base
+// 100 m long) in a period of Darcy velocity 0.5 m/a is the model without periods whose sink has velocity
+// 0.01 m/a, outflow 5 m/a and inflow 2 m/a; in a second period of half that velocity the same factors
+// give what a set of half the factors gives at the first period's velocity. Each to 1e-6 of the value
+// plus 1e-9 of the source.
+struct SinkFactorCase {
+    const char* Name;
+    std::function<ModelDocument()> Periods;
+    std::function<ModelDocument()> Reference;
+};
+
+void PrintTo(const SinkFactorCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+ModelDocument SinkFactorModel(double velocity, double outflow, double inflow) {
+    ModelDocument doc = ColumnModel({{1.0, 10, 0.35, 0.02, 1900, 0.0}});
+    TopConstant(doc, 1000.0);
+    BottomConstant(doc, 0.0);
+    doc.InFlow = true;
+    SetSinks(doc,
+             {SinkSet({SinkInterval(0.0, 1.0, velocity, outflow), SinkInterval(0.5, 1.0, velocity, outflow, inflow)})},
+             100.0);
+    return doc;
+}
+
+class SinkFactors : public ::testing::TestWithParam<SinkFactorCase> {};
+
+TEST_P(SinkFactors, FollowTheDarcyVelocityOfThePeriod) {
+    ModelDocument periods = GetParam().Periods();
+    ModelDocument reference = GetParam().Reference();
+    RunQuietly(periods);
+    RunQuietly(reference);
+    ASSERT_GT(reference.OutputData.nTimes, 0);
+    ASSERT_EQ(periods.OutputData.nTimes, reference.OutputData.nTimes);
+    for (int i = 0; i < reference.OutputData.nTimes; ++i) {
+        const SOutputTime& x = periods.OutputData.Times[i];
+        const SOutputTime& y = reference.OutputData.Times[i];
+        EXPECT_FALSE(x.NotConverged) << "t = " << y.Time;
+        ASSERT_EQ(x.Depths.size(), y.Depths.size());
+        for (std::size_t k = 0; k < x.Depths.size(); ++k) {
+            ExpectClose(x.Depths[k].conc, y.Depths[k].conc, 1000.0, 1e-6, At(y, y.Depths[k].depth));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SinkFactors,
+    ::testing::Values(SinkFactorCase{"OnePeriodAsWithoutPeriods",
+                                     [] {
+                                         ModelDocument doc = SinkFactorModel(0.02, 10.0, 4.0);
+                                         SetPeriods(doc, {Period(40.0, 4, 1000.0, 0.5)});
+                                         return doc;
+                                     },
+                                     [] {
+                                         ModelDocument doc = SinkFactorModel(0.01, 5.0, 2.0);
+                                         doc.GeneralData.Velocity = 0.5;
+                                         SetTimes(doc, {10, 20, 30, 40});
+                                         return doc;
+                                     }},
+                      SinkFactorCase{"SecondPeriodOfHalfTheVelocity",
+                                     [] {
+                                         ModelDocument doc = SinkFactorModel(0.02, 10.0, 4.0);
+                                         SetPeriods(doc, {Period(20.0, 2, 1000.0, 0.5), Period(40.0, 2, 1000.0, 0.25)});
+                                         // Undivided periods of two increments: the second takes set 2.
+                                         doc.SinkList.resize(3, doc.SinkList[0]);
+                                         return doc;
+                                     },
+                                     [] {
+                                         ModelDocument doc = SinkFactorModel(0.02, 10.0, 4.0);
+                                         SetPeriods(doc, {Period(20.0, 2, 1000.0, 0.5), Period(40.0, 2, 1000.0, 0.5)});
+                                         SSink half = SinkFactorModel(0.01, 5.0, 2.0).SinkList[0];
+                                         doc.SinkList = {doc.SinkList[0], doc.SinkList[0], half};
+                                         return doc;
+                                     }}),
+    CaseName<SinkFactorCase>);
 
 // --- What a sink removes ----------------------------------------------------------------------------------
 
