@@ -25,6 +25,7 @@ namespace {
 constexpr int kPieceSteps = Engine::CarriedPieceSteps;
 constexpr double kPointFraction = 0.5;
 constexpr std::size_t kMaxBasePoints = 6401;
+constexpr double kMaxBaseExponent = 2000.0;
 // The most matrix-block values the points of the fractured sublayers hold (points × modes in all), as
 // the matrix tables are bounded; beyond it the sublayers take one piece, and then none (the exponential
 // profile and the matrix modes at their ends).
@@ -490,7 +491,12 @@ void Engine::PrepareCarriedPoints(int period, bool refining) {
     if (base) {
         const double E = CarriedDiffusivity(last, true);
         const double T = std::max(PeriodEndTime[period] - ProfileStartTime, 0.0);
-        const double reach = std::max(2.0 * AdvectionTerm[last] * E, 0.0) * T + 8.0 * std::sqrt(E * T);
+        double reach = std::max(2.0 * AdvectionTerm[last] * E, 0.0) * T + 8.0 * std::sqrt(E * T);
+        // No deeper than where |a| z reaches kMaxBaseExponent: what lies below reaches the base by less
+        // than e^(−kMaxBaseExponent) of itself, and e^(±a z), by which the solution there is scaled,
+        // stays far within the range of extended precision (a last piece may double the depth).
+        const double a = std::abs(AdvectionTerm[last]);
+        if (a > 0.0) reach = std::min(reach, kMaxBaseExponent / a);
         // The first piece as long as those of the last sublayer, each further one 30 % longer.
         if (BaseCarriedDepth.empty()) BaseCarriedDepth.assign(1, 0.0);
         std::vector<double>& d = BaseCarriedDepth;

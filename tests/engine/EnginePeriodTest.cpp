@@ -1149,5 +1149,48 @@ TEST(HandOver, ThatCannotBeCertifiedIsMarked) {
     }
 }
 
+// The last time of a period is inverted with the points that its hand-over carries, and the reach
+// below an infinitely deep base grows with every period: its value holds as the other times' do. A 2 m
+// fractured layer (10 sublayers, matrix porosity 0.45, Dm 0.05 m2/a, one set of fractures 10 m apart,
+// 1 mm open, 10 series terms, fracture dispersion 1 m2/a) over a half-space of its own, under 1000 mg/L
+// and a Darcy velocity of 0.004 m/a (40 m/a in the fractures), in periods of 1 yr: c(2 m, 9 yr) is
+// 25.177 (a numerical inversion of the transform to many digits; 24.700, unmarked, when the reach went
+// so deep that the solution's scale there left the range of the numbers), and every time of 10 and of
+// 100 periods is that of the model without periods to 1e-6 of the value plus 1e-9 of the source.
+TEST(HandOver, ValuesAtThePeriodsEndsHoldBelowADeepFracturedBase) {
+    if (kSanitized) GTEST_SKIP() << "left out under AddressSanitizer";
+    const auto build = [](int periods, bool varying) {
+        ModelDocument doc = ColumnModel({{2.0, 10, 0.45, 0.05, 1900, 0.0}}, 0.004);
+        SetFractures(doc.LayerList[0], 1, 10.0, 1e-3, 10, 1.0);
+        TopConstant(doc, 1000.0);
+        doc.BoundaryData.Bottom = 4;
+        std::vector<double> times;
+        for (int k = 1; k <= periods; ++k) times.push_back(k);
+        SetTimes(doc, times);
+        if (varying) SetPeriods(doc, {Period(periods, periods, 1000.0, 0.004)}, true);
+        return doc;
+    };
+    for (int periods : {10, 100}) {
+        ModelDocument varying = build(periods, true);
+        ModelDocument plain = build(periods, false);
+        RunQuietly(varying);
+        RunQuietly(plain);
+        ASSERT_EQ(varying.OutputData.Times.size(), static_cast<std::size_t>(periods));
+        ASSERT_EQ(plain.OutputData.Times.size(), static_cast<std::size_t>(periods));
+        EXPECT_NEAR(ConcAt(varying.OutputData.Times[8], 2.0), 25.177, 5e-4);
+        for (int i = 0; i < periods; ++i) {
+            const SOutputTime& x = varying.OutputData.Times[i];
+            const SOutputTime& y = plain.OutputData.Times[i];
+            ASSERT_FALSE(y.NotConverged) << "t = " << y.Time;
+            EXPECT_FALSE(x.NotConverged) << periods << " periods, t = " << y.Time;
+            ASSERT_EQ(x.Depths.size(), y.Depths.size());
+            for (std::size_t k = 0; k < x.Depths.size(); ++k) {
+                ExpectClose(x.Depths[k].conc, y.Depths[k].conc, 1000.0, 1e-6,
+                            std::to_string(periods) + " periods, " + At(y, y.Depths[k].depth));
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quellix::test
