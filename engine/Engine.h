@@ -475,7 +475,9 @@ class Engine {
     // The values carried per point of fractured sublayer j: its modes, and for slabs the rate.
     long long CarriedValues(int j) const;
     std::vector<int> CarriedSlabModes;
-    bool SlabModesCapped = false;       // a sublayer's slabs needed more modes than MaxSlabModes
+    // By sublayer: the modes of its slabs beyond the MaxSlabModes carried one by one, taken together in
+    // CarriedSlabTail[j] modes of a quadrature (0: none, the modes carried are all it needs).
+    std::vector<int> CarriedSlabTail;
     std::vector<char> CarriedSlabRate;  // by sublayer: its slabs carry the rate
     std::vector<ExtComplex> CarriedStorage;
     std::vector<double> ModeTermRe, ModeTermIm, ModeFactorRe, ModeFactorIm;

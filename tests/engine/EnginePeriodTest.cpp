@@ -1120,8 +1120,8 @@ INSTANTIATE_TEST_SUITE_P(
         HandOverCase{"Columns500Periods", {{0.1, 1, 0.3, 0.02, 1900, 0.0}}, 1, 2, 0.1, 5.0, 500, 0.01}),
     CaseName<HandOverCase>);
 
-// A hand-over that may not be refined as far as it needs, in its points or in the modes of its slabs,
-// marks every output time after it; the values before it stand.
+// A hand-over that may not be refined as far as it needs in its points marks every output time after
+// it; the values before it stand.
 TEST(HandOver, ThatCannotBeCertifiedIsMarked) {
     struct Capped {
         const char* What;
@@ -1132,11 +1132,8 @@ TEST(HandOver, ThatCannotBeCertifiedIsMarked) {
     ModelDocument thick = ColumnModel({{5.0, 1, 0.3, 0.002, 1900, 0.0}});
     TopConstant(thick, 1000.0);
     SetPeriods(thick, {Period(0.4, 4, 1000.0, 0.0)}, true);
-    ModelDocument wide = HandOverModel({"WideSlabs", {{0.1, 1, 0.3, 0.02, 1900, 0.0}}, 1, 1, 10.0, 0.02, 2, 0.0});
-    SetPeriods(wide, {Period(0.03, 3, 1000.0, 0.0)}, true);
     std::vector<Capped> cases;
     cases.push_back({"points of a thick sublayer", thick, 4, [](Engine& e) { e.MaxCarriedSteps = 4; }});
-    cases.push_back({"modes of wide slabs", wide, 3, [](Engine& e) { e.MaxSlabModes = 50; }});
     for (Capped& c : cases) {
         ScriptedRunUi ui;
         Engine engine(c.Doc, ui);
@@ -1148,6 +1145,67 @@ TEST(HandOver, ThatCannotBeCertifiedIsMarked) {
         for (std::size_t i = 1; i < c.Times; ++i) EXPECT_TRUE(times[i].NotConverged) << c.What << ", time " << i;
     }
 }
+
+// Slabs whose periods need more modes than the hand-over carries one by one (MaxSlabModes) carry the
+// modes beyond as the nodes of a quadrature over them: their values are those of the model without
+// periods, to 1e-6 of the value plus 1e-9 of the source, and unmarked. Wide slabs (10 m apart, 0.1 mm
+// open, fracture dispersion 0.5 m2/a) in 0.1 m, held at 1000 mg/L above a base without flux, in periods
+// of 0.01 yr: without sorption (about 630 modes) under a cap of 200 (with the modes beyond left out
+// they were 2.6e-6 of the source away, and marked), and with a matrix Kd of 0.01 m3/kg (about 2500
+// modes, past the cap of 2000; they were marked though right), in 3 and 20 periods.
+struct SlabCapCase {
+    const char* Name;
+    double DistCoef;  // m3/kg
+    int Periods;
+    int Bottom;
+    int Cap;
+};
+
+void PrintTo(const SlabCapCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class SlabsPastTheModeCap : public ::testing::TestWithParam<SlabCapCase> {};
+
+TEST_P(SlabsPastTheModeCap, AreRightAndUnmarked) {
+    const SlabCapCase& c = GetParam();
+    if (kSanitized && c.Cap > 200) GTEST_SKIP() << "left out under AddressSanitizer";
+    const auto build = [&](bool varying) {
+        ModelDocument doc = ColumnModel({{0.1, 1, 0.3, 0.02, 1900, c.DistCoef}});
+        SetFractures(doc.LayerList[0], 1, 10.0, 1e-4, 10, 0.5);
+        TopConstant(doc, 1000.0);
+        doc.BoundaryData.Bottom = c.Bottom;
+        std::vector<double> times;
+        for (int k = 1; k <= c.Periods; ++k) times.push_back(0.01 * k);
+        SetTimes(doc, times);
+        if (varying) SetPeriods(doc, {Period(0.01 * c.Periods, c.Periods, 1000.0, 0.0)}, true);
+        return doc;
+    };
+    ModelDocument periods = build(true);
+    ModelDocument plain = build(false);
+    ScriptedRunUi ui;
+    Engine engine(periods, ui);
+    engine.MaxSlabModes = c.Cap;
+    engine.RunModel();
+    ASSERT_GT(engine.CarriedSlabTail.at(1), 0) << "the slabs need more modes than the cap";
+    RunQuietly(plain);
+    ASSERT_EQ(periods.OutputData.Times.size(), static_cast<std::size_t>(c.Periods));
+    ASSERT_EQ(plain.OutputData.Times.size(), static_cast<std::size_t>(c.Periods));
+    for (int i = 0; i < c.Periods; ++i) {
+        const SOutputTime& x = periods.OutputData.Times[i];
+        const SOutputTime& y = plain.OutputData.Times[i];
+        EXPECT_FALSE(x.NotConverged) << "t = " << y.Time;
+        ASSERT_EQ(x.Depths.size(), y.Depths.size());
+        for (std::size_t k = 0; k < x.Depths.size(); ++k)
+            ExpectClose(x.Depths[k].conc, y.Depths[k].conc, 1000.0, 1e-6, At(y, y.Depths[k].depth));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SlabsPastTheModeCap,
+                         ::testing::Values(SlabCapCase{"UnderALoweredCap", 0.0, 3, 1, 200},
+                                           SlabCapCase{"SorbingPastTheCap", 0.01, 3, 1, 2000},
+                                           SlabCapCase{"SorbingPastTheCapDeepBase", 0.01, 20, 4, 2000}),
+                         CaseName<SlabCapCase>);
 
 // The last time of a period is inverted with the points that its hand-over carries, and the reach
 // below an infinitely deep base grows with every period: its value holds as the other times' do. A 2 m
