@@ -380,7 +380,6 @@ class Engine {
     void PrepareMatrixModes(int j);
     std::vector<long double> ModeWave[3], ModeWeight[3];
     void MatrixEigenTerm(int j, int k1, int k2, int k3);
-    void AddMatrixTerm(int term, int mode, int j);
     // Saves the members that sink set sinkSet (0-based) changes into PeriodStates.
     void SavePeriodState(int sinkSet);
     // The sink set (0-based) of period p (1-based, after the division into increments): one set per
@@ -407,6 +406,7 @@ class Engine {
     bool CarriedPointsInverted = false;
     std::vector<int> CarriedOffset;
     std::vector<ExtComplex> CarriedSolution;
+    std::size_t CarriedSlotCount = 0;  // the slots of the concentrations and the modes in all
     std::vector<long double> CarriedSum;
     // The factors of the contour term of the point being solved (a value f adds re f × p − im f × q to
     // CarriedRaw). The matrix modes' slots (from CarriedModeStart) are summed into CarriedModeRaw as

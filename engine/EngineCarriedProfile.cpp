@@ -578,7 +578,10 @@ void Engine::PrepareCarriedPoints(int period, bool refining) {
         BaseMatrixConc.resize(BaseProfileDepth.size() * values, 0.0);
         slots += static_cast<int>(BaseProfileDepth.size() * values);
     }
-    CarriedSolution.assign(static_cast<std::size_t>(slots), ExtComplex());
+    // The concentrations' slots in extended precision; the modes' are summed in double precision alone
+    // (CarriedModeRaw).
+    CarriedSolution.assign(CarriedModeStart, ExtComplex());
+    CarriedSlotCount = static_cast<std::size_t>(slots);
 }
 
 // The hand-over's points at twice the carried steps: segment by segment, the values between the

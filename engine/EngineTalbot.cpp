@@ -43,8 +43,8 @@ void Engine::StartContour(double t) {
     ContourSum.assign(static_cast<std::size_t>(NSolution) + 1, 0.0);
     ContourHalfSum.assign(static_cast<std::size_t>(NSolution) + 1, 0.0);
     if (InvertCarriedPoints) {
-        CarriedRaw.assign(std::min(CarriedSolution.size(), CarriedModeStart), 0.0L);
-        CarriedModeRaw.assign(CarriedSolution.size() - CarriedRaw.size(), 0.0);
+        CarriedRaw.assign(CarriedSolution.size(), 0.0L);
+        CarriedModeRaw.assign(CarriedSlotCount - CarriedSolution.size(), 0.0);
     }
     if (MatrixProfileOn) {
         for (int r = 1; r <= NMatrixRows; ++r) {
