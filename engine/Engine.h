@@ -408,6 +408,8 @@ class Engine {
     std::vector<ExtComplex> CarriedSolution;
     std::size_t CarriedSlotCount = 0;  // the slots of the concentrations and the modes in all
     std::vector<long double> CarriedSum;
+    // The matrix modes' sums (slots from CarriedModeStart on), in double precision as they are summed.
+    std::vector<double> CarriedModeSum;
     // The factors of the contour term of the point being solved (a value f adds re f × p − im f × q to
     // CarriedRaw). The matrix modes' slots (from CarriedModeStart) are summed into CarriedModeRaw as
     // their values are formed (MatrixPointValues): the points × modes values are never stored.
@@ -567,6 +569,7 @@ class Engine {
         double RNU = 0.0;
         std::vector<double> Node, Check;
         std::vector<long double> Carried;
+        std::vector<double> CarriedModes;
         std::vector<std::vector<long double>> Matrix;
     };
     ContourValues Reported, Kept;
@@ -577,8 +580,9 @@ class Engine {
     bool DoubleCheckAgrees();
     std::vector<double> DoubleCheckSum;
     const InversionTry* FindInversionTry(int N, double RNU) const;
-    void SaveValues(ContourValues& values) const;
-    void LoadValues(const ContourValues& values);
+    // Without carried, CarriedSum and CarriedModeSum are neither saved nor loaded.
+    void SaveValues(ContourValues& values, bool carried = true) const;
+    void LoadValues(const ContourValues& values, bool carried = true);
     void PrepareInterfaceScales();
 
     void SolveTridiagonalInDouble(int count);

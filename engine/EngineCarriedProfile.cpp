@@ -617,7 +617,7 @@ bool Engine::RefineHandOver() {
         for (std::size_t k = 0; k < count; ++k) {
             long double sum = 0.0L;
             for (std::size_t m = 0; m < modes && m < ModeKappa.size(); ++m)
-                sum += ModeKappa[m] * clean(CarriedSum[slots + k * values + m]);
+                sum += ModeKappa[m] * clean(CarriedModeSum[slots - CarriedModeStart + k * values + m]);
             b[k] = static_cast<double>(sum);
         }
         return b;

@@ -480,7 +480,7 @@ void Engine::CarryPeriodState(int period) {
         const std::size_t values = count * static_cast<std::size_t>(CarriedValues(j));
         std::vector<double> m(values);
         for (std::size_t i = 0; i < values; ++i) {
-            const double x = static_cast<double>(CarriedSum[slots + i]);
+            const double x = CarriedModeSum[slots - CarriedModeStart + i];
             m[i] = std::abs(x) < 1e-50 ? 0.0 : x;
         }
         return m;
