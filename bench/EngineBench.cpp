@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <complex>
+#include <fstream>
 #include <string>
 
 namespace quellix {
@@ -261,6 +262,53 @@ void BM_PorousPeriods(benchmark::State& state) {
     RunBenchmark(state, doc);
 }
 BENCHMARK(BM_PorousPeriods)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// (g) A finely fractured column in 500 periods of 0.1 yr: 2 m of clay (porosity 0.3, D 0.02 m2/a) in
+// 20 sublayers with three orthogonal fracture sets 0.2 m apart, openings of 0.1 mm, 10 series terms
+// each (1000 matrix modes at every point the hand-over carries) and a fracture dispersion of 0.2 m2/a,
+// over an infinitely deep base. "peak_rss_mb" is the process's peak resident memory: run the benchmark
+// on its own (--benchmark_filter) for the figure of this run alone.
+double PeakResidentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0.0;
+}
+
+void BM_FineFracturePeriods(benchmark::State& state) {
+    ModelDocument doc = DefaultModel();
+    SLayer& layer = doc.LayerList.at(0);
+    layer.Thickness = 2.0;
+    layer.NSubLayer = 20;
+    layer.Porosity = 0.3;
+    layer.HydroDispCoef = 0.02;
+    test::SetFractures(layer, 3, 0.2, 1e-4, 10, 0.2);
+    doc.GeneralData.nLayers = 1;
+    doc.GeneralData.Velocity = 0.01;
+    doc.GeneralData.uVelocity = "m/a";
+    doc.MaxThickness = 5.0;
+    doc.BoundaryData.Bottom = 4;
+    SetFiveHundredPeriods(doc);
+    RunBenchmark(state, doc);
+    state.counters["peak_rss_mb"] = PeakResidentMegabytes();
+}
+BENCHMARK(BM_FineFracturePeriods)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// (h) The porous column of (f) in 100 periods of 0.5 yr.
+void BM_PorousHundredPeriods(benchmark::State& state) {
+    ModelDocument doc = FiveLayerModel();
+    for (SLayer& l : doc.LayerList) {
+        l.Thickness = 1.0;
+        l.NSubLayer = 4;
+    }
+    doc.BoundaryData.Bottom = 4;
+    SetFiveHundredPeriods(doc);
+    doc.VariableData.Groups[0].Increments = 100;
+    RunBenchmark(state, doc);
+}
+BENCHMARK(BM_PorousHundredPeriods)->Unit(benchmark::kMillisecond);
 
 // The floor: one complex square root and two complex exponentials of complex long double.
 void BM_Floor(benchmark::State& state) {

@@ -380,7 +380,6 @@ class Engine {
     void PrepareMatrixModes(int j);
     std::vector<long double> ModeWave[3], ModeWeight[3];
     void MatrixEigenTerm(int j, int k1, int k2, int k3);
-    void AddMatrixTerm(int term, int mode, int j);
     // Saves the members that sink set sinkSet (0-based) changes into PeriodStates.
     void SavePeriodState(int sinkSet);
     // The sink set (0-based) of period p (1-based, after the division into increments): one set per
@@ -407,7 +406,10 @@ class Engine {
     bool CarriedPointsInverted = false;
     std::vector<int> CarriedOffset;
     std::vector<ExtComplex> CarriedSolution;
+    std::size_t CarriedSlotCount = 0;  // the slots of the concentrations and the modes in all
     std::vector<long double> CarriedSum;
+    // The matrix modes' sums (slots from CarriedModeStart on), in double precision as they are summed.
+    std::vector<double> CarriedModeSum;
     // The factors of the contour term of the point being solved (a value f adds re f × p − im f × q to
     // CarriedRaw). The matrix modes' slots (from CarriedModeStart) are summed into CarriedModeRaw as
     // their values are formed (MatrixPointValues): the points × modes values are never stored.
@@ -475,7 +477,9 @@ class Engine {
     // The values carried per point of fractured sublayer j: its modes, and for slabs the rate.
     long long CarriedValues(int j) const;
     std::vector<int> CarriedSlabModes;
-    bool SlabModesCapped = false;       // a sublayer's slabs needed more modes than MaxSlabModes
+    // By sublayer: the modes of its slabs beyond the MaxSlabModes carried one by one, taken together in
+    // CarriedSlabTail[j] modes of a quadrature (0: none, the modes carried are all it needs).
+    std::vector<int> CarriedSlabTail;
     std::vector<char> CarriedSlabRate;  // by sublayer: its slabs carry the rate
     std::vector<ExtComplex> CarriedStorage;
     std::vector<double> ModeTermRe, ModeTermIm, ModeFactorRe, ModeFactorIm;
@@ -565,6 +569,7 @@ class Engine {
         double RNU = 0.0;
         std::vector<double> Node, Check;
         std::vector<long double> Carried;
+        std::vector<double> CarriedModes;
         std::vector<std::vector<long double>> Matrix;
     };
     ContourValues Reported, Kept;
@@ -575,8 +580,9 @@ class Engine {
     bool DoubleCheckAgrees();
     std::vector<double> DoubleCheckSum;
     const InversionTry* FindInversionTry(int N, double RNU) const;
-    void SaveValues(ContourValues& values) const;
-    void LoadValues(const ContourValues& values);
+    // Without carried, CarriedSum and CarriedModeSum are neither saved nor loaded.
+    void SaveValues(ContourValues& values, bool carried = true) const;
+    void LoadValues(const ContourValues& values, bool carried = true);
     void PrepareInterfaceScales();
 
     void SolveTridiagonalInDouble(int count);

@@ -25,12 +25,15 @@ namespace {
 constexpr int kPieceSteps = Engine::CarriedPieceSteps;
 constexpr double kPointFraction = 0.5;
 constexpr std::size_t kMaxBasePoints = 6401;
+constexpr double kMaxBaseExponent = 2000.0;
 // The most matrix-block values the points of the fractured sublayers hold (points × modes in all), as
 // the matrix tables are bounded; beyond it the sublayers take one piece, and then none (the exponential
 // profile and the matrix modes at their ends).
 constexpr long long kMaxMatrixPointValues = 4000000;
 // The modes of slabs that the hand-over carries: K³ μ Δt at least kModeSum (at most MaxSlabModes).
 constexpr double kModeSum = 2e4;
+// The modes of slabs beyond MaxSlabModes, carried as the nodes of a quadrature over them.
+constexpr int kSlabTailNodes = 24;
 constexpr double kPi = std::numbers::pi;
 
 // The polynomials of pieces of Steps steps. With the piece's points at τ = n / Steps, the Lagrange
@@ -262,6 +265,37 @@ ExtComplex Reciprocal(const ExtComplex& w, long double y) {
     return {re * scale, -im * scale};
 }
 
+// The n nodes and weights of the Gauss–Legendre rule on [0, 1], in extended precision.
+std::vector<std::pair<long double, long double>> GaussLegendreRule(int n) {
+    std::vector<std::pair<long double, long double>> rule;
+    for (int i = 1; i <= n; ++i) {
+        // Newton's method on P_n from the usual estimate of its i-th root.
+        long double x = std::cos(std::numbers::pi_v<long double> * (i - 0.25L) / (n + 0.5L));
+        long double derivative = 1.0L;
+        for (int it = 0; it < 100; ++it) {
+            long double p0 = 1.0L;
+            long double p1 = x;
+            for (int k = 2; k <= n; ++k) {
+                const long double p2 = ((2 * k - 1) * x * p1 - (k - 1) * p0) / k;
+                p0 = p1;
+                p1 = p2;
+            }
+            derivative = n * (x * p1 - p0) / (x * x - 1.0L);
+            const long double step = p1 / derivative;
+            x -= step;
+            if (std::abs(step) < 1e-19L) break;
+        }
+        rule.emplace_back(0.5L * (1.0L + x), 1.0L / ((1.0L - x * x) * derivative * derivative));
+    }
+    return rule;
+}
+
+// The rule of the slabs' modes beyond those carried one by one.
+const std::vector<std::pair<long double, long double>>& SlabTailRule() {
+    static const std::vector<std::pair<long double, long double>> rule = GaussLegendreRule(kSlabTailNodes);
+    return rule;
+}
+
 const std::vector<double>& NoValues() {
     static const std::vector<double> none;
     return none;
@@ -412,8 +446,8 @@ void Engine::PrepareCarriedPoints(int period, bool refining) {
         const int most = std::max(kPieceSteps, MaxCarriedSteps / kPieceSteps * kPieceSteps);
         CarriedSteps.assign(static_cast<std::size_t>(NSublayers) + 1, 0);
         CarriedSlabModes.assign(static_cast<std::size_t>(NSublayers) + 1, 0);
-        SlabModesCapped = false;
         CarriedSlabRate.assign(static_cast<std::size_t>(NSublayers) + 1, 0);
+        CarriedSlabTail.assign(static_cast<std::size_t>(NSublayers) + 1, 0);
         long long matrixValues = 0;
         for (int j = 1; j <= NSublayers; ++j) {
             if (EffectiveDispersion[j] <= 0.0 && SublayerFractureSets[j] == 1) {
@@ -421,19 +455,19 @@ void Engine::PrepareCarriedPoints(int period, bool refining) {
                 // relax at μ (k − ½)², μ = Dm π² / (Rm a²); those beyond follow the fracture
                 // concentration's rate (their deviations D / μk), which is carried instead, and hold
                 // what that leaves out, falling as 1 / (K³ μ Δt): at K³ μ Δt = 2e4 a hand-over of slabs
-                // is exact to far below the run's tolerance. A run whose periods would need more modes
-                // than MaxSlabModes takes those and marks its hand-overs.
+                // is exact to far below the run's tolerance.
                 const double rate = LayerDispersion[j] / MatrixRetardation[j] * (kPi / HalfBlock1[j]) *
                                     (kPi / HalfBlock1[j]) * std::max(shortest, 0.0);
                 const double K = rate > 0.0 ? std::ceil(std::cbrt(kModeSum / rate)) : HUGE_VAL;
                 // The rate serves once the first mode left out relaxes within a fraction of the period
-                // (μ K² Δt = K³ μ Δt / K is at least 10 below MaxSlabModes).
-                if (K > MaxSlabModes)
-                    SlabModesCapped = true;
-                else
-                    CarriedSlabRate[j] = 1;
+                // (μ K² Δt = K³ μ Δt / K is at least 10 below MaxSlabModes). Beyond MaxSlabModes the
+                // modes left out are carried as the nodes of a quadrature over them (SlabTailModes),
+                // each relaxing as a mode does, and the rate holds what the quadrature leaves out.
+                CarriedSlabRate[j] = 1;
+                if (K > MaxSlabModes) CarriedSlabTail[j] = kSlabTailNodes;
                 CarriedSlabModes[j] =
-                    std::max(SublayerFractureTerms1[j], static_cast<int>(std::min<double>(K, MaxSlabModes)));
+                    std::max(SublayerFractureTerms1[j], static_cast<int>(std::min<double>(K, MaxSlabModes))) +
+                    CarriedSlabTail[j];
             }
             const double E = CarriedDiffusivity(j, false);
             if (!(E > 0.0)) continue;
@@ -461,7 +495,6 @@ void Engine::PrepareCarriedPoints(int period, bool refining) {
     }
     // A fractured sublayer that the matrix tables leave without points hands over its ends alone,
     // which nothing checks.
-    if (SlabModesCapped) HandOverFailed = true;
     for (int j = 1; j <= NSublayers; ++j) {
         if (CarriedSteps[j] == 0) HandOverFailed = true;
     }
@@ -490,7 +523,12 @@ void Engine::PrepareCarriedPoints(int period, bool refining) {
     if (base) {
         const double E = CarriedDiffusivity(last, true);
         const double T = std::max(PeriodEndTime[period] - ProfileStartTime, 0.0);
-        const double reach = std::max(2.0 * AdvectionTerm[last] * E, 0.0) * T + 8.0 * std::sqrt(E * T);
+        double reach = std::max(2.0 * AdvectionTerm[last] * E, 0.0) * T + 8.0 * std::sqrt(E * T);
+        // No deeper than where |a| z reaches kMaxBaseExponent: what lies below reaches the base by less
+        // than e^(−kMaxBaseExponent) of itself, and e^(±a z), by which the solution there is scaled,
+        // stays far within the range of extended precision (a last piece may double the depth).
+        const double a = std::abs(AdvectionTerm[last]);
+        if (a > 0.0) reach = std::min(reach, kMaxBaseExponent / a);
         // The first piece as long as those of the last sublayer, each further one 30 % longer.
         if (BaseCarriedDepth.empty()) BaseCarriedDepth.assign(1, 0.0);
         std::vector<double>& d = BaseCarriedDepth;
@@ -540,7 +578,10 @@ void Engine::PrepareCarriedPoints(int period, bool refining) {
         BaseMatrixConc.resize(BaseProfileDepth.size() * values, 0.0);
         slots += static_cast<int>(BaseProfileDepth.size() * values);
     }
-    CarriedSolution.assign(static_cast<std::size_t>(slots), ExtComplex());
+    // The concentrations' slots in extended precision; the modes' are summed in double precision alone
+    // (CarriedModeRaw).
+    CarriedSolution.assign(CarriedModeStart, ExtComplex());
+    CarriedSlotCount = static_cast<std::size_t>(slots);
 }
 
 // The hand-over's points at twice the carried steps: segment by segment, the values between the
@@ -576,7 +617,7 @@ bool Engine::RefineHandOver() {
         for (std::size_t k = 0; k < count; ++k) {
             long double sum = 0.0L;
             for (std::size_t m = 0; m < modes && m < ModeKappa.size(); ++m)
-                sum += ModeKappa[m] * clean(CarriedSum[slots + k * values + m]);
+                sum += ModeKappa[m] * clean(CarriedModeSum[slots - CarriedModeStart + k * values + m]);
             b[k] = static_cast<double>(sum);
         }
         return b;
@@ -721,11 +762,24 @@ void Engine::MatrixModeRates(int j) {
         const long double rate = static_cast<long double>(LayerDispersion[j]) / Rm;
         const long double capacity = Rm * static_cast<long double>(MatrixPorosity[j]);
         const long double half = HalfBlock1[j];
-        const int K = static_cast<int>(CarriedModes(j));
+        const int tail = j < static_cast<int>(CarriedSlabTail.size()) ? CarriedSlabTail[j] : 0;
+        const int K = static_cast<int>(CarriedModes(j)) - tail;
         for (int k = 1; k <= K; ++k) {
             const long double b = (static_cast<long double>(k) - 0.5L) * std::numbers::pi_v<long double>;
             ModeMu.push_back(rate * (b / half) * (b / half));
             ModeKappa.push_back(-2.0L * capacity / (b * b));
+        }
+        if (tail == 0) return;
+        // The modes k > K as an integral over x = k − ½ from K (the midpoint rule, which errs by
+        // 1 / (12 K²) of their share): with x = K / v³, κ dx = −2 nm Rm / (π² K) 3 v² dv, and every
+        // mode's state is a smooth function of v on [0, 1] (v³ clusters the nodes where the modes that
+        // relax slowest lie), summed by Gauss–Legendre nodes that each relax as a mode of their μ.
+        const std::vector<std::pair<long double, long double>>& nodes = SlabTailRule();
+        const long double pi = std::numbers::pi_v<long double>;
+        for (const auto& [v, weight] : nodes) {
+            const long double b = static_cast<long double>(K) / (v * v * v) * pi;
+            ModeMu.push_back(rate * (b / half) * (b / half));
+            ModeKappa.push_back(-2.0L * capacity / (pi * pi * K) * 3.0L * v * v * weight);
         }
         return;
     }

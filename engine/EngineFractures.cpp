@@ -284,30 +284,38 @@ void Engine::MatrixBlockProfile(int term) {
         if (!(EffectiveDispersion[j] < 0.0)) continue;
         ++NFracturedSublayers;
         PrepareMatrixModes(j);
-        ForEachMode(SublayerFractureSets[j], SublayerFractureTerms1[j], SublayerFractureTerms2[j],
-                    SublayerFractureTerms3[j], [&](int mode, int k1, int k2, int k3) {
-                        MatrixEigenTerm(j, k1, k2, k3);
-                        AddMatrixTerm(term, mode, j);
-                    });
+        // The parts of every mode's term that the sublayer's ends share: w c̄ − c0 at the top and the
+        // bottom, and the contour term's factors (ContourTerm as re f × p − im f × q).
+        const int f = NFracturedSublayers;
+        const ExtComplex w = TransformS + DecayRate[j];
+        const ExtComplex top = w * Solution[j] - InitialConc[j];
+        const ExtComplex bottom = w * Solution[j + 1] - InitialConc[j + 1];
+        const long double half = term == 1 ? 0.5L : 1.0L;
+        const long double p = half * TalbotScale * TalbotWeightExp * (TalbotCos * RunRNU - TalbotSin * TalbotBeta);
+        const long double q = half * TalbotScale * TalbotWeightExp * (TalbotCos * TalbotBeta + TalbotSin * RunRNU);
+        std::vector<long double>& upper = MatrixConc[2 * f - 1];
+        std::vector<long double>& lower = MatrixConc[2 * f];
+        const std::vector<long double>& upperStart = MatrixInitConc[2 * f - 1];
+        const std::vector<long double>& lowerStart = MatrixInitConc[2 * f];
+        // The modes' rates as the hand-over has them (the sublayers of a layer share them): the
+        // equilibrium mode's is 0, mode m's ModeMu[m − 2].
+        MatrixModeRates(j);
+        const long long modes = std::min<long long>(MatrixModes(j), static_cast<long long>(ModeMu.size()) + 1);
+        for (long long mode = 1; mode <= modes; ++mode) {
+            // 1 / (w + μ) with one real division; a value below 1e-30 in modulus counts as none.
+            const long double re = w.real() + (mode == 1 ? 0.0L : ModeMu[mode - 2]);
+            const long double im = w.imag();
+            const long double scale = 1.0L / (re * re + im * im);
+            const ExtComplex inverse(re * scale, -im * scale);
+            const ExtComplex a = (top + upperStart[mode]) * inverse;
+            const ExtComplex b = (bottom + lowerStart[mode]) * inverse;
+            if (a.real() * a.real() + a.imag() * a.imag() >= 1e-60L) upper[mode] += a.real() * p - a.imag() * q;
+            if (b.real() * b.real() + b.imag() * b.imag() >= 1e-60L) lower[mode] += b.real() * p - b.imag() * q;
+        }
     }
 }
 
 // The transformed deviation of one mode at the top and the bottom of sublayer j, ((s + λ) c̄ − c0 + M) /
 // (s + λ + μ), added to MatrixConc with the weight of contour term k.
-void Engine::AddMatrixTerm(int term, int mode, int j) {
-    const int f = NFracturedSublayers;
-    const ExtComplex w = TransformS + DecayRate[j];
-    const ExtComplex inverse = 1.0L / (w + EigenRate);
-    const ExtComplex P[2] = {
-        (w * Solution[j] + MatrixInitConc[2 * f - 1][mode] - InitialConc[j]) * inverse,
-        (w * Solution[j + 1] + MatrixInitConc[2 * f][mode] - InitialConc[j + 1]) * inverse};
-    for (int r = 0; r < 2; ++r) {
-        const ExtComplex p = ComplexModulus(P[r]) < 1e-30L ? ExtComplex() : P[r];
-        long double weight = TalbotWeightExp * (TalbotCos * (p.real() * RunRNU - p.imag() * TalbotBeta) -
-                                                TalbotSin * (p.imag() * RunRNU + TalbotBeta * p.real()));
-        if (term == 1) weight *= 0.5L;
-        MatrixConc[2 * f - 1 + r][mode] += weight * TalbotScale;
-    }
-}
 
 }  // namespace quellix

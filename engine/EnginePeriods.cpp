@@ -415,11 +415,16 @@ void Engine::PreparePeriodValues(int period) {
     if (PassiveSinks && SinkDecay) {
         for (int k = 1; k <= NInterfaces + 2; ++k) DecayRate[k] = SinkDecayRate[k];
     }
-    // With passive sinks the velocity of a sublayer is its sink velocity, and the removal and inflow
-    // rates are rates, as in a run without periods (a sublayer that no sink set covers has none); the
-    // period's Darcy velocity applies to a column without sinks.
+    // With passive sinks the sink velocity of a sublayer is a factor of the period's Darcy velocity, and
+    // so are the removal and inflow rates (their bases times it): a sink set follows the flow of each
+    // period. A sublayer that no sink set covers has the factor 0.
     for (int j = 1; j <= NSublayers; ++j) {
-        const double v = PassiveSinks ? SinkVelocity[j] : Velocity;
+        double v = Velocity;
+        if (PassiveSinks) {
+            v = SinkVelocity[j] * Velocity;
+            SinkRemoval[j] = SinkRemovalBase[j] * Velocity;
+            SinkInflow[j] = SinkInflowBase[j] * Velocity;
+        }
         const double dispersivity = PeriodDispersion[p];
         if (DispersionRef[j] >= 0.0) {
             LayerDispersion[j] = Dispersion[j] + dispersivity * std::abs(v) / Porosity[j];
@@ -475,7 +480,7 @@ void Engine::CarryPeriodState(int period) {
         const std::size_t values = count * static_cast<std::size_t>(CarriedValues(j));
         std::vector<double> m(values);
         for (std::size_t i = 0; i < values; ++i) {
-            const double x = static_cast<double>(CarriedSum[slots + i]);
+            const double x = CarriedModeSum[slots - CarriedModeStart + i];
             m[i] = std::abs(x) < 1e-50 ? 0.0 : x;
         }
         return m;

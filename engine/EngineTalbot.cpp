@@ -43,8 +43,8 @@ void Engine::StartContour(double t) {
     ContourSum.assign(static_cast<std::size_t>(NSolution) + 1, 0.0);
     ContourHalfSum.assign(static_cast<std::size_t>(NSolution) + 1, 0.0);
     if (InvertCarriedPoints) {
-        CarriedRaw.assign(std::min(CarriedSolution.size(), CarriedModeStart), 0.0L);
-        CarriedModeRaw.assign(CarriedSolution.size() - CarriedRaw.size(), 0.0);
+        CarriedRaw.assign(CarriedSolution.size(), 0.0L);
+        CarriedModeRaw.assign(CarriedSlotCount - CarriedSolution.size(), 0.0);
     }
     if (MatrixProfileOn) {
         for (int r = 1; r <= NMatrixRows; ++r) {
@@ -214,9 +214,11 @@ void Engine::FinishContour() {
     }
     if (InvertCarriedPoints) {
         const std::size_t start = CarriedRaw.size();
-        CarriedSum.resize(start + CarriedModeRaw.size());
+        CarriedSum.resize(start);
         for (std::size_t j = 0; j < start; ++j) CarriedSum[j] = CarriedRaw[j] * TalbotScale;
-        for (std::size_t j = 0; j < CarriedModeRaw.size(); ++j) CarriedSum[start + j] = CarriedModeRaw[j] * TalbotScale;
+        CarriedModeSum.resize(CarriedModeRaw.size());
+        for (std::size_t j = 0; j < CarriedModeRaw.size(); ++j)
+            CarriedModeSum[j] = static_cast<double>(CarriedModeRaw[j] * TalbotScale);
     }
 }
 
@@ -329,21 +331,27 @@ bool Engine::InversionWouldRepeat(int n, double rnu) const {
     }
 }
 
-void Engine::SaveValues(ContourValues& values) const {
+void Engine::SaveValues(ContourValues& values, bool carried) const {
     values.N = RunN;
     values.RNU = RunRNU;
     values.Node = NodeConc;
     values.Check = CheckConc;
-    values.Carried = CarriedSum;
+    if (carried) {
+        values.Carried = CarriedSum;
+        values.CarriedModes = CarriedModeSum;
+    }
     if (MatrixProfileOn) values.Matrix = MatrixConc;
 }
 
-void Engine::LoadValues(const ContourValues& values) {
+void Engine::LoadValues(const ContourValues& values, bool carried) {
     RunN = values.N;
     RunRNU = values.RNU;
     NodeConc = values.Node;
     CheckConc = values.Check;
-    CarriedSum = values.Carried;
+    if (carried) {
+        CarriedSum = values.Carried;
+        CarriedModeSum = values.CarriedModes;
+    }
     if (MatrixProfileOn) MatrixConc = values.Matrix;
 }
 
@@ -370,11 +378,17 @@ bool Engine::CheckedContour(double t, bool reuse) {
     if (ContourHalfValid && ContourN >= std::lround(20.0 * RunRNU) && InversionAgrees()) return true;
     if (DoubleCheckAgrees()) return true;
 
-    SaveValues(Reported);
+    // The carried points' sums, which DoubleContour forms anew, are moved aside rather than copied:
+    // with many matrix modes at many points they are the largest of the values.
+    SaveValues(Reported, false);
+    Reported.Carried.swap(CarriedSum);
+    Reported.CarriedModes.swap(CarriedModeSum);
     DoubleContour(t);
     const bool agreed = ContourFinite && InversionAgrees();
     if (MatrixProfileOn) LadderMatrix = MatrixConc;
-    LoadValues(Reported);
+    LoadValues(Reported, false);
+    CarriedSum.swap(Reported.Carried);
+    CarriedModeSum.swap(Reported.CarriedModes);
     return agreed;
 }
 

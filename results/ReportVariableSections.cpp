@@ -191,6 +191,11 @@ void ReportBuilder::ListVelocitySinkProfile() {
         }
     }
     table.End(100, 100);
+    if (variable) {
+        Write(ReportAttribute::Normal,
+              "\n The vertical velocity, the horizontal outflow and the rate of inflow of each interval are "
+              "factors of the period's Darcy velocity.\n");
+    }
 }
 
 }  // namespace quellix

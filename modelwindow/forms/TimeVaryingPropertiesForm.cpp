@@ -283,6 +283,13 @@ void TTimeVaryingPropertiesForm::BuildLayerDataSheet() {
           RemovalRateC);
     field("Rate of Inflow", "InflowRateE", "InflowRateC", kVelocityUnits, InflowRateL, InflowRateE,
           InflowRateC);
+    // A run takes the three as factors of the period's Darcy velocity.
+    DarcyVelocityE->setToolTip("A factor of the period's Darcy velocity: the interval's velocity is this "
+                               "value times the Darcy velocity of the period.");
+    RemovalRateE->setToolTip("A factor of the period's Darcy velocity: the rate of removal is this value "
+                             "times the Darcy velocity of the period.");
+    InflowRateE->setToolTip("A factor of the period's Darcy velocity: the rate of inflow is this value "
+                            "times the Darcy velocity of the period.");
     number("Phase Parameter", "PhaseE", PhaseL, PhaseE);
     field("Diffusion Coef", "DiffusionCoefE", "DiffusionCoefC", kTimeVaryingDiffusionUnits, DiffusionCoefL,
           DiffusionCoefE, DiffusionCoefC);

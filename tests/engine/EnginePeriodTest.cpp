@@ -147,6 +147,21 @@ ModelDocument SinkModel() {
     return doc;
 }
 
+// Under time-varying properties a sink interval's velocity, removal and inflow are factors of the
+// period's Darcy velocity: the sinks of `doc` turned into the factors that give its values at the Darcy
+// velocity of its first period.
+ModelDocument SinksAsFactors(ModelDocument doc) {
+    const double darcy = doc.VariableData.Groups.at(0).Velocity;
+    for (SSink& set : doc.SinkList) {
+        for (SSinkGroup& g : set.Groups) {
+            g.Velocity /= darcy;
+            g.OutRate /= darcy;
+            g.InRate /= darcy;
+        }
+    }
+    return doc;
+}
+
 struct OnePeriodCase {
     const char* Name;
     std::function<ModelDocument()> Constant;
@@ -225,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
         OnePeriodCase{"WasteWithoutHalfLife", [] { return WasteSourceModel(0.0); },
                       [] { return OnePeriodCopy(WasteSourceModel(0.0), 60.0, 3); }},
         OnePeriodCase{"SinksWithRemovalAndInflow", [] { return SinkModel(); },
-                      [] { return OnePeriodCopy(SinkModel(), 40.0, 4); }},
+                      [] { return SinksAsFactors(OnePeriodCopy(SinkModel(), 40.0, 4)); }},
         OnePeriodCase{"FixedOutflowBase",
                       [] {
                           ModelDocument doc = ColumnModel({{1.0, 10, 0.3, 0.02, 1900, 0.0}}, 0.03);
@@ -290,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(
                           return doc;
                       },
                       [] {
-                          ModelDocument doc = OnePeriodCopy(SinkModel(), 40.0, 4);
+                          ModelDocument doc = SinksAsFactors(OnePeriodCopy(SinkModel(), 40.0, 4));
                           doc.VariableData.Decay = true;
                           SSink& set = doc.SinkList[0];
                           set.TopDecay = 1;
@@ -319,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(
                           interval.Density = 1900.0;
                           interval.Distribution = 0.0005;
                           SetSinks(doc, {SinkSet({interval})}, 100.0);
-                          doc = OnePeriodCopy(doc, 40.0, 4);
+                          doc = SinksAsFactors(OnePeriodCopy(doc, 40.0, 4));
                           doc.VariableData.Layers = true;
                           return doc;
                       }}),
@@ -670,9 +685,9 @@ TEST(PeriodSinks, AnUncoveredSublayerKeepsTheEarlierSink) {
         ModelDocument doc = ColumnModel({{1.0, 10, 0.3, 0.02, 1900, 0.0}});
         TopConstant(doc, 1000.0);
         BottomConstant(doc, 0.0);
-        SetPeriods(doc, {Period(10.0, 1, 1000.0, 0.0), Period(20.0, 1, 1000.0, 0.0)});
-        const SSinkGroup upper = SinkInterval(0.0, 0.45, 0.0, 2.0);
-        const SSinkGroup lower = SinkInterval(0.5, 0.95, 0.0, 1.0);
+        SetPeriods(doc, {Period(10.0, 1, 1000.0, 0.01), Period(20.0, 1, 1000.0, 0.01)});
+        const SSinkGroup upper = SinkInterval(0.0, 0.45, 1.0, 200.0);
+        const SSinkGroup lower = SinkInterval(0.5, 0.95, 1.0, 100.0);
         SetSinks(doc, {SinkSet({upper}), repeat ? SinkSet({upper, lower}) : SinkSet({lower})}, 100.0);
         return doc;
     };
@@ -682,6 +697,85 @@ TEST(PeriodSinks, AnUncoveredSublayerKeepsTheEarlierSink) {
     RunQuietly(repeated);
     ExpectSameOutput(kept.OutputData, repeated.OutputData, 1000.0);
 }
+
+// Under time-varying properties the sink velocity, removal and inflow of an interval are factors of the
+// period's Darcy velocity: a 1 m layer (n 0.35, D 0.02 m2/a) with a sink over the whole layer (factors
+// 0.02 for the velocity and 10 for the outflow, and 4 for an inflow into its lower half, under a base
+// 100 m long) in a period of Darcy velocity 0.5 m/a is the model without periods whose sink has velocity
+// 0.01 m/a, outflow 5 m/a and inflow 2 m/a; in a second period of half that velocity the same factors
+// give what a set of half the factors gives at the first period's velocity. Each to 1e-6 of the value
+// plus 1e-9 of the source.
+struct SinkFactorCase {
+    const char* Name;
+    std::function<ModelDocument()> Periods;
+    std::function<ModelDocument()> Reference;
+};
+
+void PrintTo(const SinkFactorCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+ModelDocument SinkFactorModel(double velocity, double outflow, double inflow) {
+    ModelDocument doc = ColumnModel({{1.0, 10, 0.35, 0.02, 1900, 0.0}});
+    TopConstant(doc, 1000.0);
+    BottomConstant(doc, 0.0);
+    doc.InFlow = true;
+    SetSinks(doc,
+             {SinkSet({SinkInterval(0.0, 1.0, velocity, outflow), SinkInterval(0.5, 1.0, velocity, outflow, inflow)})},
+             100.0);
+    return doc;
+}
+
+class SinkFactors : public ::testing::TestWithParam<SinkFactorCase> {};
+
+TEST_P(SinkFactors, FollowTheDarcyVelocityOfThePeriod) {
+    ModelDocument periods = GetParam().Periods();
+    ModelDocument reference = GetParam().Reference();
+    RunQuietly(periods);
+    RunQuietly(reference);
+    ASSERT_GT(reference.OutputData.nTimes, 0);
+    ASSERT_EQ(periods.OutputData.nTimes, reference.OutputData.nTimes);
+    for (int i = 0; i < reference.OutputData.nTimes; ++i) {
+        const SOutputTime& x = periods.OutputData.Times[i];
+        const SOutputTime& y = reference.OutputData.Times[i];
+        EXPECT_FALSE(x.NotConverged) << "t = " << y.Time;
+        ASSERT_EQ(x.Depths.size(), y.Depths.size());
+        for (std::size_t k = 0; k < x.Depths.size(); ++k) {
+            ExpectClose(x.Depths[k].conc, y.Depths[k].conc, 1000.0, 1e-6, At(y, y.Depths[k].depth));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SinkFactors,
+    ::testing::Values(SinkFactorCase{"OnePeriodAsWithoutPeriods",
+                                     [] {
+                                         ModelDocument doc = SinkFactorModel(0.02, 10.0, 4.0);
+                                         SetPeriods(doc, {Period(40.0, 4, 1000.0, 0.5)});
+                                         return doc;
+                                     },
+                                     [] {
+                                         ModelDocument doc = SinkFactorModel(0.01, 5.0, 2.0);
+                                         doc.GeneralData.Velocity = 0.5;
+                                         SetTimes(doc, {10, 20, 30, 40});
+                                         return doc;
+                                     }},
+                      SinkFactorCase{"SecondPeriodOfHalfTheVelocity",
+                                     [] {
+                                         ModelDocument doc = SinkFactorModel(0.02, 10.0, 4.0);
+                                         SetPeriods(doc, {Period(20.0, 2, 1000.0, 0.5), Period(40.0, 2, 1000.0, 0.25)});
+                                         // Undivided periods of two increments: the second takes set 2.
+                                         doc.SinkList.resize(3, doc.SinkList[0]);
+                                         return doc;
+                                     },
+                                     [] {
+                                         ModelDocument doc = SinkFactorModel(0.02, 10.0, 4.0);
+                                         SetPeriods(doc, {Period(20.0, 2, 1000.0, 0.5), Period(40.0, 2, 1000.0, 0.5)});
+                                         SSink half = SinkFactorModel(0.01, 5.0, 2.0).SinkList[0];
+                                         doc.SinkList = {doc.SinkList[0], doc.SinkList[0], half};
+                                         return doc;
+                                     }}),
+    CaseName<SinkFactorCase>);
 
 // --- What a sink removes ----------------------------------------------------------------------------------
 
@@ -1026,8 +1120,8 @@ INSTANTIATE_TEST_SUITE_P(
         HandOverCase{"Columns500Periods", {{0.1, 1, 0.3, 0.02, 1900, 0.0}}, 1, 2, 0.1, 5.0, 500, 0.01}),
     CaseName<HandOverCase>);
 
-// A hand-over that may not be refined as far as it needs, in its points or in the modes of its slabs,
-// marks every output time after it; the values before it stand.
+// A hand-over that may not be refined as far as it needs in its points marks every output time after
+// it; the values before it stand.
 TEST(HandOver, ThatCannotBeCertifiedIsMarked) {
     struct Capped {
         const char* What;
@@ -1038,11 +1132,8 @@ TEST(HandOver, ThatCannotBeCertifiedIsMarked) {
     ModelDocument thick = ColumnModel({{5.0, 1, 0.3, 0.002, 1900, 0.0}});
     TopConstant(thick, 1000.0);
     SetPeriods(thick, {Period(0.4, 4, 1000.0, 0.0)}, true);
-    ModelDocument wide = HandOverModel({"WideSlabs", {{0.1, 1, 0.3, 0.02, 1900, 0.0}}, 1, 1, 10.0, 0.02, 2, 0.0});
-    SetPeriods(wide, {Period(0.03, 3, 1000.0, 0.0)}, true);
     std::vector<Capped> cases;
     cases.push_back({"points of a thick sublayer", thick, 4, [](Engine& e) { e.MaxCarriedSteps = 4; }});
-    cases.push_back({"modes of wide slabs", wide, 3, [](Engine& e) { e.MaxSlabModes = 50; }});
     for (Capped& c : cases) {
         ScriptedRunUi ui;
         Engine engine(c.Doc, ui);
@@ -1052,6 +1143,110 @@ TEST(HandOver, ThatCannotBeCertifiedIsMarked) {
         ASSERT_EQ(times.size(), c.Times) << c.What;
         EXPECT_FALSE(times[0].NotConverged) << c.What;
         for (std::size_t i = 1; i < c.Times; ++i) EXPECT_TRUE(times[i].NotConverged) << c.What << ", time " << i;
+    }
+}
+
+// Slabs whose periods need more modes than the hand-over carries one by one (MaxSlabModes) carry the
+// modes beyond as the nodes of a quadrature over them: their values are those of the model without
+// periods, to 1e-6 of the value plus 1e-9 of the source, and unmarked. Wide slabs (10 m apart, 0.1 mm
+// open, fracture dispersion 0.5 m2/a) in 0.1 m, held at 1000 mg/L above a base without flux, in periods
+// of 0.01 yr: without sorption (about 630 modes) under a cap of 200 (with the modes beyond left out
+// they were 2.6e-6 of the source away, and marked), and with a matrix Kd of 0.01 m3/kg (about 2500
+// modes, past the cap of 2000; they were marked though right), in 3 and 20 periods.
+struct SlabCapCase {
+    const char* Name;
+    double DistCoef;  // m3/kg
+    int Periods;
+    int Bottom;
+    int Cap;
+};
+
+void PrintTo(const SlabCapCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class SlabsPastTheModeCap : public ::testing::TestWithParam<SlabCapCase> {};
+
+TEST_P(SlabsPastTheModeCap, AreRightAndUnmarked) {
+    const SlabCapCase& c = GetParam();
+    if (kSanitized && c.Cap > 200) GTEST_SKIP() << "left out under AddressSanitizer";
+    const auto build = [&](bool varying) {
+        ModelDocument doc = ColumnModel({{0.1, 1, 0.3, 0.02, 1900, c.DistCoef}});
+        SetFractures(doc.LayerList[0], 1, 10.0, 1e-4, 10, 0.5);
+        TopConstant(doc, 1000.0);
+        doc.BoundaryData.Bottom = c.Bottom;
+        std::vector<double> times;
+        for (int k = 1; k <= c.Periods; ++k) times.push_back(0.01 * k);
+        SetTimes(doc, times);
+        if (varying) SetPeriods(doc, {Period(0.01 * c.Periods, c.Periods, 1000.0, 0.0)}, true);
+        return doc;
+    };
+    ModelDocument periods = build(true);
+    ModelDocument plain = build(false);
+    ScriptedRunUi ui;
+    Engine engine(periods, ui);
+    engine.MaxSlabModes = c.Cap;
+    engine.RunModel();
+    ASSERT_GT(engine.CarriedSlabTail.at(1), 0) << "the slabs need more modes than the cap";
+    RunQuietly(plain);
+    ASSERT_EQ(periods.OutputData.Times.size(), static_cast<std::size_t>(c.Periods));
+    ASSERT_EQ(plain.OutputData.Times.size(), static_cast<std::size_t>(c.Periods));
+    for (int i = 0; i < c.Periods; ++i) {
+        const SOutputTime& x = periods.OutputData.Times[i];
+        const SOutputTime& y = plain.OutputData.Times[i];
+        EXPECT_FALSE(x.NotConverged) << "t = " << y.Time;
+        ASSERT_EQ(x.Depths.size(), y.Depths.size());
+        for (std::size_t k = 0; k < x.Depths.size(); ++k)
+            ExpectClose(x.Depths[k].conc, y.Depths[k].conc, 1000.0, 1e-6, At(y, y.Depths[k].depth));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SlabsPastTheModeCap,
+                         ::testing::Values(SlabCapCase{"UnderALoweredCap", 0.0, 3, 1, 200},
+                                           SlabCapCase{"SorbingPastTheCap", 0.01, 3, 1, 2000},
+                                           SlabCapCase{"SorbingPastTheCapDeepBase", 0.01, 20, 4, 2000}),
+                         CaseName<SlabCapCase>);
+
+// The last time of a period is inverted with the points that its hand-over carries, and the reach
+// below an infinitely deep base grows with every period: its value holds as the other times' do. A 2 m
+// fractured layer (10 sublayers, matrix porosity 0.45, Dm 0.05 m2/a, one set of fractures 10 m apart,
+// 1 mm open, 10 series terms, fracture dispersion 1 m2/a) over a half-space of its own, under 1000 mg/L
+// and a Darcy velocity of 0.004 m/a (40 m/a in the fractures), in periods of 1 yr: c(2 m, 9 yr) is
+// 25.177 (a numerical inversion of the transform to many digits; 24.700, unmarked, when the reach went
+// so deep that the solution's scale there left the range of the numbers), and every time of 10 and of
+// 100 periods is that of the model without periods to 1e-6 of the value plus 1e-9 of the source.
+TEST(HandOver, ValuesAtThePeriodsEndsHoldBelowADeepFracturedBase) {
+    if (kSanitized) GTEST_SKIP() << "left out under AddressSanitizer";
+    const auto build = [](int periods, bool varying) {
+        ModelDocument doc = ColumnModel({{2.0, 10, 0.45, 0.05, 1900, 0.0}}, 0.004);
+        SetFractures(doc.LayerList[0], 1, 10.0, 1e-3, 10, 1.0);
+        TopConstant(doc, 1000.0);
+        doc.BoundaryData.Bottom = 4;
+        std::vector<double> times;
+        for (int k = 1; k <= periods; ++k) times.push_back(k);
+        SetTimes(doc, times);
+        if (varying) SetPeriods(doc, {Period(periods, periods, 1000.0, 0.004)}, true);
+        return doc;
+    };
+    for (int periods : {10, 100}) {
+        ModelDocument varying = build(periods, true);
+        ModelDocument plain = build(periods, false);
+        RunQuietly(varying);
+        RunQuietly(plain);
+        ASSERT_EQ(varying.OutputData.Times.size(), static_cast<std::size_t>(periods));
+        ASSERT_EQ(plain.OutputData.Times.size(), static_cast<std::size_t>(periods));
+        EXPECT_NEAR(ConcAt(varying.OutputData.Times[8], 2.0), 25.177, 5e-4);
+        for (int i = 0; i < periods; ++i) {
+            const SOutputTime& x = varying.OutputData.Times[i];
+            const SOutputTime& y = plain.OutputData.Times[i];
+            ASSERT_FALSE(y.NotConverged) << "t = " << y.Time;
+            EXPECT_FALSE(x.NotConverged) << periods << " periods, t = " << y.Time;
+            ASSERT_EQ(x.Depths.size(), y.Depths.size());
+            for (std::size_t k = 0; k < x.Depths.size(); ++k) {
+                ExpectClose(x.Depths[k].conc, y.Depths[k].conc, 1000.0, 1e-6,
+                            std::to_string(periods) + " periods, " + At(y, y.Depths[k].depth));
+            }
+        }
     }
 }
 
