@@ -119,8 +119,10 @@ std::string EnterDecoderSandbox(SandboxOpens opens, const std::filesystem::path&
     // fstat() of the C library is fstatat(fd, "", AT_EMPTY_PATH); asking about a path is refused.
     filter.Allow(SCMP_SYS(newfstatat), SCMP_A3(SCMP_CMP_MASKED_EQ, AT_EMPTY_PATH, AT_EMPTY_PATH));
     filter.Allow(SCMP_SYS(statx), SCMP_A2(SCMP_CMP_MASKED_EQ, AT_EMPTY_PATH, AT_EMPTY_PATH));
-    // Looking at a descriptor's flags; duplicating descriptors or taking locks is refused.
-    for (int command : {F_GETFD, F_GETFL, F_SETFD}) filter.Allow(SCMP_SYS(fcntl), SCMP_A1(SCMP_CMP_EQ, scmp_datum_t(command)));
+    // Looking at a descriptor's flags, and setting them (a file opened without waiting is set back to
+    // blocking reads; F_SETFL changes nothing but such status flags); duplicating descriptors or taking
+    // locks is refused.
+    for (int command : {F_GETFD, F_GETFL, F_SETFD, F_SETFL}) filter.Allow(SCMP_SYS(fcntl), SCMP_A1(SCMP_CMP_EQ, scmp_datum_t(command)));
     // Memory, but no page of its own making that becomes executable: code cannot be brought in from
     // the file it reads. An executable mapping of a file is let through, since a library may load a
     // module of its own (a character set converter) and there is no file the decoder could have
