@@ -415,6 +415,13 @@ class Engine {
     // The pieces, the points below the base and the slots for the hand-over at the end of period p
     // (again after a refinement when refining).
     void PrepareCarriedPoints(int period, bool refining = false);
+    // The steps and the points below the base that the slots were laid out for: a hand-over that
+    // takes fewer steps (or other points below the base) must be laid out again before it is inverted.
+    std::vector<int> CarriedLayoutSteps;
+    std::vector<double> CarriedLayoutBase;
+    bool CarriedLayoutCurrent() const {
+        return CarriedLayoutSteps == CarriedSteps && CarriedLayoutBase == BaseCarriedDepth;
+    }
     // The hand-overs so far, and the one in which each segment (sublayer j, the base NSublayers + 1) was
     // last refined: a segment refined in a hand-over takes no fewer pieces in it.
     long long HandOverNumber = 0;

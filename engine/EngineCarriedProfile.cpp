@@ -541,6 +541,8 @@ void Engine::PrepareCarriedPoints(int period, bool refining) {
         slots += static_cast<int>(BaseProfileDepth.size() * values);
     }
     CarriedSolution.assign(static_cast<std::size_t>(slots), ExtComplex());
+    CarriedLayoutSteps = CarriedSteps;
+    CarriedLayoutBase = BaseCarriedDepth;
 }
 
 // The hand-over's points at twice the carried steps: segment by segment, the values between the

@@ -148,6 +148,11 @@ void Engine::SolveOutputTimes() {
                         CarriedPointsInverted = false;
                     } else {
                         InvertCarriedPoints = handOver;
+                        // A pass before at this time (an iteration of the sorption, or the time computed
+                        // again after the question) may have left the hand-over fewer steps than its
+                        // slots were laid out for: the points are laid out again, or the inversion
+                        // would write past them.
+                        if (handOver && !CarriedLayoutCurrent()) PrepareCarriedPoints(p, true);
                         converged = InvertWithCheck(CurrentTime);
                         CarriedPointsInverted = handOver;
                         // A hand-over whose points disagree with what it would carry is inverted
