@@ -60,6 +60,13 @@ class Engine {
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    // RunModel, ended early when the user asks to stop (the model is then put back as it was before
+    // and RunStoppedText shown); true when the run went through without an error.
+    bool RunToEnd();
+    // Asks the run window whether the user has stopped the run, and leaves the run when so (the
+    // stages do not go on); called at every contour point and within long series.
+    void CheckStop();
+
     // --- Stages (one run: RunModel calls them in this order) ---------------------------------------
     void RunModel();
     void ResetWorkingStorage();
@@ -625,6 +632,7 @@ class Engine {
     bool ResultsFinite() const;
     bool ColumnInRange() const;
     void StopRun(double time);
+    void StopNotConverged(double time);
     int LayerOfSublayer(int j) const;
 
     ModelDocument& Model;

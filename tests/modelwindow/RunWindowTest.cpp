@@ -1,5 +1,6 @@
 // Runs through the model window's Run command as the user starts them: a model whose suspicious
-// results are computed again at the end of a period.
+// results are computed again at the end of a period, and a run stopped with the Run Model window's
+// Cancel.
 #include "app/forms/MainForm.h"
 #include "engine/forms/FortranConvForm.h"
 #include "model/Units.h"
@@ -130,6 +131,52 @@ TEST_F(RunWindowTest, SuspiciousHandOverComputedAgainEndsWithItsResultsShown) {
     EXPECT_FALSE(window.Model.DataSaved);
     EXPECT_TRUE(FortranConvForm->isHidden());
     QCoreApplication::processEvents();
+}
+
+// Cancel in the Run Model window while the engine computes: the run stops at the next point it checks,
+// says so, and the model keeps its inputs and the results of the run before.
+TEST_F(RunWindowTest, CancelStopsTheRunAndKeepsTheModelAndItsResults) {
+    TDataForm& window = StartWithNewModel();
+    ModelDocument column = test::ColumnModel({{5.0, 20, 0.3, 0.02, 1900, 0.0}}, 0.5);
+    test::TopConstant(column, 1000.0);
+    column.BoundaryData.Bottom = 4;
+    test::SetTimes(column, {1.0});
+    Enter(window, column);
+    window.Run1Click();
+    Script.Verify();
+    ASSERT_EQ(window.Model.OutputData.nTimes, 1);
+    const QString resultsLine = window.OutputTitleLabel->text();
+
+    // Many more times: a run of many inversions, every one of which the check takes to high N.
+    std::vector<double> times;
+    for (int i = 1; i <= 400; ++i) times.push_back(0.01 * i);
+    test::SetTimes(window.Model, times);
+    const ModelDocument before = window.Model;
+
+    // The user's click, at the second time the run lets events through: the first is as the window
+    // is shown, before the engine starts; the next comes from the engine's progress.
+    ASSERT_FALSE(FortranConvForm.isNull());
+    int visibleFires = 0;
+    bool clicked = false;
+    QTimer clicker;
+    clicker.setInterval(0);
+    QObject::connect(&clicker, &QTimer::timeout, [&] {
+        if (clicked || !FortranConvForm->isVisible() || ++visibleFires < 2) return;
+        clicked = true;
+        QTest::mouseClick(FortranConvForm->CancelBtn, Qt::LeftButton);
+    });
+    clicker.start();
+    bool hiddenFirst = false;
+    Script.ExpectMessage("Run Model", "The run was stopped.", MessageAnswer::Ok, TextMatch::Exact,
+                         [&] { hiddenFirst = FortranConvForm->isHidden(); });
+    window.Run1Click();
+    clicker.stop();
+    Script.Verify();
+    EXPECT_TRUE(clicked);
+    EXPECT_TRUE(hiddenFirst) << "the Run Model window closes before the message";
+    EXPECT_EQ(window.Model, before) << "inputs and the results before the run";
+    EXPECT_EQ(window.OutputTitleLabel->text(), resultsLine);
+    EXPECT_TRUE(FortranConvForm->isHidden());
 }
 
 }  // namespace
