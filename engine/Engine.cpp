@@ -11,13 +11,37 @@
 
 namespace quellix {
 
+namespace {
+
+// Thrown by CheckStop when the user stops the run; RunToEnd catches it.
+struct RunStoppedByUser {};
+
+}  // namespace
+
 bool Engine::Run(ModelDocument& model, RunUi& ui) {
     Engine engine(model, ui);
-    engine.RunModel();
-    return !engine.InputError && !engine.RunStopped;
+    return engine.RunToEnd();
 }
 
 Engine::Engine(ModelDocument& model, RunUi& ui) : Model(model), Ui(ui) {}
+
+bool Engine::RunToEnd() {
+    // A run writes into the model as it goes (results, the fractured layers' porosities, adapted
+    // inversion parameters): a run that the user stops leaves all of it as it was.
+    const ModelDocument before = Model;
+    try {
+        RunModel();
+    } catch (const RunStoppedByUser&) {
+        Model = before;
+        Ui.ShowError(RunStoppedCaption, RunStoppedText);
+        return false;
+    }
+    return !InputError && !RunStopped;
+}
+
+void Engine::CheckStop() {
+    if (Ui.StopRequested()) throw RunStoppedByUser{};
+}
 
 long double Engine::ComplexModulus(const ExtComplex& z) {
     const long double re = z.real();
@@ -37,6 +61,7 @@ void Engine::SetProgress(int position) {
 
 // One contour term: the bar moves by ProgressStep, truncated to a whole position.
 void Engine::AdvanceProgress() {
+    CheckStop();
     const double next = std::trunc(static_cast<double>(ProgressPosition) + ProgressStep);
     SetProgress(next >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(next));
 }

@@ -60,6 +60,13 @@ class Engine {
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    // RunModel, ended early when the user asks to stop (the model is then put back as it was before
+    // and RunStoppedText shown); true when the run went through without an error.
+    bool RunToEnd();
+    // Asks the run window whether the user has stopped the run, and leaves the run when so (the
+    // stages do not go on); called at every contour point and within long series.
+    void CheckStop();
+
     // --- Stages (one run: RunModel calls them in this order) ---------------------------------------
     void RunModel();
     void ResetWorkingStorage();
@@ -417,6 +424,13 @@ class Engine {
     // The pieces, the points below the base and the slots for the hand-over at the end of period p
     // (again after a refinement when refining).
     void PrepareCarriedPoints(int period, bool refining = false);
+    // The steps and the points below the base that the slots were laid out for: a hand-over that
+    // takes fewer steps (or other points below the base) must be laid out again before it is inverted.
+    std::vector<int> CarriedLayoutSteps;
+    std::vector<double> CarriedLayoutBase;
+    bool CarriedLayoutCurrent() const {
+        return CarriedLayoutSteps == CarriedSteps && CarriedLayoutBase == BaseCarriedDepth;
+    }
     // The hand-overs so far, and the one in which each segment (sublayer j, the base NSublayers + 1) was
     // last refined: a segment refined in a hand-over takes no fewer pieces in it.
     long long HandOverNumber = 0;
@@ -624,6 +638,7 @@ class Engine {
     bool ResultsFinite() const;
     bool ColumnInRange() const;
     void StopRun(double time);
+    void StopNotConverged(double time);
     int LayerOfSublayer(int j) const;
 
     ModelDocument& Model;

@@ -582,6 +582,8 @@ void Engine::PrepareCarriedPoints(int period, bool refining) {
     // (CarriedModeRaw).
     CarriedSolution.assign(CarriedModeStart, ExtComplex());
     CarriedSlotCount = static_cast<std::size_t>(slots);
+    CarriedLayoutSteps = CarriedSteps;
+    CarriedLayoutBase = BaseCarriedDepth;
 }
 
 // The hand-over's points at twice the carried steps: segment by segment, the values between the

@@ -213,8 +213,7 @@ std::vector<SMonteDistribution> Classes(const std::vector<double>& counts, doubl
 bool Engine::Run(ModelDocument& model, RunUi& ui, RandomSource& random) {
     Engine engine(model, ui);
     engine.UseRandomSource(random);
-    engine.RunModel();
-    return !engine.InputError && !engine.RunStopped;
+    return engine.RunToEnd();
 }
 
 // Algorithm AS 70 (Odeh and Evans, Applied Statistics 23, 1974) with its published coefficients.

@@ -148,6 +148,11 @@ void Engine::SolveOutputTimes() {
                         CarriedPointsInverted = false;
                     } else {
                         InvertCarriedPoints = handOver;
+                        // A pass before at this time (an iteration of the sorption, or the time computed
+                        // again after the question) may have left the hand-over fewer steps than its
+                        // slots were laid out for: the points are laid out again, or the inversion
+                        // would write past them.
+                        if (handOver && !CarriedLayoutCurrent()) PrepareCarriedPoints(p, true);
                         converged = InvertWithCheck(CurrentTime);
                         CarriedPointsInverted = handOver;
                         // A hand-over whose points disagree with what it would carry is inverted
@@ -157,6 +162,13 @@ void Engine::SolveOutputTimes() {
                             converged = InvertWithCheck(CurrentTime);
                         }
                         InvertCarriedPoints = false;
+                        // An inversion that the check took to its bounds in vain would be taken there
+                        // again by every further iteration of the sorption and every further simulation,
+                        // with no question in between: such a run stops.
+                        if (!converged && (NonLinear || MonteCarloRun)) {
+                            StopNotConverged(TimeList[i] + (TimeVarying ? PeriodStart : 0.0));
+                            return;
+                        }
                     }
                     if (NonLinear && SorptionConverged(it)) break;
                 }
@@ -343,6 +355,38 @@ void Engine::StopRun(double time) {
                " are not finite numbers; the run has been stopped.";
     }
     Ui.ShowError(RunErrorCaption, text);
+}
+
+// Ends a run whose checked inversion at time (in the model's time unit) found no agreement with the
+// largest parameters it may take, where each further sorption iteration or simulation would only
+// repeat that: the model keeps the results it had before the run. The message names the layer whose
+// concentrations disagree most between the two sums of the check.
+void Engine::StopNotConverged(double time) {
+    RunStopped = true;
+    int worst = 1;
+    double largest = -1.0;
+    const double floor = 1e-9 * ExpectedMaxConc;
+    for (int k = 1; k <= NInterfaces && k < static_cast<int>(CheckConc.size()); ++k) {
+        const double gap = std::abs(NodeConc[k] - CheckConc[k]);
+        const double scale = 1e-6 * std::abs(NodeConc[k]) + floor;
+        const double ratio = std::isfinite(gap) ? gap / (scale > 0.0 ? scale : 1.0) : HUGE_VAL;
+        if (ratio > largest) {
+            largest = ratio;
+            worst = k;
+        }
+    }
+    // Interface k is the top of sublayer k; the base of the column belongs to the last sublayer.
+    const std::string layer = LayerName(Model, LayerOfSublayer(std::min(worst, NSublayers)));
+    const std::string where = MonteCarloRun ? " in simulation " + std::to_string(MonteWork.CurrentSim)
+                                            : " in the iteration of the non-linear sorption";
+    Ui.ShowError(RunErrorCaption,
+                 "At time " + FormatNumber(time) + " " + Model.Units.TimeUnit + where +
+                     " the inversion of the transformed solution did not converge: with N = " + FormatInt(RunN) +
+                     " and RNU = " + FormatNumber(RunRNU) +
+                     ", the largest the run takes, its values still change, most in " + layer +
+                     ". Larger integration parameters do not help. Check the properties of " + layer +
+                     " and the boundary conditions for a concentration that grows without bound or a front "
+                     "that is too sharp, or ask for earlier times. The run has been stopped.");
 }
 
 // Values below 1e-50 in modulus, and small negative values above -1e-6, are zero.

@@ -27,6 +27,12 @@ class RunUi {
 
     // A question with Yes and No buttons and the error icon; true for Yes.
     virtual bool AskYesNo(const std::string& caption, const std::string& text) = 0;
+
+    // Whether the user has asked to stop the run (the window's Cancel). The engine asks at every
+    // contour point and within the long series of a point, so the answer must come at once. A run
+    // stopped so leaves the model as it was before the run and shows RunStoppedText through ShowError
+    // with the caption RunStoppedCaption.
+    virtual bool StopRequested() { return false; }
 };
 
 // The progress bar's maximum: nine million. The inversion advances the bar by a step that makes a whole
@@ -36,5 +42,7 @@ inline constexpr int RunProgressMax = 9000000;
 inline constexpr const char* RunInputErrorCaption = "Error in Input Data";
 inline constexpr const char* RunWarningCaption = "Warning";
 inline constexpr const char* RunErrorCaption = "Error in Run";
+inline constexpr const char* RunStoppedCaption = "Run Model";
+inline constexpr const char* RunStoppedText = "The run was stopped.";
 
 }  // namespace quellix

@@ -76,7 +76,11 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), Menus(*this) {
     InstallDiagramPrinting();
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() {
+    // The child windows are closed by QWidget's destructor, after this one has ended: the MDI area's
+    // activation signals must not reach a handler of the main window by then.
+    if (ClientArea) disconnect(ClientArea, nullptr, this, nullptr);
+}
 
 void TMainForm::BuildWindow() {
     setObjectName("MainForm");

@@ -49,6 +49,8 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
 TFortranConvForm::TFortranConvForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName("FortranConvForm");
+    // Shown without a modal loop, yet no other window takes input while a run holds the thread.
+    setWindowModality(Qt::ApplicationModal);
     setWindowTitle("Run Model");
     QFont font("MS Sans Serif");
     font.setPixelSize(kFontPixels);
@@ -91,11 +93,22 @@ TFortranConvForm::TFortranConvForm(QWidget* parent)
 
 bool TFortranConvForm::RunClick(ModelDocument& model) {
     Declined = false;
+    StopPending = false;
     ShowPercent();
     // The window, just shown, is drawn before the run takes the thread.
     SinceEvents.invalidate();
     KeepPainted();
+    struct RunningScope {
+        bool& Flag;
+        explicit RunningScope(bool& flag) : Flag(flag) { Flag = true; }
+        ~RunningScope() { Flag = false; }
+    } running(Running);
     return Engine::Run(model, *this);
+}
+
+bool TFortranConvForm::StopRequested() {
+    KeepPainted();
+    return StopPending;
 }
 
 // The bar's position as a whole percent beside "Please Wait......".
@@ -110,7 +123,9 @@ void TFortranConvForm::ShowPercent() {
 void TFortranConvForm::KeepPainted() {
     constexpr qint64 kPaintInterval = 100;  // ms: ten pictures a second, at little cost to the run
     if (SinceEvents.isValid() && SinceEvents.elapsed() < kPaintInterval) return;
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // While the window is shown it is modal, and the input it lets through is its own (Cancel); a run
+    // without the window shown takes no input at all.
+    QCoreApplication::processEvents(isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     SinceEvents.start();
 }
 
@@ -130,10 +145,12 @@ void TFortranConvForm::SetPercentText(const std::string& text) {
 }
 
 void TFortranConvForm::ShowError(const std::string& caption, const std::string& text) {
-    // An input problem stops the run: the window closes first, so the message is not shown over it.
-    if (caption == RunInputErrorCaption) hide();
-    UiInteraction().Message(QString::fromStdString(caption), QString::fromStdString(text), MessageIcon::Error,
-                            MessageButtons::Ok);
+    // An input problem stops the run, and so does Cancel: the window closes first, so the message is
+    // not shown over it.
+    const bool stopped = caption == RunStoppedCaption;
+    if (caption == RunInputErrorCaption || stopped) hide();
+    UiInteraction().Message(QString::fromStdString(caption), QString::fromStdString(text),
+                            stopped ? MessageIcon::Information : MessageIcon::Error, MessageButtons::Ok);
 }
 
 bool TFortranConvForm::AskYesNo(const std::string& caption, const std::string& text) {
@@ -150,6 +167,7 @@ void TFortranConvForm::OkBtnClick() {
 
 void TFortranConvForm::CancelBtnClick() {
     setResult(QDialog::Rejected);
+    if (Running) StopPending = true;
 }
 
 void TFortranConvForm::reject() {

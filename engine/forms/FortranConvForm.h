@@ -16,12 +16,14 @@ namespace quellix {
 struct ModelDocument;
 
 // The "Run Model" window, shown without a modal loop while a model runs and hidden again afterwards.
-// Its OK and Cancel buttons only set the window's result: they neither close it nor stop a run. It is
-// what the engine shows while it computes: the bar with its percent beside "Please Wait......", the peak
+// Its OK button only sets the window's result; Cancel (also Escape) sets it and, during a run, stops
+// the run: the engine leaves the model as it was and "The run was stopped." is shown. It is what the
+// engine shows while it computes: the bar with its percent beside "Please Wait......", the peak
 // search's text and the engine's message boxes (through the interaction service). An input problem of
-// the run, which stops it, hides the window before its message. The run holds the window's thread, so
-// the progress calls let the event loop paint the window (about ten times a second, never more often
-// than every 100 ms); user input stays queued until the run is over.
+// the run, which stops it, and a stop hide the window before their message. The run holds the window's
+// thread, so the engine's progress calls and its questions whether to stop let the event loop run
+// (about ten times a second, never more often than every 100 ms). The window is application-modal, so
+// the only input that reaches a window meanwhile is this window's own: its Cancel.
 class TFortranConvForm : public QDialog, public RunUi {
     Q_OBJECT
 
@@ -38,6 +40,7 @@ class TFortranConvForm : public QDialog, public RunUi {
     void SetPercentText(const std::string& text) override;
     void ShowError(const std::string& caption, const std::string& text) override;
     bool AskYesNo(const std::string& caption, const std::string& text) override;
+    bool StopRequested() override;
 
     // Whether the last run kept results it found suspicious: a question of the run was answered No.
     bool KeptSuspiciousResults() const { return Declined; }
@@ -65,6 +68,9 @@ class TFortranConvForm : public QDialog, public RunUi {
 
     int ShownPercent = -1;
     bool Declined = false;
+    bool Running = false;        // between the start and the end of RunClick
+    bool StopPending = false;    // Cancel during the run
+
     QElapsedTimer SinceEvents;
 };
 

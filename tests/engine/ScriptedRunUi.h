@@ -35,6 +35,14 @@ class ScriptedRunUi : public RunUi {
     void ExpectQuestion(const std::string& textPart, bool answer) {
         script_.push_back({true, RunWarningCaption, textPart, answer});
     }
+    // The user stops the run when the engine asks for the `calls`-th time (1 the first); the message
+    // of a stopped run is then expected.
+    void StopAt(long long calls) {
+        stopAt_ = calls;
+        script_.push_back({false, RunStoppedCaption, RunStoppedText});
+    }
+    // How often the engine asked whether to stop: once at every contour point and more.
+    long long StopChecks() const { return stopChecks_; }
 
     int ProgressPosition() const override { return position_; }
     void SetProgressPosition(int position) override { position_ = position; }
@@ -44,6 +52,10 @@ class ScriptedRunUi : public RunUi {
     }
     bool AskYesNo(const std::string& caption, const std::string& text) override {
         return Show(true, caption, text);
+    }
+    bool StopRequested() override {
+        ++stopChecks_;
+        return stopAt_ > 0 && stopChecks_ >= stopAt_;
     }
 
     const std::vector<Prompt>& Shown() const { return shown_; }
@@ -78,6 +90,8 @@ class ScriptedRunUi : public RunUi {
     std::vector<Prompt> shown_;
     std::string percentText_;
     int position_ = 0;
+    long long stopAt_ = 0;
+    long long stopChecks_ = 0;
 };
 
 }  // namespace quellix::test

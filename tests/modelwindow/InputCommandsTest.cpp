@@ -97,7 +97,10 @@ TEST_F(InputCommandsTest, CancelLeavesModelCaptionAndResultsLineAlone) {
         const ModelDocument before = Window->Model;
         const QString caption = Caption();
         Script.ExpectDialog(c.Dialog, ScriptedInteraction::Rejecting());
-        (Window->*c.Command)();
+        // Through a local pointer: with the call naming the fixture's member, GCC's alignment check
+        // under UndefinedBehaviorSanitizer reports the fixture as misaligned.
+        TDataForm* window = Window;
+        (window->*c.Command)();
         Script.Verify();
         EXPECT_EQ(Window->Model, before) << c.Dialog;
         EXPECT_TRUE(Window->Model.DataSaved) << c.Dialog;
