@@ -17,15 +17,16 @@ namespace quellix::test {
 namespace {
 
 // Clay 1 m over sand 2 m in two periods, with a sink set for each: the first set's interval (0 to 0 m
-// at 1 m/a, as the periods dialog makes a new one) covers the top sublayer, whose front the default
-// inversion parameters cannot follow at the end of the first period; the second is a sink in the sand.
+// at 1 m/a) covers the top sublayer, whose front the default inversion parameters cannot follow at the
+// end of the first period; the second is a sink in the sand, 0.02 m/a removing 0.015 m/a. Under periods
+// a sink's velocity and removal are factors of the period's Darcy velocity (0.02 m/a).
 ModelDocument ClayOverSandWithSinks() {
     ModelDocument doc = ColumnModel({{1.0, 10, 0.4, 0.02, 1900, 0.0}, {2.0, 10, 0.3, 0.05, 1900, 0.0}}, 0.02);
     TopConstant(doc, 1000.0);
     BottomConstant(doc, 0.0);
     doc.GeneralData.TAU = 7;
     SetPeriods(doc, {Period(30, 1, 1000, 0.02), Period(100, 1, 1000, 0.02)});
-    SetSinks(doc, {SinkSet({SinkInterval(0.0, 0.0, 1.0, 0.0)}), SinkSet({SinkInterval(1.0, 1.1, 0.02, 0.015)})},
+    SetSinks(doc, {SinkSet({SinkInterval(0.0, 0.0, 50.0, 0.0)}), SinkSet({SinkInterval(1.0, 1.1, 1.0, 0.75)})},
              100.0);
     return doc;
 }

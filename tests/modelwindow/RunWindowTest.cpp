@@ -60,9 +60,11 @@ class RunWindowTest : public MainFormTest {
 };
 
 // Clay 1 m over sand 2 m under two periods, the second with a sink in the sand. The Time-Varying
-// Properties dialog gives every period a sink set when Passive Sink is Yes; the first period keeps the
-// dialog's first interval (0 to 0 m at 1 m/a), which makes the top sublayer's front so sharp that the
-// end of the first period (a hand-over to the next) looks suspicious.
+// Properties dialog gives every period a sink set when Passive Sink is Yes; the first period keeps an
+// interval of 0 to 0 m, here at 1 m/a, which makes the top sublayer's front so sharp that the end of the
+// first period (a hand-over to the next) looks suspicious. Under periods a sink's velocity and removal
+// are factors of the period's Darcy velocity (0.02 m/a): 50 is 1 m/a, and the sand's sink of 1 and 0.75
+// is 0.02 m/a removing 0.015 m/a.
 ModelDocument ClayOverSandWithSinkInSecondPeriod(const SPref& prefs) {
     ModelDocument doc =
         test::ColumnModel({{1.0, 10, 0.4, 0.02, 1900, 0.0}, {2.0, 10, 0.3, 0.05, 1900, 0.0}}, 0.02);
@@ -90,13 +92,16 @@ ModelDocument ClayOverSandWithSinkInSecondPeriod(const SPref& prefs) {
         period.uVelocity = "m/a";
     }
     doc.PassiveSink = true;
+    SSinkGroup& first = doc.SinkList.at(0).Groups.at(0);
+    first.MinDepth = first.MaxDepth = 0.0;
+    first.Velocity = 50.0;
     SSinkGroup& interval = doc.SinkList.at(1).Groups.at(0);
     interval.MinDepth = 1.0;
     interval.MaxDepth = 1.1;
     interval.uMinDepth = interval.uMaxDepth = "m";
-    interval.Velocity = 0.02;
+    interval.Velocity = 1.0;
     interval.uVelocity = "m/a";
-    interval.OutRate = 0.015;
+    interval.OutRate = 0.75;
     interval.uOutRate = "m/a";
     return doc;
 }
