@@ -361,6 +361,7 @@ TEST_F(InputCommandsTest, TimeVaryingPropertiesTakeOverThePassiveSinks) {
                         Editing<TTimeVaryingPropertiesForm>("OKBtn", [](TTimeVaryingPropertiesForm& form) {
                             EXPECT_EQ(form.windowTitle(), "Time-varying Properties and Passive Sink");
                             form.nTimePeriodE->WriteValue(1);
+                            form.EndTimeE->WriteValue(10.0);  // a new period ends at 0, which OK refuses
                         }));
     Window->TimeVaryingProperties2Click();
     Script.Verify();
