@@ -142,6 +142,10 @@ TEST_F(InputCommandsTest, LayerDataSetsTheFractureSwitchAndRaisesTheMaximumDepth
     Script.ExpectDialog("LayerDataForm", Editing<TLayerDataForm>("OKBtn", [](TLayerDataForm& form) {
                             EXPECT_EQ(LayerDataForm.data(), &form);
                             form.FractureButtons->button(1)->click();
+                            // The layer had no fractures: it has no spacing or opening yet, which OK refuses.
+                            const TFractureSheet& sheet = form.FractureSheets[0];
+                            sheet.Spacing[0]->WriteValue(0.5);
+                            sheet.Opening[0]->WriteValue(0.001);
                         }));
     Window->LayerDataMenuItemClick();
     Script.Verify();
