@@ -7,10 +7,13 @@
 #include "model/ModelDocument.h"
 
 #include <QPointer>
+#include <QString>
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QButtonGroup;
@@ -106,6 +109,7 @@ class TLayerDataForm : public TInputDialog {
     QWidget* NewFractureTab(int dimensions);
     void FracturesClick();
     void OKBtnClick();
+    std::optional<std::pair<QWidget*, QString>> RefusedFracture(const SLayer& layer) const;
     // Shows the layer at LayerIndex after a move and makes LayerTab the active page.
     void ShowMovedTo(int index);
 

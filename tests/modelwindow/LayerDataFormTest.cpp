@@ -584,15 +584,19 @@ TEST_F(LayerDataFormTest, OkRefusesANegativeNumberOfSublayers) {
 }
 
 // The values a run refuses in a layer with sublayers (a thickness, porosity or hydrodynamic dispersion
-// coefficient not above zero) are refused at OK with the message of the layer refusals, the layer
-// shown and the focus on the value; a layer without sublayers is not divided, so a run takes it.
+// coefficient not above zero; in a fractured layer a fracture dispersion coefficient not above zero or
+// an opening not above zero or not below its spacing) are refused at OK with the message of the layer
+// refusals, the layer shown on the sheet of the value and the focus on it; a layer without sublayers is
+// not divided, so a run takes it. The test layers have fracture types 0 to 3, spacings in cm and
+// openings in mm (layer 1: a spacing of 2 cm).
 TEST_F(LayerDataFormTest, OkRefusesTheLayerValuesARunRefuses) {
     struct Case {
         const char* Field;  // the edit of the value
         int Layer;          // index of the layer, stored with the value
         double Value;
-        int Sublayers;        // of that layer
-        const char* Refusal;  // nullptr: OK closes the dialog
+        int Sublayers;                // of that layer
+        const char* Refusal;          // nullptr: OK closes the dialog
+        const char* Focus = nullptr;  // the edit refused, when not Field
     };
     const Case cases[] = {
         {"HydroDispCoef", 1, -1.0, 3,
@@ -606,6 +610,27 @@ TEST_F(LayerDataFormTest, OkRefusesTheLayerValuesARunRefuses) {
         {"thicknessEdit", 3, 0.0, 5, "Layer 4 (Layer 3): the thickness must be greater than zero."},
         {"thicknessEdit", 3, 0.0, 0, nullptr},
         {"HydroDispCoef", 1, -1.0, 0, nullptr},
+        {"DispCoef1", 1, -1.0, 3,
+         "Layer 2 (Layer 1): the fracture dispersion coefficient must be greater than zero."},
+        {"DispCoef3", 3, 0.0, 5,
+         "Layer 4 (Layer 3): the fracture dispersion coefficient must be greater than zero."},
+        {"DispCoef2", 2, -1.0, 0, nullptr},
+        {"DispCoef1", 0, -1.0, 2, nullptr},  // not fractured
+        {"OpeningS11", 1, 0.0, 3,
+         "Layer 2 (Layer 1): the fracture opening must be greater than zero and smaller than the fracture "
+         "spacing."},
+        {"OpeningS11", 1, 25.0, 3,  // mm, of a spacing of 20 mm
+         "Layer 2 (Layer 1): the fracture opening must be greater than zero and smaller than the fracture "
+         "spacing."},
+        {"OpeningS11", 1, 15.0, 3, nullptr},
+        {"OpeningS33", 3, -0.1, 5,
+         "Layer 4 (Layer 3): the fracture opening must be greater than zero and smaller than the fracture "
+         "spacing."},
+        {"Spacing22", 2, 0.0, 4,
+         "Layer 3 (Layer 2): the fracture opening must be greater than zero and smaller than the fracture "
+         "spacing.",
+         "OpeningS22"},
+        {"Spacing22", 2, 0.0, 0, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Field << " " << c.Value << " in layer " << c.Layer << " of "
@@ -618,8 +643,16 @@ TEST_F(LayerDataFormTest, OkRefusesTheLayerValuesARunRefuses) {
             layer.HydroDispCoef = c.Value;
         else if (field == "PorosityEdit")
             layer.Porosity = c.Value;
-        else
+        else if (field == "thicknessEdit")
             layer.Thickness = c.Value;
+        else if (field.starts_with("DispCoef"))
+            layer.Fractures.Dispersion = c.Value;
+        else if (field == "OpeningS11")
+            layer.Fractures.Thickness1 = c.Value;
+        else if (field == "OpeningS33")
+            layer.Fractures.Thickness3 = c.Value;
+        else
+            layer.Fractures.Spacing2 = c.Value;
         // Shown first: its value is read back from the edit.
         auto form = Open(layers, c.Layer == 0 ? 0 : 1);
         if (c.Refusal) Script.ExpectMessage("Error in Input Data", c.Refusal, MessageAnswer::Ok);
@@ -629,7 +662,9 @@ TEST_F(LayerDataFormTest, OkRefusesTheLayerValuesARunRefuses) {
         if (c.Refusal) {
             EXPECT_TRUE(form->isVisible());
             EXPECT_EQ(form->LayerIndex, c.Layer);
-            EXPECT_EQ(form->focusWidget(), form->findChild<QWidget*>(c.Field));
+            QWidget* refused = form->findChild<QWidget*>(c.Focus ? c.Focus : c.Field);
+            EXPECT_EQ(form->focusWidget(), refused);
+            EXPECT_TRUE(form->PageControl->currentWidget()->isAncestorOf(refused)) << "its sheet is shown";
         }
     }
 }
