@@ -112,6 +112,11 @@ std::string EnterDecoderSandbox(SandboxOpens opens, const std::filesystem::path&
     Filter filter;
     if (!filter.Made()) return "the filter could not be made";
 
+#ifdef QUELLIX_SANITIZE
+    // A sanitized build checks whether memory may be read (a vtable before each member call, a value
+    // it prints) by writing it into a pipe of its own: without one every such check fails.
+    for (int call : {SCMP_SYS(pipe), SCMP_SYS(pipe2)}) filter.Allow(call);
+#endif
     // Reading what is open, answering on the pipe, and closing.
     for (int call : {SCMP_SYS(read), SCMP_SYS(readv), SCMP_SYS(pread64), SCMP_SYS(preadv), SCMP_SYS(write),
                      SCMP_SYS(writev), SCMP_SYS(lseek), SCMP_SYS(fstat), SCMP_SYS(close)})

@@ -335,11 +335,17 @@ void WriteDbase(const ExportJob& job) {
     hooks.Error = DbaseError;
     DbaseFile = &job.Partial;
     DbaseFailed = false;
-    DBFHandle table = DBFCreateLL(job.Partial.c_str(), nullptr, &hooks);
-    if (!table) {
-        DbaseFile = nullptr;
-        throw std::runtime_error(std::strerror(errno));
-    }
+    // The table is closed, and the hooks let go of the file, however the export ends (a Cancel raised
+    // by the progress among them).
+    struct Closing {
+        DBFHandle Table = nullptr;
+        ~Closing() {
+            if (Table) DBFClose(Table);
+            DbaseFile = nullptr;
+        }
+    } closing;
+    DBFHandle table = closing.Table = DBFCreateLL(job.Partial.c_str(), nullptr, &hooks);
+    if (!table) throw std::runtime_error(std::strerror(errno));
     const std::time_t now = std::time(nullptr);
     std::tm today{};
     localtime_r(&now, &today);
@@ -362,8 +368,8 @@ void WriteDbase(const ExportJob& job) {
             }
         }
     }
+    closing.Table = nullptr;
     DBFClose(table);
-    DbaseFile = nullptr;
     if (!fine || DbaseFailed) throw std::runtime_error("the disk refused the data");
 }
 
