@@ -103,6 +103,15 @@ std::string ReadOnlyBeneath(const std::filesystem::path& input) {
 
 }  // namespace
 
+#ifdef QUELLIX_SANITIZE
+// Behind the filter the leak checker cannot stop the decoder's threads at its end (it would clone and
+// trace them) and fails the exit, so it is off in the programs that enter it; the decoder ends without
+// freeing anyway.
+extern "C" int __lsan_is_turned_off() {
+    return 1;
+}
+#endif
+
 std::string EnterDecoderSandbox(SandboxOpens opens, const std::filesystem::path& input) {
     // Without it the kernel installs no filter for an unprivileged process; with it no program the
     // decoder could start would gain rights (it cannot start one anyway).

@@ -197,6 +197,11 @@ TEST_F(DecoderProcessTest, ADecoderThatClosedItsPipeAndGoesOnIsEndedAtTheDeadlin
 
 // The program's exit ends the decoders it runs and whatever they started, though no run has ended.
 TEST_F(DecoderProcessTest, TheProgramsExitEndsItsDecodersAndWhatTheyStarted) {
+#ifdef __SANITIZE_ADDRESS__
+    // The leak checker's end of a process forked from this threaded one, while the run's threads still
+    // wait on its decoder, locks up inside the sanitizer's own runtime.
+    GTEST_SKIP() << "not under the address sanitizer";
+#endif
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
     const fs::path file = Dir / "forbidden.xls";

@@ -91,6 +91,11 @@ TEST(ExchangeRoundTrip, BothLayoutsComeBackFromEveryFormatThatIsWrittenAndRead) 
 // Our own XML export of 300,000 rows (about 30 MB) comes back whole: the decoder is charged only for
 // its own time, not for the program's handling of the rows it answers.
 TEST(ExchangeRoundTrip, OurOwnLargeXmlExportComesBack) {
+#ifdef __SANITIZE_ADDRESS__
+    // The sanitized decoder takes several times the processor time of the program's own one, and the
+    // time limit is the program's.
+    GTEST_SKIP() << "not under the address sanitizer";
+#endif
     const test::TempDir dir;
     ExchangeTable table;
     table.Columns = {"Time", "Depth", "Concentration"};
