@@ -17,6 +17,7 @@
 #include "results/ExchangeTemplate.h"
 #include "results/forms/SelectOutputDataForm.h"
 #include "tests/results/ChartModels.h"
+#include "tests/support/ExchangeData.h"
 #include "tests/support/Heartbeat.h"
 #include "tests/support/MainFormFixture.h"
 #include "tests/support/TempDir.h"
@@ -484,21 +485,11 @@ test::Heartbeat ProgressBeat(const ScriptedInteraction& script) {
     });
 }
 
-// A depth-layout file of rows rows, 1000 depths per time.
-void WriteLargeDepthFile(const fs::path& file, long rows) {
-    std::ofstream out(file, std::ios::binary);
-    out << "Time,Depth,Concentration\r\n";
-    char line[64];
-    for (long r = 0; r < rows; ++r)
-        out.write(line, std::snprintf(line, sizeof line, "%ld,%ld,%.3g\r\n", r / 1000 + 1, r % 1000,
-                                      1.0 / (1 + r % 97)));
-}
-
 TEST_F(OutputCommandsTest, ALargeImportKeepsTheEventLoopTurningAndItsCancelLeavesTheModelAsItWas) {
     TDataForm& window = RunWindow();
     window.ShowView(4);  // the list: the chart of 600 times is not what is measured here
     const long rows = 600000;
-    WriteLargeDepthFile(Root / "large.csv", rows);
+    test::WriteDepthFile(Root / "large.csv", rows);
     {
         const test::Heartbeat beat = ProgressBeat(Script);
         ExpectImportFile(Root / "large.csv");

@@ -19,6 +19,15 @@ ExchangeTable DepthTable(std::size_t rows) {
     return table;
 }
 
+void WriteDepthFile(const std::filesystem::path& file, long rows, int digits) {
+    std::ofstream out(file, std::ios::binary);
+    out << "Time,Depth,Concentration\r\n";
+    char line[64];
+    for (long r = 0; r < rows; ++r)
+        out.write(line, std::snprintf(line, sizeof line, "%ld,%ld,%.*g\r\n", r / 1000 + 1, r % 1000, digits,
+                                      1.0 / (1 + r % 97)));
+}
+
 std::string Bytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};

@@ -13,6 +13,10 @@ namespace quellix::test {
 // digits, every seventh concentration with an exponent.
 ExchangeTable DepthTable(std::size_t rows);
 
+// A depth-layout CSV file of `rows` rows, 1000 depths per time, its concentrations in `digits`
+// significant digits.
+void WriteDepthFile(const std::filesystem::path& file, long rows, int digits = 3);
+
 // The bytes of a file, as they stand.
 std::string Bytes(const std::filesystem::path& file);
 
