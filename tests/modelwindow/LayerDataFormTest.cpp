@@ -119,6 +119,20 @@ class LayerDataFormTest : public ScriptedTest {
         return form;
     }
 
+    // OK pressed: with a refusal, its message, the dialog kept open on `layer` with the focus on the
+    // edit `field`; without one, the dialog accepted.
+    void ExpectOk(TLayerDataForm& form, const char* refusal, int layer, const char* field) {
+        if (refusal) Script.ExpectMessage("Error in Input Data", refusal, MessageAnswer::Ok);
+        ClickButton(form, "OKBtn");
+        Script.Verify();
+        EXPECT_EQ(form.result() == QDialog::Accepted, refusal == nullptr);
+        if (refusal) {
+            EXPECT_TRUE(form.isVisible());
+            EXPECT_EQ(form.LayerIndex, layer);
+            EXPECT_EQ(form.focusWidget(), form.findChild<QWidget*>(field));
+        }
+    }
+
     template <class T>
     static T* Child(QWidget& form, const QString& name) {
         T* child = form.findChild<T*>(name);
@@ -571,15 +585,7 @@ TEST_F(LayerDataFormTest, OkRefusesANegativeNumberOfSublayers) {
         if (!c.Typed) layers[static_cast<std::size_t>(c.Layer)].NSubLayer = -2;
         auto form = Open(layers, 0);
         if (c.Typed) Child<TIntegerEdit>(*form, "NSubLayers")->setText(c.Typed);
-        if (c.Refusal) Script.ExpectMessage("Error in Input Data", c.Refusal, MessageAnswer::Ok);
-        ClickButton(*form, "OKBtn");
-        Script.Verify();
-        EXPECT_EQ(form->result() == QDialog::Accepted, c.Refusal == nullptr);
-        if (c.Refusal) {
-            EXPECT_TRUE(form->isVisible());
-            EXPECT_EQ(form->LayerIndex, c.Layer);
-            EXPECT_EQ(form->focusWidget(), form->findChild<QWidget*>("NSubLayers"));
-        }
+        ExpectOk(*form, c.Refusal, c.Layer, "NSubLayers");
     }
 }
 
@@ -622,15 +628,7 @@ TEST_F(LayerDataFormTest, OkRefusesTheLayerValuesARunRefuses) {
             layer.Thickness = c.Value;
         // Shown first: its value is read back from the edit.
         auto form = Open(layers, c.Layer == 0 ? 0 : 1);
-        if (c.Refusal) Script.ExpectMessage("Error in Input Data", c.Refusal, MessageAnswer::Ok);
-        ClickButton(*form, "OKBtn");
-        Script.Verify();
-        EXPECT_EQ(form->result() == QDialog::Accepted, c.Refusal == nullptr);
-        if (c.Refusal) {
-            EXPECT_TRUE(form->isVisible());
-            EXPECT_EQ(form->LayerIndex, c.Layer);
-            EXPECT_EQ(form->focusWidget(), form->findChild<QWidget*>(c.Field));
-        }
+        ExpectOk(*form, c.Refusal, c.Layer, c.Field);
     }
 }
 
