@@ -140,6 +140,13 @@ class OutputCommandsTest : public MainFormTest {
         action->trigger();
     }
 
+    // The import of the menu item, its set named `name` as the script answers the name's question.
+    void ImportNamed(TDataForm& window, const char* item, const QString& name) {
+        Script.ExpectInput("Dataset Name", "Enter the name of the dataset:", name);
+        Trigger(window, item);
+        Script.Verify();
+    }
+
     bool TimeTableExists() { return Main->DataDB.TableExists(kTimeExchangeTable); }
 
     std::unique_ptr<TMainForm> Main;
@@ -287,9 +294,7 @@ TEST_F(OutputCommandsTest, ImportByDepthAddsTheSetAndTheChartShowsItAtOnce) {
     TDataForm& window = RunWindow();
     WriteFile(Root / "field.csv", "Time,Depth,Concentration\n1,0,5\n1,2,3\n2,0,4\n2,2,1\n");
     ExpectImportFile(Root / "field.csv");
-    Script.ExpectInput("Dataset Name", "Enter the name of the dataset:", QString("Field"));
-    Trigger(window, "DepthvsConcentration1");
-    Script.Verify();
+    ImportNamed(window, "DepthvsConcentration1", "Field");
     ASSERT_EQ(window.Model.ImportedOutputList.size(), 1u);
     const SOutput& set = window.Model.ImportedOutputList[0];
     EXPECT_EQ(set.uTime, "Field");
@@ -357,9 +362,7 @@ TEST_F(OutputCommandsTest, ColumnsNamedOtherwiseAreMatchedByTheUserAndByASavedTe
     Script.ExpectMessage("Match Columns", "Choose the column of the file that holds \"Concentration\".",
                          MessageAnswer::Ok);
     Script.ExpectSaveFile(Root / "xyz", QString("Save Template"));
-    Script.ExpectInput("Dataset Name", "Enter the name of the dataset:", QString("XYZ"));
-    Trigger(window, "DepthvsConcentration1");
-    Script.Verify();
+    ImportNamed(window, "DepthvsConcentration1", "XYZ");
     ASSERT_EQ(window.Model.ImportedOutputList.size(), 1u);
     const SOutput& set = window.Model.ImportedOutputList[0];
     ASSERT_EQ(set.nTimes, 2);
@@ -386,9 +389,7 @@ TEST_F(OutputCommandsTest, ColumnsNamedOtherwiseAreMatchedByTheUserAndByASavedTe
         EXPECT_EQ(form.TargetList->item(2)->text(), "Concentration  \u2190  x (column 2), by name");
         form.OKBtn->click();
     });
-    Script.ExpectInput("Dataset Name", "Enter the name of the dataset:", QString("YXZ"));
-    Trigger(window, "DepthvsConcentration1");
-    Script.Verify();
+    ImportNamed(window, "DepthvsConcentration1", "YXZ");
     ASSERT_EQ(window.Model.ImportedOutputList.size(), 2u);
     const SOutput& again = window.Model.ImportedOutputList[1];
     ASSERT_EQ(again.nTimes, 1);
@@ -411,9 +412,7 @@ TEST_F(OutputCommandsTest, ATimeExportImportsBackAndEveryGuardOfTheTimeImportLea
 
     Script.ExpectInput("Number of Depths", "Enter the number of depths:", QString("2"));
     ExpectImportFile(Root / "run.csv");
-    Script.ExpectInput("Dataset Name", "Enter the name of the dataset:", QString("Run again"));
-    Trigger(window, "TimevsConcentration1");
-    Script.Verify();
+    ImportNamed(window, "TimevsConcentration1", "Run again");
     EXPECT_FALSE(TimeTableExists());
     ASSERT_EQ(window.Model.ImportedOutputList.size(), 1u);
     const SOutput& set = window.Model.ImportedOutputList[0];
@@ -829,9 +828,7 @@ TEST_F(OutputCommandsTest, ATimeCopiedFromAModelInOtherUnitsLandsInThisModelsUni
         form.OKBtn->click();
     });
     Script.ExpectDialog("SelectOutputDataForm", Choose("Select Output Data Set", {"10 yr", "20 yr"}, 1));
-    Script.ExpectInput("Dataset Name", "Enter the name of the dataset:", QString("Copied"));
-    Trigger(window, "ImportfromModel2");
-    Script.Verify();
+    ImportNamed(window, "ImportfromModel2", "Copied");
     ASSERT_EQ(window.Model.ImportedOutputList.size(), 1u);
     const SOutput& set = window.Model.ImportedOutputList[0];
     EXPECT_EQ(set.uTime, "Copied");
