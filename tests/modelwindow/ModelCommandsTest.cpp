@@ -62,12 +62,7 @@ class ModelCommandsTest : public MainFormTest {
   protected:
     // A main window with an empty project database open as project 1.
     std::unique_ptr<TMainForm> StartWithProject() {
-        std::unique_ptr<TMainForm> main = StartWithMasterDatabase();
-        fs::create_directories(Root / "project");
-        const fs::path project = test::CopyBuiltDatabase("blankQuellix.mdb", Root / "project");
-        main->DataDB.Open(project);
-        main->ProjectNumber = "1";
-        main->Preferences.InitialChart = 4;
+        std::unique_ptr<TMainForm> main = StartWithBlankProject(4);
         main->show();
         return main;
     }

@@ -6,7 +6,6 @@
 #include "model/ModelStorage.h"
 #include "modelwindow/forms/DataForm.h"
 #include "modelwindow/forms/ModelChooserForms.h"
-#include "modelwindow/forms/NewModelForm.h"
 #include "platform/Database.h"
 #include "results/ExchangeFiles.h"
 #include "results/OutputExchange.h"
@@ -82,11 +81,7 @@ class OutputCommandsTest : public MainFormTest {
   protected:
     void SetUp() override {
         MainFormTest::SetUp();
-        Main = StartWithMasterDatabase();
-        fs::create_directories(Root / "project");
-        Main->DataDB.Open(test::CopyBuiltDatabase("blankQuellix.mdb", Root / "project"));
-        Main->ProjectNumber = "1";
-        Main->Preferences.InitialChart = 4;
+        Main = StartWithBlankProject(4);
         Main->show();
     }
 
@@ -97,14 +92,7 @@ class OutputCommandsTest : public MainFormTest {
 
     // A new blank model in its own window, in years, metres and mg/L.
     TDataForm& NewWindow() {
-        Script.ExpectDialog("NewModelForm", [](QDialog& dialog) {
-            auto& form = dynamic_cast<TNewModelForm&>(dialog);
-            form.List->item(2)->setSelected(true);
-            form.OkBtn->click();
-        });
-        Main->NewModelBtnClick();
-        Script.Verify();
-        TDataForm& window = *DataForm;
+        TDataForm& window = *NewBlankModel(*Main);
         window.Model.uTime = "yr";
         window.Model.uDepth = "m";
         window.Model.uConc = "mg/L";
