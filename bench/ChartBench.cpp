@@ -64,6 +64,18 @@ std::unique_ptr<ChartPanel> ShownPanel() {
     return panel;
 }
 
+// Waits until the panel is painted again; then, untimed, `before` runs and the panel is closed.
+template <typename Before>
+void PaintedThenClosed(benchmark::State& state, std::unique_ptr<ChartPanel>& panel, Before before) {
+    QApplication::processEvents();
+    benchmark::DoNotOptimize(panel->Image());
+    state.PauseTiming();
+    before();
+    panel.reset();
+    QApplication::processEvents();
+    state.ResumeTiming();
+}
+
 // The chart drawn on a panel that shows nothing yet (the first view of a model's results).
 void BM_TimeChartFirstDraw(benchmark::State& state) {
     const ModelDocument model = ManyDepths(static_cast<int>(state.range(0)));
@@ -119,13 +131,7 @@ void BM_TimeChartLegendPress(benchmark::State& state) {
                             Qt::NoButton, Qt::NoModifier);
         state.ResumeTiming();
         QApplication::sendEvent(&viewport, &press);
-        QApplication::processEvents();
-        benchmark::DoNotOptimize(panel->Image());
-        state.PauseTiming();
-        QApplication::sendEvent(&viewport, &release);
-        panel.reset();
-        QApplication::processEvents();
-        state.ResumeTiming();
+        PaintedThenClosed(state, panel, [&] { QApplication::sendEvent(&viewport, &release); });
     }
 }
 BENCHMARK(BM_TimeChartLegendPress)
@@ -144,12 +150,7 @@ void BM_TimeChartLegendToEnd(benchmark::State& state) {
         DrawAndPaint(*panel, model, prefs);
         state.ResumeTiming();
         panel->LegendScroll().setValue(panel->LegendScroll().maximum());
-        QApplication::processEvents();
-        benchmark::DoNotOptimize(panel->Image());
-        state.PauseTiming();
-        panel.reset();
-        QApplication::processEvents();
-        state.ResumeTiming();
+        PaintedThenClosed(state, panel, [] {});
     }
 }
 BENCHMARK(BM_TimeChartLegendToEnd)

@@ -232,26 +232,28 @@ void SetFiveHundredPeriods(ModelDocument& doc) {
     doc.uTime = "yr";
 }
 
-void BM_CoarseFracturePeriods(benchmark::State& state) {
+// One layer of fractured clay (matrix porosity 0.3, Dm 0.02 m2/a, 10 series terms) under a Darcy
+// velocity of 0.01 m/a, in 500 periods of 0.1 yr; the base is left to the caller.
+ModelDocument FracturedClayPeriods(double thickness, int subLayers, int sets, double spacing,
+                                   double opening, double fractureDispersion) {
     ModelDocument doc = DefaultModel();
     SLayer& layer = doc.LayerList.at(0);
-    layer.Thickness = 1.0;
-    layer.NSubLayer = 10;
+    layer.Thickness = thickness;
+    layer.NSubLayer = subLayers;
     layer.Porosity = 0.3;
     layer.HydroDispCoef = 0.02;
-    test::SetFractures(layer, 1, 0.5, 5e-4, 10, 0.5);
+    test::SetFractures(layer, sets, spacing, opening, 10, fractureDispersion);
     doc.GeneralData.nLayers = 1;
     doc.GeneralData.Velocity = 0.01;
     doc.GeneralData.uVelocity = "m/a";
     doc.MaxThickness = 5.0;
-    doc.BoundaryData.Bottom = 2;
-    doc.BoundaryData.Bottom2.Conc = 0.0;
     SetFiveHundredPeriods(doc);
-    RunBenchmark(state, doc);
+    return doc;
 }
-BENCHMARK(BM_CoarseFracturePeriods)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_PorousPeriods(benchmark::State& state) {
+// The porous column of five layers of 1 m in 4 sublayers each over an infinitely deep base, in 500
+// periods of 0.1 yr.
+ModelDocument PorousColumnPeriods() {
     ModelDocument doc = FiveLayerModel();
     for (SLayer& l : doc.LayerList) {
         l.Thickness = 1.0;
@@ -259,6 +261,19 @@ void BM_PorousPeriods(benchmark::State& state) {
     }
     doc.BoundaryData.Bottom = 4;
     SetFiveHundredPeriods(doc);
+    return doc;
+}
+
+void BM_CoarseFracturePeriods(benchmark::State& state) {
+    ModelDocument doc = FracturedClayPeriods(1.0, 10, 1, 0.5, 5e-4, 0.5);
+    doc.BoundaryData.Bottom = 2;
+    doc.BoundaryData.Bottom2.Conc = 0.0;
+    RunBenchmark(state, doc);
+}
+BENCHMARK(BM_CoarseFracturePeriods)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_PorousPeriods(benchmark::State& state) {
+    ModelDocument doc = PorousColumnPeriods();
     RunBenchmark(state, doc);
 }
 BENCHMARK(BM_PorousPeriods)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -278,19 +293,8 @@ double PeakResidentMegabytes() {
 }
 
 void BM_FineFracturePeriods(benchmark::State& state) {
-    ModelDocument doc = DefaultModel();
-    SLayer& layer = doc.LayerList.at(0);
-    layer.Thickness = 2.0;
-    layer.NSubLayer = 20;
-    layer.Porosity = 0.3;
-    layer.HydroDispCoef = 0.02;
-    test::SetFractures(layer, 3, 0.2, 1e-4, 10, 0.2);
-    doc.GeneralData.nLayers = 1;
-    doc.GeneralData.Velocity = 0.01;
-    doc.GeneralData.uVelocity = "m/a";
-    doc.MaxThickness = 5.0;
+    ModelDocument doc = FracturedClayPeriods(2.0, 20, 3, 0.2, 1e-4, 0.2);
     doc.BoundaryData.Bottom = 4;
-    SetFiveHundredPeriods(doc);
     RunBenchmark(state, doc);
     state.counters["peak_rss_mb"] = PeakResidentMegabytes();
 }
@@ -298,13 +302,7 @@ BENCHMARK(BM_FineFracturePeriods)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // (h) The porous column of (f) in 100 periods of 0.5 yr.
 void BM_PorousHundredPeriods(benchmark::State& state) {
-    ModelDocument doc = FiveLayerModel();
-    for (SLayer& l : doc.LayerList) {
-        l.Thickness = 1.0;
-        l.NSubLayer = 4;
-    }
-    doc.BoundaryData.Bottom = 4;
-    SetFiveHundredPeriods(doc);
+    ModelDocument doc = PorousColumnPeriods();
     doc.VariableData.Groups[0].Increments = 100;
     RunBenchmark(state, doc);
 }

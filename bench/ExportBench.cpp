@@ -8,6 +8,7 @@
 
 #include "platform/WorkProgress.h"
 #include "results/ExchangeFiles.h"
+#include "tests/support/ExchangeData.h"
 #include "tests/support/TempDir.h"
 
 #include <benchmark/benchmark.h>
@@ -28,17 +29,7 @@ namespace quellix {
 namespace {
 
 namespace fs = std::filesystem;
-
-ExchangeTable DepthTable(std::size_t rows) {
-    ExchangeTable table{{"Time", "Depth", "Concentration"}, {}};
-    table.Rows.reserve(rows);
-    for (std::size_t r = 0; r < rows; ++r) {
-        const double i = static_cast<double>(r);
-        table.Rows.push_back({1.0 + std::floor(i / 1000) / 3.0, std::fmod(i, 1000) / 7.0,
-                              (r % 7 == 0 ? 1e-20 : 1.0) / (i + 3.0)});
-    }
-    return table;
-}
+using test::DepthTable;
 
 double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();

@@ -13,6 +13,7 @@
 #include "platform/WorkProgress.h"
 #include "results/ExchangeFiles.h"
 #include "results/OutputExchange.h"
+#include "tests/support/ExchangeData.h"
 #include "tests/support/TempDir.h"
 
 #include <benchmark/benchmark.h>
@@ -33,18 +34,6 @@ namespace quellix {
 namespace {
 
 namespace fs = std::filesystem;
-
-// rows rows, 1000 depths per time, each line "time,depth,concentration" as a spreadsheet writes it.
-void WriteDepthFile(const fs::path& file, long rows) {
-    std::ofstream out(file, std::ios::binary);
-    out << "Time,Depth,Concentration\r\n";
-    char line[64];
-    for (long r = 0; r < rows; ++r) {
-        const int n =
-            std::snprintf(line, sizeof line, "%ld,%ld,%.2g\r\n", r / 1000 + 1, r % 1000, 1.0 / (1 + r % 97));
-        out.write(line, n);
-    }
-}
 
 void WriteWideFile(const fs::path& file, long separators) {
     std::ofstream out(file, std::ios::binary);
@@ -98,7 +87,7 @@ void BM_ImportDepthLayoutCsv(benchmark::State& state) {
     test::TempDir dir;
     const fs::path project = test::CopyBuiltDatabase("blankQuellix.mdb", dir.Path());
     const fs::path file = dir / "measured.csv";
-    WriteDepthFile(file, rows);
+    test::WriteDepthFile(file, rows, 2);
     state.counters["file MB"] = static_cast<double>(fs::file_size(file)) / 1e6;
     MeasureInChild(state, project, file, static_cast<std::size_t>(rows));
 }
@@ -114,7 +103,7 @@ void BM_ImportDepthLayoutCsvWithProgress(benchmark::State& state) {
     test::TempDir dir;
     const fs::path project = test::CopyBuiltDatabase("blankQuellix.mdb", dir.Path());
     const fs::path file = dir / "measured.csv";
-    WriteDepthFile(file, rows);
+    test::WriteDepthFile(file, rows, 2);
     MeasureInChild(state, project, file, static_cast<std::size_t>(rows), true);
 }
 BENCHMARK(BM_ImportDepthLayoutCsvWithProgress)
@@ -129,7 +118,7 @@ void BM_ImportDepthLayoutCsvCancelled(benchmark::State& state) {
     test::TempDir dir;
     const fs::path project = test::CopyBuiltDatabase("blankQuellix.mdb", dir.Path());
     const fs::path file = dir / "measured.csv";
-    WriteDepthFile(file, 5000000);
+    test::WriteDepthFile(file, 5000000, 2);
     for (auto _ : state) {
         Database db(project);
         WorkProgress progress;

@@ -25,6 +25,7 @@
 #include "platform/forms/Interaction.h"
 #include "results/ExchangeFiles.h"
 #include "results/OutputExchange.h"
+#include "tests/support/ExchangeData.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/TempDir.h"
 
@@ -47,6 +48,7 @@ namespace quellix {
 namespace {
 
 namespace fs = std::filesystem;
+using test::WriteDepthFile;
 using std::chrono::milliseconds;
 
 // A timer of 10 ms on the calling thread's event loop: the longest time between two of its turns.
@@ -70,16 +72,6 @@ class Probe {
     QElapsedTimer SinceTick;
     qint64 Longest = 0;
 };
-
-// rows rows, 1000 depths per time, as the import test writes them.
-void WriteDepthFile(const fs::path& file, long rows) {
-    std::ofstream out(file, std::ios::binary);
-    out << "Time,Depth,Concentration\r\n";
-    char line[64];
-    for (long r = 0; r < rows; ++r)
-        out.write(line, std::snprintf(line, sizeof line, "%ld,%ld,%.3g\r\n", r / 1000 + 1, r % 1000,
-                                      1.0 / (1 + r % 97)));
-}
 
 void BM_ImportOffTheWindowsThread(benchmark::State& state) {
     const long rows = state.range(0);

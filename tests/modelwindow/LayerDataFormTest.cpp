@@ -119,6 +119,24 @@ class LayerDataFormTest : public ScriptedTest {
         return form;
     }
 
+    // OK pressed: with a refusal, its message, the dialog kept open on `layer` with the focus on the
+    // edit `field`; without one, the dialog accepted.
+    // OK pressed: accepted, or refused with the message, the layer shown and the focus on the edit
+    // refused (field), on its sheet.
+    void ExpectOk(TLayerDataForm& form, const char* refusal, int layer, const char* field) {
+        if (refusal) Script.ExpectMessage("Error in Input Data", refusal, MessageAnswer::Ok);
+        ClickButton(form, "OKBtn");
+        Script.Verify();
+        EXPECT_EQ(form.result() == QDialog::Accepted, refusal == nullptr);
+        if (refusal) {
+            EXPECT_TRUE(form.isVisible());
+            EXPECT_EQ(form.LayerIndex, layer);
+            QWidget* refused = form.findChild<QWidget*>(field);
+            EXPECT_EQ(form.focusWidget(), refused);
+            EXPECT_TRUE(form.PageControl->currentWidget()->isAncestorOf(refused)) << "its sheet is shown";
+        }
+    }
+
     template <class T>
     static T* Child(QWidget& form, const QString& name) {
         T* child = form.findChild<T*>(name);
@@ -571,15 +589,7 @@ TEST_F(LayerDataFormTest, OkRefusesANegativeNumberOfSublayers) {
         if (!c.Typed) layers[static_cast<std::size_t>(c.Layer)].NSubLayer = -2;
         auto form = Open(layers, 0);
         if (c.Typed) Child<TIntegerEdit>(*form, "NSubLayers")->setText(c.Typed);
-        if (c.Refusal) Script.ExpectMessage("Error in Input Data", c.Refusal, MessageAnswer::Ok);
-        ClickButton(*form, "OKBtn");
-        Script.Verify();
-        EXPECT_EQ(form->result() == QDialog::Accepted, c.Refusal == nullptr);
-        if (c.Refusal) {
-            EXPECT_TRUE(form->isVisible());
-            EXPECT_EQ(form->LayerIndex, c.Layer);
-            EXPECT_EQ(form->focusWidget(), form->findChild<QWidget*>("NSubLayers"));
-        }
+        ExpectOk(*form, c.Refusal, c.Layer, "NSubLayers");
     }
 }
 
@@ -655,17 +665,7 @@ TEST_F(LayerDataFormTest, OkRefusesTheLayerValuesARunRefuses) {
             layer.Fractures.Spacing2 = c.Value;
         // Shown first: its value is read back from the edit.
         auto form = Open(layers, c.Layer == 0 ? 0 : 1);
-        if (c.Refusal) Script.ExpectMessage("Error in Input Data", c.Refusal, MessageAnswer::Ok);
-        ClickButton(*form, "OKBtn");
-        Script.Verify();
-        EXPECT_EQ(form->result() == QDialog::Accepted, c.Refusal == nullptr);
-        if (c.Refusal) {
-            EXPECT_TRUE(form->isVisible());
-            EXPECT_EQ(form->LayerIndex, c.Layer);
-            QWidget* refused = form->findChild<QWidget*>(c.Focus ? c.Focus : c.Field);
-            EXPECT_EQ(form->focusWidget(), refused);
-            EXPECT_TRUE(form->PageControl->currentWidget()->isAncestorOf(refused)) << "its sheet is shown";
-        }
+        ExpectOk(*form, c.Refusal, c.Layer, c.Focus ? c.Focus : c.Field);
     }
 }
 

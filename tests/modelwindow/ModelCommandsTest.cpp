@@ -62,12 +62,7 @@ class ModelCommandsTest : public MainFormTest {
   protected:
     // A main window with an empty project database open as project 1.
     std::unique_ptr<TMainForm> StartWithProject() {
-        std::unique_ptr<TMainForm> main = StartWithMasterDatabase();
-        fs::create_directories(Root / "project");
-        const fs::path project = test::CopyBuiltDatabase("blankQuellix.mdb", Root / "project");
-        main->DataDB.Open(project);
-        main->ProjectNumber = "1";
-        main->Preferences.InitialChart = 4;
+        std::unique_ptr<TMainForm> main = StartWithBlankProject(4);
         main->show();
         return main;
     }
@@ -86,6 +81,17 @@ class ModelCommandsTest : public MainFormTest {
     }
 
     static QString Caption(TDataForm& window) { return window.parentWidget()->windowTitle(); }
+
+    // A new blank model window made runnable at the given output times (null if none opened).
+    QPointer<TDataForm> NewRunnableModel(TMainForm& main, std::initializer_list<double> times);
+
+    // An image of the main window to be looked at, in the build folder.
+    static void SaveImage(TMainForm& main, const char* name) {
+        const fs::path images = test::BinaryDir() / "tests" / "modelwindow" / "artefacts";
+        fs::create_directories(images);
+        main.resize(1200, 800);
+        EXPECT_TRUE(main.grab().save(QString::fromStdString((images / name).string()), "PNG")) << name;
+    }
 };
 
 TEST_F(ModelCommandsTest, NewModelOfEachTypeIsStoredWithItsMenusAndCaption) {
@@ -582,17 +588,24 @@ void MakeRunnable(ModelDocument& model, double time) {
     model.ExecuteTimesList[0].Time = time;
 }
 
+QPointer<TDataForm> ModelCommandsTest::NewRunnableModel(TMainForm& main, std::initializer_list<double> times) {
+    Script.ExpectDialog("NewModelForm", ChoosePicture(2));
+    main.NewModelBtnClick();
+    QPointer<TDataForm> window = DataForm.data();
+    if (!window) return window;
+    MakeRunnable(window->Model, *times.begin());
+    window->Model.ExecuteData.NTimes = static_cast<int>(times.size());
+    window->Model.ExecuteTimesList.resize(times.size());
+    int i = 0;
+    for (double time : times) window->Model.ExecuteTimesList[i++].Time = time;
+    return window;
+}
+
 TEST_F(ModelCommandsTest, RunFromTheFirstWindowChangesOnlyTheFirstModel) {
     std::unique_ptr<TMainForm> main = StartWithProject();
-    Script.ExpectDialog("NewModelForm", ChoosePicture(2));
-    main->NewModelBtnClick();
-    QPointer<TDataForm> first = DataForm;
-    Script.ExpectDialog("NewModelForm", ChoosePicture(2));
-    main->NewModelBtnClick();
-    QPointer<TDataForm> second = DataForm;
+    QPointer<TDataForm> first = NewRunnableModel(*main, {10});
+    QPointer<TDataForm> second = NewRunnableModel(*main, {10});
     ASSERT_TRUE(first && second && first != second);
-    MakeRunnable(first->Model, 10);
-    MakeRunnable(second->Model, 10);
     const SOutput secondBefore = second->Model.OutputData;
 
     // The second window was opened last and is active; Run from the first window's own menu.
@@ -628,12 +641,9 @@ TEST_F(ModelCommandsTest, ResultsOfChangedInputsAreMarkedInTheReportAndAfterReop
         return window.WPRichText->Document().toPlainText().toStdString();
     };
     std::unique_ptr<TMainForm> main = StartWithProject();
-    Script.ExpectDialog("NewModelForm", ChoosePicture(2));
-    main->NewModelBtnClick();
-    QPointer<TDataForm> window = DataForm.data();
+    QPointer<TDataForm> window = NewRunnableModel(*main, {10});
     ASSERT_TRUE(window);
     const int id = window->Model.ModelID;
-    MakeRunnable(window->Model, 10);
     window->Run1Click();
     Script.Verify();
     ASSERT_GT(window->Model.OutputData.nTimes, 0);
@@ -653,12 +663,7 @@ TEST_F(ModelCommandsTest, ResultsOfChangedInputsAreMarkedInTheReportAndAfterReop
     Script.Verify();
     EXPECT_EQ(window->OutputTitleLabel->text(), "Model Results Need to be Recalculated");
     EXPECT_EQ(reportText(*window).rfind(stale, 0), 0u) << "the report begins with the line";
-    // An image of the window to be looked at, in the build folder.
-    const fs::path images = test::BinaryDir() / "tests" / "modelwindow" / "artefacts";
-    fs::create_directories(images);
-    main->resize(1200, 800);
-    EXPECT_TRUE(
-        main->grab().save(QString::fromStdString((images / "stale-results-report.png").string()), "PNG"));
+    SaveImage(*main, "stale-results-report.png");
 
     // Its PDF and its print begin with it too.
     Script.ExpectSaveFile(Root / "report.pdf");
@@ -701,11 +706,8 @@ TEST_F(ModelCommandsTest, ResultsOfChangedInputsAreMarkedInTheReportAndAfterReop
 TEST_F(ModelCommandsTest, AReportOnShowIsWrittenAgainWhenAnInputChanges) {
     const std::string stale(ReportBuilder::kStaleResultsText);
     std::unique_ptr<TMainForm> main = StartWithProject();
-    Script.ExpectDialog("NewModelForm", ChoosePicture(2));
-    main->NewModelBtnClick();
-    QPointer<TDataForm> window = DataForm.data();
+    QPointer<TDataForm> window = NewRunnableModel(*main, {10});
     ASSERT_TRUE(window);
-    MakeRunnable(window->Model, 10);
     window->Run1Click();
     Script.Verify();
     ASSERT_TRUE(window->WPRichText->isVisibleTo(window)) << "Initial Chart 4: the report";
@@ -722,11 +724,7 @@ TEST_F(ModelCommandsTest, AReportOnShowIsWrittenAgainWhenAnInputChanges) {
     EXPECT_EQ(window->OutputTitleLabel->text(), "Model Results Need to be Recalculated");
     EXPECT_EQ(shown().rfind(stale, 0), 0u) << "the report on screen begins with the line";
     EXPECT_NE(shown().find("Cell 7 after the change"), std::string::npos) << "and lists the new input";
-    const fs::path images = test::BinaryDir() / "tests" / "modelwindow" / "artefacts";
-    fs::create_directories(images);
-    main->resize(1200, 800);
-    EXPECT_TRUE(main->grab().save(
-        QString::fromStdString((images / "report-after-an-input-change.png").string()), "PNG"));
+    SaveImage(*main, "report-after-an-input-change.png");
 
     Script.ExpectSaveFile(Root / "changed.pdf");
     window->WPRichText->SaveReport(ReportFileFormat::Pdf);
@@ -762,15 +760,9 @@ TEST_F(ModelCommandsTest, AReportOnShowIsWrittenAgainWhenAnInputChanges) {
 // has when it is opened again. Distributions have no flux chart: neither offered nor drawn.
 TEST_F(ModelCommandsTest, MonteCarloSwitchedOnAndOffInAnOpenWindowChangesItsViewsAtOnce) {
     std::unique_ptr<TMainForm> main = StartWithProject();
-    Script.ExpectDialog("NewModelForm", ChoosePicture(2));
-    main->NewModelBtnClick();
-    QPointer<TDataForm> window = DataForm.data();
-    ASSERT_TRUE(window);
-    MakeRunnable(window->Model, 10);
     // Two times, so that there is a flux chart.
-    window->Model.ExecuteData.NTimes = 2;
-    window->Model.ExecuteTimesList.resize(2);
-    window->Model.ExecuteTimesList[1].Time = 20;
+    QPointer<TDataForm> window = NewRunnableModel(*main, {10, 20});
+    ASSERT_TRUE(window);
     window->Run1Click();
     Script.Verify();
     const auto expectViews = [](TDataForm& form, bool distributions) {
@@ -826,11 +818,7 @@ TEST_F(ModelCommandsTest, MonteCarloSwitchedOnAndOffInAnOpenWindowChangesItsView
     window->FluxGraphBtnClick();
     EXPECT_TRUE(window->WPRichText->isVisibleTo(window)) << "no flux chart of a Monte Carlo run";
     window->DepthGraphBtnClick();
-    const fs::path images = test::BinaryDir() / "tests" / "modelwindow" / "artefacts";
-    fs::create_directories(images);
-    main->resize(1200, 800);
-    EXPECT_TRUE(
-        main->grab().save(QString::fromStdString((images / "monte-carlo-switched-on.png").string()), "PNG"));
+    SaveImage(*main, "monte-carlo-switched-on.png");
 
     // Saved, closed and opened again: the same views.
     const int id = window->Model.ModelID;
@@ -883,14 +871,8 @@ TEST_F(ModelCommandsTest, SavePngOffersTheModelTitleAsTheFileName) {
     const fs::path documents = documentsDir;
     fs::create_directories(documents);
     std::unique_ptr<TMainForm> main = StartWithProject();
-    Script.ExpectDialog("NewModelForm", ChoosePicture(2));
-    main->NewModelBtnClick();
-    QPointer<TDataForm> window = DataForm.data();
+    QPointer<TDataForm> window = NewRunnableModel(*main, {10, 20});
     ASSERT_TRUE(window);
-    MakeRunnable(window->Model, 10);
-    window->Model.ExecuteData.NTimes = 2;
-    window->Model.ExecuteTimesList.resize(2);
-    window->Model.ExecuteTimesList[1].Time = 20;
     window->Model.GeneralData.Title = "  Cell 4/5: \"east\"?  ";
     window->Run1Click();
     Script.Verify();
@@ -924,11 +906,8 @@ TEST_F(ModelCommandsTest, AnEditedReportKeepsTheEditsThroughAnInputChange) {
                                             static_cast<qsizetype>(ReportBuilder::kStaleResultsText.size()));
     const QString note = QStringLiteral("Checked by R. K., liner to be thickened");
     std::unique_ptr<TMainForm> main = StartWithProject();
-    Script.ExpectDialog("NewModelForm", ChoosePicture(2));
-    main->NewModelBtnClick();
-    QPointer<TDataForm> window = DataForm.data();
+    QPointer<TDataForm> window = NewRunnableModel(*main, {10});
     ASSERT_TRUE(window);
-    MakeRunnable(window->Model, 10);
     window->Run1Click();
     Script.Verify();
     ReportView& report = *window->WPRichText;
@@ -962,12 +941,7 @@ TEST_F(ModelCommandsTest, AnEditedReportKeepsTheEditsThroughAnInputChange) {
     EXPECT_TRUE(shown().startsWith(stale + QChar(u'\n'))) << shown().left(300).toStdString();
     EXPECT_EQ(shown().mid(stale.size() + 1), edited) << "the user's text below it, as it was";
     EXPECT_EQ(shown().count(stale), 1);
-    // An image of the window to be looked at, in the build folder.
-    const fs::path images = test::BinaryDir() / "tests" / "modelwindow" / "artefacts";
-    fs::create_directories(images);
-    main->resize(1200, 800);
-    EXPECT_TRUE(
-        main->grab().save(QString::fromStdString((images / "edited-report-kept.png").string()), "PNG"));
+    SaveImage(*main, "edited-report-kept.png");
     // A second change adds no second line.
     changeSource("700");
     EXPECT_EQ(shown().count(stale), 1);
@@ -1063,14 +1037,8 @@ TEST_F(ModelCommandsTest, ResultsKeptAfterTheSuspiciousResultsQuestionAreMarked)
 
 TEST_F(ModelCommandsTest, RunButtonOfTheMainWindowRunsTheActiveModelWindow) {
     std::unique_ptr<TMainForm> main = StartWithProject();
-    Script.ExpectDialog("NewModelForm", ChoosePicture(2));
-    main->NewModelBtnClick();
-    QPointer<TDataForm> first = DataForm;
-    Script.ExpectDialog("NewModelForm", ChoosePicture(2));
-    main->NewModelBtnClick();
-    QPointer<TDataForm> second = DataForm;
-    MakeRunnable(first->Model, 10);
-    MakeRunnable(second->Model, 10);
+    QPointer<TDataForm> first = NewRunnableModel(*main, {10});
+    QPointer<TDataForm> second = NewRunnableModel(*main, {10});
     main->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(first->parentWidget()));
     main->RunBtnClick();
     EXPECT_GT(first->Model.OutputData.nTimes, 0) << "the active window ran";

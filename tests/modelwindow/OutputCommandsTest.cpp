@@ -6,7 +6,6 @@
 #include "model/ModelStorage.h"
 #include "modelwindow/forms/DataForm.h"
 #include "modelwindow/forms/ModelChooserForms.h"
-#include "modelwindow/forms/NewModelForm.h"
 #include "platform/Database.h"
 #include "results/ExchangeFiles.h"
 #include "results/OutputExchange.h"
@@ -17,6 +16,7 @@
 #include "results/ExchangeTemplate.h"
 #include "results/forms/SelectOutputDataForm.h"
 #include "tests/results/ChartModels.h"
+#include "tests/support/ExchangeData.h"
 #include "tests/support/Heartbeat.h"
 #include "tests/support/MainFormFixture.h"
 #include "tests/support/TempDir.h"
@@ -81,11 +81,7 @@ class OutputCommandsTest : public MainFormTest {
   protected:
     void SetUp() override {
         MainFormTest::SetUp();
-        Main = StartWithMasterDatabase();
-        fs::create_directories(Root / "project");
-        Main->DataDB.Open(test::CopyBuiltDatabase("blankQuellix.mdb", Root / "project"));
-        Main->ProjectNumber = "1";
-        Main->Preferences.InitialChart = 4;
+        Main = StartWithBlankProject(4);
         Main->show();
     }
 
@@ -96,14 +92,7 @@ class OutputCommandsTest : public MainFormTest {
 
     // A new blank model in its own window, in years, metres and mg/L.
     TDataForm& NewWindow() {
-        Script.ExpectDialog("NewModelForm", [](QDialog& dialog) {
-            auto& form = dynamic_cast<TNewModelForm&>(dialog);
-            form.List->item(2)->setSelected(true);
-            form.OkBtn->click();
-        });
-        Main->NewModelBtnClick();
-        Script.Verify();
-        TDataForm& window = *DataForm;
+        TDataForm& window = *NewBlankModel(*Main);
         window.Model.uTime = "yr";
         window.Model.uDepth = "m";
         window.Model.uConc = "mg/L";
@@ -137,6 +126,13 @@ class OutputCommandsTest : public MainFormTest {
         QAction* action = window.findChild<QAction*>(item);
         ASSERT_NE(action, nullptr) << item;
         action->trigger();
+    }
+
+    // The import of the menu item, its set named `name` as the script answers the name's question.
+    void ImportNamed(TDataForm& window, const char* item, const QString& name) {
+        Script.ExpectInput("Dataset Name", "Enter the name of the dataset:", name);
+        Trigger(window, item);
+        Script.Verify();
     }
 
     bool TimeTableExists() { return Main->DataDB.TableExists(kTimeExchangeTable); }
@@ -286,9 +282,7 @@ TEST_F(OutputCommandsTest, ImportByDepthAddsTheSetAndTheChartShowsItAtOnce) {
     TDataForm& window = RunWindow();
     WriteFile(Root / "field.csv", "Time,Depth,Concentration\n1,0,5\n1,2,3\n2,0,4\n2,2,1\n");
     ExpectImportFile(Root / "field.csv");
-    Script.ExpectInput("Dataset Name", "Enter the name of the dataset:", QString("Field"));
-    Trigger(window, "DepthvsConcentration1");
-    Script.Verify();
+    ImportNamed(window, "DepthvsConcentration1", "Field");
     ASSERT_EQ(window.Model.ImportedOutputList.size(), 1u);
     const SOutput& set = window.Model.ImportedOutputList[0];
     EXPECT_EQ(set.uTime, "Field");
@@ -356,9 +350,7 @@ TEST_F(OutputCommandsTest, ColumnsNamedOtherwiseAreMatchedByTheUserAndByASavedTe
     Script.ExpectMessage("Match Columns", "Choose the column of the file that holds \"Concentration\".",
                          MessageAnswer::Ok);
     Script.ExpectSaveFile(Root / "xyz", QString("Save Template"));
-    Script.ExpectInput("Dataset Name", "Enter the name of the dataset:", QString("XYZ"));
-    Trigger(window, "DepthvsConcentration1");
-    Script.Verify();
+    ImportNamed(window, "DepthvsConcentration1", "XYZ");
     ASSERT_EQ(window.Model.ImportedOutputList.size(), 1u);
     const SOutput& set = window.Model.ImportedOutputList[0];
     ASSERT_EQ(set.nTimes, 2);
@@ -385,9 +377,7 @@ TEST_F(OutputCommandsTest, ColumnsNamedOtherwiseAreMatchedByTheUserAndByASavedTe
         EXPECT_EQ(form.TargetList->item(2)->text(), "Concentration  \u2190  x (column 2), by name");
         form.OKBtn->click();
     });
-    Script.ExpectInput("Dataset Name", "Enter the name of the dataset:", QString("YXZ"));
-    Trigger(window, "DepthvsConcentration1");
-    Script.Verify();
+    ImportNamed(window, "DepthvsConcentration1", "YXZ");
     ASSERT_EQ(window.Model.ImportedOutputList.size(), 2u);
     const SOutput& again = window.Model.ImportedOutputList[1];
     ASSERT_EQ(again.nTimes, 1);
@@ -410,9 +400,7 @@ TEST_F(OutputCommandsTest, ATimeExportImportsBackAndEveryGuardOfTheTimeImportLea
 
     Script.ExpectInput("Number of Depths", "Enter the number of depths:", QString("2"));
     ExpectImportFile(Root / "run.csv");
-    Script.ExpectInput("Dataset Name", "Enter the name of the dataset:", QString("Run again"));
-    Trigger(window, "TimevsConcentration1");
-    Script.Verify();
+    ImportNamed(window, "TimevsConcentration1", "Run again");
     EXPECT_FALSE(TimeTableExists());
     ASSERT_EQ(window.Model.ImportedOutputList.size(), 1u);
     const SOutput& set = window.Model.ImportedOutputList[0];
@@ -484,21 +472,11 @@ test::Heartbeat ProgressBeat(const ScriptedInteraction& script) {
     });
 }
 
-// A depth-layout file of rows rows, 1000 depths per time.
-void WriteLargeDepthFile(const fs::path& file, long rows) {
-    std::ofstream out(file, std::ios::binary);
-    out << "Time,Depth,Concentration\r\n";
-    char line[64];
-    for (long r = 0; r < rows; ++r)
-        out.write(line, std::snprintf(line, sizeof line, "%ld,%ld,%.3g\r\n", r / 1000 + 1, r % 1000,
-                                      1.0 / (1 + r % 97)));
-}
-
 TEST_F(OutputCommandsTest, ALargeImportKeepsTheEventLoopTurningAndItsCancelLeavesTheModelAsItWas) {
     TDataForm& window = RunWindow();
     window.ShowView(4);  // the list: the chart of 600 times is not what is measured here
     const long rows = 600000;
-    WriteLargeDepthFile(Root / "large.csv", rows);
+    test::WriteDepthFile(Root / "large.csv", rows);
     {
         const test::Heartbeat beat = ProgressBeat(Script);
         ExpectImportFile(Root / "large.csv");
@@ -838,9 +816,7 @@ TEST_F(OutputCommandsTest, ATimeCopiedFromAModelInOtherUnitsLandsInThisModelsUni
         form.OKBtn->click();
     });
     Script.ExpectDialog("SelectOutputDataForm", Choose("Select Output Data Set", {"10 yr", "20 yr"}, 1));
-    Script.ExpectInput("Dataset Name", "Enter the name of the dataset:", QString("Copied"));
-    Trigger(window, "ImportfromModel2");
-    Script.Verify();
+    ImportNamed(window, "ImportfromModel2", "Copied");
     ASSERT_EQ(window.Model.ImportedOutputList.size(), 1u);
     const SOutput& set = window.Model.ImportedOutputList[0];
     EXPECT_EQ(set.uTime, "Copied");

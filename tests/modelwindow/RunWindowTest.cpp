@@ -6,7 +6,6 @@
 #include "model/Units.h"
 #include "modelwindow/TimeVaryingPropertiesRules.h"
 #include "modelwindow/forms/DataForm.h"
-#include "modelwindow/forms/NewModelForm.h"
 #include "tests/engine/EngineModels.h"
 #include "tests/support/MainFormFixture.h"
 #include "tests/support/TempDir.h"
@@ -30,20 +29,9 @@ class RunWindowTest : public MainFormTest {
   protected:
     // A main window with an empty project database open as project 1 and a new blank model in it.
     TDataForm& StartWithNewModel() {
-        Main = StartWithMasterDatabase();
-        fs::create_directories(Root / "project");
-        const fs::path project = test::CopyBuiltDatabase("blankQuellix.mdb", Root / "project");
-        Main->DataDB.Open(project);
-        Main->ProjectNumber = "1";
-        Main->Preferences.InitialChart = 0;
+        Main = StartWithBlankProject(0);
         Main->show();
-        Script.ExpectDialog("NewModelForm", [](QDialog& dialog) {
-            auto& form = dynamic_cast<TNewModelForm&>(dialog);
-            form.List->item(2)->setSelected(true);
-            form.OkBtn->click();
-        });
-        Main->NewModelBtnClick();
-        Script.Verify();
+        NewBlankModel(*Main);
         EXPECT_FALSE(DataForm.isNull());
         return *DataForm;
     }

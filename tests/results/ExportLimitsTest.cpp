@@ -2,6 +2,7 @@
 
 #include "platform/NumberText.h"
 #include "platform/WorkProgress.h"
+#include "tests/support/ExchangeData.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDir.h"
 
@@ -33,21 +34,9 @@ namespace quellix {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Bytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-std::string Output(const std::string& command) {
-    std::string out;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) return out;
-    char buffer[1 << 16];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;)
-        out.append(buffer, got);
-    return out;
-}
+using test::Bytes;
+using test::DepthTable;
+using test::Output;
 
 std::vector<std::string> Words(const std::string& line) {
     std::istringstream in(line);
@@ -84,18 +73,6 @@ class QtLog {
     static inline std::vector<std::string> Lines;
     QtMessageHandler Previous = nullptr;
 };
-
-// A run's numbers, most of them with 15 significant digits, some with an exponent.
-ExchangeTable DepthTable(std::size_t rows) {
-    ExchangeTable table{{"Time", "Depth", "Concentration"}, {}};
-    table.Rows.reserve(rows);
-    for (std::size_t r = 0; r < rows; ++r) {
-        const double i = static_cast<double>(r);
-        table.Rows.push_back({1.0 + std::floor(i / 1000) / 3.0, std::fmod(i, 1000) / 7.0,
-                              (r % 7 == 0 ? 1e-20 : 1.0) / (i + 3.0)});
-    }
-    return table;
-}
 
 // Writes the file on a thread of its own, as the program's window runs an export.
 void WriteOnAThread(const fs::path& file, const ExchangeTable& table, ExchangeFormat format,

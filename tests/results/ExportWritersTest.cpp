@@ -5,6 +5,7 @@
 #include "results/ExchangeTemplate.h"
 #include "results/OutputExchange.h"
 #include "tests/results/ChartModels.h"
+#include "tests/support/ExchangeData.h"
 #include "tests/support/TempDir.h"
 
 #include <QGuiApplication>
@@ -34,23 +35,9 @@ namespace quellix {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Bytes;
+using test::Output;
 using namespace std::string_literals;
-
-std::string Bytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// What a command printed on its standard output.
-std::string Output(const std::string& command) {
-    std::string out;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) return out;
-    char buffer[4096];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;)
-        out.append(buffer, got);
-    return out;
-}
 
 const ExchangeTable kTwoByTwo{{"Time", "Depth"}, {{10, 0.5}, {1e-20, -2}}};
 

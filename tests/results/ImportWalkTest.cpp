@@ -6,7 +6,6 @@
 #include "app/forms/MainForm.h"
 #include "controls/forms/RadioGroup.h"
 #include "modelwindow/forms/DataForm.h"
-#include "modelwindow/forms/NewModelForm.h"
 #include "results/ExchangeFiles.h"
 #include "results/OutputExchange.h"
 #include "results/forms/ChartPanel.h"
@@ -40,11 +39,7 @@ class ImportWalkTest : public MainFormTest {
   protected:
     void SetUp() override {
         MainFormTest::SetUp();
-        Main = StartWithMasterDatabase();
-        fs::create_directories(Root / "project");
-        Main->DataDB.Open(test::CopyBuiltDatabase("blankQuellix.mdb", Root / "project"));
-        Main->ProjectNumber = "1";
-        Main->Preferences.InitialChart = 4;
+        Main = StartWithBlankProject(4);
         Main->resize(1200, 900);
         Main->show();
     }
@@ -56,14 +51,7 @@ class ImportWalkTest : public MainFormTest {
 
     // A new model with the results of a run of 3 times and 2 depths, showing the depth chart.
     TDataForm& RunWindow() {
-        Script.ExpectDialog("NewModelForm", [](QDialog& dialog) {
-            auto& form = dynamic_cast<TNewModelForm&>(dialog);
-            form.List->item(2)->setSelected(true);
-            form.OkBtn->click();
-        });
-        Main->NewModelBtnClick();
-        Script.Verify();
-        TDataForm& window = *DataForm;
+        TDataForm& window = *NewBlankModel(*Main);
         window.Model.uTime = "yr";
         window.Model.uDepth = "m";
         window.Model.uConc = "mg/L";

@@ -2,11 +2,15 @@
 
 #include "app/ProjectService.h"
 #include "app/forms/ProjectForm.h"
+#include "modelwindow/forms/DataForm.h"
+#include "modelwindow/forms/NewModelForm.h"
 #include "platform/DefaultFolders.h"
 #include "platform/IniFile.h"
 #include "tests/support/TempDir.h"
 
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 
 #include <QTemporaryDir>
 
@@ -82,6 +86,26 @@ std::unique_ptr<TMainForm> MainFormTest::StartWithMasterDatabase() {
     auto form = std::make_unique<TMainForm>();
     EXPECT_TRUE(form->ProjectsDataBase.IsOpen());
     return form;
+}
+
+std::unique_ptr<TMainForm> MainFormTest::StartWithBlankProject(int initialChart) {
+    std::unique_ptr<TMainForm> main = StartWithMasterDatabase();
+    fs::create_directories(Root / "project");
+    main->DataDB.Open(test::CopyBuiltDatabase("blankQuellix.mdb", Root / "project"));
+    main->ProjectNumber = "1";
+    main->Preferences.InitialChart = initialChart;
+    return main;
+}
+
+TDataForm* MainFormTest::NewBlankModel(TMainForm& main) {
+    Script.ExpectDialog("NewModelForm", [](QDialog& dialog) {
+        auto& form = dynamic_cast<TNewModelForm&>(dialog);
+        form.List->item(2)->setSelected(true);
+        form.OkBtn->click();
+    });
+    main.NewModelBtnClick();
+    Script.Verify();
+    return DataForm;
 }
 
 std::unique_ptr<TMainForm> MainFormTest::StartWithNewProject(const QString& name) {

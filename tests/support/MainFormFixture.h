@@ -27,6 +27,11 @@ class MainFormTest : public ScriptedTest {
     // The same with the blank project database beside the master, then New Project as the user makes it:
     // the name, the folder Root/Projects (created on Yes), OK. The project is open.
     std::unique_ptr<TMainForm> StartWithNewProject(const QString& name);
+    // A main window started with a master database and an empty project database open as project 1
+    // (copied into Root/project), its Initial Chart `initialChart`; not shown yet.
+    std::unique_ptr<TMainForm> StartWithBlankProject(int initialChart);
+    // New Model in `main` with the blank model's picture chosen and OK; the window it opens, or null.
+    TDataForm* NewBlankModel(TMainForm& main);
 
     std::filesystem::path Root;
 
