@@ -149,6 +149,7 @@ class Engine {
     void FractureTransferSeries(int j);
     void FractureInitialTerms(int j, int halfSpace);
     void MatrixBlockProfile(int term);
+    std::vector<std::pair<long double, long double>> RateTerms;  // by mode carried, at the top and the bottom
 
     // Modulus of z: sqrt(re² + im²) in extended precision, without scaling.
     static long double ComplexModulus(const ExtComplex& z);
@@ -466,8 +467,9 @@ class Engine {
     // Fractured sublayers hand over their fracture concentrations at their points as CarriedProfile
     // does, and the matrix blocks' deviations there: CarriedMatrix[j] holds, point by point from the top,
     // the deviation (fracture concentration less the mode's block amplitude) of every mode but the
-    // equilibrium one that it carries (CarriedModes(j) of them, the tables' modes 2, 3, … first),
-    // [k × CarriedValues(j) + mode − 2]. Slabs (CarriedSlabRate) add at every point the rate D = ∂c/∂t + λ c
+    // equilibrium one that it carries (CarriedModes(j) of them in the order of MatrixModeRates: for slabs
+    // the tables' modes 2, 3, … first, for prisms and boxes one for each rate of the tables' modes),
+    // [k × CarriedValues(j) + m]. Slabs (CarriedSlabRate) add at every point the rate D = ∂c/∂t + λ c
     // of the fracture concentration, [k × CarriedValues(j) + CarriedModes(j)]: the modes beyond those carried
     // relax so fast that their deviations follow it, D / μ, and they start the next period so (their
     // storage the closed form's less that of the modes carried). BaseMatrixConc likewise at
@@ -476,21 +478,35 @@ class Engine {
     std::vector<std::vector<double>> CarriedMatrix;
     std::vector<double> BaseMatrixConc;
     std::vector<int> CarriedMatrixOffset;
+    // Whether fractured sublayer j has matrix slots in the points laid out (its ends among them).
+    bool CarriedMatrixSlots(int j) const {
+        return j + 1 < static_cast<int>(CarriedMatrixOffset.size()) && CarriedMatrixOffset[j + 1] > CarriedMatrixOffset[j];
+    }
     // The storage per unit volume that the initial state of fractured sublayer j holds at the points of
     // its profile, at TransformS: (φ (1 + S) + G) c + Σ κk μk / (s + λ + μk) Mk over the modes, with the
     // transfer G in force (MatrixTransfer); c and M as the carried vectors hold them.
     void FractureCarriedStorage(int j, const std::vector<double>& conc, const std::vector<double>& matrix,
                                 std::vector<ExtComplex>& storage);
-    // κk and μk of the modes that the hand-over carries for sublayer j, from index 0.
+    // κk and μk of the modes that the hand-over carries for sublayer j, from index 0; ModeOfTable[t] is
+    // the mode carried that holds the tables' mode t + 2, ModeTableFirst[m] the first of the tables'
+    // modes that mode m holds (−1: none, a slab's mode beyond the series terms).
     void MatrixModeRates(int j);
     std::vector<long double> ModeKappa, ModeMu;
+    std::vector<int> ModeOfTable, ModeTableFirst;
     std::array<long double, 11> ModeRatesKey{};  // the blocks whose modes ModeKappa and ModeMu hold
+    struct BlockModes {
+        std::array<long double, 11> Key;
+        std::vector<long double> Kappa, Mu;
+        std::vector<int> OfTable, TableFirst;
+    };
+    std::vector<BlockModes> ModeKinds;  // the kinds of blocks formed so far
     // The modes but the equilibrium one that the hand-over carries for fractured sublayer j, and for
     // slabs (one fracture set) their number by sublayer as chosen for the run's periods (0: not chosen).
     long long CarriedModes(int j) const;
     // The values carried per point of fractured sublayer j: its modes, and for slabs the rate.
     long long CarriedValues(int j) const;
     std::vector<int> CarriedSlabModes;
+    std::vector<int> CarriedBlockModes;  // by sublayer: the distinct rates of its prisms or boxes (0: not counted)
     // By sublayer: the modes of its slabs beyond the MaxSlabModes carried one by one, taken together in
     // CarriedSlabTail[j] modes of a quadrature (0: none, the modes carried are all it needs).
     std::vector<int> CarriedSlabTail;
@@ -629,6 +645,7 @@ class Engine {
     // The output-time loop's pieces (one period, one output time).
     void PreparePeriodValues(int period);
     void CarryPeriodState(int period);
+    void CarriedMatrixEnds();
     void UpdateSorptionCapacities();
     bool SorptionConverged(int iteration);
     void StoreInitialState();

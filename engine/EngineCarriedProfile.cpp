@@ -448,8 +448,13 @@ void Engine::PrepareCarriedPoints(int period, bool refining) {
         CarriedSlabModes.assign(static_cast<std::size_t>(NSublayers) + 1, 0);
         CarriedSlabRate.assign(static_cast<std::size_t>(NSublayers) + 1, 0);
         CarriedSlabTail.assign(static_cast<std::size_t>(NSublayers) + 1, 0);
+        CarriedBlockModes.assign(static_cast<std::size_t>(NSublayers) + 1, 0);
         long long matrixValues = 0;
         for (int j = 1; j <= NSublayers; ++j) {
+            if (EffectiveDispersion[j] <= 0.0 && SublayerFractureSets[j] >= 2) {
+                MatrixModeRates(j);
+                CarriedBlockModes[j] = static_cast<int>(ModeMu.size());
+            }
             if (EffectiveDispersion[j] <= 0.0 && SublayerFractureSets[j] == 1) {
                 // Slabs take up contaminant by the closed form, every mode of them. The K modes carried
                 // relax at μ (k − ½)², μ = Dm π² / (Rm a²); those beyond follow the fracture
@@ -739,25 +744,41 @@ bool Engine::RefineHandOver() {
 }
 
 // κ (the mode's share of the blocks' capacity, negative) and μ (its rate) of the modes of sublayer j
-// but the equilibrium one, in the order of the matrix tables.
+// but the equilibrium one. Slabs carry the tables' modes first, in their order, and those beyond. The
+// modes of prisms and boxes whose rates agree are one mode carried (ascending by rate), with their κ
+// summed: every mode starts the run in equilibrium with the fractures and the fracture concentration
+// drives them all alike, so that modes of one rate keep one deviation (the equal spacings of orthogonal
+// sets give most of a box's modes the rate of others).
 void Engine::MatrixModeRates(int j) {
     const int sets = SublayerFractureSets[j];
-    // They depend on the blocks alone: the sublayers of a layer share them at every contour point.
+    // They depend on the blocks alone: the sublayers of a layer share them at every contour point, and
+    // a column of several kinds of blocks takes each kind's from those formed before.
     const std::array<long double, 11> key = {static_cast<long double>(sets),
                                              static_cast<long double>(SublayerFractureTerms1[j]),
                                              static_cast<long double>(SublayerFractureTerms2[j]),
                                              static_cast<long double>(SublayerFractureTerms3[j]),
-                                             static_cast<long double>(CarriedModes(j)),
+                                             static_cast<long double>(sets == 1 ? CarriedModes(j) : 0),
                                              MatrixRetardation[j],
                                              MatrixPorosity[j],
                                              LayerDispersion[j],
                                              HalfBlock1[j],
                                              HalfBlock2[j],
                                              HalfBlock3[j]};
-    if (key == ModeRatesKey && !ModeMu.empty()) return;
+    if (key == ModeRatesKey && !ModeOfTable.empty()) return;
+    for (const BlockModes& kind : ModeKinds) {
+        if (kind.Key != key) continue;
+        ModeRatesKey = key;
+        ModeKappa = kind.Kappa;
+        ModeMu = kind.Mu;
+        ModeOfTable = kind.OfTable;
+        ModeTableFirst = kind.TableFirst;
+        return;
+    }
     ModeRatesKey = key;
     ModeKappa.clear();
     ModeMu.clear();
+    ModeOfTable.clear();
+    ModeTableFirst.clear();
     if (sets == 1) {
         // μ = Dm / Rm ((k − ½) π / a)², κ = −nm Rm 2 / ((k − ½) π)², as MatrixEigenTerm has them.
         const long double Rm = MatrixRetardation[j];
@@ -766,49 +787,77 @@ void Engine::MatrixModeRates(int j) {
         const long double half = HalfBlock1[j];
         const int tail = j < static_cast<int>(CarriedSlabTail.size()) ? CarriedSlabTail[j] : 0;
         const int K = static_cast<int>(CarriedModes(j)) - tail;
+        const int table = SublayerFractureTerms1[j];
         for (int k = 1; k <= K; ++k) {
             const long double b = (static_cast<long double>(k) - 0.5L) * std::numbers::pi_v<long double>;
             ModeMu.push_back(rate * (b / half) * (b / half));
             ModeKappa.push_back(-2.0L * capacity / (b * b));
+            ModeTableFirst.push_back(k <= table ? k - 1 : -1);
+            if (k <= table) ModeOfTable.push_back(k - 1);
         }
-        if (tail == 0) return;
-        // The modes k > K as an integral over x = k − ½ from K (the midpoint rule, which errs by
-        // 1 / (12 K²) of their share): with x = K / v³, κ dx = −2 nm Rm / (π² K) 3 v² dv, and every
-        // mode's state is a smooth function of v on [0, 1] (v³ clusters the nodes where the modes that
-        // relax slowest lie), summed by Gauss–Legendre nodes that each relax as a mode of their μ.
-        const std::vector<std::pair<long double, long double>>& nodes = SlabTailRule();
-        const long double pi = std::numbers::pi_v<long double>;
-        for (const auto& [v, weight] : nodes) {
-            const long double b = static_cast<long double>(K) / (v * v * v) * pi;
-            ModeMu.push_back(rate * (b / half) * (b / half));
-            ModeKappa.push_back(-2.0L * capacity / (pi * pi * K) * 3.0L * v * v * weight);
-        }
-        return;
-    }
-    PrepareMatrixModes(j);
-    const int n1 = SublayerFractureTerms1[j];
-    const int n2 = SublayerFractureTerms2[j];
-    const int n3 = sets == 3 ? SublayerFractureTerms3[j] : 1;
-    for (int k3 = 1; k3 <= n3; ++k3) {
-        for (int k2 = 1; k2 <= n2; ++k2) {
-            for (int k1 = 1; k1 <= n1; ++k1) {
-                MatrixEigenTerm(j, k1, k2, sets == 3 ? k3 : 0);
-                ModeKappa.push_back(EigenCoeff);
-                ModeMu.push_back(EigenRate);
+        if (tail > 0) {
+            // The modes k > K as an integral over x = k − ½ from K (the midpoint rule, which errs by
+            // 1 / (12 K²) of their share): with x = K / v³, κ dx = −2 nm Rm / (π² K) 3 v² dv, and every
+            // mode's state is a smooth function of v on [0, 1] (v³ clusters the nodes where the modes
+            // that relax slowest lie), summed by Gauss–Legendre nodes that each relax as a mode of their μ.
+            const std::vector<std::pair<long double, long double>>& nodes = SlabTailRule();
+            const long double pi = std::numbers::pi_v<long double>;
+            for (const auto& [v, weight] : nodes) {
+                const long double b = static_cast<long double>(K) / (v * v * v) * pi;
+                ModeMu.push_back(rate * (b / half) * (b / half));
+                ModeKappa.push_back(-2.0L * capacity / (pi * pi * K) * 3.0L * v * v * weight);
+                ModeTableFirst.push_back(-1);
             }
         }
+    } else {
+        PrepareMatrixModes(j);
+        const int n1 = SublayerFractureTerms1[j];
+        const int n2 = SublayerFractureTerms2[j];
+        const int n3 = sets == 3 ? SublayerFractureTerms3[j] : 1;
+        std::vector<long double> kappa, mu;
+        for (int k3 = 1; k3 <= n3; ++k3) {
+            for (int k2 = 1; k2 <= n2; ++k2) {
+                for (int k1 = 1; k1 <= n1; ++k1) {
+                    MatrixEigenTerm(j, k1, k2, sets == 3 ? k3 : 0);
+                    kappa.push_back(EigenCoeff);
+                    mu.push_back(EigenRate);
+                }
+            }
+        }
+        // Rates that agree to far below the digits of their sums (the wave numbers summed in another
+        // order) are one.
+        std::vector<int> order(mu.size());
+        for (std::size_t t = 0; t < order.size(); ++t) order[t] = static_cast<int>(t);
+        std::stable_sort(order.begin(), order.end(), [&](int x, int y) { return mu[x] < mu[y]; });
+        ModeOfTable.assign(mu.size(), 0);
+        for (const int t : order) {
+            if (ModeMu.empty() || mu[t] > ModeMu.back() * (1.0L + 1e-13L)) {
+                ModeMu.push_back(mu[t]);
+                ModeKappa.push_back(0.0L);
+                ModeTableFirst.push_back(t);
+            }
+            ModeKappa.back() += kappa[t];
+            ModeTableFirst.back() = std::min(ModeTableFirst.back(), t);
+            ModeOfTable[t] = static_cast<int>(ModeMu.size()) - 1;
+        }
     }
+    // A run has a kind of blocks for each fractured layer at most.
+    constexpr std::size_t kKinds = 16;
+    if (ModeKinds.size() >= kKinds) ModeKinds.erase(ModeKinds.begin());
+    ModeKinds.push_back({key, ModeKappa, ModeMu, ModeOfTable, ModeTableFirst});
 }
 
 // The modes but the equilibrium one that the hand-over carries for sublayer j: for slabs as many as
-// PrepareCarriedPoints chose (the series terms before), else those of the matrix tables.
+// PrepareCarriedPoints chose (the series terms before), else the distinct rates of the matrix tables'
+// modes once PrepareCarriedPoints has counted them (the tables' modes before).
 long long Engine::CarriedModes(int j) const {
     if (SublayerFractureSets[j] == 1) {
         return j < static_cast<int>(CarriedSlabModes.size()) && CarriedSlabModes[j] > 0
                    ? CarriedSlabModes[j]
                    : SublayerFractureTerms1[j];
     }
-    return MatrixModes(j) - 1;
+    return j < static_cast<int>(CarriedBlockModes.size()) && CarriedBlockModes[j] > 0 ? CarriedBlockModes[j]
+                                                                                      : MatrixModes(j) - 1;
 }
 
 long long Engine::CarriedValues(int j) const {
@@ -994,6 +1043,7 @@ void Engine::CarriedPointValues() {
     // The initial state at the points of fractured sublayer j (the f-th) that carries no profile.
     const auto start = [&](int j, int f, const std::vector<double>* depth, long double delta, std::size_t K,
                            bool base) {
+        MatrixModeRates(j);
         const std::size_t modes = static_cast<std::size_t>(CarriedModes(j));
         const std::size_t values = static_cast<std::size_t>(CarriedValues(j));
         initial.assign(K + 1, 0.0);
@@ -1008,10 +1058,13 @@ void Engine::CarriedPointValues() {
                                         std::exp(static_cast<long double>(InitialLogGradient[j]) * z));
             }
             const long double x = base ? 1.0L : z / h;
-            for (std::size_t m = 0; m < modes; ++m) {
-                const std::size_t mode = m + 2;
+            for (std::size_t m = 0; m < modes && m < ModeTableFirst.size(); ++m) {
+                // The tables' modes of one rate hold one deviation; a slab's modes beyond the tables'
+                // start in equilibrium.
+                if (ModeTableFirst[m] < 0) continue;
+                const std::size_t mode = static_cast<std::size_t>(ModeTableFirst[m]) + 2;
                 if (2 * f >= static_cast<int>(MatrixInitConc.size()) || mode >= MatrixInitConc[2 * f].size())
-                    break;
+                    continue;
                 matrix[k * values + m] = static_cast<double>((1.0L - x) * MatrixInitConc[2 * f - 1][mode] +
                                                              x * MatrixInitConc[2 * f][mode]);
             }

@@ -239,13 +239,15 @@ void Engine::FractureInitialStorage(int j, int f) {
     const ExtComplex capacity = static_cast<long double>(LayerInvCapacity[j]) + 1.0L + MatrixTransfer / nf;
     FractureInitTop = capacity * InitialConc[j];
     FractureInitBottom = capacity * InitialConc[j + 1];
-    // The tables hold the series terms' modes, the first of those carried; the others start in
-    // equilibrium.
-    const std::size_t held = std::min(ModeMu.size(), MatrixInitConc[2 * f].size() - 2);
-    for (std::size_t m = 0; m < held; ++m) {
+    // The tables hold the series terms' modes, those of one rate one deviation (a mode carried holds
+    // them with their κ summed); a slab's modes beyond the tables' start in equilibrium.
+    const std::size_t held = MatrixInitConc[2 * f].size() - 2;
+    for (std::size_t m = 0; m < ModeMu.size(); ++m) {
+        const int first = ModeTableFirst[m];
+        if (first < 0 || static_cast<std::size_t>(first) >= held) continue;
         const ExtComplex factor = ModeKappa[m] * ModeMu[m] / (w + ModeMu[m]) / nf;
-        FractureInitTop += factor * MatrixInitConc[2 * f - 1][m + 2];
-        FractureInitBottom += factor * MatrixInitConc[2 * f][m + 2];
+        FractureInitTop += factor * MatrixInitConc[2 * f - 1][first + 2];
+        FractureInitBottom += factor * MatrixInitConc[2 * f][first + 2];
     }
     // The logarithm needs values away from zero.
     if (ComplexModulus(FractureInitTop) < 1e-6L) FractureInitTop = ExtComplex(1e-6L, 0.0L);
@@ -277,7 +279,9 @@ void Engine::FractureInitialTerms(int j, int halfSpace) {
 }
 
 // Contour term k's contribution to the matrix tables: the deviation of every mode at the top and the
-// bottom of every fractured sublayer at the time being inverted.
+// bottom of every fractured sublayer at the time being inverted. The ends of a sublayer whose points
+// the hand-over inverts are among its points: the tables take its modes but the equilibrium one from
+// those (CarriedMatrixEnds).
 void Engine::MatrixBlockProfile(int term) {
     NFracturedSublayers = 0;
     for (int j = 1; j <= NSublayers; ++j) {
@@ -298,24 +302,35 @@ void Engine::MatrixBlockProfile(int term) {
         const std::vector<long double>& upperStart = MatrixInitConc[2 * f - 1];
         const std::vector<long double>& lowerStart = MatrixInitConc[2 * f];
         // The modes' rates as the hand-over has them (the sublayers of a layer share them): the
-        // equilibrium mode's is 0, mode m's ModeMu[m − 2].
+        // equilibrium mode's is 0, the tables' mode m's that of the mode carried that holds it. The
+        // modes of one rate start alike and so end alike: each rate's terms are formed once.
         MatrixModeRates(j);
-        const long long modes = std::min<long long>(MatrixModes(j), static_cast<long long>(ModeMu.size()) + 1);
-        for (long long mode = 1; mode <= modes; ++mode) {
+        const long long modes = std::min<long long>(MatrixModes(j), static_cast<long long>(ModeOfTable.size()) + 1);
+        const auto termOf = [&](long double rate, long double startTop, long double startBottom) {
             // 1 / (w + μ) with one real division; a value below 1e-30 in modulus counts as none.
-            const long double re = w.real() + (mode == 1 ? 0.0L : ModeMu[mode - 2]);
+            const long double re = w.real() + rate;
             const long double im = w.imag();
             const long double scale = 1.0L / (re * re + im * im);
             const ExtComplex inverse(re * scale, -im * scale);
-            const ExtComplex a = (top + upperStart[mode]) * inverse;
-            const ExtComplex b = (bottom + lowerStart[mode]) * inverse;
-            if (a.real() * a.real() + a.imag() * a.imag() >= 1e-60L) upper[mode] += a.real() * p - a.imag() * q;
-            if (b.real() * b.real() + b.imag() * b.imag() >= 1e-60L) lower[mode] += b.real() * p - b.imag() * q;
+            const ExtComplex a = (top + startTop) * inverse;
+            const ExtComplex b = (bottom + startBottom) * inverse;
+            return std::pair<long double, long double>(
+                a.real() * a.real() + a.imag() * a.imag() >= 1e-60L ? a.real() * p - a.imag() * q : 0.0L,
+                b.real() * b.real() + b.imag() * b.imag() >= 1e-60L ? b.real() * p - b.imag() * q : 0.0L);
+        };
+        const auto equilibrium = termOf(0.0L, upperStart[1], lowerStart[1]);
+        upper[1] += equilibrium.first;
+        lower[1] += equilibrium.second;
+        if (InvertCarriedPoints && CarriedMatrixSlots(j)) continue;
+        RateTerms.resize(ModeMu.size());
+        for (long long mode = 2; mode <= modes; ++mode) {
+            const int m = ModeOfTable[mode - 2];
+            if (ModeTableFirst[m] == mode - 2)
+                RateTerms[m] = termOf(ModeMu[m], upperStart[mode], lowerStart[mode]);
+            upper[mode] += RateTerms[m].first;
+            lower[mode] += RateTerms[m].second;
         }
     }
 }
-
-// The transformed deviation of one mode at the top and the bottom of sublayer j, ((s + λ) c̄ − c0 + M) /
-// (s + λ + μ), added to MatrixConc with the weight of contour term k.
 
 }  // namespace quellix

@@ -443,6 +443,40 @@ void Engine::PreparePeriodValues(int period) {
     MaxPeclet *= InterfaceDepth[NInterfaces];
 }
 
+// The matrix tables of the fractured sublayers whose points the hand-over inverted, from the modes'
+// deviations at their first and last points (their ends): the tables' modes of one rate take the
+// deviation of the mode carried that holds them. A deviation that is not a finite number leaves the
+// blocks in equilibrium there, and the later times marked.
+void Engine::CarriedMatrixEnds() {
+    int f = 0;
+    for (int j = 1; j <= NSublayers; ++j) {
+        if (!(EffectiveDispersion[j] < 0.0)) continue;
+        ++f;
+        if (!CarriedMatrixSlots(j) || 2 * f >= static_cast<int>(MatrixInitConc.size())) continue;
+        MatrixModeRates(j);
+        const std::size_t values = static_cast<std::size_t>(CarriedValues(j));
+        const std::size_t steps = static_cast<std::size_t>(CarriedOffset[j + 1] - CarriedOffset[j] + 1);
+        const std::size_t top = static_cast<std::size_t>(CarriedMatrixOffset[j]) - CarriedModeStart;
+        const std::size_t bottom = top + steps * values;
+        std::vector<long double>& upper = MatrixInitConc[2 * f - 1];
+        std::vector<long double>& lower = MatrixInitConc[2 * f];
+        const long long modes = std::min<long long>(MatrixModes(j), static_cast<long long>(ModeOfTable.size()) + 1);
+        const auto deviation = [&](std::size_t slot) {
+            const double x = CarriedModeSum[slot];
+            if (!std::isfinite(x)) {
+                HandOverFailed = true;
+                return 0.0L;
+            }
+            return std::abs(x) < 1e-50 ? 0.0L : static_cast<long double>(x);
+        };
+        for (long long mode = 2; mode <= modes && mode < static_cast<long long>(upper.size()); ++mode) {
+            const std::size_t m = static_cast<std::size_t>(ModeOfTable[mode - 2]);
+            upper[mode] = deviation(top + m);
+            lower[mode] = deviation(bottom + m);
+        }
+    }
+}
+
 // The end of period p: the state reached (the interface concentrations, the cumulative fluxes and the
 // matrix blocks' deviations) becomes the initial state of the next period.
 void Engine::CarryPeriodState(int period) {
@@ -450,6 +484,7 @@ void Engine::CarryPeriodState(int period) {
         for (int r = 1; r <= NMatrixRows; ++r) {
             for (int t = 1; t <= NMatrixTerms; ++t) MatrixInitConc[r][t] = MatrixConc[r][t];
         }
+        if (CarriedPointsInverted) CarriedMatrixEnds();
     }
     PeriodStart = PeriodEndTime[period];
     for (int k = 1; k <= NUnknowns; ++k) InitialConc[k] = NodeConc[k];

@@ -1117,7 +1117,8 @@ INSTANTIATE_TEST_SUITE_P(
         HandOverCase{"ColumnsFixedOutflow", {{0.1, 1, 0.3, 0.02, 1900, 0.0}}, 3, 2, 0.1, 0.1, 2, 0.01},
         HandOverCase{"CubesDeepBase", {{0.1, 1, 0.3, 0.02, 1900, 0.0}}, 4, 3, 0.1, 0.1, 2, 0.0},
         HandOverCase{"Slabs500Periods", {{0.2, 2, 0.3, 0.02, 1900, 0.0}}, 2, 1, 0.5, 5.0, 500, 0.01},
-        HandOverCase{"Columns500Periods", {{0.1, 1, 0.3, 0.02, 1900, 0.0}}, 1, 2, 0.1, 5.0, 500, 0.01}),
+        HandOverCase{"Columns500Periods", {{0.1, 1, 0.3, 0.02, 1900, 0.0}}, 1, 2, 0.1, 5.0, 500, 0.01},
+        HandOverCase{"Cubes500Periods", {{0.2, 2, 0.3, 0.02, 1900, 0.0}}, 4, 3, 0.1, 5.0, 500, 0.01}),
     CaseName<HandOverCase>);
 
 // A hand-over that may not be refined as far as it needs in its points marks every output time after
