@@ -150,36 +150,13 @@ void Engine::FractureTransferSeries(int j) {
         return;
     }
 
-    PrepareMatrixModes(j);
-    const long double rate = Dm / Rm;
-    const int n1 = SublayerFractureTerms1[j];
-    const int n2 = SublayerFractureTerms2[j];
-    const long double* wave1 = ModeWave[0].data();
-    const long double* weight1 = ModeWeight[0].data();
+    // nm Rm + Σ κ w / (w + μ) over the modes, κ = −4 or −8 nm Rm × the mode's weight, those of one
+    // rate as one (MatrixModeRates).
+    MatrixModeRates(j);
     long double sumRe = 0.0L;
     long double sumIm = 0.0L;
-    if (sets == 2) {
-        for (int k2 = 1; k2 <= n2; ++k2) {
-            for (int k1 = 1; k1 <= n1; ++k1) {
-                const long double y = (ModeWave[1][k2] + wave1[k1]) * rate;
-                AddRatio(w, y, ModeWeight[1][k2] * weight1[k1], sumRe, sumIm);
-            }
-        }
-        MatrixTransfer = nm * (1.0L - 4.0L * ExtComplex(sumRe, sumIm)) * Rm;
-        return;
-    }
-    const int n3 = SublayerFractureTerms3[j];
-    for (int k3 = 1; k3 <= n3; ++k3) {
-        for (int k2 = 1; k2 <= n2; ++k2) {
-            const long double wave23 = ModeWave[1][k2] + ModeWave[2][k3];
-            const long double weight23 = ModeWeight[1][k2] * ModeWeight[2][k3];
-            for (int k1 = 1; k1 <= n1; ++k1) {
-                const long double y = (wave23 + wave1[k1]) * rate;
-                AddRatio(w, y, weight23 * weight1[k1], sumRe, sumIm);
-            }
-        }
-    }
-    MatrixTransfer = nm * (1.0L - 8.0L * ExtComplex(sumRe, sumIm)) * Rm;
+    for (std::size_t m = 0; m < ModeMu.size(); ++m) AddRatio(w, ModeMu[m], ModeKappa[m], sumRe, sumIm);
+    MatrixTransfer = nm * Rm + ExtComplex(sumRe, sumIm);
 }
 
 // The squared wave numbers and weights of the modes of sublayer j's blocks, by fracture set.
