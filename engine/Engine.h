@@ -603,8 +603,10 @@ class Engine {
         std::vector<std::vector<long double>> Matrix;
     };
     ContourValues Reported, Kept;
-    std::vector<std::vector<long double>> LadderMatrix;  // the matrix tables of the ContourN points
-    bool CheckedContour(double t, bool reuse);
+    bool CheckedContour(double t, bool reuse, bool known = false);
+    // The contour's sums hold every point's carried points and matrix tables (not so after a check
+    // that left them out), so that a next step may go on from them.
+    bool ContourSumsWhole = true;
     // The check of the values of ContourN points against the contour of twice the points, whose points
     // between theirs are solved in double precision; false also where that does not serve.
     bool DoubleCheckAgrees();

@@ -360,35 +360,40 @@ void Engine::LoadValues(const ContourValues& values, bool carried) {
 // RNU points or more, the sum of every other point is a contour of its own and checks the values;
 // otherwise, or when it disagrees, the contour of twice the points does: first with the points between
 // solved in double precision where that serves, then, unless that passed, in extended precision (its
-// sum is kept for a next step with those points). The values are those of RunN points.
-bool Engine::CheckedContour(double t, bool reuse) {
-    const bool ladder = reuse && ContourFinite && ContourRNU == RunRNU;
+// sum is kept for a next step with those points). The values are those of RunN points. Parameters that
+// agreed before at t (known) agree again: the hand-over's points refined since change nothing at the
+// interfaces.
+bool Engine::CheckedContour(double t, bool reuse, bool known) {
+    const bool ladder = reuse && ContourFinite && ContourRNU == RunRNU && ContourSumsWhole;
     if (ladder && ContourN == RunN) {
-        if (MatrixProfileOn) MatrixConc = LadderMatrix;
         ScaleContour(t);
         FinishContour();
     } else if (ladder && 2 * ContourN == RunN) {
-        if (MatrixProfileOn) MatrixConc = LadderMatrix;
         DoubleContour(t);
     } else {
         InvertTalbot(t);
     }
+    ContourSumsWhole = true;
     ReportedFinite = ContourFinite;
     if (!ContourFinite) return false;
+    if (known) return true;
     if (ContourHalfValid && ContourN >= std::lround(20.0 * RunRNU) && InversionAgrees()) return true;
     if (DoubleCheckAgrees()) return true;
 
-    // The carried points' sums, which DoubleContour forms anew, are moved aside rather than copied:
-    // with many matrix modes at many points they are the largest of the values.
+    // The values kept are those of the RunN points: the points of the check need not give the carried
+    // points or the matrix tables, which are most of the work of a hand-over. Its sums then lack them,
+    // and a next step with its points inverts them afresh.
     SaveValues(Reported, false);
-    Reported.Carried.swap(CarriedSum);
-    Reported.CarriedModes.swap(CarriedModeSum);
+    const bool carried = InvertCarriedPoints;
+    const bool tables = MatrixProfileOn;
+    InvertCarriedPoints = false;
+    MatrixProfileOn = false;
     DoubleContour(t);
+    InvertCarriedPoints = carried;
+    MatrixProfileOn = tables;
+    ContourSumsWhole = !carried && !tables;
     const bool agreed = ContourFinite && InversionAgrees();
-    if (MatrixProfileOn) LadderMatrix = MatrixConc;
     LoadValues(Reported, false);
-    CarriedSum.swap(Reported.Carried);
-    CarriedModeSum.swap(Reported.CarriedModes);
     return agreed;
 }
 
@@ -417,7 +422,7 @@ bool Engine::InvertWithCheck(double t) {
                 continue;
             }
         }
-        const bool agreed = CheckedContour(t, reuse);
+        const bool agreed = CheckedContour(t, reuse, tried != nullptr && tried->Agreed);
         reuse = true;
         if (tried == nullptr)
             InversionTries.push_back({RunN, RunRNU, agreed, ContourFinite && ReportedFinite});
