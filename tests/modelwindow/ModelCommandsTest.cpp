@@ -840,7 +840,8 @@ TEST_F(ModelCommandsTest, MonteCarloSwitchedOnAndOffInAnOpenWindowChangesItsView
     EXPECT_TRUE(window->WPRichText->isVisibleTo(window));
     EXPECT_EQ(window->Model.OutputView, 4);
     // A report the user has edited takes the chart's place as it is, under the recalculation line,
-    // without a question.
+    // without a question. The user types once the report is written whole (until then it is read-only).
+    ASSERT_TRUE(test::TurnEventLoopUntil([&] { return window->WPRichText->ReportComplete(); }));
     window->WPRichText->TextView().moveCursor(QTextCursor::End);
     QTest::keyClicks(&window->WPRichText->TextView(), QStringLiteral("Seen"));
     ASSERT_TRUE(window->WPRichText->Edited());
@@ -915,7 +916,9 @@ TEST_F(ModelCommandsTest, AnEditedReportKeepsTheEditsThroughAnInputChange) {
     const auto shown = [&] { return report.Document().toPlainText(); };
     EXPECT_FALSE(report.Edited());
 
-    // The user types a note at the end of the title line.
+    // The user types a note at the end of the title line, once the report is written whole (until then
+    // it is read-only).
+    ASSERT_TRUE(test::TurnEventLoopUntil([&] { return report.ReportComplete(); }));
     QTextEdit& text = report.TextView();
     text.setFocus();
     QTextCursor cursor(text.document()->findBlock(shown().indexOf(QStringLiteral("Version 7.00"))));

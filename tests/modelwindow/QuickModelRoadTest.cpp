@@ -35,8 +35,12 @@ using test::Choose;
 using test::Control;
 using test::Type;
 
+// The report as the window shows it once it is written whole: what the first slice of time does not
+// write (on a slow or busy machine, even of a short report) is finished on a thread of its own.
 QString Report(TDataForm& window) {
     window.ListOutput();
+    EXPECT_TRUE(test::TurnEventLoopUntil([&] { return window.WPRichText->ReportComplete(); }))
+        << "the report is written whole";
     return window.WPRichText->Document().toPlainText();
 }
 

@@ -12,6 +12,7 @@
 #include "tests/support/Heartbeat.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UserActions.h"
 #include "platform/forms/ProgressForm.h"
 
 #include <QAbstractEventDispatcher>
@@ -802,14 +803,9 @@ ModelDocument AllResultsModel(int kSimulations = 1000) {
     return model;
 }
 
-// Runs the event loop until `done` or the turns run out (a bounded number of turns, not a time, tells
-// work that never ends from work that does).
-// A Heartbeat must be alive: it wakes each turn.
-template <class Done>
-void RunUntil(Done done, int turns = 200000) {
-    for (int turn = 0; !done() && turn < turns; ++turn)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
+// The event loop turns until the work waited for is done (test::TurnEventLoopUntil); a Heartbeat must be
+// alive, which wakes each turn.
+using test::TurnEventLoopUntil;
 
 // Paints of a widget: whether it has been painted since the watch began.
 class PaintWatch final : public QObject {
@@ -834,7 +830,7 @@ TEST_F(ReportViewTest, AllMonteCarloResultsShowTheirFirstPageAtOnceAndTheRestWhi
     PaintWatch paints(*View.TextView().viewport());
     const Heartbeat heartbeat;
     View.ShowReport(model);
-    RunUntil([&] { return paints.Painted; });
+    TurnEventLoopUntil([&] { return paints.Painted; });
     EXPECT_TRUE(paints.Painted);
     ASSERT_FALSE(View.ReportComplete()) << "a report this long is written whole on its thread";
     // The first part: the start of the listing, read-only, not to be saved or printed half.
@@ -847,7 +843,7 @@ TEST_F(ReportViewTest, AllMonteCarloResultsShowTheirFirstPageAtOnceAndTheRestWhi
     // The event loop turns while the rest is written on its thread: the heartbeat beats before the whole
     // report is there.
     int beatsWhileWriting = 0;
-    RunUntil([&] {
+    TurnEventLoopUntil([&] {
         if (View.ReportComplete()) return true;
         beatsWhileWriting = heartbeat.Beats();
         return false;
@@ -869,7 +865,7 @@ TEST_F(ReportViewTest, AllMonteCarloResultsShowTheirFirstPageAtOnceAndTheRestWhi
     other.GeneralData.Title = "Asked for last";
     View.ShowReport(other);
     EXPECT_TRUE(View.ReportComplete());
-    RunUntil([] { return false; }, 50);  // nothing of the dropped one comes back
+    TurnEventLoopUntil([] { return false; }, 50);  // nothing of the dropped one comes back
     EXPECT_TRUE(View.TextView().toPlainText().contains(QStringLiteral("Asked for last")));
     EXPECT_FALSE(View.TextView().toPlainText().contains(QStringLiteral("Simulation: ")));
 }
@@ -915,7 +911,7 @@ class ProgressWatch {
 TEST_F(ReportViewTest, ALongSaveShowsItsProgressAndCancelLeavesNoFile) {
     View.show();
     View.ShowReport(ManyRowsModel(5000));
-    RunUntil([&] { return View.ReportComplete(); });
+    TurnEventLoopUntil([&] { return View.ReportComplete(); });
     const std::filesystem::path file = Folder / "report.pdf";
     const std::filesystem::path kept = Folder / "kept.pdf";
     std::ofstream(kept) << "the earlier report";
@@ -954,7 +950,7 @@ TEST_F(ReportViewTest, ABigPdfSaveKeepsTheEventLoopRunningAndCancelLeavesNoFile)
     // the pages in one piece, and seconds to lay out.
     View.show();
     View.ShowReport(AllResultsModel(100));
-    RunUntil([&] { return View.ReportComplete(); });
+    TurnEventLoopUntil([&] { return View.ReportComplete(); });
     ASSERT_TRUE(View.ReportComplete());
     const std::filesystem::path file = Folder / "all results.pdf";
 
@@ -1047,7 +1043,7 @@ TEST_F(ReportViewTest, ABigHtmlOrOdtSaveKeepsTheEventLoopRunningWritesWhatOneCal
     // 100 simulations of all results: their HTML took some 0.4 s in one call, their ODT some 0.3 s.
     View.show();
     View.ShowReport(AllResultsModel(100));
-    RunUntil([&] { return View.ReportComplete(); });
+    TurnEventLoopUntil([&] { return View.ReportComplete(); });
     ASSERT_TRUE(View.ReportComplete());
     struct Case {
         ReportFileFormat Format;

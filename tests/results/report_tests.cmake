@@ -7,8 +7,12 @@ quellix_add_test(results_report_test
     ReportGoldenTest.cpp
     ReportSectionsTest.cpp
     ReportVariableSectionsTest.cpp)
+if(QUELLIX_WITH_UI)
+  find_package(Qt6 REQUIRED COMPONENTS Test)
+endif()
 quellix_add_test(results_report_gui_test GUI
   SOURCES
     ReportTestModels.cpp
     ReportViewTest.cpp
-    ReportTableWidthTest.cpp)
+    ReportTableWidthTest.cpp
+  LIBS Qt6::Test)

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QList>
 #include <QString>
@@ -16,6 +17,17 @@
 // What a walk through the program does as the user: find a control by its object name, type into an
 // edit, pick a radio item, choose a menu item.
 namespace quellix::test {
+
+// Turns the event loop until done() holds, as the window's user waits for work that goes on on a
+// thread of its own (a report written whole, say): a bounded number of turns, not a time, tells work
+// that never ends from work that does on a slow or busy machine. Something must wake the loop when the
+// work ends (the thread's queued call). Whether done() holds at the end.
+template <class Done>
+bool TurnEventLoopUntil(Done done, int turns = 200000) {
+    for (int turn = 0; !done() && turn < turns; ++turn)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return done();
+}
 
 template <class T>
 T& Control(QWidget& root, const char* name) {
