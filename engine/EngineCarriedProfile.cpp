@@ -841,7 +841,7 @@ void Engine::MatrixModeRates(int j) {
             ModeOfTable[t] = static_cast<int>(ModeMu.size()) - 1;
         }
     }
-    // A run has a kind of blocks for each fractured layer at most.
+    // The kinds formed last are kept (a column has few; a Monte Carlo run forms new ones as it goes).
     constexpr std::size_t kKinds = 16;
     if (ModeKinds.size() >= kKinds) ModeKinds.erase(ModeKinds.begin());
     ModeKinds.push_back({key, ModeKappa, ModeMu, ModeOfTable, ModeTableFirst});
