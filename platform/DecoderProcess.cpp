@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdint>
@@ -43,6 +44,11 @@ constexpr bool kLimitAddressSpace = true;
 #else
 constexpr bool kLimitAddressSpace = true;
 #endif
+
+std::atomic<long long>& DefaultTimeMs() {
+    static std::atomic<long long> ms{0};
+    return ms;
+}
 
 std::mutex& ProgramMutex() {
     static std::mutex mutex;
@@ -372,6 +378,15 @@ class Run {
 };
 
 }  // namespace
+
+std::chrono::milliseconds DefaultDecoderTime() {
+    const long long ms = DefaultTimeMs().load();
+    return std::chrono::milliseconds(ms > 0 ? ms : 5000);
+}
+
+void SetDefaultDecoderTime(std::chrono::milliseconds time) {
+    DefaultTimeMs().store(time.count());
+}
 
 fs::path DecoderProgram() {
     {

@@ -27,12 +27,18 @@ inline constexpr char kDecodedPicture = 'P';
 inline constexpr char kDecodedEnd = 'D';
 inline constexpr char kDecodedRefusal = 'E';  // payload: the reason, completing "The file X cannot be read: "
 
+// The time limit of a run whose limits do not set one: 5 seconds. A test that reads a large file for
+// its size, not for the limit, sets a longer one while it runs, so that it passes beside other work on
+// a loaded machine; zero returns to 5 seconds.
+std::chrono::milliseconds DefaultDecoderTime();
+void SetDefaultDecoderTime(std::chrono::milliseconds time);
+
 // The limits of one decoder run. A few seconds are ample for the largest file a decoder is given (an
 // older workbook holds at most 65,536 rows of 256 cells, a metafile for a symbol is small); the address
 // space leaves room for the program image, the libraries and a full older workbook's cells. The
 // address-space limit is not set in sanitizer builds, whose shadow memory needs terabytes of it.
 struct DecoderLimits {
-    std::chrono::milliseconds Time{5000};
+    std::chrono::milliseconds Time = DefaultDecoderTime();
     std::size_t AddressSpaceBytes = std::size_t(512) << 20;
     std::size_t FrameBytes = std::size_t(64) << 20;  // the largest payload of one frame
 };
