@@ -427,6 +427,10 @@ void RunDecoder(const std::string& format, const fs::path& file, const std::vect
     if (pipe2(ends, O_CLOEXEC) != 0) throw DecoderFailure(std::string("its reader could not be started: ") + std::strerror(errno));
     Fd readEnd(ends[0]);
     Fd writeEnd(ends[1]);
+    // A pipe of 1 MB, not 64 KB: a large answer crosses it in a few turns of the two processes, not in
+    // hundreds, each of which waits for a core on a loaded machine (time charged to the decoder).
+    // Left as it is where the system refuses.
+    fcntl(ends[1], F_SETPIPE_SZ, 1 << 20);
     const auto started = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid < 0) throw DecoderFailure(std::string("its reader could not be started: ") + std::strerror(errno));

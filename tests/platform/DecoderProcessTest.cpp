@@ -116,17 +116,17 @@ TEST_F(DecoderProcessTest, AGoodAnswerIsHandedOnFrameByFrameWithNothingElseOpenI
 }
 
 // The caller's handling of the rows is not the decoder's time: a decoder whose answer is more than is
-// held for the caller, to a caller that takes 6 s over its first row (more than twice a limit of
-// 2.5 s), is not ended by its limit, and every row comes.
+// held for the caller, to a caller that takes 11 s over its first row (more than twice the limit of
+// 5 s), is not ended by its limit, and every row comes.
 TEST_F(DecoderProcessTest, TheCallersHandlingOfTheRowsIsNotChargedToTheDecoder) {
     const fs::path file = Dir / "large-answer.xls";
     std::ofstream(file) << "x";
-    DecoderLimits limits;
-    limits.Time = std::chrono::milliseconds(2500);
+    const DecoderLimits limits;
+    ASSERT_EQ(limits.Time, std::chrono::seconds(5));
     std::size_t rows = 0, bytes = 0;
     try {
         RunDecoder("xls", file, {}, [&](char, std::string_view payload) {
-            if (++rows == 1) std::this_thread::sleep_for(std::chrono::seconds(6));
+            if (++rows == 1) std::this_thread::sleep_for(std::chrono::seconds(11));
             bytes += payload.size();
         }, limits);
     } catch (const DecoderFailure& failure) {
