@@ -121,11 +121,12 @@ std::vector<std::string> RowWords(const std::vector<double>& row, std::size_t fi
     return words;
 }
 
-// 10,000 rows under the sanitizers, a hundred times slower at painting; still some 200 pages.
+// 5,000 rows under the sanitizers, many times slower at painting (the 100,000 rows took minutes there,
+// and are BM_ExportPdf's to time); still over a hundred pages.
 TEST(PdfExport, AHundredThousandRowsComeOutPageByPageWithEveryValueAndTheTitleLineOnEachPage) {
     const auto display = Display();
     test::TempDir dir;
-    const ExchangeTable table = DepthTable(test::kSanitized ? 10000 : 100000);
+    const ExchangeTable table = DepthTable(test::kSanitized ? 5000 : 100000);
     const fs::path file = dir / "results.pdf";
     {
         const QtLog log;

@@ -917,7 +917,7 @@ class ProgressWatch {
 
 TEST_F(ReportViewTest, ALongSaveShowsItsProgressAndCancelLeavesNoFile) {
     View.show();
-    View.ShowReport(ManyRowsModel(5000));
+    View.ShowReport(ManyRowsModel(kSanitized ? 2000 : 5000));
     TurnEventLoopUntil([&] { return View.ReportComplete(); });
     const std::filesystem::path file = Folder / "report.pdf";
     const std::filesystem::path kept = Folder / "kept.pdf";
