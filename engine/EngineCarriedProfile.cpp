@@ -32,7 +32,7 @@ constexpr double kMaxBaseExponent = 2000.0;
 constexpr long long kMaxMatrixPointValues = 4000000;
 // The modes of slabs that the hand-over carries: K³ μ Δt at least kModeSum (at most MaxSlabModes).
 constexpr double kModeSum = 2e4;
-// The modes of slabs beyond MaxSlabModes, carried as the nodes of a quadrature over them.
+// The modes of slabs beyond those carried one by one, carried as the nodes of a quadrature over them.
 constexpr int kSlabTailNodes = 24;
 constexpr double kPi = std::numbers::pi;
 
@@ -457,19 +457,18 @@ void Engine::PrepareCarriedPoints(int period, bool refining) {
             }
             if (EffectiveDispersion[j] <= 0.0 && SublayerFractureSets[j] == 1) {
                 // Slabs take up contaminant by the closed form, every mode of them. The K modes carried
-                // relax at μ (k − ½)², μ = Dm π² / (Rm a²); those beyond follow the fracture
-                // concentration's rate (their deviations D / μk), which is carried instead, and hold
-                // what that leaves out, falling as 1 / (K³ μ Δt): at K³ μ Δt = 2e4 a hand-over of slabs
-                // is exact to far below the run's tolerance.
+                // relax at μ (k − ½)², μ = Dm π² / (Rm a²), K³ μ Δt at least 2e4 (at most MaxSlabModes);
+                // those beyond are carried as the nodes of a quadrature over them (SlabTailRule), each
+                // relaxing as a mode does, and the fracture concentration's rate D = ∂c/∂t + λ c holds
+                // what the quadrature leaves out (deviations D / μk). The rate alone is not enough even
+                // when the first mode left out relaxes within the period (μ K² Δt about 10): behind a
+                // steep front the modes just beyond K still lag it, and slabs 10 m apart in periods of
+                // 0.02 yr were 0.3 % off at the first time after the hand-over.
                 const double rate = LayerDispersion[j] / MatrixRetardation[j] * (kPi / HalfBlock1[j]) *
                                     (kPi / HalfBlock1[j]) * std::max(shortest, 0.0);
                 const double K = rate > 0.0 ? std::ceil(std::cbrt(kModeSum / rate)) : HUGE_VAL;
-                // The rate serves once the first mode left out relaxes within a fraction of the period
-                // (μ K² Δt = K³ μ Δt / K is at least 10 below MaxSlabModes). Beyond MaxSlabModes the
-                // modes left out are carried as the nodes of a quadrature over them (SlabTailModes),
-                // each relaxing as a mode does, and the rate holds what the quadrature leaves out.
                 CarriedSlabRate[j] = 1;
-                if (K > MaxSlabModes) CarriedSlabTail[j] = kSlabTailNodes;
+                CarriedSlabTail[j] = kSlabTailNodes;
                 CarriedSlabModes[j] =
                     std::max(SublayerFractureTerms1[j], static_cast<int>(std::min<double>(K, MaxSlabModes))) +
                     CarriedSlabTail[j];
