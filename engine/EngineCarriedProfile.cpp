@@ -597,9 +597,13 @@ void Engine::PrepareCarriedPoints(int period, bool refining) {
 // concentration expected (times the capacity, and the segment's length for a mass).
 bool Engine::RefineHandOver() {
     if (!CarriedPointsInverted) return false;
-    // The inversion's tolerance, which every value inverted holds.
-    const double floor = 1e-9 * ExpectedMaxConc;
-    constexpr double relative = 1e-6;
+    // The inversion's tolerance, which every value inverted holds, shared out among the hand-overs: the
+    // pieces' error is one-signed where the profile curves one way, so the hand-overs' errors add up,
+    // each about a hundredth of the tolerance it passed (a porous column in 500 periods ended 4.8 times
+    // the tolerance off). Beyond 50 hand-overs the tolerance is divided by a fiftieth of their number.
+    const double shared = std::max(1.0, (NPeriods - 1) / 50.0);
+    const double floor = 1e-9 * ExpectedMaxConc / shared;
+    const double relative = 1e-6 / shared;
     const auto clean = [](long double c) {
         const double x = static_cast<double>(c);
         return std::abs(x) < 1e-50 ? 0.0 : x;
