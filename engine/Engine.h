@@ -511,8 +511,8 @@ class Engine {
     long long CarriedValues(int j) const;
     std::vector<int> CarriedSlabModes;
     std::vector<int> CarriedBlockModes;  // by sublayer: the distinct rates of its prisms or boxes (0: not counted)
-    // By sublayer: the modes of its slabs beyond the MaxSlabModes carried one by one, taken together in
-    // CarriedSlabTail[j] modes of a quadrature (0: none, the modes carried are all it needs).
+    // By sublayer: the modes of its slabs beyond those carried one by one, taken together in
+    // CarriedSlabTail[j] modes of a quadrature (0: not slabs).
     std::vector<int> CarriedSlabTail;
     std::vector<char> CarriedSlabRate;  // by sublayer: its slabs carry the rate
     std::vector<ExtComplex> CarriedStorage;
