@@ -213,5 +213,26 @@ TEST(ReportTableWidthTest, TheSinkTableOfTheSavedPdfHoldsItsNumbersWhole) {
     }
 }
 
+
+// Wherever the pages break, the saved PDF's text holds each heading once, as the pages show it: the sink's
+// heading at the end of the first page or at the start of the second among them (more layers before it
+// move it down a line each).
+TEST(ReportTableWidthTest, EachHeadingStandsOnceInThePdfWhereverThePageBreaks) {
+    const std::filesystem::path folder = test::ArtefactFolder();
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path pdf = folder / "sink-heading-at-page-break.pdf";
+    const char* const headings[] = {"Layer Properties", "Boundary Conditions", "VELOCITY AND SINK PROFILE:"};
+    for (int layers = 1; layers <= 30; ++layers) {
+        SCOPED_TRACE(std::to_string(layers) + " layers");
+        ModelDocument model = SinkModel(true, false);
+        model.LayerList.resize(static_cast<std::size_t>(layers), model.LayerList.front());
+        model.GeneralData.nLayers = layers;
+        const std::unique_ptr<QTextDocument> document = ReportDocument(model);
+        ASSERT_EQ(ReportView::WriteReport(*document, pdf, ReportFileFormat::Pdf), ReportView::WriteResult::Written);
+        const QString text = QString::fromStdString(PdfText(pdf));
+        for (const char* heading : headings) EXPECT_EQ(text.count(QLatin1String(heading)), 1) << heading;
+    }
+}
+
 }  // namespace
 }  // namespace quellix

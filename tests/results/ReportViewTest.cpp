@@ -1266,7 +1266,9 @@ std::string PrintedInOneGo(const QTextDocument& document, const std::filesystem:
             const QRectF view(0, (page - 1) * body.height(), body.width(), body.height());
             QAbstractTextDocumentLayout::PaintContext context;
             painter.setClipRect(view);
-            context.clip = view;
+            // The lines on the page alone: the layout also draws those that touch the clip's edge (the
+            // next page's first line), which would stand in the file's text twice.
+            context.clip = view.adjusted(0, 0.5, 0, -0.5);
             context.palette.setColor(QPalette::Text, Qt::black);
             pages->documentLayout()->draw(&painter, context);
             painter.restore();
