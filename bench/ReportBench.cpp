@@ -26,6 +26,7 @@
 #include "results/ReportBuilder.h"
 #include "results/forms/ReportDocumentWriter.h"
 #include "results/forms/ReportView.h"
+#include "tests/support/PaintWatch.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractTextDocumentLayout>
@@ -103,18 +104,7 @@ ModelDocument MonteCarlo(int depths, int times) {
     return model;
 }
 
-// Whether a widget has been painted since the watch began.
-class PaintWatch final : public QObject {
-  public:
-    explicit PaintWatch(QWidget& widget) { widget.installEventFilter(this); }
-    bool Painted = false;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) Painted = true;
-        return false;
-    }
-};
+using test::PaintWatch;
 
 void Show(benchmark::State& state, const ModelDocument& model) {
     ReportView view;

@@ -10,6 +10,7 @@
 #include "tests/results/ReportTestModels.h"
 #include "tests/results/XlsxReader.h"
 #include "tests/support/Heartbeat.h"
+#include "tests/support/PaintWatch.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UserActions.h"
@@ -807,18 +808,7 @@ ModelDocument AllResultsModel(int kSimulations = 1000) {
 // alive, which wakes each turn.
 using test::TurnEventLoopUntil;
 
-// Paints of a widget: whether it has been painted since the watch began.
-class PaintWatch final : public QObject {
-  public:
-    explicit PaintWatch(QWidget& widget) { widget.installEventFilter(this); }
-    bool Painted = false;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) Painted = true;
-        return false;
-    }
-};
+using test::PaintWatch;
 
 // How soon the first page is on the screen, and how long the event loop stands still meanwhile, are
 // BM_ReportMonteCarloDoubleLiner's to measure (shown_ms, stall_ms); here the order of what the user sees.
