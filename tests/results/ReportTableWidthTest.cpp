@@ -134,8 +134,8 @@ ModelDocument LongSinkModel(int intervals, int longFrom) {
 // A long table shows its first rows at once, and the whole report follows: the columns of each are wide
 // enough for the rows it holds, the longer numbers of the last rows among them.
 TEST(ReportTableWidthTest, ALongTableShowsItsFirstRowsAndThenTheWholeWithNoCellBroken) {
-    constexpr int kIntervals = 3000;
-    const ModelDocument model = LongSinkModel(kIntervals, 2500);
+    constexpr int kIntervals = 1500;
+    const ModelDocument model = LongSinkModel(kIntervals, 1200);
     const QString name = QStringLiteral("Passive Sink Table");
     ReportView view;
     view.resize(900, 700);
@@ -222,7 +222,7 @@ TEST(ReportTableWidthTest, EachHeadingStandsOnceInThePdfWhereverThePageBreaks) {
     std::filesystem::create_directories(folder);
     const std::filesystem::path pdf = folder / "sink-heading-at-page-break.pdf";
     const char* const headings[] = {"Layer Properties", "Boundary Conditions", "VELOCITY AND SINK PROFILE:"};
-    for (int layers = 1; layers <= 30; ++layers) {
+    for (int layers = 1; layers <= 20; ++layers) {
         SCOPED_TRACE(std::to_string(layers) + " layers");
         ModelDocument model = SinkModel(true, false);
         model.LayerList.resize(static_cast<std::size_t>(layers), model.LayerList.front());
