@@ -16,7 +16,9 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QSemaphore>
 #include <QSvgRenderer>
+#include <QThreadPool>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -87,6 +89,16 @@ int Size(const char* text) {
 void StartDrawing(int& argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     new QGuiApplication(argc, argv);
+    // The painter shares long runs of spans (a stroked outline of 40 pixels is enough) among the
+    // threads of the global pool and waits for them, and no thread can be started behind the wall:
+    // the pool gets its one thread now, which never expires, and is never let start another. The
+    // runs then go to that thread, or wait in the pool's queue for it.
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    pool.setExpiryTimeout(-1);
+    pool.setMaxThreadCount(1);
+    QSemaphore started;
+    pool.start([&started] { started.release(); });
+    started.acquire();
     (void)QFontDatabase::families();
     QImage scratch(16, 16, QImage::Format_ARGB32);
     QPainter painter(&scratch);

@@ -68,6 +68,39 @@ TEST_F(PictureFileTest, MetafilesAreDrawnAtTheSymbolSize) {
     }
 }
 
+// Outlines are stroked with many spans at a time, which the painter would share out among threads:
+// none may be started behind the decoder's wall, and the drawing must not wait for one.
+TEST_F(PictureFileTest, StrokedOutlinesAreDrawnAtTheSymbolSizeAndLarger) {
+    struct Point {
+        double X, Y;  // fractions of the width and the height
+    };
+    struct Case {
+        const char* Name;
+        std::string Bytes;
+        std::vector<Point> Drawn;
+        std::vector<Point> Blank;
+    };
+    const Case cases[] = {
+        {"square.emf", test::OutlinedSquareEmf(), {{0.5, 0.1}, {0.1, 0.5}, {0.9, 0.5}}, {{0.5, 0.5}, {0.02, 0.02}}},
+        {"plus.emf", test::PlusEmf(), {{0.5, 0.5}, {0.5, 0.2}, {0.2, 0.5}}, {{0.2, 0.2}, {0.8, 0.8}}},
+        {"shapes.emf", test::ShapesEmf(), {{0.25, 0.25}, {0.75, 0.55}, {0.55, 0.75}}, {{0.75, 0.75}, {0.25, 0.75}}},
+        {"framed.wmf", test::OutlinedWmf(true), {{0.5, 0.1}, {0.5, 0.5}, {0.5, 0.4}}, {{0.3, 0.3}, {0.7, 0.7}}},
+        {"standard.wmf", test::OutlinedWmf(false), {{0.5, 0.5}, {0.4, 0.5}}, {{0.3, 0.3}, {0.7, 0.7}}},
+    };
+    for (const int side : {40, 200}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.Name) + " at " + std::to_string(side));
+            std::string reason;
+            const QImage picture = ReadPictureFile(Write(Folder / c.Name, c.Bytes), QSize(side, side), &reason);
+            ASSERT_FALSE(picture.isNull()) << reason;
+            ASSERT_EQ(picture.size(), QSize(side, side));
+            const auto at = [&](Point p) { return picture.pixel(int(p.X * (side - 1)), int(p.Y * (side - 1))); };
+            for (const Point p : c.Drawn) EXPECT_LT(qGray(at(p)), 200) << "drawn at " << p.X << ", " << p.Y;
+            for (const Point p : c.Blank) EXPECT_GT(qGray(at(p)), 240) << "blank at " << p.X << ", " << p.Y;
+        }
+    }
+}
+
 TEST_F(PictureFileTest, DamagedFilesGiveNoPicture) {
     const std::string emf = test::HalfBlackEmf();
     const std::string wmf = test::HalfBlackWmf();
