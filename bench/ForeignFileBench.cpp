@@ -56,19 +56,32 @@ void BM_ImportOlderWorkbookThroughTheDecoder(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportOlderWorkbookThroughTheDecoder)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// range(0): a filled half of each kind, a stroked outline of each kind; range(1): the side in pixels.
 void BM_PictureThroughTheDecoder(benchmark::State& state) {
     test::TempDir dir;
-    const bool emf = state.range(0) == 0;
-    const fs::path file = dir / (emf ? "half.emf" : "half.wmf");
-    std::ofstream(file, std::ios::binary) << (emf ? test::HalfBlackEmf() : test::HalfBlackWmf());
-    state.SetLabel(emf ? "EMF" : "WMF");
+    struct Picture {
+        const char* Name;
+        std::string Bytes;
+    };
+    const Picture pictures[] = {{"half.emf", test::HalfBlackEmf()},
+                                {"half.wmf", test::HalfBlackWmf()},
+                                {"square.emf", test::OutlinedSquareEmf()},
+                                {"standard.wmf", test::OutlinedWmf(false)}};
+    const Picture& picture = pictures[state.range(0)];
+    const int side = int(state.range(1));
+    const fs::path file = dir / picture.Name;
+    std::ofstream(file, std::ios::binary) << picture.Bytes;
+    state.SetLabel(picture.Name);
     const double before = ChildrenSeconds();
     for (auto _ : state) {
-        if (ReadPictureFile(file, QSize(40, 40)).isNull()) state.SkipWithError("no picture");
+        if (ReadPictureFile(file, QSize(side, side)).isNull()) state.SkipWithError("no picture");
     }
     state.counters["decoder CPU ms"] = 1000 * (ChildrenSeconds() - before) / double(state.iterations());
 }
-BENCHMARK(BM_PictureThroughTheDecoder)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PictureThroughTheDecoder)
+    ->ArgsProduct({{0, 1, 2, 3}, {40, 200}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // What the decoder's wall costs an import: putting it up (once per decoder run), and each system
 // call behind it against the same call without it (an import makes a few hundred: reads of its file

@@ -2,6 +2,7 @@
 // and crafted files of every kind give no picture and a reason, whatever their converter does.
 #include "app/PictureFile.h"
 #include "platform/DecoderProcess.h"
+#include "results/WorkbookReader.h"
 #include "tests/app/MetafileFixtures.h"
 
 #include <gtest/gtest.h>
@@ -298,6 +299,7 @@ TEST_F(PictureFileTest, OnlyARegularFileIsRead) {
 // inherits, refuses it every further filter), the decoder reads nothing and the user is told why.
 TEST_F(PictureFileTest, ADecoderThatCannotShutItselfInReadsNothingAndSaysWhy) {
     const fs::path file = Write(Folder / "half.emf", test::HalfBlackEmf());
+    const fs::path table = Write(Folder / "table.db", std::string(4096, '\0'));
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
     const pid_t child = fork();
@@ -321,6 +323,15 @@ TEST_F(PictureFileTest, ADecoderThatCannotShutItselfInReadsNothingAndSaysWhy) {
         if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0) {
             const QImage picture = ReadPictureFile(file, QSize(40, 40), &reason);
             if (!picture.isNull()) reason = "a picture";
+            // A table's reader fails so too, as the program's fault (not as a file it cannot read).
+            try {
+                ReadDecodedRows("paradox", table, [](const SheetRow&) {}, {});
+                reason += "\nrows";
+            } catch (const DecoderFailure& failure) {
+                reason += std::string("\n") + failure.what();
+            } catch (const std::exception& other) {
+                reason += std::string("\nrefused as the file's fault: ") + other.what();
+            }
         }
         (void)!write(ends[1], reason.data(), reason.size());
         _exit(0);
@@ -331,8 +342,12 @@ TEST_F(PictureFileTest, ADecoderThatCannotShutItselfInReadsNothingAndSaysWhy) {
     for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) > 0;) reason.append(buffer, std::size_t(n));
     close(ends[0]);
     waitpid(child, nullptr, 0);
-    EXPECT_TRUE(reason.starts_with("the program's file reader could not shut itself off from the system (")) << reason;
-    EXPECT_TRUE(reason.ends_with("), so it read nothing of it.")) << reason;
+    const std::size_t split = reason.find('\n');
+    ASSERT_NE(split, std::string::npos) << reason;
+    for (const std::string& said : {reason.substr(0, split), reason.substr(split + 1)}) {
+        EXPECT_TRUE(said.starts_with("the program's file reader could not shut itself off from the system (")) << said;
+        EXPECT_TRUE(said.ends_with("), so it read nothing of it: a fault of the program's, not of the file.")) << said;
+    }
 }
 
 }  // namespace
