@@ -85,18 +85,10 @@ int Size(const char* text) {
     std::_Exit(0);
 }
 
-// The character sets the table readers' libraries convert from: the code pages an older workbook
-// or an Access database may name, and the common ones of markup (which has its own converters for the
-// rest). Behind the wall no code can be loaded, so each converter is loaded now, and kept: its handle
-// is never closed. A file in a set not here is refused by its library as one in an unknown set.
-void LoadCharacterSets() {
-    static constexpr const char* kSets[] = {
-        "CP437",  "CP720",  "CP737",  "CP775",  "CP850",  "CP852",  "CP855",  "CP857",  "CP858",  "CP860",
-        "CP861",  "CP862",  "CP863",  "CP864",  "CP865",  "CP866",  "CP869",  "CP874",  "CP932",  "CP936",
-        "CP949",  "CP950",  "CP1250", "CP1251", "CP1252", "CP1253", "CP1254", "CP1255", "CP1256", "CP1257",
-        "CP1258", "CP1361", "MACINTOSH", "ISO-8859-1", "ISO-8859-2", "ISO-8859-5", "ISO-8859-7", "ISO-8859-9",
-        "ISO-8859-15", "UTF-16LE", "UTF-16BE", "UCS-2LE"};
-    for (const char* set : kSets) (void)iconv_open("UTF-8", set);
+// Each converter is loaded now and kept (its handle is never closed): behind the wall none can be
+// loaded, and a file in a set not loaded is refused by its library as one in a set it does not know.
+void LoadCharacterSets(const DecoderFormat& format) {
+    for (const char* const* set = format.CharacterSets; set && *set; ++set) (void)iconv_open("UTF-8", *set);
 }
 
 // Qt draws the picture; its fonts are found and the default one is loaded before the wall goes up,
@@ -199,7 +191,7 @@ int main(int argc, char** argv) {
         const std::filesystem::path file(argv[2]);
         if (format->Sheet) {
             // The readers' libraries open the file by its name: opening for reading stays allowed.
-            LoadCharacterSets();
+            LoadCharacterSets(*format);
             if (const std::string why = EnterDecoderSandbox(SandboxOpens::ReadOnly, file); !why.empty()) Unguarded(why);
             const SheetRowSink send = [](const SheetRow& row) { Send(kDecodedRow, EncodeSheetRow(row)); };
             if (argc >= 4 && format->NamedSheet)

@@ -15,16 +15,26 @@ namespace {
 // signature (results/WorkbookReader.h), one line here and its library linked in
 // app/decoder/decoder.cmake; the program then reads the format with ReadDecodedRows("name", ...) and
 // gets the time and memory limits, the row and cell bounds and the messages of every other format.
+// The code pages an older workbook may name (its reader converts from the one named); an Access
+// database of the oldest kind is in CP1252; markup's reader has its own converters beyond the common
+// ones. Each converter costs its loading (some 0.5 ms) on every run of its format.
+constexpr const char* kWorkbookSets[] = {
+    "CP437",  "CP737",  "CP775",  "CP850",  "CP852",  "CP855",  "CP857",  "CP858",  "CP860",  "CP861",
+    "CP862",  "CP863",  "CP864",  "CP865",  "CP866",  "CP869",  "CP874",  "CP932",  "CP936",  "CP949",
+    "CP950",  "CP1250", "CP1251", "CP1252", "CP1253", "CP1254", "CP1255", "CP1256", "CP1257", "CP1258",
+    "CP1361", "MACINTOSH", nullptr};
+constexpr const char* kWesternSets[] = {"CP1252", nullptr};
+
 constexpr DecoderFormat kFormats[] = {
-    {"xls", &DecodeXlsRows, nullptr},
+    {"xls", &DecodeXlsRows, nullptr, nullptr, nullptr, false, kWorkbookSets},
     {"paradox", &ReadParadoxRows, nullptr},
     {"dbase", &ReadDbaseRows, nullptr},
-    {"html", &ReadHtmlRows, nullptr},
+    {"html", &ReadHtmlRows, nullptr, nullptr, nullptr, false, kWesternSets},
     {"wks", &ReadWksRows, nullptr},
     {"quattro", &ReadQuattroRows, nullptr},
-    {"xml", &ReadXmlRows, nullptr},
-    {"access", &ReadAccessRows, nullptr, &ReadAccessTableRows},
-    {"access-tables", &DecodeAccessTableNames, nullptr},
+    {"xml", &ReadXmlRows, nullptr, nullptr, nullptr, false, kWesternSets},
+    {"access", &ReadAccessRows, nullptr, &ReadAccessTableRows, nullptr, false, kWesternSets},
+    {"access-tables", &DecodeAccessTableNames, nullptr, nullptr, nullptr, false, kWesternSets},
     {"emf", nullptr, &EmfToSvg},
     {"wmf", nullptr, &WmfToSvg, nullptr, &PrepareWmf, true},
 };
