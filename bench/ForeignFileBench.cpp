@@ -1,5 +1,6 @@
 // Files from outside: the cost of the decoder program for one ordinary import (an older workbook)
-// and one symbol picture (each metafile kind), which should stay under 0.1 s; and the workbook
+// and one symbol picture (each metafile kind, filled and stroked, at the symbol's size and at 200
+// pixels), which should stay under 0.1 s; and the workbook
 // bombs (20 million empty shared strings, a string of 200 million and one of a billion characters,
 // a row of 10 million cells), which should be refused in under 2 s and 300 MB. A bomb is read in a
 // child process, so that its peak memory (getrusage's maximum resident set) is its own.
