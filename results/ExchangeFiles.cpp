@@ -356,6 +356,9 @@ class RowCollector {
             return cell && !cell->empty();
         });
         if (!anyNamed && IsBlank(line)) return;
+        if (Rows.Values.size() + Cells.size() > kMaxImportNumbers)
+            throw ExchangeFileError(LinePlace(lineNumber, line.Sheet()) + " takes the import past " +
+                                    std::to_string(kMaxImportNumbers) + " numbers, the most an import keeps.");
         for (std::size_t k = 0; k < Cells.size(); ++k) {
             const std::optional<double> value = Cells[k] ? CellNumber(*Cells[k]) : std::nullopt;
             if (!value) NotNumbers(lineNumber, line, k);
@@ -532,7 +535,10 @@ void CollectFile(const fs::path& file, char separator, RowCollector& rows, WorkP
     std::uint64_t bytes = 0;
     bool afterCr = false;  // the last piece ended in CR: an LF that starts the next one belongs to it
     const auto endLine = [&] {
-        ++lineNumber;
+        // As many rows as a worksheet and the decoded formats hold: the rows' numbers are kept, so a
+        // file of short lines would otherwise take far more memory than its size.
+        if (++lineNumber > kMaxSheetRowNumber)
+            CannotRead(file, "it has more than " + std::to_string(kMaxSheetRowNumber) + " rows, the most an import reads.");
         rows.Add(lineNumber, TextLine(lineNumber == 1 ? WithoutByteOrderMark(line) : std::string_view(line), separator));
         line.clear();
         if (lineNumber % kRowsPerReport == 0) Advance(progress, bytes);

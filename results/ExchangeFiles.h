@@ -127,9 +127,14 @@ ColumnMatch MatchColumnsByName(const std::vector<std::string>& targets, const st
                                ExchangeFormat format);
 
 // The largest text file an import reads. Text is read a line at a time and only its numbers are kept,
-// so it may be larger than the files the libraries decode (kMaxForeignFileBytes): 5 million rows of
-// the depth layout are about 70 MB.
+// so it may be larger than the files the libraries decode (kMaxForeignFileBytes), with long lines:
+// it holds no more rows than they do (kMaxSheetRowNumber, results/WorkbookReader.h), names included.
 inline constexpr std::uintmax_t kMaxTextImportBytes = std::uintmax_t(128) << 20;
+
+// The most numbers an import keeps, in any format: 8 bytes each while they are read, and twice that
+// in the data set made of them, so that the program stays within a few hundred MB. A million rows
+// of the depth layout are 3 million; 4,198 times of 1998 depths are 8,388,004.
+inline constexpr std::size_t kMaxImportNumbers = std::size_t(1) << 23;
 
 // The largest line a text import reads: a time layout of kMaxExchangeDepths depths, every number
 // written with 17 digits and an exponent, takes about 50 KB; a longer line is no table of numbers.
@@ -147,6 +152,8 @@ inline constexpr std::size_t kMaxImportLineBytes = std::size_t(1) << 20;
 //   Line 3 of the file is not a row of numbers: column 2 (Depth) holds "abc".   (lines from 1)
 //   Line 3 of the file is not a row of numbers: column 5 (Y, for Depth) is empty.
 //   Line 4 of the file is longer than 1 MB, more than a line of this import holds.
+//   The file "…" cannot be read: it has more than 1048576 rows, the most an import reads.   (text files)
+//   Line 4200 of the file takes the import past 8388608 numbers, the most an import keeps.
 //   The file holds no data.                              (no row below the names)
 // and, for a workbook, with its row, sheet and column:
 //   Row 3 of sheet Data is not a row of numbers: column B (Depth) holds "abc".
