@@ -279,9 +279,9 @@ TEST_F(ExchangeTest, AnExportOverAReadOnlyFileOrIntoAReadOnlyFolderIsRefused) {
         std::string Reason;
     };
     const std::vector<Case> cases = {
-        {Dir / "kept.csv", ExchangeFormat::Csv, "the file is read-only."},
-        {Dir / "kept.xlsx", ExchangeFormat::Xlsx, "the file is read-only."},
-        {locked / "new.csv", ExchangeFormat::Csv, "the folder is read-only."},
+        {Dir / "kept.csv", ExchangeFormat::Csv, "the file is read-only. Make it writable, or choose another name."},
+        {Dir / "kept.xlsx", ExchangeFormat::Xlsx, "the file is read-only. Make it writable, or choose another name."},
+        {locked / "new.csv", ExchangeFormat::Csv, "the folder is read-only. Choose another folder."},
     };
     for (const Case& c : cases) {
         if (c.File.parent_path() == Dir.Path()) {
