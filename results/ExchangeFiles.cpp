@@ -131,10 +131,24 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
     throw ExchangeFileError("The file holds no data.");
 }
 
-// Where a line of an import table is: "Line 3 of the file", "Row 3 of sheet Data".
+// Where a line of an import table is: "Line 3 of the file" of text, "Row 3 of sheet Data" of a
+// workbook, "Row 3 of the table" of a table that names no sheet (dBase, HTML, XML, ...), whose rows are
+// no lines of its file. `sheet`: nothing for text, empty for a table.
 std::string LinePlace(std::size_t line, const std::optional<std::string>& sheet) {
     if (!sheet) return "Line " + std::to_string(line) + " of the file";
+    if (sheet->empty()) return "Row " + std::to_string(line) + " of the table";
     return "Row " + std::to_string(line) + " of sheet " + *sheet;
+}
+
+// The same within a sentence once the sheet or table is named: "line 3", "row 3".
+std::string LaterPlace(std::size_t line, const std::optional<std::string>& sheet) {
+    return (sheet ? "row " : "line ") + std::to_string(line);
+}
+
+// What a row is of, after its number: "", " of sheet Data", " of the table".
+std::string PlaceSuffix(const std::optional<std::string>& sheet) {
+    if (!sheet) return "";
+    return sheet->empty() ? " of the table" : " of sheet " + *sheet;
 }
 
 // Visits the cells of one line of an import table left to right with their index (from 0) and text,
@@ -145,7 +159,8 @@ class TableLine {
   public:
     virtual ~TableLine() = default;
     virtual void Visit(const CellVisitor& visit) const = 0;
-    // The worksheet's name for a row of a workbook; nothing for a line of text.
+    // The worksheet's name for a row of a workbook, empty for a row of a table that names no sheet;
+    // nothing for a line of text.
     virtual std::optional<std::string> Sheet() const { return std::nullopt; }
 };
 
@@ -178,11 +193,8 @@ class WorksheetLine : public TableLine {
         for (const SheetCell& cell : Row.Cells)
             if (!visit(cell.Column, Trim(cell.Text))) return;
     }
-    // A table of another kind (dBase, HTML, ...) names no sheet: its rows are lines of the file.
-    std::optional<std::string> Sheet() const override {
-        if (Row.Sheet.empty()) return std::nullopt;
-        return Row.Sheet;
-    }
+    // A table of another kind (dBase, HTML, ...) names no sheet: its rows are the table's.
+    std::optional<std::string> Sheet() const override { return Row.Sheet; }
 
   private:
     const SheetRow& Row;
@@ -270,7 +282,8 @@ class RowCollector {
         // A cell is quoted as far as a message can hold it.
         if (text.size() > 64) text = text.substr(0, 60) + "...";
         throw ExchangeFileError(LinePlace(lineNumber, sheet) + " is not a row of numbers: column " +
-                                (sheet ? SheetColumnLetters(cell) : std::to_string(cell + 1)) + " (" + named + ") " +
+                                (sheet && !sheet->empty() ? SheetColumnLetters(cell) : std::to_string(cell + 1)) +
+                                " (" + named + ") " +
                                 (Cells[k] && !Cells[k]->empty() ? "holds \"" + text + "\"" : "is empty") + ".");
     }
 
@@ -570,10 +583,9 @@ ExchangeRows CheckedTimeRows(ExchangeRows rows, const std::optional<std::string>
             if (!std::binary_search(repeated.begin(), repeated.end(), time(r))) continue;
             std::size_t again = r + 1;
             while (again < n && time(again) != time(r)) ++again;
-            const std::string line = sheet ? "row " : "line ";
-            throw ExchangeFileError("The time " + FormatNumber(time(r)) + " appears twice in the file: on " + line +
-                                    std::to_string(rows.Lines[r]) + " and on " + line +
-                                    std::to_string(rows.Lines[again]) + (sheet ? " of sheet " + *sheet : "") + ".");
+            throw ExchangeFileError("The time " + FormatNumber(time(r)) + " appears twice in the file: on " +
+                                    LaterPlace(rows.Lines[r], sheet) + " and on " +
+                                    LaterPlace(rows.Lines[again], sheet) + PlaceSuffix(sheet) + ".");
         }
     }
     std::size_t depthRecord = 0;
@@ -587,7 +599,7 @@ ExchangeRows CheckedTimeRows(ExchangeRows rows, const std::optional<std::string>
         if (time(r) < time(depthRecord))
             throw ExchangeFileError(LinePlace(rows.Lines[r], sheet) + " holds the time " + FormatNumber(time(r)) +
                                     ", below the time " + FormatNumber(time(depthRecord)) + " of the depth record on " +
-                                    (sheet ? "row " : "line ") + std::to_string(rows.Lines[depthRecord]) + ".");
+                                    LaterPlace(rows.Lines[depthRecord], sheet) + ".");
     }
     return rows;
 }

@@ -151,6 +151,9 @@ inline constexpr std::size_t kMaxImportLineBytes = std::size_t(1) << 20;
 // and, for a workbook, with its row, sheet and column:
 //   Row 3 of sheet Data is not a row of numbers: column B (Depth) holds "abc".
 //   Row 2 of sheet Data is not a row of numbers: column C (Concentration) is empty.
+// and, for a table that names no sheet (dBase, Paradox, HTML, XML, the older spreadsheets), with its
+// row counted from the line of names as 1:
+//   Row 3 of the table is not a row of numbers: column 2 (Depth) holds "abc".
 ExchangeRows ParseExchangeText(std::string_view text, char separator, const std::vector<std::string>& columns,
                                const ColumnMatch& match = {});
 

@@ -11,6 +11,7 @@ extern "C" {
 #include <shapefil.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -298,19 +299,26 @@ std::size_t DecimalsOf(std::string_view text) {
     return std::min(text.size(), text.find('e')) - dot - 1;
 }
 
-// A column's field as its numbers need it: the width of its longest text and the decimals of the text
-// that shows the most. When no number takes an exponent and the widest fits, every number is written
-// with the field's decimals (zeros added), as a reader that goes by the declaration expects.
+// A column's field as its numbers need it, every number written with the decimals the field
+// declares. When no number takes an exponent and the widest fits, the numbers are written fixed, each
+// with the decimals of the number that shows the most (zeros added). Otherwise every number of the
+// column takes an exponent with as many decimals as the longest of them leaves room for (12 to 14).
 struct DbaseField {
     int Width = 1;
     int Decimals = 0;
-    bool Padded = false;
+    bool Scientific = false;
 
     std::string Text(double value) const {
-        std::string text = DbaseNumber(value);
-        if (Padded && Decimals > 0) {
+        std::string text;
+        if (Scientific) {
+            char buffer[64];
+            const std::to_chars_result written =
+                std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, Decimals);
+            text.assign(buffer, written.ptr);
+        } else {
+            text = DbaseNumber(value);
             const std::size_t decimals = DecimalsOf(text);
-            if (text.find('.') == std::string::npos) text += '.';
+            if (Decimals > 0 && text.find('.') == std::string::npos) text += '.';
             text.append(static_cast<std::size_t>(Decimals) - decimals, '0');
         }
         const auto width = static_cast<std::size_t>(Width);
@@ -319,22 +327,33 @@ struct DbaseField {
 };
 
 DbaseField FieldOfColumn(const ExchangeTable& table, std::size_t column) {
-    std::size_t longest = 1, decimals = 0, whole = 1;
+    std::size_t decimals = 0, whole = 1;
     bool exponent = false;
     for (const std::vector<double>& row : table.Rows) {
         if (!std::isfinite(row[column])) continue;
         const std::string text = DbaseNumber(row[column]);
         const std::size_t places = DecimalsOf(text);
-        longest = std::max(longest, text.size());
         decimals = std::max(decimals, places);
         whole = std::max(whole, text.size() - (places > 0 ? places + 1 : 0));
         exponent = exponent || text.find('e') != std::string::npos;
     }
-    const std::size_t padded = whole + (decimals > 0 ? decimals + 1 : 0);
+    const std::size_t fixed = whole + (decimals > 0 ? decimals + 1 : 0);
     DbaseField field;
-    field.Padded = !exponent && padded <= kDbaseWidth;
-    field.Width = static_cast<int>(field.Padded ? padded : longest);
-    field.Decimals = static_cast<int>(decimals);
+    if (!exponent && fixed <= kDbaseWidth) {
+        field.Width = static_cast<int>(fixed);
+        field.Decimals = static_cast<int>(decimals);
+        return field;
+    }
+    // "-1.<decimals>e+300": a sign, a digit, the point, the exponent of at most three digits.
+    field.Scientific = true;
+    std::size_t longest = 1;
+    for (field.Decimals = 14; field.Decimals > 0; --field.Decimals) {
+        longest = 1;
+        for (const std::vector<double>& row : table.Rows)
+            if (std::isfinite(row[column])) longest = std::max(longest, field.Text(row[column]).size());
+        if (longest <= kDbaseWidth) break;
+    }
+    field.Width = static_cast<int>(longest);
     return field;
 }
 

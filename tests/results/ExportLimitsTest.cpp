@@ -343,12 +343,13 @@ TEST(ExportHeaders, TheDbaseFileCarriesTheDayOfWritingAndFieldsThatHoldTheDigits
                                                                                DBFClose);
     ASSERT_NE(dbf, nullptr);
     // Whole numbers need no decimals; fractions take the 15 decimals of a third, written into every
-    // cell; a column with an exponent is as wide as its longest number.
-    const std::vector<DbaseFieldInfo> fields = {{2 + 1, 0}, {2 + 1 + 15, 15}, {18, 15}};
-    const std::vector<std::vector<std::string>> texts = {{"  1", " 0.500000000000000", "             1e-20"},
-                                                         {" 20", " 0.333333333333333", "               0.5"},
-                                                         {"300", "12.250000000000000", "-0.333333333333333"},
-                                                         {" -4", "-2.000000000000000", "            1e+300"}};
+    // cell; a column that needs an exponent writes it in every cell, with the 13 decimals that its
+    // longest number (a minus sign and a three-digit exponent) leaves room for in 20 characters.
+    const std::vector<DbaseFieldInfo> fields = {{2 + 1, 0}, {2 + 1 + 15, 15}, {20, 13}};
+    const std::vector<std::vector<std::string>> texts = {{"  1", " 0.500000000000000", " 1.0000000000000e-20"},
+                                                         {" 20", " 0.333333333333333", " 5.0000000000000e-01"},
+                                                         {"300", "12.250000000000000", "-3.3333333333333e-01"},
+                                                         {" -4", "-2.000000000000000", "1.0000000000000e+300"}};
     for (int f = 0; f < DBFGetFieldCount(dbf.get()); ++f) {
         char name[XBASE_FLDNAME_LEN_READ + 1] = {};
         DbaseFieldInfo info;
@@ -360,7 +361,8 @@ TEST(ExportHeaders, TheDbaseFileCarriesTheDayOfWritingAndFieldsThatHoldTheDigits
         for (int f = 0; f < DBFGetFieldCount(dbf.get()); ++f) {
             const auto row = static_cast<std::size_t>(r), column = static_cast<std::size_t>(f);
             const double value = table.Rows[row][column];
-            EXPECT_NEAR(DBFReadDoubleAttribute(dbf.get(), r, f), value, 5e-15 * std::abs(value))
+            // 14 significant digits in the column with an exponent, 15 in the others.
+            EXPECT_NEAR(DBFReadDoubleAttribute(dbf.get(), r, f), value, (f == 2 ? 5e-14 : 5e-15) * std::abs(value))
                 << "row " << r << " field " << f;
         }
     }
