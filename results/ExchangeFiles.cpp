@@ -11,14 +11,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <iterator>
-#include <locale.h>
 #include <memory>
 #include <set>
 #include <sstream>

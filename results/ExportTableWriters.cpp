@@ -93,7 +93,7 @@ struct MemoryFile {
     }
 };
 
-// What the library hands its error handler (the last message is the reason given) and its file.
+// What the library hands its error handler (a message: the table could not be laid out) and its file.
 struct ParadoxOutput {
     std::string Message;
     MemoryFile File;

@@ -10,8 +10,9 @@
 
 // The writers of the export formats, one function per format, reached only from WriteExchangeFile,
 // which hands each the temporary name to write (beside the target, renamed over it when the writer
-// returns) and the target's own name. A writer raises std::runtime_error (or a subclass) with the
-// reason; WriteExchangeFile removes what it left and reports the file as not written.
+// returns) and the target's own name. A writer raises WriteRefused with the system's error when the
+// file refuses a write, or std::runtime_error with the reason in the program's words (a format's
+// limit); it closes what it opened, and WriteExchangeFile removes the file and reports it as not written.
 namespace quellix {
 
 struct ExportJob {

@@ -166,7 +166,7 @@ std::string FileText(const fs::path& file) {
 
 TEST_F(ExchangeTest, FilesCarryTheColumnNamesAndCLocaleNumbersInEachFormat) {
     const ExchangeTable table{{"Time", "Depth", "Concentration"}, {{10, 0.5, 0.25}, {1e-20, -2, 1234567.5}}};
-    // A decimal-comma locale must not reach the files (libxlsxwriter formats with printf).
+    // A decimal-comma locale must not reach the files.
     const std::string previous = std::setlocale(LC_ALL, nullptr);
     const bool german = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
 
