@@ -87,54 +87,75 @@ std::string WordDocument(const ExportJob& job) {
     return xml + "</w:tbl><w:p/></w:body></w:document>";
 }
 
-// The archive's file functions: its stream is the package's ExportFile; a refused call keeps the
-// system's error and tells the archive it failed.
+// The archive's file functions: its stream is the package's ExportFile. The archive is never told of a
+// refused call (the library would leave what it allocated for an entry whose header it could not
+// write): the package keeps the system's error, goes on counting the archive's position without
+// writing, and raises the error once the library's call has returned (ZipPackage::Check).
 ZipPackage& PackageOf(voidpf opaque) {
     return *static_cast<ZipPackage*>(opaque);
 }
 
-template <typename Call>
-bool Checked(ZipPackage& package, Call call) {
-    try {
-        call();
-        return true;
-    } catch (const WriteRefused& refused) {
-        if (package.Error == 0) package.Error = refused.Error;
-    }
-    return false;
-}
-
 voidpf ZipOpen(voidpf opaque, const void*, int) {
-    return &PackageOf(opaque).File();
+    return &PackageOf(opaque);
 }
 uLong ZipRead(voidpf, voidpf, void*, uLong) {
     return 0;
 }
 uLong ZipWrite(voidpf opaque, voidpf, const void* data, uLong size) {
-    ZipPackage& package = PackageOf(opaque);
-    return Checked(package, [&] { package.File().Write(data, size); }) ? size : 0;
+    PackageOf(opaque).Put(data, size);
+    return size;
 }
 ZPOS64_T ZipTell(voidpf opaque, voidpf) {
-    ZipPackage& package = PackageOf(opaque);
-    std::uint64_t at = 0;
-    return Checked(package, [&] { at = package.File().Seek(0, SEEK_CUR); }) ? at : static_cast<ZPOS64_T>(-1);
+    return PackageOf(opaque).Position();
 }
 long ZipSeek(voidpf opaque, voidpf, ZPOS64_T offset, int origin) {
-    ZipPackage& package = PackageOf(opaque);
-    const int whence = origin == ZLIB_FILEFUNC_SEEK_SET   ? SEEK_SET
-                       : origin == ZLIB_FILEFUNC_SEEK_END ? SEEK_END
-                                                          : SEEK_CUR;
-    return Checked(package, [&] { package.File().Seek(static_cast<std::int64_t>(offset), whence); }) ? 0 : -1;
+    PackageOf(opaque).MoveTo(offset, origin == ZLIB_FILEFUNC_SEEK_SET   ? SEEK_SET
+                                     : origin == ZLIB_FILEFUNC_SEEK_END ? SEEK_END
+                                                                        : SEEK_CUR);
+    return 0;
 }
 int ZipClose(voidpf opaque, voidpf) {
-    ZipPackage& package = PackageOf(opaque);
-    return Checked(package, [&] { package.File().Close(); }) ? 0 : -1;
+    PackageOf(opaque).CloseFile();
+    return 0;
 }
-int ZipError(voidpf opaque, voidpf) {
-    return PackageOf(opaque).Error;
+int ZipError(voidpf, voidpf) {
+    return 0;
 }
 
 }  // namespace
+
+void ZipPackage::Put(const void* data, std::size_t size) {
+    if (Error == 0) {
+        try {
+            Out.Write(data, size);
+        } catch (const WriteRefused& refused) {
+            Error = refused.Error;
+        }
+    }
+    At += size;
+    Size = std::max(Size, At);
+}
+
+void ZipPackage::MoveTo(std::uint64_t offset, int whence) {
+    const std::uint64_t base = whence == SEEK_SET ? 0 : whence == SEEK_END ? Size : At;
+    At = base + offset;
+    if (Error != 0) return;
+    try {
+        Out.Seek(static_cast<std::int64_t>(At), SEEK_SET);
+    } catch (const WriteRefused& refused) {
+        Error = refused.Error;
+    }
+}
+
+void ZipPackage::CloseFile() {
+    if (Closed) return;
+    Closed = true;
+    try {
+        Out.Close();
+    } catch (const WriteRefused& refused) {
+        if (Error == 0) Error = refused.Error;
+    }
+}
 
 ZipPackage::ZipPackage(const std::filesystem::path& file) : Out(file) {
     zlib_filefunc64_def functions{ZipOpen, ZipRead, ZipWrite, ZipTell, ZipSeek, ZipClose, ZipError, this};
@@ -166,7 +187,6 @@ void ZipPackage::Begin(const char* name) {
     // Zip64 only where an entry needs it: a worksheet of many rows may pass 4 GB unpacked.
     Check(zipOpenNewFileInZip64(static_cast<zipFile>(Archive), name, &info, nullptr, 0, nullptr, 0, nullptr,
                                 Z_DEFLATED, Z_DEFAULT_COMPRESSION, 1));
-    InEntry = true;
 }
 
 void ZipPackage::Write(std::string_view bytes) {
@@ -178,7 +198,6 @@ void ZipPackage::Write(std::string_view bytes) {
 }
 
 void ZipPackage::End() {
-    InEntry = false;
     Check(zipCloseFileInZip(static_cast<zipFile>(Archive)));
 }
 

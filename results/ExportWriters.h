@@ -69,16 +69,21 @@ class ZipPackage {
     void Add(const char* name, std::string_view bytes);
     void Finish();
 
-    // Called by the archive's file functions.
-    ExportFile& File() { return Out; }
-    int Error = 0;  // the system's error of the first refused call, 0 for none
+    // The archive's file functions: a write at the position, the position, a move, the close. A
+    // refused call keeps its error (the first) and is not told to the archive.
+    void Put(const void* data, std::size_t size);
+    std::uint64_t Position() const { return At; }
+    void MoveTo(std::uint64_t offset, int whence);
+    void CloseFile();
 
   private:
     void Check(int result);
 
     ExportFile Out;
     void* Archive = nullptr;
-    bool InEntry = false;
+    bool Closed = false;
+    int Error = 0;  // the system's error of the first refused call, 0 for none
+    std::uint64_t At = 0, Size = 0;  // the archive's position and the end of what it wrote
 };
 
 // Raises std::runtime_error unless the file holds `bytes` bytes: what a writer counts as written and
