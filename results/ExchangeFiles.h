@@ -67,12 +67,17 @@ struct ExportOptions {
 };
 
 // Writes table to file in the format: the file appears whole, replacing one of that name, or not at all
-// (it is written beside it as a PartialFile, flushed to disk and renamed over it). A file or folder the
-// user marked read-only is refused: "The file "…" could not be written: the file is read-only.".
-// Raises ExchangeFileError naming the file,
-// also for the formats that are no file (Clipboard) or that cannot be written here (Access).
-// Numbers keep 15 significant digits in the text formats and every digit in the binary ones, except
-// dBase, whose numeric fields of at most 20 characters hold 13 to 15 where a number takes an exponent.
+// (it is written beside it as a PartialFile, flushed to disk and renamed over it); a failed write leaves
+// nothing open and nothing beside it. Raises ExchangeFileError naming the file, with the cause and what
+// to do, ending with a full stop:
+//   The file "…" could not be written: the disk is full. Free some space on it, or choose another folder.
+//   The file "…" could not be written: the folder "…" does not exist. Choose another folder.
+//   The file "…" could not be written: the file is read-only. Make it writable, or choose another name.
+// (a file or folder the user marked read-only is refused before anything is written), also for the
+// formats that are no file (Clipboard) or that cannot be written here (Access).
+// Numbers keep 15 significant digits in the text formats and every digit in the binary ones and the
+// workbook, except dBase, whose numeric fields of at most 20 characters hold 13 to 15 in a column where
+// a number takes an exponent (every number of that column then takes one).
 // A format's limits (the rows and columns of a worksheet, the fields of a table) refuse a larger table
 // with the reason.
 // With a progress, a Cancel ends the write by WorkCancelled, the partial file removed (the text formats,
@@ -158,6 +163,9 @@ inline constexpr std::size_t kMaxImportLineBytes = std::size_t(1) << 20;
 // and, for a workbook, with its row, sheet and column:
 //   Row 3 of sheet Data is not a row of numbers: column B (Depth) holds "abc".
 //   Row 2 of sheet Data is not a row of numbers: column C (Concentration) is empty.
+// and, for a table that names no sheet (dBase, Paradox, HTML, XML, the older spreadsheets), with its
+// row counted from the line of names as 1:
+//   Row 3 of the table is not a row of numbers: column 2 (Depth) holds "abc".
 ExchangeRows ParseExchangeText(std::string_view text, char separator, const std::vector<std::string>& columns,
                                const ColumnMatch& match = {});
 
