@@ -79,6 +79,7 @@ void Engine::ResetWorkingStorage() {
     ExpLimit = 80.0L;
     MaxNodes = MaxNodeCount;
     PromptCount = 0;
+    KeptSuspicious = false;
     for (auto* a :
          {&Dispersion,       &LayerDispersion, &LayerPorosity,       &Porosity,         &SublayerThickness,
           &DryDensity,       &SorptionCoeff1,  &SorptionCoeff2,      &LayerInvCapacity, &InvCapacity,
@@ -242,6 +243,9 @@ void Engine::RunModel() {
         MonteCarloStatistics();
         VariableStatistics();
     }
+    // Results kept although the run found them suspicious are no more current than those of changed
+    // inputs; any other completed run leaves current results.
+    Model.ResultsStale = KeptSuspicious;
 }
 
 // The interfaces at which results are reported: every interface, or the interface nearest to each

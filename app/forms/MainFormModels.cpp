@@ -352,8 +352,8 @@ void TMainForm::RunModelWindow(TDataForm& window) {
     // window keeps showing them, with the results line as it was.
     if (running && !completed) model = before;
     if (running && completed) {
-        // Results kept although the run found them suspicious (a question answered No) are not current.
-        window.SetResultsState(!FortranConvForm->KeptSuspiciousResults());
+        // Results kept although the run found them suspicious are not current: the engine marks them.
+        window.SetResultsState(!model.ResultsStale);
         model.DataSaved = false;
         window.ShowView(Preferences.InitialChart);
     }

@@ -982,9 +982,9 @@ TEST_F(ModelCommandsTest, AnEditedReportKeepsTheEditsThroughAnInputChange) {
     Script.Verify();
 }
 
-// The results of a run in which the suspicious-results question was answered No are marked as results
-// to be recalculated, on the results line and in the report; a run that keeps nothing suspicious
-// clears the mark.
+// The results of a run that keeps results it found suspicious (a question answered No, or Yes to all
+// six until none is asked) are marked as results to be recalculated, on the results line and in the
+// report; a run that keeps nothing suspicious clears the mark.
 TEST_F(ModelCommandsTest, ResultsKeptAfterTheSuspiciousResultsQuestionAreMarked) {
     const std::string stale(ReportBuilder::kStaleResultsText);
     struct Case {
@@ -995,6 +995,7 @@ TEST_F(ModelCommandsTest, ResultsKeptAfterTheSuspiciousResultsQuestionAreMarked)
     const std::vector<Case> cases = {
         {"No", {false}, true},
         {"Yes, then No to twice the RNU", {true, false}, true},
+        {"Yes to all six", std::vector<bool>(6, true), true},
     };
     std::unique_ptr<TMainForm> main = StartWithProject();
     for (const Case& c : cases) {
