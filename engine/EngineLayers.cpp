@@ -95,6 +95,11 @@ void Engine::SetupLayers() {
                 c1 = ConvertDistCoef(sorption->Coeff1[i], unit, units);
             }
             if (i < static_cast<int>(sorption->Coeff2.size())) c2 = sorption->Coeff2[i];
+            if (const std::string why = RefusedSorption(layer, i, units, Freundlich, c1, c2, SorptionMinConc);
+                !why.empty()) {
+                ReportInputError(why);
+                return;
+            }
         }
 
         const double v = Velocity;

@@ -163,6 +163,28 @@ std::string RefusedLayer(const SLayer& layer, int index, const WorkingUnits& uni
     return RefusedLayerPrefix(layer, index) + why;
 }
 
+std::string RefusedSorption(const SLayer& layer, int index, const WorkingUnits& units, bool freundlich,
+                            double c1, double c2, double minConc) {
+    const std::string prefix = "Non-linear sorption, " + RefusedLayerPrefix(layer, index);
+    if (!(c1 >= 0.0) || !std::isfinite(c1)) return prefix + "the first coefficient must not be negative.";
+    if (!freundlich && (!(c2 >= 0.0) || !std::isfinite(c2)))
+        return prefix + "the second coefficient must not be negative.";
+    if (freundlich && !std::isfinite(c2)) return prefix + "the exponent must be a number.";
+    // The largest distribution coefficient the isotherm gives: at the minimum concentration for a
+    // Freundlich exponent below 1, c1 c2 for Langmuir (a larger exponent grows with the concentration
+    // from a finite value).
+    double largest = freundlich ? c1 : c1 * c2;
+    if (freundlich && c2 < 1.0) {
+        if (!(minConc > 0.0))
+            return prefix + "an exponent below 1 needs a minimum concentration greater than zero.";
+        largest = c1 * std::pow(minConc, c2 - 1.0);
+    }
+    LayerValues values = WorkingLayerValues(layer, units);
+    values.DistCoef = largest;
+    if (const std::string why = RefusedLayerValues(values); !why.empty()) return prefix + why;
+    return {};
+}
+
 std::string RefusedMaxThickness(double maxThickness) {
     if (NotPositive(maxThickness)) return "The maximum sublayer thickness must be greater than zero.";
     return {};

@@ -80,6 +80,19 @@ SSinkGroup& Sink(ModelDocument& doc) {
     return doc.SinkList[2].Groups[0];
 }
 
+// Non-linear sorption of kind `type` (4 Freundlich, 8 Langmuir) in layer 1, in m3/kg, from a minimum
+// concentration in mg/L, in at most 5 iterations.
+void Sorption(ModelDocument& doc, int type, double coeff1, double coeff2, double minConc) {
+    doc.SorptionType = type;
+    SFreundlich& s = type == 4 ? doc.FreundlichData : doc.LangmuirData;
+    s.Iterations = 5;
+    s.MinConc = minConc;
+    s.uMinConc = "mg/L";
+    s.Coeff1 = {coeff1};
+    s.uCoeff = {"m3/kg"};
+    s.Coeff2 = {coeff2};
+}
+
 enum class Outcome { Refused, Values, RunStops };
 
 struct HostileCase {
@@ -295,6 +308,21 @@ INSTANTIATE_TEST_SUITE_P(
                     "the number of increments must be at least 1."},
         HostileCase{"PeriodOfEnormousVelocity", WithPeriods,
                     [](ModelDocument& d) { d.VariableData.Groups[1].Velocity = kHuge; }, Outcome::RunStops},
+        // Non-linear sorption whose distribution coefficient leaves a layer no capacity.
+        HostileCase{"NegativeFreundlichCoefficient", OneLayer,
+                    [](ModelDocument& d) { Sorption(d, 4, -0.001, 0.8, 1.0); }, Outcome::Refused,
+                    "Non-linear sorption, Layer 1 (Clay): the first coefficient must not be negative."},
+        HostileCase{"FreundlichWithoutAMinimumConcentration", OneLayer,
+                    [](ModelDocument& d) { Sorption(d, 4, 0.001, 0.5, 0.0); }, Outcome::Refused,
+                    "Non-linear sorption, Layer 1 (Clay): an exponent below 1 needs a minimum concentration "
+                    "greater than zero."},
+        HostileCase{"NegativeLangmuirConstant", OneLayer,
+                    [](ModelDocument& d) { Sorption(d, 8, 0.001, -0.5, 1.0); }, Outcome::Refused,
+                    "Non-linear sorption, Layer 1 (Clay): the second coefficient must not be negative."},
+        HostileCase{"Freundlich", OneLayer, [](ModelDocument& d) { Sorption(d, 4, 0.001, 0.8, 1.0); },
+                    Outcome::Values},
+        HostileCase{"Langmuir", OneLayer, [](ModelDocument& d) { Sorption(d, 8, 0.001, 0.5, 1.0); },
+                    Outcome::Values},
         // A Monte Carlo draw of a distribution coefficient that leaves the layer no capacity.
         HostileCase{"DrawOfNoCapacity", OneLayer,
                     [](ModelDocument& d) { SetMonteCarlo(d, 3, 2, {MonteVariable(4, 1, -0.002, -0.001)}); },
