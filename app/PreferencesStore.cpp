@@ -16,7 +16,7 @@ constexpr std::string_view kGeneral = "General";
 constexpr std::string_view kOther = "Other";
 constexpr std::string_view kInput = "Input";
 constexpr std::string_view kOutput = "Output";
-constexpr std::string_view kAutoUpdates = "AutoUpdates";
+constexpr std::string_view kAutoUpdates = kUpdateServerSection;
 constexpr std::string_view kAutoBackUps = "AutoBackUps";
 constexpr std::string_view kToolbar = "Toolbar";
 constexpr std::string_view kToolbarLayout = "Layout";
@@ -74,7 +74,7 @@ const Field kFields[] = {
     {kOutput, "Color Grid Interpolations", &SPref::ColorGridInterpolations},
     {kAutoUpdates, "AutoUpdatesOn", &SPref::AutoUpdatesOn},
     {kAutoUpdates, "UpdateInterval", &SPref::UpdateInterval},
-    {kAutoUpdates, "Update Server", &SPref::UpdateServer},
+    {kAutoUpdates, kUpdateServerValue, &SPref::UpdateServer},
     {kAutoUpdates, "Update Password", &SPref::UpdatePassword},
     {kAutoBackUps, "BackUpProjDB", &SPref::BackUpProjDB},
     {kAutoBackUps, "ProjBackUpInterval", &SPref::ProjBackUpInterval},

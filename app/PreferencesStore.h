@@ -18,6 +18,11 @@ class IniFile;
 // prefix + " Color", " Name", " Size", " Weight", " Italic", " Underline"; a pen as prefix + " Color",
 // " Width", " Style".
 
+// Where the update server is set (by hand; no dialog edits it): "Update Server" of "AutoUpdates",
+// "host" or "host:port".
+inline constexpr std::string_view kUpdateServerSection = "AutoUpdates";
+inline constexpr std::string_view kUpdateServerValue = "Update Server";
+
 // The record with the built-in defaults, the three folders set to the platform's default folders.
 SPref DefaultPreferences();
 

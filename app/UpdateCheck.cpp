@@ -1,7 +1,9 @@
 #include "app/UpdateCheck.h"
 
 #include "app/DayClock.h"
+#include "app/PreferencesStore.h"
 #include "model/Preferences.h"
+#include "platform/DefaultFolders.h"
 #include "platform/IniFile.h"
 #include "platform/NumberText.h"
 
@@ -60,6 +62,24 @@ std::string AvailableText(int latest, int installed) {
 }
 
 }  // namespace
+
+FtpResult FtpVersionSource::FetchVersionFile() {
+    FtpResult fetched = FetchFtpFile(Request);
+    if (!Request.Server.empty()) return fetched;
+    // The server is the preference "Update Server", which no dialog edits; the program reads the file
+    // at start and writes its whole record back when the Preferences dialog is closed with OK.
+    std::string file = "QUELLIX.ini in the configuration folder";
+    try {
+        file = PreferencesFile().string();
+    } catch (const std::exception&) {
+        // No home folder: the file's place cannot be named.
+    }
+    const std::string value(kUpdateServerValue);
+    fetched.Error += " Set one in section [" + std::string(kUpdateServerSection) + "] of " + file +
+                     ", as the line " + value + "=<host> or " + value +
+                     "=<host>:<port>, while the program is closed: it reads the file when it starts.";
+    return fetched;
+}
 
 FtpRequest UpdateRequest(const std::string& server, const std::string& password) {
     FtpRequest request;

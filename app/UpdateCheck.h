@@ -35,7 +35,8 @@ class FtpVersionSource final : public VersionSource {
     explicit FtpVersionSource(FtpRequest request) : Request(std::move(request)) { Request.Cancel = &Stop; }
     FtpVersionSource(const FtpVersionSource&) = delete;
     FtpVersionSource& operator=(const FtpVersionSource&) = delete;
-    FtpResult FetchVersionFile() override { return FetchFtpFile(Request); }
+    // Without a server, the failure says where the user sets one.
+    FtpResult FetchVersionFile() override;
     void Cancel() override { Stop = true; }
 
     FtpRequest Request;

@@ -1,8 +1,9 @@
 // The time chart of a run with many output depths as the model window draws it: the chart content built
 // from the model, drawn on the chart panel and painted once (what the user waits for after picking the
 // view), flat and in 3D. Each curve has 50 points. And the first press on the legend of such a chart
-// (which should take no longer than the first drawing), and its scroll bar taken to the legend's last
-// entries (every entry made on the way).
+// (which should take no longer than the first drawing), its scroll bar taken to the legend's last
+// entries at once, and dragged there from the first, painted at each step (each should cost no more
+// than the first drawing).
 #include "model/ModelDocument.h"
 #include "model/Preferences.h"
 #include "results/ChartContent.h"
@@ -19,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -154,6 +156,37 @@ void BM_TimeChartLegendToEnd(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TimeChartLegendToEnd)
+    ->Arg(1000)
+    ->ArgNames({"curves"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// The legend's scroll bar of a freshly drawn chart dragged from its first entries to its last in 50
+// steps, each painted, as a drag of the mouse moves it. Counter: step_ms, the longest step.
+void BM_TimeChartLegendDrag(benchmark::State& state) {
+    constexpr int kSteps = 50;
+    const ModelDocument model = ManyDepths(static_cast<int>(state.range(0)));
+    SPref prefs;
+    qint64 longest = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<ChartPanel> panel = ShownPanel();
+        DrawAndPaint(*panel, model, prefs);
+        state.ResumeTiming();
+        QScrollBar& scroll = panel->LegendScroll();
+        for (int step = 1; step <= kSteps; ++step) {
+            QElapsedTimer clock;
+            clock.start();
+            scroll.setValue(scroll.maximum() * step / kSteps);
+            QApplication::processEvents();
+            benchmark::DoNotOptimize(panel->Image());
+            longest = std::max(longest, clock.elapsed());
+        }
+        PaintedThenClosed(state, panel, [] {});
+    }
+    state.counters["step_ms"] = static_cast<double>(longest);
+}
+BENCHMARK(BM_TimeChartLegendDrag)
     ->Arg(1000)
     ->ArgNames({"curves"})
     ->Unit(benchmark::kMillisecond)

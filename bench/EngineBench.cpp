@@ -13,6 +13,7 @@
 #include <complex>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace quellix {
 namespace {
@@ -307,6 +308,36 @@ void BM_PorousHundredPeriods(benchmark::State& state) {
     RunBenchmark(state, doc);
 }
 BENCHMARK(BM_PorousHundredPeriods)->Unit(benchmark::kMillisecond);
+
+// (i) Over an infinitely deep base, 1000 mg/L on top: slabs 20 m apart, past the modes the hand-over
+// carries one by one (2 m of clay, matrix porosity 0.45, Dm 2.6e-4 m2/a, in 10 sublayers, openings of
+// 1 mm, fracture dispersion 1 m2/a, 10 series terms) under 0.01 m/a in 100 periods of 0.05 yr; and a
+// porous column of 2 m (n 0.3, D 0.002 m2/a) in 10 sublayers under 0.02 m/a in 1000 periods of 0.05 yr.
+// Each period is an output time. Run the slabs on their own for the figure of "peak_rss_mb".
+ModelDocument DeepBasePeriods(const test::LayerSetup& layer, double velocity, int periods, double step) {
+    ModelDocument doc = test::ColumnModel({layer}, velocity);
+    test::TopConstant(doc, 1000.0);
+    doc.BoundaryData.Bottom = 4;
+    std::vector<double> times;
+    for (int k = 1; k <= periods; ++k) times.push_back(step * k);
+    test::SetTimes(doc, times);
+    test::SetPeriods(doc, {test::Period(step * periods, periods, 1000.0, velocity)}, true);
+    return doc;
+}
+
+void BM_SlabsPastTheCapPeriods(benchmark::State& state) {
+    ModelDocument doc = DeepBasePeriods({2.0, 10, 0.45, 2.6e-4, 1900, 0.0}, 0.01, 100, 0.05);
+    test::SetFractures(doc.LayerList[0], 1, 20.0, 1e-3, 10, 1.0);
+    RunBenchmark(state, doc);
+    state.counters["peak_rss_mb"] = PeakResidentMegabytes();
+}
+BENCHMARK(BM_SlabsPastTheCapPeriods)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_PorousThousandPeriods(benchmark::State& state) {
+    ModelDocument doc = DeepBasePeriods({2.0, 10, 0.3, 0.002, 1900, 0.0}, 0.02, 1000, 0.05);
+    RunBenchmark(state, doc);
+}
+BENCHMARK(BM_PorousThousandPeriods)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The floor: one complex square root and two complex exponentials of complex long double.
 void BM_Floor(benchmark::State& state) {

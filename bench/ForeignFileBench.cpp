@@ -1,5 +1,6 @@
 // Files from outside: the cost of the decoder program for one ordinary import (an older workbook)
-// and one symbol picture (each metafile kind), which should stay under 0.1 s; and the workbook
+// and one symbol picture (each metafile kind, filled and stroked, at the symbol's size and at 200
+// pixels), which should stay under 0.1 s; and the workbook
 // bombs (20 million empty shared strings, a string of 200 million and one of a billion characters,
 // a row of 10 million cells), which should be refused in under 2 s and 300 MB. A bomb is read in a
 // child process, so that its peak memory (getrusage's maximum resident set) is its own.
@@ -56,19 +57,32 @@ void BM_ImportOlderWorkbookThroughTheDecoder(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportOlderWorkbookThroughTheDecoder)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// range(0): a filled half of each kind, a stroked outline of each kind; range(1): the side in pixels.
 void BM_PictureThroughTheDecoder(benchmark::State& state) {
     test::TempDir dir;
-    const bool emf = state.range(0) == 0;
-    const fs::path file = dir / (emf ? "half.emf" : "half.wmf");
-    std::ofstream(file, std::ios::binary) << (emf ? test::HalfBlackEmf() : test::HalfBlackWmf());
-    state.SetLabel(emf ? "EMF" : "WMF");
+    struct Picture {
+        const char* Name;
+        std::string Bytes;
+    };
+    const Picture pictures[] = {{"half.emf", test::HalfBlackEmf()},
+                                {"half.wmf", test::HalfBlackWmf()},
+                                {"square.emf", test::OutlinedSquareEmf()},
+                                {"standard.wmf", test::OutlinedWmf(false)}};
+    const Picture& picture = pictures[state.range(0)];
+    const int side = int(state.range(1));
+    const fs::path file = dir / picture.Name;
+    std::ofstream(file, std::ios::binary) << picture.Bytes;
+    state.SetLabel(picture.Name);
     const double before = ChildrenSeconds();
     for (auto _ : state) {
-        if (ReadPictureFile(file, QSize(40, 40)).isNull()) state.SkipWithError("no picture");
+        if (ReadPictureFile(file, QSize(side, side)).isNull()) state.SkipWithError("no picture");
     }
     state.counters["decoder CPU ms"] = 1000 * (ChildrenSeconds() - before) / double(state.iterations());
 }
-BENCHMARK(BM_PictureThroughTheDecoder)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PictureThroughTheDecoder)
+    ->ArgsProduct({{0, 1, 2, 3}, {40, 200}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // What the decoder's wall costs an import: putting it up (once per decoder run), and each system
 // call behind it against the same call without it (an import makes a few hundred: reads of its file

@@ -7,8 +7,9 @@
 //
 // "MonteCarloDoubleLiner" is the same with 43 depths at 3 output times in each table.
 //
-// Counters: shown_ms, the time until ShowReport returns with the report's first part on screen (a long
-// report is written whole on a thread of its own and laid out while the event loop runs); whole_ms,
+// Counters: shown_ms, the time until ShowReport returns with the report's first part in the view (a long
+// report is written whole on a thread of its own and laid out while the event loop runs); painted_ms,
+// the time until the view has painted it (the first paint the user sees); whole_ms,
 // the time until the whole report is shown; stall_ms, the longest time the event loop did not run, as
 // a timer of 10 ms sees it, from the start of ShowReport to the end of the layout.
 //
@@ -25,6 +26,7 @@
 #include "results/ReportBuilder.h"
 #include "results/forms/ReportDocumentWriter.h"
 #include "results/forms/ReportView.h"
+#include "tests/support/PaintWatch.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractTextDocumentLayout>
@@ -35,6 +37,7 @@
 #include <QElapsedTimer>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -101,12 +104,15 @@ ModelDocument MonteCarlo(int depths, int times) {
     return model;
 }
 
+using test::PaintWatch;
+
 void Show(benchmark::State& state, const ModelDocument& model) {
     ReportView view;
     view.resize(900, 700);
     view.show();
     QCoreApplication::processEvents();
     double shown = 0;
+    double painted = 0;
     double whole = 0;
     double stall = 0;
     for (auto _ : state) {
@@ -121,8 +127,11 @@ void Show(benchmark::State& state, const ModelDocument& model) {
         clock.start();
         sinceTick.start();
         probe.start();
+        PaintWatch paints(*view.TextView().viewport());
         view.ShowReport(model);
         shown = static_cast<double>(clock.elapsed());
+        while (!paints.Painted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        painted = static_cast<double>(clock.elapsed());
         while (!view.ReportComplete()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         whole = static_cast<double>(clock.elapsed());
         // The layout goes on in steps on a timer of its own, until the whole document is laid out.
@@ -134,6 +143,7 @@ void Show(benchmark::State& state, const ModelDocument& model) {
         stall = static_cast<double>(longest);
     }
     state.counters["shown_ms"] = shown;
+    state.counters["painted_ms"] = painted;
     state.counters["whole_ms"] = whole;
     state.counters["stall_ms"] = stall;
 }

@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 
+#include "engine/RunRefusals.h"
 #include "engine/RunUi.h"
 #include "model/ModelDocument.h"
 #include "model/Units.h"
@@ -36,6 +37,9 @@ bool Engine::RunToEnd() {
         Ui.ShowError(RunStoppedCaption, RunStoppedText);
         return false;
     }
+    // A refused input (of the model, or of a Monte Carlo draw part of the way through) leaves the
+    // model as it was, whatever the stages had written by then.
+    if (InputError) Model = before;
     return !InputError && !RunStopped;
 }
 
@@ -75,6 +79,7 @@ void Engine::ResetWorkingStorage() {
     ExpLimit = 80.0L;
     MaxNodes = MaxNodeCount;
     PromptCount = 0;
+    KeptSuspicious = false;
     for (auto* a :
          {&Dispersion,       &LayerDispersion, &LayerPorosity,       &Porosity,         &SublayerThickness,
           &DryDensity,       &SorptionCoeff1,  &SorptionCoeff2,      &LayerInvCapacity, &InvCapacity,
@@ -179,6 +184,12 @@ void Engine::RunModel() {
     Sensitivity = Model.SensitivityAnalysis;
     if (Sensitivity) MonteCarloRun = true;
 
+    const double columnDepth =
+        InterfaceDepth[NInterfaces] + (BottomBoundary == 3 ? static_cast<double>(BaseThickness) : 0.0);
+    if (const std::string why = RefusedOutputDepths(Model, columnDepth); !why.empty()) {
+        ReportInputError(why);
+        return;
+    }
     ChooseOutputNodes();
 
     SetProgress(4);
@@ -210,7 +221,10 @@ void Engine::RunModel() {
     const std::vector<int> previousIterations = Model.SorptionIterations;
     const std::vector<float> previousChanges = Model.SorptionMaxChange;
     for (MonteWork.CurrentSim = 1; MonteWork.CurrentSim <= MonteWork.NSim; ++MonteWork.CurrentSim) {
-        if (MonteCarloRun) SampleVariables();
+        if (MonteCarloRun) {
+            SampleVariables();
+            if (InputError) return;
+        }
         if (PeakSearch && !TimeVarying) {
             SearchPeakTime();
         } else {
@@ -229,6 +243,9 @@ void Engine::RunModel() {
         MonteCarloStatistics();
         VariableStatistics();
     }
+    // Results kept although the run found them suspicious are no more current than those of changed
+    // inputs; any other completed run leaves current results.
+    Model.ResultsStale = KeptSuspicious;
 }
 
 // The interfaces at which results are reported: every interface, or the interface nearest to each

@@ -52,7 +52,8 @@ class Engine {
     static constexpr int MaxAutoN = 8000;
 
     // Runs the model with a fresh engine: derives the model's working units (model.Units), computes the
-    // output times (or the later stages' searches and samples) and writes the results into the model.
+    // output times (or the later stages' searches and samples) and writes the results into the model,
+    // with model.ResultsStale set when it kept results that it found suspicious (cleared otherwise).
     // False when the run stopped at an error; the model's results are then those it had before.
     static bool Run(ModelDocument& model, RunUi& ui);
 
@@ -280,6 +281,9 @@ class Engine {
     double StartPeriodValue = 0.0;
     double ProgressStep = 1.0;
     int PromptCount = 0;
+    // An output time outside Monte Carlo runs kept results that the run found suspicious (a question
+    // answered No, or none asked after the last accepted adaption): the run marks its results stale.
+    bool KeptSuspicious = false;
     // Masses into and out of the base at the start of the initial profile, in the unit of the printed
     // masses (working concentration unit × working length unit³).
     double MassInBase = 0.0;
@@ -507,8 +511,8 @@ class Engine {
     long long CarriedValues(int j) const;
     std::vector<int> CarriedSlabModes;
     std::vector<int> CarriedBlockModes;  // by sublayer: the distinct rates of its prisms or boxes (0: not counted)
-    // By sublayer: the modes of its slabs beyond the MaxSlabModes carried one by one, taken together in
-    // CarriedSlabTail[j] modes of a quadrature (0: none, the modes carried are all it needs).
+    // By sublayer: the modes of its slabs beyond those carried one by one, taken together in
+    // CarriedSlabTail[j] modes of a quadrature (0: not slabs).
     std::vector<int> CarriedSlabTail;
     std::vector<char> CarriedSlabRate;  // by sublayer: its slabs carry the rate
     std::vector<ExtComplex> CarriedStorage;

@@ -26,13 +26,14 @@ constexpr int kPieceSteps = Engine::CarriedPieceSteps;
 constexpr double kPointFraction = 0.5;
 constexpr std::size_t kMaxBasePoints = 6401;
 constexpr double kMaxBaseExponent = 2000.0;
+constexpr double kFadeExponent = 50.0;
 // The most matrix-block values the points of the fractured sublayers hold (points × modes in all), as
 // the matrix tables are bounded; beyond it the sublayers take one piece, and then none (the exponential
 // profile and the matrix modes at their ends).
 constexpr long long kMaxMatrixPointValues = 4000000;
 // The modes of slabs that the hand-over carries: K³ μ Δt at least kModeSum (at most MaxSlabModes).
 constexpr double kModeSum = 2e4;
-// The modes of slabs beyond MaxSlabModes, carried as the nodes of a quadrature over them.
+// The modes of slabs beyond those carried one by one, carried as the nodes of a quadrature over them.
 constexpr int kSlabTailNodes = 24;
 constexpr double kPi = std::numbers::pi;
 
@@ -384,10 +385,11 @@ std::vector<double> Resampled(const std::vector<double>& from, const std::vector
 // rule over all the points. Every value holds the inversion's error, up to `relative` of it plus
 // `floor` (times the length, for an integral): a value may differ from the polynomial by its own error
 // and the polynomial's (its weights' magnitudes times the error), an integral by twice the error. The
-// pieces that disagree are marked in bad.
+// pieces that disagree are marked in bad. With a fade, a piece's tolerances grow by e^(fade z) from its
+// start z on (z from the first point).
 template <int Steps>
-bool PiecesAgree(const std::vector<double>& z, const std::vector<double>& g, double relative, double floor,
-                 std::vector<char>& bad, std::size_t r) {
+bool PiecesAgree(const std::vector<double>& z, const std::vector<double>& g, double relativeAt, double floorAt,
+                 std::vector<char>& bad, std::size_t r, double fade = 0.0) {
     const std::size_t F = g.size() - 1;
     const std::size_t span = Steps * r;
     // Whole pieces only: the points after the last (where the pieces do not fill the segment) are
@@ -401,6 +403,8 @@ bool PiecesAgree(const std::vector<double>& z, const std::vector<double>& g, dou
     };
     bool all = true;
     for (std::size_t p = 0; p + span <= F; p += span) {
+        const double grow = std::exp(fade * (z[p] - z[0]));
+        const double relative = grow * relativeAt, floor = grow * floorAt;
         bool ok = true;
         long double fine = 0.0L;
         for (std::size_t k = p; k < p + span; ++k) {
@@ -457,19 +461,18 @@ void Engine::PrepareCarriedPoints(int period, bool refining) {
             }
             if (EffectiveDispersion[j] <= 0.0 && SublayerFractureSets[j] == 1) {
                 // Slabs take up contaminant by the closed form, every mode of them. The K modes carried
-                // relax at μ (k − ½)², μ = Dm π² / (Rm a²); those beyond follow the fracture
-                // concentration's rate (their deviations D / μk), which is carried instead, and hold
-                // what that leaves out, falling as 1 / (K³ μ Δt): at K³ μ Δt = 2e4 a hand-over of slabs
-                // is exact to far below the run's tolerance.
+                // relax at μ (k − ½)², μ = Dm π² / (Rm a²), K³ μ Δt at least 2e4 (at most MaxSlabModes);
+                // those beyond are carried as the nodes of a quadrature over them (SlabTailRule), each
+                // relaxing as a mode does, and the fracture concentration's rate D = ∂c/∂t + λ c holds
+                // what the quadrature leaves out (deviations D / μk). The rate alone is not enough even
+                // when the first mode left out relaxes within the period (μ K² Δt about 10): behind a
+                // steep front the modes just beyond K still lag it, and slabs 10 m apart in periods of
+                // 0.02 yr were 0.3 % off at the first time after the hand-over.
                 const double rate = LayerDispersion[j] / MatrixRetardation[j] * (kPi / HalfBlock1[j]) *
                                     (kPi / HalfBlock1[j]) * std::max(shortest, 0.0);
                 const double K = rate > 0.0 ? std::ceil(std::cbrt(kModeSum / rate)) : HUGE_VAL;
-                // The rate serves once the first mode left out relaxes within a fraction of the period
-                // (μ K² Δt = K³ μ Δt / K is at least 10 below MaxSlabModes). Beyond MaxSlabModes the
-                // modes left out are carried as the nodes of a quadrature over them (SlabTailModes),
-                // each relaxing as a mode does, and the rate holds what the quadrature leaves out.
                 CarriedSlabRate[j] = 1;
-                if (K > MaxSlabModes) CarriedSlabTail[j] = kSlabTailNodes;
+                CarriedSlabTail[j] = kSlabTailNodes;
                 CarriedSlabModes[j] =
                     std::max(SublayerFractureTerms1[j], static_cast<int>(std::min<double>(K, MaxSlabModes))) +
                     CarriedSlabTail[j];
@@ -534,6 +537,11 @@ void Engine::PrepareCarriedPoints(int period, bool refining) {
         // stays far within the range of extended precision (a last piece may double the depth).
         const double a = std::abs(AdvectionTerm[last]);
         if (a > 0.0) reach = std::min(reach, kMaxBaseExponent / a);
+        // Under a downward flow what lies deeper than where a z reaches kFadeExponent comes back up to
+        // the base by less than e^(−2 kFadeExponent) of itself: the profile goes no deeper (the
+        // deepest values, inverted where the solution is scaled by e^(±a z) beyond double's range, were
+        // no numbers, their pieces refined until the points ran out and every later time marked).
+        if (AdvectionTerm[last] > 0.0) reach = std::min(reach, kFadeExponent / a);
         // The first piece as long as those of the last sublayer, each further one 30 % longer.
         if (BaseCarriedDepth.empty()) BaseCarriedDepth.assign(1, 0.0);
         std::vector<double>& d = BaseCarriedDepth;
@@ -598,9 +606,13 @@ void Engine::PrepareCarriedPoints(int period, bool refining) {
 // concentration expected (times the capacity, and the segment's length for a mass).
 bool Engine::RefineHandOver() {
     if (!CarriedPointsInverted) return false;
-    // The inversion's tolerance, which every value inverted holds.
-    const double floor = 1e-9 * ExpectedMaxConc;
-    constexpr double relative = 1e-6;
+    // The inversion's tolerance, which every value inverted holds, shared out among the hand-overs: the
+    // pieces' error is one-signed where the profile curves one way, so the hand-overs' errors add up,
+    // each about a hundredth of the tolerance it passed (a porous column in 500 periods ended 4.8 times
+    // the tolerance off). Beyond 50 hand-overs the tolerance is divided by a fiftieth of their number.
+    const double shared = std::max(1.0, (NPeriods - 1) / 50.0);
+    const double floor = 1e-9 * ExpectedMaxConc / shared;
+    const double relative = 1e-6 / shared;
     const auto clean = [](long double c) {
         const double x = static_cast<double>(c);
         return std::abs(x) < 1e-50 ? 0.0 : x;
@@ -609,10 +621,15 @@ bool Engine::RefineHandOver() {
     // Fewer pieces are taken only where they pass with a margin: a profile that just passes on them
     // fails at the next hand-over as its front moves on, and every refinement is an inversion again.
     constexpr double kMargin = 8.0;
+    // Below the base under a downward flow, what lies at a depth z reaches the column by less than
+    // e^(−2 a z) of itself (the upstream decay of advection and dispersion), so the tolerances there grow
+    // by e^(a z): the pieces far down need not be refined for digits that never come back up (2 m/a through
+    // soil of 0.05 m2/a marked every time after the third hand-over, all right, as the reach ran out of points).
+    const double fade = std::max(static_cast<double>(AdvectionTerm[NSublayers]), 0.0);
     const auto agrees = [&](const std::vector<double>& z, const std::vector<double>& g, double capacity,
                             std::vector<char>& bad, std::size_t r, bool base = false, double margin = 1.0) {
-        return base ? PiecesAgree<kPieceSteps>(z, g, relative / margin, capacity * floor / margin, bad, r)
-                    : PiecesAgree<kPieceSteps>(z, g, relative / margin, capacity * floor / margin, bad, r);
+        return PiecesAgree<kPieceSteps>(z, g, relative / margin, capacity * floor / margin, bad, r,
+                                        base ? fade : 0.0);
     };
     std::vector<char> bad, badBlocks;
     // The blocks' deviation storage Σ κ M at the points of fractured sublayer j from its slots.

@@ -1,5 +1,7 @@
 #include "engine/Engine.h"
 
+#include "engine/RunRefusals.h"
+
 #include "model/ModelDocument.h"
 #include "model/Units.h"
 
@@ -8,14 +10,6 @@
 #include <string>
 
 namespace quellix {
-
-namespace {
-
-std::string LayerText(int layer) {
-    return "Layer " + std::to_string(layer + 1) + ": ";
-}
-
-}  // namespace
 
 void Engine::SetupLayers() {
     const WorkingUnits& units = Model.Units;
@@ -51,36 +45,27 @@ void Engine::SetupLayers() {
         SLayer& layer = Model.LayerList[i];
         const int nU = layer.NSubLayer;
         if (i + 1 < MaxNodes) LayerSublayers[i + 1] = nU;
+
+        // Values for which the equations have no meaning (a division by zero, a capacity not above zero
+        // or a NaN further on) are refused before anything is computed.
+        if (nU > 0) {
+            if (const std::string why = RefusedMaxThickness(maxThickness); !why.empty()) {
+                ReportInputError(why);
+                return;
+            }
+        }
+        if (const std::string why = RefusedLayer(layer, i, units); !why.empty()) {
+            ReportInputError(why);
+            return;
+        }
         if (nU <= 0) continue;  // a layer without sublayers adds no depth
 
-        const double H = ConvertLength(layer.Thickness, layer.uThickness, units);
-        const double D = ConvertDiffusion(layer.HydroDispCoef, layer.uHydroDispCoef, units);
-        const double n = layer.Porosity;
-        const double rho = ConvertDensity(layer.DryDensity, layer.uDryDensity, units);
-        const double Kd = ConvertDistCoef(layer.DistCoef, layer.uDistCoef, units);
-
-        // Values for which the equations have no meaning (a division by zero or a NaN further on).
-        if (!(maxThickness > 0.0)) {
-            ReportInputError("The maximum sublayer thickness must be greater than zero.");
-            return;
-        }
-        if (H < 0.0) {
-            ReportInputError("Negative depth obtained in sublayer division");
-            return;
-        }
-        if (!(H > 0.0)) {
-            ReportInputError(LayerText(i) + "the thickness must be greater than zero.");
-            return;
-        }
-        if (!(n > 0.0)) {
-            ReportInputError(LayerText(i) + "the porosity must be greater than zero.");
-            return;
-        }
-        if (!(D > 0.0)) {
-            ReportInputError(LayerText(i) +
-                             "the hydrodynamic dispersion coefficient must be greater than zero.");
-            return;
-        }
+        const LayerValues values = WorkingLayerValues(layer, units);
+        const double H = values.Thickness;
+        const double D = values.Dispersion;
+        const double n = values.Porosity;
+        const double rho = values.DryDensity;
+        const double Kd = values.DistCoef;
 
         const double hU = H / nU;
         const double pieces = std::trunc(hU / maxThickness) + 1.0;
@@ -110,6 +95,11 @@ void Engine::SetupLayers() {
                 c1 = ConvertDistCoef(sorption->Coeff1[i], unit, units);
             }
             if (i < static_cast<int>(sorption->Coeff2.size())) c2 = sorption->Coeff2[i];
+            if (const std::string why = RefusedSorption(layer, i, units, Freundlich, c1, c2, SorptionMinConc);
+                !why.empty()) {
+                ReportInputError(why);
+                return;
+            }
         }
 
         const double v = Velocity;
@@ -182,38 +172,20 @@ void Engine::SetupFractures(int layer, long double matrixPorosity, long double d
     spacing[0] = ConvertLength(f.Spacing1, f.uSpacing, units);
     opening[0] = ConvertLength(f.Thickness1, f.uThickness, units);
     FractureTerms1 = f.Number1;
-    NMatrixTerms = FractureTerms1 + 1;
     if (sets >= 2) {
         spacing[1] = ConvertLength(f.Spacing2, f.uSpacing, units);
         opening[1] = ConvertLength(f.Thickness2, f.uThickness, units);
         FractureTerms2 = f.Number2;
-        NMatrixTerms = FractureTerms1 * FractureTerms2 + 1;
     }
     if (sets == 3) {
         spacing[2] = ConvertLength(f.Spacing3, f.uSpacing, units);
         opening[2] = ConvertLength(f.Thickness3, f.uThickness, units);
         FractureTerms3 = f.Number3;
-        NMatrixTerms = FractureTerms1 * FractureTerms2 * FractureTerms3 + 1;
     }
 
     const long double Df = ConvertDiffusion(f.Dispersion, f.uDispersion, units);
     const long double Kf = ConvertDistCoef(f.Distribution, f.uDistribution, units);
-    if (Df < 0.0L) {
-        ReportInputError("Dispersion Coefficient cannot be less than zero");
-        return;
-    }
-    if (!(Df > 0.0L)) {
-        ReportInputError(LayerText(layer) + "the fracture dispersion coefficient must be greater than zero.");
-        return;
-    }
-    for (int k = 0; k < sets; ++k) {
-        if (!(opening[k] > 0.0L && opening[k] < spacing[k])) {
-            ReportInputError(LayerText(layer) +
-                             "the fracture opening must be greater than zero and smaller "
-                             "than the fracture spacing.");
-            return;
-        }
-    }
+    // RefusedLayer has refused the dispersion coefficients, openings and spacings a run cannot take.
 
     const long double Rm = (distCoef * density) / matrixPorosity + 1.0L;
     long double phi = 0.0L;
@@ -225,6 +197,11 @@ void Engine::SetupFractures(int layer, long double matrixPorosity, long double d
         phi += halfOpening / halfSpacing;
         FractureHalfBlock[k] = halfSpacing - halfOpening;
         inverseBlocks += 1.0L / FractureHalfBlock[k];
+    }
+    if (const std::string why = RefusedFractureRetardation(static_cast<double>(1.0L + inverseBlocks * Kf));
+        !why.empty()) {
+        ReportInputError(RefusedLayerPrefix(record, layer) + why);
+        return;
     }
     FracturePorosity = phi;
     FractureDiffusionTerm = phi * Df;

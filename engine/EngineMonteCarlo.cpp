@@ -1,7 +1,10 @@
 #include "engine/Engine.h"
 
+#include "engine/RunRefusals.h"
+
 #include "model/ModelDocument.h"
 #include "model/Units.h"
+#include "platform/NumberText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -173,6 +176,40 @@ void ApplySample(Engine& e, const ModelDocument& model, int v, double x) {
         default:
             break;
     }
+}
+
+// Why a run cannot compute the layer whose thickness, dispersion coefficient or distribution
+// coefficient the draw x of variable v replaces, as the layer's message; empty when it can. The other
+// values of the layer are the model's.
+std::string RefusedDraw(const Engine& e, const ModelDocument& model, int v, double x) {
+    const SMonteData& m = e.MonteWork;
+    const int code = m.VarCode[v];
+    const int layer = m.VarLayer[v];
+    if (code < kThickness || code > kDistCoef) return {};
+    if (layer < 1 || layer > static_cast<int>(model.LayerList.size())) return {};
+    const SLayer& record = model.LayerList[layer - 1];
+    LayerValues values = WorkingLayerValues(record, model.Units);
+    if (code == kThickness) {
+        values.Thickness = x;
+    } else if (code == kDiffusion) {
+        values.Dispersion = x;
+    } else if (record.FractureType == 0) {
+        values.DistCoef = x;
+    } else {
+        // In a fractured layer the draw is the fractures' surface sorption (see ApplySample).
+        std::string why;
+        ForLayerSublayers(e, layer, [&](int s) {
+            if (!why.empty() || e.EffectiveDispersion[s] > 0.0) return;
+            const int sets = record.FractureType >= 3 ? 3 : (record.FractureType == 2 ? 2 : 1);
+            double inverseBlocks = 1.0 / e.HalfBlock1[s];
+            if (sets >= 2) inverseBlocks += 1.0 / e.HalfBlock2[s];
+            if (sets >= 3) inverseBlocks += 1.0 / e.HalfBlock3[s];
+            why = RefusedFractureRetardation(1.0 + inverseBlocks * x);
+        });
+        return why.empty() ? why : RefusedLayerPrefix(record, layer - 1) + why;
+    }
+    const std::string why = RefusedLayerValues(values);
+    return why.empty() ? why : RefusedLayerPrefix(record, layer - 1) + why;
 }
 
 // Class k = 1 … nRange of x in classes of `width` from `minimum`; values beyond the classes are counted
@@ -368,6 +405,12 @@ void Engine::SampleVariables() {
     for (int v = 1; v <= m.NVar; ++v) {
         const double u = Random->Below(kUniformSteps) * kUniformStep;
         const double x = SampledValue(m, v, u, Sensitivity);
+        if (const std::string why = RefusedDraw(*this, Model, v, x); !why.empty()) {
+            ReportInputError("Monte Carlo simulation " + std::to_string(m.CurrentSim) + " drew " +
+                             FormatG(x, 6) + " for variable " + std::to_string(v) +
+                             ", which a run cannot compute (narrow its distribution). " + why);
+            return;
+        }
         ApplySample(*this, Model, v, x);
         if (sim < monte.Value.size() && static_cast<std::size_t>(v - 1) < monte.Value[sim].size()) {
             monte.Value[sim][v - 1] = x;

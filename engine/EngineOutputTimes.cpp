@@ -227,7 +227,11 @@ void Engine::SolveOutputTimes() {
                 output.nDepths =
                     output.Times.empty() ? 0 : static_cast<int>(output.Times.front().Depths.size());
 
-                if (!Suspicious || !AskToRecompute(converged, reachedN, reachedRNU)) break;
+                if (!Suspicious) break;
+                if (!AskToRecompute(converged, reachedN, reachedRNU)) {
+                    if (!MonteCarloRun) KeptSuspicious = true;
+                    break;
+                }
                 // Computed again with the accepted parameters: the entry of this pass goes.
                 output.Times.pop_back();
                 output.nTimes -= 1;
@@ -315,11 +319,30 @@ int Engine::LayerOfSublayer(int j) const {
 
 // Ends a run whose results at time (in the model's time unit) are not finite numbers, or whose column
 // lies beyond the range of the solution: the model keeps the results it had before the run. A message
-// about the range names the layer to change and what lowers the number there.
+// about the range names the layer to change and what lowers the number there; a sublayer's number
+// that thinner sublayers could lower only into the column's bound, which they cannot lower, says so.
 void Engine::StopRun(double time) {
     RunStopped = true;
     std::string text;
     const std::string when = FormatNumber(time) + " " + Model.Units.TimeUnit;
+    // The column's number is the sum of the layers' v H / (n D): dividing a layer does not change it,
+    // so a message about it names the layer with the largest share and what lowers that share.
+    const auto columnText = [&] {
+        std::vector<long double> share(static_cast<std::size_t>(std::max(NLayers, 0)) + 1, 0.0L);
+        for (int j = 1; j <= NSublayers; ++j) {
+            const int i = LayerOfSublayer(j);
+            if (i >= 0 && i < static_cast<int>(share.size()))
+                share[static_cast<std::size_t>(i)] +=
+                    std::abs(static_cast<long double>(AdvectionTerm[j]) * SublayerThickness[j]);
+        }
+        const int largest = static_cast<int>(std::max_element(share.begin(), share.end()) - share.begin());
+        return "the Peclet number v L / (n D) of the column is " + PecletText(AdvectionSpan) +
+               "; the engine solves columns up to " + PecletText(MaxAdvectionSpan) +
+               ". Most of it comes from " + LayerName(Model, largest) + " (" +
+               PecletText(share[static_cast<std::size_t>(largest)]) + ")";
+    };
+    const std::string lowerColumn =
+        "a thinner layer, a larger dispersion coefficient or porosity, or a smaller Darcy velocity";
     if (SublayerAdvection > MaxSublayerAdvection) {
         // The sublayer with the largest |a| h: its layer's sublayers are too thick.
         int thickest = 1;
@@ -331,25 +354,20 @@ void Engine::StopRun(double time) {
         const std::string layer = LayerName(Model, LayerOfSublayer(thickest));
         text = "At time " + when + " the Peclet number v h / (n D) of a sublayer of " + layer + " is " +
                PecletText(SublayerAdvection) + "; the engine solves sublayers up to " +
-               PecletText(MaxSublayerAdvection) + ". A smaller maximum sublayer thickness, or more sublayers in " +
-               layer + ", lowers it. The run has been stopped.";
-    } else if (AdvectionSpan > MaxAdvectionSpan) {
-        // The column's number is the sum of the layers' v H / (n D): dividing a layer does not change
-        // it, so the message names the layer with the largest share and what lowers that share.
-        std::vector<long double> share(static_cast<std::size_t>(std::max(NLayers, 0)) + 1, 0.0L);
-        for (int j = 1; j <= NSublayers; ++j) {
-            const int i = LayerOfSublayer(j);
-            if (i >= 0 && i < static_cast<int>(share.size()))
-                share[static_cast<std::size_t>(i)] +=
-                    std::abs(static_cast<long double>(AdvectionTerm[j]) * SublayerThickness[j]);
+               PecletText(MaxSublayerAdvection) + ". ";
+        if (AdvectionSpan > MaxAdvectionSpan) {
+            // Thinner sublayers would only meet the column's bound next.
+            text += "Thinner sublayers alone do not help here: " + columnText() +
+                    ", and more or thinner sublayers do not lower it. A" + lowerColumn.substr(1) +
+                    " lowers both numbers; a smaller maximum sublayer thickness then lowers the sublayers' "
+                    "further. The run has been stopped.";
+        } else {
+            text += "A smaller maximum sublayer thickness, or more sublayers in " + layer +
+                    ", lowers it. The run has been stopped.";
         }
-        const int largest = static_cast<int>(std::max_element(share.begin(), share.end()) - share.begin());
-        const std::string layer = LayerName(Model, largest);
-        text = "At time " + when + " the Peclet number v L / (n D) of the column is " + PecletText(AdvectionSpan) +
-               "; the engine solves columns up to " + PecletText(MaxAdvectionSpan) + ". Most of it comes from " +
-               layer + " (" + PecletText(share[static_cast<std::size_t>(largest)]) +
-               "). More or thinner sublayers do not lower it; a thinner layer, a larger dispersion coefficient "
-               "or porosity, or a smaller Darcy velocity does. The run has been stopped.";
+    } else if (AdvectionSpan > MaxAdvectionSpan) {
+        text = "At time " + when + " " + columnText() + ". More or thinner sublayers do not lower it; " +
+               lowerColumn + " does. The run has been stopped.";
     } else {
         text = "The results at time " + FormatNumber(time) + " " + Model.Units.TimeUnit +
                " are not finite numbers; the run has been stopped.";

@@ -145,6 +145,11 @@ void Engine::SetupTimeVaryingPeriods() {
 
         PeriodVelocity[p] = ConvertVelocity(group.Velocity, group.uVelocity, units);
         PeriodDispersion[p] = ConvertLength(group.Dispersion, group.uDispersion, units);  // a dispersivity
+        // A negative dispersivity would take the dispersion of a sublayer to zero or below with the flow.
+        if (!(PeriodDispersion[p] >= 0.0) || !std::isfinite(PeriodDispersion[p])) {
+            ReportInputError(PeriodText(k) + "the dispersivity must not be negative.");
+            return;
+        }
         PeriodBaseVelocity[p] =
             BottomBoundary == 3 ? ConvertVelocity(group.BaseVelocity, group.uBaseVelocity, units) : 0.0;
         ExpectedMaxConc = std::max(ExpectedMaxConc, PeriodSourceConc[p]);
@@ -268,6 +273,11 @@ void Engine::SetupPassiveSinks(int sinkSet) {
         double out = ConvertVelocity(group.OutRate, group.uOutRate, units);
         double in = InFlowOn ? ConvertVelocity(group.InRate, group.uInRate, units) : 0.0;
         const long double phase = PhaseChangeOn ? group.Phase : 1.0;
+        if (!(phase > 0.0L) || !std::isfinite(static_cast<double>(phase))) {
+            ReportInputError("Passive sinks, set " + std::to_string(sinkSet + 1) + ", interval " +
+                             std::to_string(g) + ": the phase parameter must be greater than zero.");
+            return;
+        }
         double dispersion = 0.0;
         double porosity = 0.0;
         double rhoKd = 0.0;

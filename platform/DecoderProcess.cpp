@@ -249,6 +249,7 @@ class Run {
     int Status = 0;
     bool Ended = false;
     std::optional<std::string> Refusal;
+    bool Unguarded = false;  // the refusal is the decoder's failure to shut itself in
 
   private:
     // The decoder's processor time so far; the last reading when it cannot be read.
@@ -275,13 +276,22 @@ class Run {
             LastGrowth = now;
         }
         const bool idle = now - LastGrowth >= milliseconds(250);
-        if (cpu >= Limits.Time || own >= 2 * Limits.Time || (own >= Limits.Time && idle)) return milliseconds(0);
+        if (cpu >= Limits.Time || (own >= Limits.Time && idle)) {
+            Allowed = Limits.Time;
+            return milliseconds(0);
+        }
+        if (own >= 2 * Limits.Time) {
+            Allowed = 2 * Limits.Time;
+            return milliseconds(0);
+        }
         return std::max(milliseconds(1), Limits.Time - own);
     }
 
+    // The message names the time the decoder was given: the limit, or twice the limit for one that
+    // was working all along.
     [[noreturn]] void OutOfTime() {
         Decoder.Kill();
-        throw DecoderFailure("reading it took longer than " + Seconds(Limits.Time) + ".");
+        throw DecoderFailure("reading it took longer than " + Seconds(Allowed) + ".");
     }
 
     // Ends the reading when the caller has asked for it.
@@ -334,8 +344,9 @@ class Run {
                 if (tag == kDecodedEnd) {
                     if (length != 0) throw Nonsense();
                     Ended = true;
-                } else if (tag == kDecodedRefusal) {
+                } else if (tag == kDecodedRefusal || tag == kDecodedUnguarded) {
                     Refusal = std::string(payload.substr(0, 1000));
+                    Unguarded = tag == kDecodedUnguarded;
                 } else if (tag == kDecodedRow || tag == kDecodedPicture) {
                     Hold(Frame{tag, std::string(payload)});
                 } else {
@@ -363,6 +374,7 @@ class Run {
     pid_t DecoderPid;
     std::chrono::milliseconds LastCpu{0};
     std::chrono::milliseconds GrownCpu{0};
+    std::chrono::milliseconds Allowed{0};  // the time it was given, once it is up
     std::chrono::steady_clock::time_point LastGrowth = std::chrono::steady_clock::now();
     int ReadEnd;
     const DecoderLimits& Limits;
@@ -459,6 +471,9 @@ void RunDecoder(const std::string& format, const fs::path& file, const std::vect
         throw DecoderFailure("its reader stopped on it (exit status " + std::to_string(WEXITSTATUS(status)) +
                              "), as on a damaged file.");
     }
+    if (run.Refusal && run.Unguarded)
+        throw DecoderFailure("the program's file reader could not shut itself off from the system (" + *run.Refusal +
+                             "), so it read nothing of it: a fault of the program's, not of the file.");
     if (run.Refusal) throw DecoderRefusal(*run.Refusal);
     if (!run.Ended) throw DecoderFailure("its reader stopped before the end of its answer.");
 }

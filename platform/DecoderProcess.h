@@ -17,7 +17,7 @@
 //
 // The answer is a sequence of frames, each a tag byte, the payload's length (4 bytes, little endian)
 // and the payload: any number of data frames (kDecodedRow, kDecodedPicture), then exactly one
-// kDecodedEnd or kDecodedRefusal, then the end of the pipe.
+// kDecodedEnd, kDecodedRefusal or kDecodedUnguarded, then the end of the pipe.
 namespace quellix {
 
 class WorkProgress;
@@ -26,6 +26,9 @@ inline constexpr char kDecodedRow = 'R';
 inline constexpr char kDecodedPicture = 'P';
 inline constexpr char kDecodedEnd = 'D';
 inline constexpr char kDecodedRefusal = 'E';  // payload: the reason, completing "The file X cannot be read: "
+// The decoder could not shut itself in (platform/DecoderSandbox.h) and read nothing: a fault of the
+// program's, not of the file's. Payload: why, as EnterDecoderSandbox gave it.
+inline constexpr char kDecodedUnguarded = 'U';
 
 // The time limit of a run whose limits do not set one: 5 seconds. A test that reads a large file for
 // its size, not for the limit, sets a longer one while it runs, so that it passes beside other work on
@@ -37,6 +40,8 @@ void SetDefaultDecoderTime(std::chrono::milliseconds time);
 // older workbook holds at most 65,536 rows of 256 cells, a metafile for a symbol is small); the address
 // space leaves room for the program image, the libraries and a full older workbook's cells. The
 // address-space limit is not set in sanitizer builds, whose shadow memory needs terabytes of it.
+// Time is what a decoder is given of processor time, and of its own time while it waits; one that
+// works without pause but gains processor time slowly (a busy machine) is given twice Time of its own.
 struct DecoderLimits {
     std::chrono::milliseconds Time = DefaultDecoderTime();
     std::size_t AddressSpaceBytes = std::size_t(512) << 20;
@@ -70,7 +75,8 @@ using DecodedFrameSink = std::function<void(char tag, std::string_view payload)>
 // the decoder's whole life, from its start to its exit (one that closed its pipe and goes on is ended
 // at the limit), less the time its answer waited for sink: the pipe is read on a thread of its own,
 // and up to 32 MB of frames are held for sink, so that the program's own handling of the rows is not
-// charged to the decoder.
+// charged to the decoder. A decoder that could not put its wall up raises DecoderFailure, naming the
+// program's reader as the cause.
 void RunDecoder(const std::string& format, const std::filesystem::path& file,
                 const std::vector<std::string>& arguments, const DecodedFrameSink& sink,
                 const DecoderLimits& limits = {}, const WorkProgress* cancel = nullptr);

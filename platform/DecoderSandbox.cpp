@@ -130,20 +130,19 @@ std::string EnterDecoderSandbox(SandboxOpens opens, const std::filesystem::path&
     for (int call : {SCMP_SYS(read), SCMP_SYS(readv), SCMP_SYS(pread64), SCMP_SYS(preadv), SCMP_SYS(write),
                      SCMP_SYS(writev), SCMP_SYS(lseek), SCMP_SYS(fstat), SCMP_SYS(close)})
         filter.Allow(call);
-    // fstat() of the C library is fstatat(fd, "", AT_EMPTY_PATH); asking about a path is refused.
-    filter.Allow(SCMP_SYS(newfstatat), SCMP_A3(SCMP_CMP_MASKED_EQ, AT_EMPTY_PATH, AT_EMPTY_PATH));
-    filter.Allow(SCMP_SYS(statx), SCMP_A2(SCMP_CMP_MASKED_EQ, AT_EMPTY_PATH, AT_EMPTY_PATH));
+    // Only the old fstat call answers about a descriptor alone. The C library's fstat() is
+    // fstatat(fd, "", AT_EMPTY_PATH), which answers about any path given instead of "" (the filter
+    // cannot read the path), so it is refused where nothing may be opened: a library that asks gets
+    // EPERM, as for an unreadable file.
     // Looking at a descriptor's flags, and setting them (a file opened without waiting is set back to
     // blocking reads; F_SETFL changes nothing but such status flags); duplicating descriptors or taking
     // locks is refused.
     for (int command : {F_GETFD, F_GETFL, F_SETFD, F_SETFL}) filter.Allow(SCMP_SYS(fcntl), SCMP_A1(SCMP_CMP_EQ, scmp_datum_t(command)));
-    // Memory, but no page of its own making that becomes executable: code cannot be brought in from
-    // the file it reads. An executable mapping of a file is let through, since a library may load a
-    // module of its own (a character set converter) and there is no file the decoder could have
-    // written.
+    // Memory, but no executable page at all: every library (and every character set converter, see
+    // the decoder) is loaded before the wall, so code can neither be written nor mapped from the file
+    // it reads. mremap keeps a mapping's protection.
     for (int call : {SCMP_SYS(brk), SCMP_SYS(munmap), SCMP_SYS(mremap), SCMP_SYS(madvise)}) filter.Allow(call);
     filter.Allow(SCMP_SYS(mmap), SCMP_A2(SCMP_CMP_MASKED_EQ, PROT_EXEC, 0));
-    filter.Allow(SCMP_SYS(mmap), SCMP_A3(SCMP_CMP_MASKED_EQ, MAP_ANONYMOUS, 0));
     filter.Allow(SCMP_SYS(mprotect), SCMP_A2(SCMP_CMP_MASKED_EQ, PROT_EXEC, 0));
     // Time, waiting, and the few questions a library asks about its own process.
     for (int call : {SCMP_SYS(clock_gettime), SCMP_SYS(clock_getres), SCMP_SYS(gettimeofday), SCMP_SYS(nanosleep),
@@ -165,7 +164,8 @@ std::string EnterDecoderSandbox(SandboxOpens opens, const std::filesystem::path&
     for (int option : {PR_SET_NO_NEW_PRIVS, PR_GET_NO_NEW_PRIVS, PR_SET_SECCOMP, PR_GET_SECCOMP})
         filter.Allow(SCMP_SYS(prctl), SCMP_A0(SCMP_CMP_EQ, scmp_datum_t(option)));
     if (opens == SandboxOpens::ReadOnly) {
-        // Looking up files by name, as libraries do before they open them.
+        // Looking up files by name, as libraries do before they open them (the file rules do not
+        // cover such questions: they answer about any file, never with its content).
         filter.Allow(SCMP_SYS(newfstatat));
         filter.Allow(SCMP_SYS(statx));
         filter.Allow(SCMP_SYS(faccessat));
@@ -174,7 +174,8 @@ std::string EnterDecoderSandbox(SandboxOpens opens, const std::filesystem::path&
         filter.Allow(SCMP_SYS(getdents64));
         // Opening for reading only: no writing, creating, truncating or appending, no unnamed
         // temporary file. O_RDONLY is 0, so the access mode and those flags must all be clear.
-        const scmp_datum_t writing = O_ACCMODE | O_CREAT | O_TRUNC | O_APPEND | O_TMPFILE;
+        // O_TMPFILE holds O_DIRECTORY, which a folder opened for listing has: only its own bit counts.
+        const scmp_datum_t writing = O_ACCMODE | O_CREAT | O_TRUNC | O_APPEND | (O_TMPFILE & ~O_DIRECTORY);
         filter.Allow(SCMP_SYS(openat), SCMP_A2(SCMP_CMP_MASKED_EQ, writing, 0));
     }
     if (filter.Error != 0) return Reason("the filter could not be made", filter.Error);

@@ -6,10 +6,10 @@
 // The wall around the decoder program (platform/DecoderProcess.h): once the decoder has loaded its
 // libraries and opened what it reads, it shuts itself in. From then on the kernel refuses it, with
 // EPERM, every system call but those reading and answering need: reading and writing descriptors
-// already open, memory without new executable pages, time, futexes and ending. It cannot create,
-// write, delete, rename or link files, make folders, open sockets, start processes or threads, signal
-// other processes, trace them, or lift the wall again (no new privileges). A taken-over decoder can
-// spoil its own answer, and no more.
+// already open, memory that is never executable, time, futexes and ending; whatever code it runs is
+// loaded before. It cannot create, write, delete, rename or link files, make folders, open sockets,
+// start processes or threads, signal other processes, trace them, or lift the wall again (no new
+// privileges). A taken-over decoder can spoil its own answer, and no more.
 namespace quellix {
 
 enum class SandboxOpens {

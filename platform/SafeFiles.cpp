@@ -169,7 +169,7 @@ void PartialFile::Commit() {
     if (!SyncFile(Partial)) throw std::runtime_error("the file could not be flushed to disk");
     std::error_code error;
     fs::rename(Partial, Target, error);
-    if (error) throw std::runtime_error(error.message());
+    if (error) throw std::system_error(error);
     Committed = true;
     // The journal of a database written as the partial file is gone once the database is whole.
     fs::remove(WithSuffix(Partial, kJournalSuffix), error);

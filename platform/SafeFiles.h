@@ -41,8 +41,8 @@ class PartialFile {
     const std::filesystem::path& Path() const { return Partial; }
 
     // Flushes the partial file to disk, renames it over the target and flushes the folder. Raises
-    // std::runtime_error with the reason when the file cannot be flushed or renamed; the partial file
-    // is then removed when the object goes away.
+    // std::runtime_error with the reason when the file cannot be flushed, std::system_error when it
+    // cannot be renamed; the partial file is then removed when the object goes away.
     void Commit();
 
   private:

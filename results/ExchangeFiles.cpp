@@ -9,22 +9,17 @@
 #include "results/ForeignFileReaders.h"
 #include "results/WorkbookReader.h"
 
-#include <xlsxwriter.h>
-#include <zlib.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <iterator>
-#include <locale.h>
 #include <memory>
 #include <set>
 #include <sstream>
+#include <system_error>
 #include <vector>
 
 #include <fcntl.h>
@@ -42,8 +37,47 @@ std::string Quoted(const fs::path& file) {
     return "\"" + file.string() + "\"";
 }
 
+// Every refusal ends with a full stop.
 [[noreturn]] void CannotWrite(const fs::path& file, const std::string& reason) {
-    throw ExchangeFileError("The file " + Quoted(file) + " could not be written: " + reason);
+    const bool stopped = !reason.empty() && reason.back() == '.';
+    throw ExchangeFileError("The file " + Quoted(file) + " could not be written: " + reason + (stopped ? "" : "."));
+}
+
+fs::path FolderOfExport(const fs::path& file) {
+    return file.parent_path().empty() ? fs::path(".") : file.parent_path();
+}
+
+// What a system's refusal to write the file means, in the user's words and with what to do: the one
+// place where an export's error number becomes a sentence.
+std::string WriteRefusal(int error, const fs::path& file) {
+    switch (error) {
+        case ENOSPC:
+        case EDQUOT:
+            return "the disk is full. Free some space on it, or choose another folder.";
+        case EFBIG:
+            return "the file is larger than the disk takes. Choose a folder on another disk.";
+        case ENOENT:
+        case ENOTDIR:
+            return "the folder " + Quoted(FolderOfExport(file)) + " does not exist. Choose another folder.";
+        case EROFS:
+            return "the disk is read-only. Choose another folder.";
+        case EACCES:
+        case EPERM:
+            return "this program may not write in the folder. Choose another folder.";
+        case ETXTBSY:
+        case EBUSY:
+            return "the file is in use. Close it in the program that uses it, or choose another name.";
+        case EISDIR:
+            return "a folder has that name. Choose another name.";
+        case ENAMETOOLONG:
+            return "the name is too long. Choose a shorter name.";
+        case ENOMEM:
+            return "the memory ran out. Close other programs, or export fewer rows.";
+        case EIO:
+            return "the disk could not be written. Check the disk, or choose another folder.";
+        default:
+            return "the system refused the write (error " + std::to_string(error) + "). Choose another folder.";
+    }
 }
 
 std::string DelimitedText(const ExchangeTable& table, char separator, const ExportOptions& options,
@@ -66,159 +100,6 @@ std::string DelimitedText(const ExchangeTable& table, char separator, const Expo
         text += kLineEnd;
     }
     return text;
-}
-
-// libxlsxwriter writes numbers with printf, which follows the C library's locale; the program's numbers
-// take "." whatever locale the user runs under.
-class CNumberLocale {
-  public:
-    CNumberLocale() : C(newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr))) {
-        if (C) Previous = uselocale(C);
-    }
-    ~CNumberLocale() {
-        if (!C) return;
-        uselocale(Previous);
-        freelocale(C);
-    }
-    CNumberLocale(const CNumberLocale&) = delete;
-    CNumberLocale& operator=(const CNumberLocale&) = delete;
-
-  private:
-    locale_t C;
-    locale_t Previous = LC_GLOBAL_LOCALE;
-};
-
-void Check(lxw_error error) {
-    if (error != LXW_NO_ERROR) throw std::runtime_error(lxw_strerror(error));
-}
-
-std::uint32_t Little(const std::string& bytes, std::size_t at, int size) {
-    if (at + static_cast<std::size_t>(size) > bytes.size())
-        throw std::runtime_error("the workbook is cut short");
-    std::uint32_t value = 0;
-    for (int i = size; i-- > 0;)
-        value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
-    return value;
-}
-
-// Reads the written workbook back: its worksheet must unpack whole (the sizes and the checksum of the
-// archive) and hold `rows` rows to its closing tag. The library writes the worksheet through a temporary
-// file and does not see the write errors of that file (a full disk), which would leave a workbook with
-// the rows up to the error and report success.
-void CheckWorkbook(const fs::path& file, std::size_t rows) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string zip{std::istreambuf_iterator<char>(in), {}};
-    if (!in.good() && !in.eof()) throw std::runtime_error("the workbook cannot be read back");
-    // The end record of the archive, then its directory of entries.
-    constexpr std::size_t kEndSize = 22;
-    if (zip.size() < kEndSize) throw std::runtime_error("the workbook is cut short");
-    std::size_t end = zip.size() - kEndSize;
-    while (Little(zip, end, 4) != 0x06054b50) {
-        if (end == 0 || zip.size() - end > kEndSize + 65535)
-            throw std::runtime_error("the workbook is no archive");
-        --end;
-    }
-    const std::size_t entries = Little(zip, end + 10, 2);
-    std::size_t at = Little(zip, end + 16, 4);
-    const std::string sheetName = "xl/worksheets/sheet1.xml";
-    for (std::size_t e = 0; e < entries; ++e) {
-        if (Little(zip, at, 4) != 0x02014b50) throw std::runtime_error("the workbook's directory is damaged");
-        const std::uint32_t method = Little(zip, at + 10, 2), crc = Little(zip, at + 16, 4),
-                            packed = Little(zip, at + 20, 4), size = Little(zip, at + 24, 4);
-        const std::size_t nameLength = Little(zip, at + 28, 2), extra = Little(zip, at + 30, 2),
-                          comment = Little(zip, at + 32, 2), local = Little(zip, at + 42, 4);
-        const std::string name = zip.substr(at + 46, nameLength);
-        at += 46 + nameLength + extra + comment;
-        if (name != sheetName) continue;
-        if (method != Z_DEFLATED || Little(zip, local, 4) != 0x04034b50)
-            throw std::runtime_error("the worksheet is not stored as expected");
-        const std::size_t data = local + 30 + Little(zip, local + 26, 2) + Little(zip, local + 28, 2);
-        if (data + packed > zip.size()) throw std::runtime_error("the workbook is cut short");
-
-        z_stream stream{};
-        if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
-            throw std::runtime_error("the worksheet cannot be unpacked");
-        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zip.data() + data));
-        stream.avail_in = packed;
-        std::vector<char> chunk(1 << 16);
-        const std::string rowTag = "<row ";
-        // The end of the text unpacked before this chunk, shorter than a tag, so that a tag across two
-        // chunks is counted once; and the last characters of the whole text.
-        std::string tail, last;
-        std::size_t rowsFound = 0, unpacked = 0;
-        uLong check = crc32(0L, Z_NULL, 0);
-        int rc = Z_OK;
-        while (rc != Z_STREAM_END) {
-            stream.next_out = reinterpret_cast<Bytef*>(chunk.data());
-            stream.avail_out = static_cast<uInt>(chunk.size());
-            rc = inflate(&stream, Z_NO_FLUSH);
-            if (rc != Z_OK && rc != Z_STREAM_END) break;
-            const std::size_t got = chunk.size() - stream.avail_out;
-            if (got == 0 && rc != Z_STREAM_END) break;
-            check = crc32(check, reinterpret_cast<const Bytef*>(chunk.data()), static_cast<uInt>(got));
-            unpacked += got;
-            std::string text = tail;
-            text.append(chunk.data(), got);
-            for (std::size_t found = text.find(rowTag); found != std::string::npos;
-                 found = text.find(rowTag, found + 1))
-                ++rowsFound;
-            tail = text.substr(text.size() - std::min(text.size(), rowTag.size() - 1));
-            last.append(chunk.data(), got);
-            if (last.size() > 64) last.erase(0, last.size() - 64);
-        }
-        inflateEnd(&stream);
-        if (rc != Z_STREAM_END || unpacked != size || check != crc)
-            throw std::runtime_error("the worksheet does not unpack whole");
-        if (rowsFound != rows || last.find("</worksheet>") == std::string::npos)
-            throw std::runtime_error("the worksheet holds " + std::to_string(rowsFound) + " of " +
-                                     std::to_string(rows) + " rows");
-        return;
-    }
-    throw std::runtime_error("the workbook holds no worksheet");
-}
-
-void WriteWorkbook(const fs::path& partial, const ExchangeTable& table, const ExportOptions& exported,
-                   WorkProgress* progress) {
-    if (table.Rows.size() > kMaxWorksheetRows)
-        throw std::runtime_error("a worksheet holds at most " + std::to_string(kMaxWorksheetRows) + " rows");
-    const CNumberLocale numbers;
-    lxw_workbook_options options{};
-    // Rows are written in order, so the worksheet can go to disk row by row.
-    options.constant_memory = LXW_TRUE;
-    // The worksheet goes through temporary files: beside the workbook, on the disk it is written to,
-    // not in the system's temporary folder (which may be small, or full).
-    std::string folder = partial.parent_path().empty() ? std::string(".") : partial.parent_path().string();
-    options.tmpdir = folder.data();
-    lxw_workbook* workbook = workbook_new_opt(partial.c_str(), &options);
-    if (!workbook) throw std::runtime_error("the workbook could not be started");
-    lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
-    try {
-        if (!sheet) throw std::runtime_error("the worksheet could not be added");
-        const std::size_t first = exported.TitleLine ? 1 : 0;
-        if (exported.TitleLine) {
-            for (std::size_t c = 0; c < table.Columns.size(); ++c)
-                Check(worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), table.Columns[c].c_str(),
-                                             nullptr));
-        }
-        for (std::size_t r = 0; r < table.Rows.size(); ++r) {
-            if ((r + 1) % kRowsPerReport == 0) Advance(progress, r + 1);
-            const auto row = static_cast<lxw_row_t>(r + first);
-            for (std::size_t c = 0; c < table.Rows[r].size(); ++c) {
-                const double value = table.Rows[r][c];
-                const auto col = static_cast<lxw_col_t>(c);
-                // A worksheet cell holds no infinity or NaN: those keep their text.
-                if (std::isfinite(value))
-                    Check(worksheet_write_number(sheet, row, col, value, nullptr));
-                else
-                    Check(worksheet_write_string(sheet, row, col, FormatNumber(value).c_str(), nullptr));
-            }
-        }
-    } catch (...) {
-        workbook_close(workbook);
-        throw;
-    }
-    Check(workbook_close(workbook));
-    CheckWorkbook(partial, table.Rows.size() + (exported.TitleLine ? 1 : 0));
 }
 
 std::string_view Trim(std::string_view text) {
@@ -247,18 +128,24 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
     throw ExchangeFileError("The file holds no data.");
 }
 
-// "A", "B", ..., "Z", "AA", ... for the column from 0.
-std::string ColumnLetters(std::size_t column) {
-    std::string letters;
-    for (std::size_t n = column + 1; n > 0; n = (n - 1) / 26)
-        letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
-    return letters;
-}
-
-// Where a line of an import table is: "Line 3 of the file", "Row 3 of sheet Data".
+// Where a line of an import table is: "Line 3 of the file" of text, "Row 3 of sheet Data" of a
+// workbook, "Row 3 of the table" of a table that names no sheet (dBase, HTML, XML, ...), whose rows are
+// no lines of its file. `sheet`: nothing for text, empty for a table.
 std::string LinePlace(std::size_t line, const std::optional<std::string>& sheet) {
     if (!sheet) return "Line " + std::to_string(line) + " of the file";
+    if (sheet->empty()) return "Row " + std::to_string(line) + " of the table";
     return "Row " + std::to_string(line) + " of sheet " + *sheet;
+}
+
+// The same within a sentence once the sheet or table is named: "line 3", "row 3".
+std::string LaterPlace(std::size_t line, const std::optional<std::string>& sheet) {
+    return (sheet ? "row " : "line ") + std::to_string(line);
+}
+
+// What a row is of, after its number: "", " of sheet Data", " of the table".
+std::string PlaceSuffix(const std::optional<std::string>& sheet) {
+    if (!sheet) return "";
+    return sheet->empty() ? " of the table" : " of sheet " + *sheet;
 }
 
 // Visits the cells of one line of an import table left to right with their index (from 0) and text,
@@ -269,7 +156,8 @@ class TableLine {
   public:
     virtual ~TableLine() = default;
     virtual void Visit(const CellVisitor& visit) const = 0;
-    // The worksheet's name for a row of a workbook; nothing for a line of text.
+    // The worksheet's name for a row of a workbook, empty for a row of a table that names no sheet;
+    // nothing for a line of text.
     virtual std::optional<std::string> Sheet() const { return std::nullopt; }
 };
 
@@ -302,11 +190,8 @@ class WorksheetLine : public TableLine {
         for (const SheetCell& cell : Row.Cells)
             if (!visit(cell.Column, Trim(cell.Text))) return;
     }
-    // A table of another kind (dBase, HTML, ...) names no sheet: its rows are lines of the file.
-    std::optional<std::string> Sheet() const override {
-        if (Row.Sheet.empty()) return std::nullopt;
-        return Row.Sheet;
-    }
+    // A table of another kind (dBase, HTML, ...) names no sheet: its rows are the table's.
+    std::optional<std::string> Sheet() const override { return Row.Sheet; }
 
   private:
     const SheetRow& Row;
@@ -356,6 +241,9 @@ class RowCollector {
             return cell && !cell->empty();
         });
         if (!anyNamed && IsBlank(line)) return;
+        if (Rows.Values.size() + Cells.size() > kMaxImportNumbers)
+            throw ExchangeFileError(LinePlace(lineNumber, line.Sheet()) + " takes the import past " +
+                                    std::to_string(kMaxImportNumbers) + " numbers, the most an import keeps.");
         for (std::size_t k = 0; k < Cells.size(); ++k) {
             const std::optional<double> value = Cells[k] ? CellNumber(*Cells[k]) : std::nullopt;
             if (!value) NotNumbers(lineNumber, line, k);
@@ -394,7 +282,8 @@ class RowCollector {
         // A cell is quoted as far as a message can hold it.
         if (text.size() > 64) text = text.substr(0, 60) + "...";
         throw ExchangeFileError(LinePlace(lineNumber, sheet) + " is not a row of numbers: column " +
-                                (sheet ? ColumnLetters(cell) : std::to_string(cell + 1)) + " (" + named + ") " +
+                                (sheet && !sheet->empty() ? SheetColumnLetters(cell) : std::to_string(cell + 1)) +
+                                " (" + named + ") " +
                                 (Cells[k] && !Cells[k]->empty() ? "holds \"" + text + "\"" : "is empty") + ".");
     }
 
@@ -532,7 +421,10 @@ void CollectFile(const fs::path& file, char separator, RowCollector& rows, WorkP
     std::uint64_t bytes = 0;
     bool afterCr = false;  // the last piece ended in CR: an LF that starts the next one belongs to it
     const auto endLine = [&] {
-        ++lineNumber;
+        // As many rows as a worksheet and the decoded formats hold: the rows' numbers are kept, so a
+        // file of short lines would otherwise take far more memory than its size.
+        if (++lineNumber > kMaxSheetRowNumber)
+            CannotRead(file, "it has more than " + std::to_string(kMaxSheetRowNumber) + " rows, the most an import reads.");
         rows.Add(lineNumber, TextLine(lineNumber == 1 ? WithoutByteOrderMark(line) : std::string_view(line), separator));
         line.clear();
         if (lineNumber % kRowsPerReport == 0) Advance(progress, bytes);
@@ -694,10 +586,9 @@ ExchangeRows CheckedTimeRows(ExchangeRows rows, const std::optional<std::string>
             if (!std::binary_search(repeated.begin(), repeated.end(), time(r))) continue;
             std::size_t again = r + 1;
             while (again < n && time(again) != time(r)) ++again;
-            const std::string line = sheet ? "row " : "line ";
-            throw ExchangeFileError("The time " + FormatNumber(time(r)) + " appears twice in the file: on " + line +
-                                    std::to_string(rows.Lines[r]) + " and on " + line +
-                                    std::to_string(rows.Lines[again]) + (sheet ? " of sheet " + *sheet : "") + ".");
+            throw ExchangeFileError("The time " + FormatNumber(time(r)) + " appears twice in the file: on " +
+                                    LaterPlace(rows.Lines[r], sheet) + " and on " +
+                                    LaterPlace(rows.Lines[again], sheet) + PlaceSuffix(sheet) + ".");
         }
     }
     std::size_t depthRecord = 0;
@@ -711,7 +602,7 @@ ExchangeRows CheckedTimeRows(ExchangeRows rows, const std::optional<std::string>
         if (time(r) < time(depthRecord))
             throw ExchangeFileError(LinePlace(rows.Lines[r], sheet) + " holds the time " + FormatNumber(time(r)) +
                                     ", below the time " + FormatNumber(time(depthRecord)) + " of the depth record on " +
-                                    (sheet ? "row " : "line ") + std::to_string(rows.Lines[depthRecord]) + ".");
+                                    LaterPlace(rows.Lines[depthRecord], sheet) + ".");
     }
     return rows;
 }
@@ -764,32 +655,61 @@ std::string ExchangeExtension(ExchangeFormat format) {
     return {};
 }
 
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-    const int out = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (out < 0) throw std::runtime_error(std::strerror(errno));
+std::string SheetColumnLetters(std::size_t column) {
+    std::string letters;
+    for (std::size_t n = column + 1; n > 0; n = (n - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
+    return letters;
+}
+
+WriteRefused::WriteRefused(int error) : std::runtime_error(std::strerror(error)), Error(error) {}
+
+ExportFile::ExportFile(const fs::path& file) {
+    Fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (Fd < 0) throw WriteRefused(errno);
+}
+
+ExportFile::~ExportFile() {
+    if (Fd >= 0) ::close(Fd);
+}
+
+void ExportFile::Write(const void* data, std::size_t size) {
+    const char* bytes = static_cast<const char*>(data);
     std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = ::write(out, bytes.data() + done, bytes.size() - done);
+    while (done < size) {
+        const ssize_t wrote = ::write(Fd, bytes + done, size - done);
         if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) {
-            // A write that took nothing without an error is a full disk too.
-            const std::string reason = wrote < 0 ? std::strerror(errno) : "the disk refused the data";
-            ::close(out);
-            throw std::runtime_error(reason);
-        }
+        // A write that took nothing without an error is a full disk too.
+        if (wrote <= 0) throw WriteRefused(wrote < 0 ? errno : ENOSPC);
         done += static_cast<std::size_t>(wrote);
     }
-    if (::close(out) != 0) throw std::runtime_error(std::strerror(errno));
+}
+
+std::uint64_t ExportFile::Seek(std::int64_t offset, int whence) {
+    const off_t at = ::lseek(Fd, static_cast<off_t>(offset), whence);
+    if (at < 0) throw WriteRefused(errno);
+    return static_cast<std::uint64_t>(at);
+}
+
+void ExportFile::Close() {
+    const int fd = Fd;
+    Fd = -1;
+    if (::close(fd) != 0) throw WriteRefused(errno);
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+    ExportFile out(file);
+    out.Write(bytes.data(), bytes.size());
+    out.Close();
     CheckFileSize(file, bytes.size());
 }
 
 void CheckFileSize(const fs::path& file, std::uintmax_t bytes) {
     std::error_code error;
     const std::uintmax_t size = fs::file_size(file, error);
-    if (error) throw std::runtime_error(error.message());
-    if (size != bytes)
-        throw std::runtime_error("the disk kept " + std::to_string(size) + " of its " + std::to_string(bytes) +
-                                 " bytes");
+    if (error) throw WriteRefused(error.value());
+    // Every write was taken, and the disk kept less.
+    if (size != bytes) throw WriteRefused(EIO);
 }
 
 void WriteExchangeFile(const fs::path& file, const ExchangeTable& table, ExchangeFormat format,
@@ -798,8 +718,14 @@ void WriteExchangeFile(const fs::path& file, const ExchangeTable& table, Exchang
     if (format == ExchangeFormat::Access) CannotWrite(file, "Access databases cannot be written by this program");
     for (const std::vector<double>& row : table.Rows)
         if (row.size() != table.Columns.size()) CannotWrite(file, "the table's rows do not match its columns");
+    // Nothing is created for a folder that is not there.
+    std::error_code missing;
+    if (!fs::is_directory(FolderOfExport(file), missing)) CannotWrite(file, WriteRefusal(ENOENT, file));
     // A file the user made read-only is not replaced, although the rename would be allowed.
-    if (const std::optional<std::string> refusal = ReplaceRefusal(file)) CannotWrite(file, *refusal + ".");
+    if (const std::optional<std::string> refusal = ReplaceRefusal(file)) {
+        const bool ownFile = *refusal == "the file is read-only";
+        CannotWrite(file, *refusal + (ownFile ? ". Make it writable, or choose another name." : ". Choose another folder."));
+    }
     // Written beside the file, flushed and renamed over it; removed when anything fails.
     PartialFile beside(file);
     const fs::path& partial = beside.Path();
@@ -808,7 +734,7 @@ void WriteExchangeFile(const fs::path& file, const ExchangeTable& table, Exchang
     try {
         switch (format) {
             case ExchangeFormat::Xlsx:
-                WriteWorkbook(partial, table, options, progress);
+                WriteXlsx(job);
                 break;
             case ExchangeFormat::Csv:
             case ExchangeFormat::Tsv:
@@ -867,10 +793,22 @@ void WriteExchangeFile(const fs::path& file, const ExchangeTable& table, Exchang
         // A Cancel while the file was written leaves nothing under its name (the partial file is removed
         // when `beside` goes away uncommitted).
         if (progress && progress->Cancelled()) throw WorkCancelled();
-        beside.Commit();
+        try {
+            beside.Commit();
+        } catch (const std::system_error& refused) {
+            throw WriteRefused(refused.code().value());
+        } catch (const std::runtime_error&) {
+            // The file could not be flushed to disk.
+            throw WriteRefused(EIO);
+        }
     } catch (const WorkCancelled&) {
         throw;
+    } catch (const WriteRefused& refused) {
+        CannotWrite(file, WriteRefusal(refused.Error, file));
+    } catch (const std::bad_alloc&) {
+        CannotWrite(file, WriteRefusal(ENOMEM, file));
     } catch (const std::exception& error) {
+        // A format's limit, or a table the format cannot hold: the writer's own words.
         CannotWrite(file, error.what());
     }
 }

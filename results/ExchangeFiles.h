@@ -67,12 +67,17 @@ struct ExportOptions {
 };
 
 // Writes table to file in the format: the file appears whole, replacing one of that name, or not at all
-// (it is written beside it as a PartialFile, flushed to disk and renamed over it). A file or folder the
-// user marked read-only is refused: "The file "…" could not be written: the file is read-only.".
-// Raises ExchangeFileError naming the file,
-// also for the formats that are no file (Clipboard) or that cannot be written here (Access).
-// Numbers keep 15 significant digits in the text formats and every digit in the binary ones, except
-// dBase, whose numeric fields of at most 20 characters hold 13 to 15 where a number takes an exponent.
+// (it is written beside it as a PartialFile, flushed to disk and renamed over it); a failed write leaves
+// nothing open and nothing beside it. Raises ExchangeFileError naming the file, with the cause and what
+// to do, ending with a full stop:
+//   The file "…" could not be written: the disk is full. Free some space on it, or choose another folder.
+//   The file "…" could not be written: the folder "…" does not exist. Choose another folder.
+//   The file "…" could not be written: the file is read-only. Make it writable, or choose another name.
+// (a file or folder the user marked read-only is refused before anything is written), also for the
+// formats that are no file (Clipboard) or that cannot be written here (Access).
+// Numbers keep 15 significant digits in the text formats and every digit in the binary ones and the
+// workbook, except dBase, whose numeric fields of at most 20 characters hold 13 to 15 in a column where
+// a number takes an exponent (every number of that column then takes one).
 // A format's limits (the rows and columns of a worksheet, the fields of a table) refuse a larger table
 // with the reason.
 // With a progress, a Cancel ends the write by WorkCancelled, the partial file removed (the text formats,
@@ -127,9 +132,14 @@ ColumnMatch MatchColumnsByName(const std::vector<std::string>& targets, const st
                                ExchangeFormat format);
 
 // The largest text file an import reads. Text is read a line at a time and only its numbers are kept,
-// so it may be larger than the files the libraries decode (kMaxForeignFileBytes): 5 million rows of
-// the depth layout are about 70 MB.
+// so it may be larger than the files the libraries decode (kMaxForeignFileBytes), with long lines:
+// it holds no more rows than they do (kMaxSheetRowNumber, results/WorkbookReader.h), names included.
 inline constexpr std::uintmax_t kMaxTextImportBytes = std::uintmax_t(128) << 20;
+
+// The most numbers an import keeps, in any format: 8 bytes each while they are read, and twice that
+// in the data set made of them, so that the program stays within a few hundred MB. A million rows
+// of the depth layout are 3 million; 4,198 times of 1998 depths are 8,388,004.
+inline constexpr std::size_t kMaxImportNumbers = std::size_t(1) << 23;
 
 // The largest line a text import reads: a time layout of kMaxExchangeDepths depths, every number
 // written with 17 digits and an exponent, takes about 50 KB; a longer line is no table of numbers.
@@ -147,10 +157,15 @@ inline constexpr std::size_t kMaxImportLineBytes = std::size_t(1) << 20;
 //   Line 3 of the file is not a row of numbers: column 2 (Depth) holds "abc".   (lines from 1)
 //   Line 3 of the file is not a row of numbers: column 5 (Y, for Depth) is empty.
 //   Line 4 of the file is longer than 1 MB, more than a line of this import holds.
+//   The file "…" cannot be read: it has more than 1048576 rows, the most an import reads.   (text files)
+//   Line 4200 of the file takes the import past 8388608 numbers, the most an import keeps.
 //   The file holds no data.                              (no row below the names)
 // and, for a workbook, with its row, sheet and column:
 //   Row 3 of sheet Data is not a row of numbers: column B (Depth) holds "abc".
 //   Row 2 of sheet Data is not a row of numbers: column C (Concentration) is empty.
+// and, for a table that names no sheet (dBase, Paradox, HTML, XML, the older spreadsheets), with its
+// row counted from the line of names as 1:
+//   Row 3 of the table is not a row of numbers: column 2 (Depth) holds "abc".
 ExchangeRows ParseExchangeText(std::string_view text, char separator, const std::vector<std::string>& columns,
                                const ColumnMatch& match = {});
 

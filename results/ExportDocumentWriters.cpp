@@ -3,7 +3,7 @@
 #include "platform/NumberText.h"
 #include "platform/WorkProgress.h"
 
-#include <QFile>
+#include <QIODevice>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -18,6 +18,8 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -85,7 +87,93 @@ std::string WordDocument(const ExportJob& job) {
     return xml + "</w:tbl><w:p/></w:body></w:document>";
 }
 
-void AddEntry(zipFile archive, const char* name, const std::string& bytes) {
+// The archive's file functions: its stream is the package's ExportFile. The archive is never told of a
+// refused call (the library would leave what it allocated for an entry whose header it could not
+// write): the package keeps the system's error, goes on counting the archive's position without
+// writing, and raises the error once the library's call has returned (ZipPackage::Check).
+ZipPackage& PackageOf(voidpf opaque) {
+    return *static_cast<ZipPackage*>(opaque);
+}
+
+voidpf ZipOpen(voidpf opaque, const void*, int) {
+    return &PackageOf(opaque);
+}
+uLong ZipRead(voidpf, voidpf, void*, uLong) {
+    return 0;
+}
+uLong ZipWrite(voidpf opaque, voidpf, const void* data, uLong size) {
+    PackageOf(opaque).Put(data, size);
+    return size;
+}
+ZPOS64_T ZipTell(voidpf opaque, voidpf) {
+    return PackageOf(opaque).Position();
+}
+long ZipSeek(voidpf opaque, voidpf, ZPOS64_T offset, int origin) {
+    PackageOf(opaque).MoveTo(offset, origin == ZLIB_FILEFUNC_SEEK_SET   ? SEEK_SET
+                                     : origin == ZLIB_FILEFUNC_SEEK_END ? SEEK_END
+                                                                        : SEEK_CUR);
+    return 0;
+}
+int ZipClose(voidpf opaque, voidpf) {
+    PackageOf(opaque).CloseFile();
+    return 0;
+}
+int ZipError(voidpf, voidpf) {
+    return 0;
+}
+
+}  // namespace
+
+void ZipPackage::Put(const void* data, std::size_t size) {
+    if (Error == 0) {
+        try {
+            Out.Write(data, size);
+        } catch (const WriteRefused& refused) {
+            Error = refused.Error;
+        }
+    }
+    At += size;
+    Size = std::max(Size, At);
+}
+
+void ZipPackage::MoveTo(std::uint64_t offset, int whence) {
+    const std::uint64_t base = whence == SEEK_SET ? 0 : whence == SEEK_END ? Size : At;
+    At = base + offset;
+    if (Error != 0) return;
+    try {
+        Out.Seek(static_cast<std::int64_t>(At), SEEK_SET);
+    } catch (const WriteRefused& refused) {
+        Error = refused.Error;
+    }
+}
+
+void ZipPackage::CloseFile() {
+    if (Closed) return;
+    Closed = true;
+    try {
+        Out.Close();
+    } catch (const WriteRefused& refused) {
+        if (Error == 0) Error = refused.Error;
+    }
+}
+
+ZipPackage::ZipPackage(const std::filesystem::path& file) : Out(file) {
+    zlib_filefunc64_def functions{ZipOpen, ZipRead, ZipWrite, ZipTell, ZipSeek, ZipClose, ZipError, this};
+    Archive = zipOpen2_64(file.c_str(), APPEND_STATUS_CREATE, nullptr, &functions);
+    if (!Archive) throw WriteRefused(Error != 0 ? Error : ENOMEM);
+}
+
+ZipPackage::~ZipPackage() {
+    if (Archive) zipClose(static_cast<zipFile>(Archive), nullptr);
+}
+
+void ZipPackage::Check(int result) {
+    if (result == ZIP_OK && Error == 0) return;
+    // Only the file's calls fail here: the entries are deflated in memory.
+    throw WriteRefused(Error != 0 ? Error : EIO);
+}
+
+void ZipPackage::Begin(const char* name) {
     zip_fileinfo info{};
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -96,45 +184,106 @@ void AddEntry(zipFile archive, const char* name, const std::string& bytes) {
     info.tmz_date.tm_mday = static_cast<uInt>(local.tm_mday);
     info.tmz_date.tm_mon = static_cast<uInt>(local.tm_mon);
     info.tmz_date.tm_year = static_cast<uInt>(local.tm_year + 1900);
-    if (zipOpenNewFileInZip64(archive, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                              Z_DEFAULT_COMPRESSION, 1) != ZIP_OK ||
-        zipWriteInFileInZip(archive, bytes.data(), static_cast<unsigned>(bytes.size())) != ZIP_OK ||
-        zipCloseFileInZip(archive) != ZIP_OK)
-        throw std::runtime_error("the disk refused the data");
+    // Zip64 only where an entry needs it: a worksheet of many rows may pass 4 GB unpacked.
+    Check(zipOpenNewFileInZip64(static_cast<zipFile>(Archive), name, &info, nullptr, 0, nullptr, 0, nullptr,
+                                Z_DEFLATED, Z_DEFAULT_COMPRESSION, 1));
 }
 
-}  // namespace
+void ZipPackage::Write(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const auto size = static_cast<unsigned>(std::min<std::size_t>(bytes.size(), 1u << 30));
+        Check(zipWriteInFileInZip(static_cast<zipFile>(Archive), bytes.data(), size));
+        bytes.remove_prefix(size);
+    }
+}
+
+void ZipPackage::End() {
+    Check(zipCloseFileInZip(static_cast<zipFile>(Archive)));
+}
+
+void ZipPackage::Add(const char* name, std::string_view bytes) {
+    Begin(name);
+    Write(bytes);
+    End();
+}
+
+void ZipPackage::Finish() {
+    zipFile archive = static_cast<zipFile>(Archive);
+    Archive = nullptr;
+    Check(zipClose(archive, nullptr));
+}
 
 void WriteWord(const ExportJob& job) {
     if (job.Table.Columns.size() > kWordColumns)
         throw std::runtime_error("a Word table holds at most " + std::to_string(kWordColumns) + " columns");
     const std::string document = WordDocument(job);
-    zipFile archive = zipOpen64(job.Partial.c_str(), APPEND_STATUS_CREATE);
-    if (!archive) throw std::runtime_error("the file could not be created");
-    try {
-        AddEntry(archive, "[Content_Types].xml", kContentTypes);
-        AddEntry(archive, "_rels/.rels", kRelationships);
-        AddEntry(archive, "word/document.xml", document);
-    } catch (...) {
-        zipClose(archive, nullptr);
-        throw;
-    }
-    if (zipClose(archive, nullptr) != ZIP_OK) throw std::runtime_error("the disk refused the data");
+    ZipPackage archive(job.Partial);
+    archive.Add("[Content_Types].xml", kContentTypes);
+    archive.Add("_rels/.rels", kRelationships);
+    archive.Add("word/document.xml", document);
+    archive.Finish();
 }
 
 namespace {
 
+// The PDF engine writes to a device over the export's file, so that a refused write keeps the
+// system's error.
+class ExportDevice : public QIODevice {
+  public:
+    explicit ExportDevice(const std::filesystem::path& file) : File(file) { open(QIODevice::WriteOnly); }
+
+    int Error = 0;  // the system's error of the first refused write, 0 for none
+    std::uint64_t Written = 0;
+
+    void Finish() {
+        if (Error == 0) {
+            try {
+                File.Close();
+            } catch (const WriteRefused& refused) {
+                Error = refused.Error;
+            }
+        }
+        if (Error != 0) throw WriteRefused(Error);
+    }
+
+  protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        if (Error != 0) return -1;
+        try {
+            File.Write(data, static_cast<std::size_t>(size));
+        } catch (const WriteRefused& refused) {
+            Error = refused.Error;
+            return -1;
+        }
+        Written += static_cast<std::uint64_t>(size);
+        return size;
+    }
+
+  private:
+    ExportFile File;
+};
+
 // The printed table: A4 pages with margins of 15 mm, each holding as many rows as its height takes
 // under the title line (repeated on every page, in bold), the cells framed by thin lines. Every column
 // is as wide as its widest text, so that no number is broken; columns that do not fit beside each
-// other on a page go on pages of their own, all rows of the first columns before those of the next.
+// other on a page go on pages of their own, all rows of the first columns before those of the next;
+// those pages begin with the row labels again (PdfLabelColumns), so that each row can be told.
 constexpr double kPdfFontPoints = 9.0;
 constexpr double kPdfPaddingPoints = 3.0;  // between a cell's frame and its text
 constexpr int kPdfResolution = 720;        // device units per inch: positions to a tenth of a point
 
 struct PdfColumns {
-    std::size_t First = 0, End = 0;  // the columns [First, End) on one page width
+    std::vector<std::size_t> Shown;  // the columns on one page width, left to right
 };
+
+// The leading columns that name a row rather than hold a result (ID and Times, Time and Depth): at
+// most two, never every column, and none that holds a concentration.
+std::size_t PdfLabelColumns(const std::vector<std::string>& columns) {
+    std::size_t labels = 0;
+    while (labels < 2 && labels + 1 < columns.size() && columns[labels].rfind("Concentration", 0) != 0) ++labels;
+    return labels;
+}
 
 class PdfTable {
   public:
@@ -154,7 +303,7 @@ class PdfTable {
 
     // Paints every page; after each page the progress hears how many rows are done (and raises
     // WorkCancelled after a Cancel) and the file is asked whether the disk took what was written.
-    void Paint(QPainter& painter, QPdfWriter& pdf, const QFileDevice& file, WorkProgress* progress) const {
+    void Paint(QPainter& painter, QPdfWriter& pdf, const ExportDevice& file, WorkProgress* progress) const {
         const std::size_t rows = Job.Table.Rows.size();
         const std::uint64_t pages = PageCount();
         std::uint64_t page = 0;
@@ -162,7 +311,8 @@ class PdfTable {
         for (const PdfColumns& band : Bands) {
             std::size_t first = 0;
             do {
-                if (page++ > 0 && !pdf.newPage()) throw std::runtime_error("a page could not be started");
+                // A page that cannot be started is a file that refused its writes.
+                if (page++ > 0 && !pdf.newPage()) CheckFile(file, EIO);
                 const std::size_t end = std::min(rows, first + static_cast<std::size_t>(PageRows));
                 PaintPage(painter, band, first, end);
                 CheckFile(file);
@@ -201,19 +351,29 @@ class PdfTable {
             const double whole = plain.horizontalAdvance(QString::fromStdString(widest[c]));
             Widths[c] = std::ceil(std::max({Widths[c], widestText[c], whole}) + 2 * Padding);
         }
+        // Each page width after the first starts with the label columns, unless they take the page.
+        const std::size_t labels = PdfLabelColumns(Job.Table.Columns);
+        double labelWidth = 0;
+        for (std::size_t c = 0; c < labels; ++c) labelWidth += Widths[c];
         PdfColumns band;
         double used = 0;
+        std::size_t ownColumns = 0;  // columns of this band that are not repeated labels
         for (std::size_t c = 0; c < columns; ++c) {
-            if (c > band.First && used + Widths[c] > PageWidth) {
-                band.End = c;
-                Bands.push_back(band);
-                band.First = c;
+            if (ownColumns > 0 && used + Widths[c] > PageWidth) {
+                Bands.push_back(std::move(band));
+                band = {};
                 used = 0;
+                ownColumns = 0;
+                if (labelWidth + Widths[c] <= PageWidth) {
+                    for (std::size_t l = 0; l < labels; ++l) band.Shown.push_back(l);
+                    used = labelWidth;
+                }
             }
+            band.Shown.push_back(c);
             used += Widths[c];
+            ++ownColumns;
         }
-        band.End = columns;
-        Bands.push_back(band);
+        Bands.push_back(std::move(band));
     }
 
     std::uint64_t PageCount() const {
@@ -225,7 +385,7 @@ class PdfTable {
 
     void PaintPage(QPainter& painter, const PdfColumns& band, std::size_t first, std::size_t end) const {
         std::vector<double> left{0.0};
-        for (std::size_t c = band.First; c < band.End; ++c) left.push_back(left.back() + Widths[c]);
+        for (std::size_t c : band.Shown) left.push_back(left.back() + Widths[c]);
         const std::size_t lines = end - first + (Job.Options.TitleLine ? 1 : 0);
         const double bottom = static_cast<double>(lines) * RowHeight;
         QVector<QLineF> frame;
@@ -238,22 +398,21 @@ class PdfTable {
         double y = Padding + Ascent;
         if (Job.Options.TitleLine) {
             painter.setFont(Bold);
-            for (std::size_t c = band.First; c < band.End; ++c)
-                painter.drawText(QPointF(left[c - band.First] + Padding, y),
-                                 QString::fromStdString(Job.Table.Columns[c]));
+            for (std::size_t i = 0; i < band.Shown.size(); ++i)
+                painter.drawText(QPointF(left[i] + Padding, y), QString::fromStdString(Job.Table.Columns[band.Shown[i]]));
             y += RowHeight;
         }
         painter.setFont(Plain);
         for (std::size_t r = first; r < end; ++r, y += RowHeight) {
             const std::vector<double>& row = Job.Table.Rows[r];
-            for (std::size_t c = band.First; c < band.End; ++c)
-                painter.drawText(QPointF(left[c - band.First] + Padding, y),
-                                 QString::fromLatin1(FormatNumber(row[c])));
+            for (std::size_t i = 0; i < band.Shown.size(); ++i)
+                painter.drawText(QPointF(left[i] + Padding, y), QString::fromLatin1(FormatNumber(row[band.Shown[i]])));
         }
     }
 
-    static void CheckFile(const QFileDevice& file) {
-        if (file.error() != QFileDevice::NoError) throw std::runtime_error(file.errorString().toStdString());
+    static void CheckFile(const ExportDevice& file, int otherwise = 0) {
+        if (file.Error != 0) throw WriteRefused(file.Error);
+        if (otherwise != 0) throw WriteRefused(otherwise);
     }
 
     const ExportJob& Job;
@@ -286,9 +445,7 @@ void WritePdf(const ExportJob& job) {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         throw std::runtime_error("a PDF file is printed through the program's display, which is not open");
     RaiseHeapThresholds();
-    QFile file(QString::fromStdString(job.Partial.string()));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error(file.errorString().toStdString());
+    ExportDevice file(job.Partial);
     {
         QPdfWriter pdf(&file);
         pdf.setTitle(QString::fromStdString(job.Target.stem().string()));
@@ -299,16 +456,12 @@ void WritePdf(const ExportJob& job) {
             throw std::runtime_error("the page could not be laid out");
         const PdfTable table(job, pdf);
         QPainter painter;
-        if (!painter.begin(&pdf)) throw std::runtime_error("the PDF file could not be started");
+        if (!painter.begin(&pdf)) file.Finish();
         table.Paint(painter, pdf, file, job.Progress);
-        if (!painter.end()) throw std::runtime_error("the PDF file could not be finished");
+        painter.end();
     }
-    if (!file.flush() || file.error() != QFileDevice::NoError)
-        throw std::runtime_error(file.errorString().toStdString());
-    const qint64 written = file.size();
-    file.close();
-    if (file.error() != QFileDevice::NoError) throw std::runtime_error(file.errorString().toStdString());
-    CheckFileSize(job.Partial, static_cast<std::uintmax_t>(written));
+    file.Finish();
+    CheckFileSize(job.Partial, file.Written);
 }
 
 }  // namespace quellix

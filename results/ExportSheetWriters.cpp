@@ -1,12 +1,15 @@
 #include "results/ExportWriters.h"
 
 #include "platform/NumberText.h"
+#include "platform/WorkProgress.h"
+#include "results/WorkbookReader.h"
 
-#include <gsf/gsf-output-stdio.h>
+#include <gsf/gsf-output-memory.h>
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-utils.h>
 
 #include <bit>
+#include <charconv>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -14,8 +17,9 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
-// The binary spreadsheets: the Excel 97-2003 workbook (BIFF8 records in the "Workbook" stream of an OLE2
+// The spreadsheets: the workbook of XML parts in a zip, the Excel 97-2003 workbook (BIFF8 records in the "Workbook" stream of an OLE2
 // compound file) and the record files of the older spreadsheets (Lotus .wks/.wk1, Quattro .wq1). Both
 // are sequences of records, each a 16-bit type, a 16-bit length and its data, little-endian.
 namespace quellix {
@@ -242,13 +246,8 @@ void WriteXls(const ExportJob& job) {
 
     static std::once_flag started;
     std::call_once(started, [] { gsf_init(); });
-    GError* error = nullptr;
-    GsfOutput* sink = gsf_output_stdio_new(job.Partial.c_str(), &error);
-    if (!sink) {
-        const std::string reason = error ? error->message : "the file could not be created";
-        if (error) g_error_free(error);
-        throw std::runtime_error(reason);
-    }
+    // The compound file is laid out in memory and written as the other formats are, every write checked.
+    GsfOutput* sink = gsf_output_memory_new();
     GsfOutfile* compound = gsf_outfile_msole_new(sink);
     GsfOutput* stream = gsf_outfile_new_child(compound, "Workbook", FALSE);
     bool written = stream && gsf_output_write(stream, out.Bytes.size(),
@@ -260,8 +259,14 @@ void WriteXls(const ExportJob& job) {
     written = gsf_output_close(GSF_OUTPUT(compound)) && written;
     g_object_unref(compound);
     written = (gsf_output_is_closed(sink) || gsf_output_close(sink)) && written;
+    std::string bytes;
+    if (written) {
+        const guint8* laidOut = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink));
+        bytes.assign(reinterpret_cast<const char*>(laidOut), static_cast<std::size_t>(gsf_output_size(sink)));
+    }
     g_object_unref(sink);
-    if (!written) throw std::runtime_error("the disk refused the data");
+    if (!written) throw std::runtime_error("the workbook could not be laid out");
+    WriteBytes(job.Partial, bytes);
 }
 
 namespace {
@@ -327,6 +332,122 @@ void WriteWks(const ExportJob& job) {
 // Quattro's .wq1 files take the Lotus records under their own version in BOF.
 void WriteQuattro(const ExportJob& job) {
     WriteLotus(job, 0x5120, "a Quattro worksheet", 8192, true);
+}
+
+namespace {
+
+const char* const kXlsxContentTypes =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+    "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+    "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+    "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+    "<Override PartName=\"/xl/workbook.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+    "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+    "<Override PartName=\"/xl/styles.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+    "</Types>";
+
+const char* const kXlsxRelationships =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+    "Target=\"xl/workbook.xml\"/></Relationships>";
+
+const char* const kXlsxWorkbook =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+    "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+    "<sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+
+const char* const kXlsxWorkbookRelationships =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+    "Target=\"worksheets/sheet1.xml\"/>"
+    "<Relationship Id=\"rId2\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+    "Target=\"styles.xml\"/></Relationships>";
+
+const char* const kXlsxStyles =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+    "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+    "<fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/></font></fonts>"
+    "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
+    "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
+    "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+    "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
+    "<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/></cellXfs>"
+    "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
+    "</styleSheet>";
+
+std::string XlsxTextCell(const std::string& ref, std::string_view text) {
+    return "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + EscapedMarkup(text) + "</t></is></c>";
+}
+
+}  // namespace
+
+// One worksheet: the title line as text cells, every finite number as a numeric cell in its shortest
+// text that reads back to the same double (every digit kept); an infinity or NaN keeps its text.
+void WriteXlsx(const ExportJob& job) {
+    const ExchangeTable& table = job.Table;
+    if (table.Rows.size() > kMaxWorksheetRows)
+        throw std::runtime_error("a worksheet holds at most " + std::to_string(kMaxWorksheetRows) + " rows");
+    if (table.Columns.size() > kMaxSheetColumns)
+        throw std::runtime_error("a worksheet holds at most " + std::to_string(kMaxSheetColumns) + " columns");
+    std::vector<std::string> letters;
+    for (std::size_t c = 0; c < table.Columns.size(); ++c) letters.push_back(SheetColumnLetters(c));
+    const std::size_t first = job.Options.TitleLine ? 1 : 0;
+    const std::size_t lines = table.Rows.size() + first;
+    const std::string dimension =
+        lines == 0 || letters.empty() ? "A1" : "A1:" + letters.back() + std::to_string(lines);
+
+    ZipPackage archive(job.Partial);
+    archive.Add("[Content_Types].xml", kXlsxContentTypes);
+    archive.Add("_rels/.rels", kXlsxRelationships);
+    archive.Add("xl/workbook.xml", kXlsxWorkbook);
+    archive.Add("xl/_rels/workbook.xml.rels", kXlsxWorkbookRelationships);
+    archive.Add("xl/styles.xml", kXlsxStyles);
+    archive.Begin("xl/worksheets/sheet1.xml");
+    std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        "<dimension ref=\"" + dimension + "\"/><sheetData>";
+    if (job.Options.TitleLine) {
+        xml += "<row r=\"1\">";
+        for (std::size_t c = 0; c < table.Columns.size(); ++c) xml += XlsxTextCell(letters[c] + "1", table.Columns[c]);
+        xml += "</row>";
+    }
+    char number[32];
+    for (std::size_t r = 0; r < table.Rows.size(); ++r) {
+        if ((r + 1) % kRowsPerReport == 0) Advance(job.Progress, r + 1);
+        const std::string line = std::to_string(r + first + 1);
+        xml += "<row r=\"" + line + "\">";
+        for (std::size_t c = 0; c < table.Rows[r].size(); ++c) {
+            const double value = table.Rows[r][c];
+            if (!std::isfinite(value)) {
+                xml += XlsxTextCell(letters[c] + line, FormatNumber(value));
+                continue;
+            }
+            const std::to_chars_result written = std::to_chars(number, number + sizeof number, value);
+            xml += "<c r=\"" + letters[c] + line + "\"><v>";
+            xml.append(number, written.ptr);
+            xml += "</v></c>";
+        }
+        xml += "</row>";
+        // Handed on in pieces, so that the worksheet is never held whole.
+        if (xml.size() > (1u << 16)) {
+            archive.Write(xml);
+            xml.clear();
+        }
+    }
+    xml += "</sheetData></worksheet>";
+    archive.Write(xml);
+    archive.End();
+    archive.Finish();
 }
 
 }  // namespace quellix

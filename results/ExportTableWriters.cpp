@@ -11,6 +11,7 @@ extern "C" {
 #include <shapefil.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -92,7 +93,7 @@ struct MemoryFile {
     }
 };
 
-// What the library hands its error handler (the last message is the reason given) and its file.
+// What the library hands its error handler (a message: the table could not be laid out) and its file.
 struct ParadoxOutput {
     std::string Message;
     MemoryFile File;
@@ -187,8 +188,7 @@ void WriteParadox(const ExportJob& job) {
             for (std::size_t c = 0; c < names.size(); ++c) document->free(document.get(), fields[c].px_fname);
             document->free(document.get(), fields);
         }
-        throw std::runtime_error(
-            output.Message.empty() ? std::string("the Paradox table could not be started") : output.Message);
+        throw std::runtime_error("the Paradox table could not be started");
     }
     // From here on the library reads and writes through our functions; the stream is not used again.
     if (std::fflush(stream.get()) != 0 || output.File.Failed) throw std::runtime_error("out of memory");
@@ -205,8 +205,7 @@ void WriteParadox(const ExportJob& job) {
         for (std::size_t c = 0; c < row.size(); ++c)
             if (std::isfinite(row[c])) PX_put_data_double(document.get(), record.data() + 8 * c, 8, row[c]);
         if (PX_put_record(document.get(), record.data()) < 0)
-            throw std::runtime_error(output.Message.empty() ? std::string("a record could not be written")
-                                                            : output.Message);
+            throw std::runtime_error("a record of the Paradox table could not be laid out");
     }
     // The file is its header and its blocks, nothing more and nothing less.
     const pxhead_t& head = *document->px_head;
@@ -216,7 +215,7 @@ void WriteParadox(const ExportJob& job) {
     const bool recordsCounted = head.px_numrecords == static_cast<int>(job.Table.Rows.size());
     document.reset();
     stream.reset();
-    if (!output.Message.empty()) throw std::runtime_error(output.Message);
+    if (!output.Message.empty()) throw std::runtime_error("the Paradox table could not be laid out");
     if (output.File.Failed) throw std::runtime_error("out of memory");
     if (!recordsCounted || output.File.Bytes.size() != expected)
         throw std::runtime_error("the Paradox library laid out " + std::to_string(output.File.Bytes.size()) +
@@ -231,20 +230,44 @@ namespace {
 // and its write errors, which the library does not report, are noted.
 thread_local const fs::path* DbaseFile = nullptr;
 thread_local bool DbaseFailed = false;
+thread_local int DbaseErrno = 0;  // the system's error of the first refused call
+
+void DbaseRefused() {
+    DbaseFailed = true;
+    if (DbaseErrno == 0) DbaseErrno = errno != 0 ? errno : EIO;
+}
 
 SAFile DbaseOpen(const char*, const char* access) {
-    return reinterpret_cast<SAFile>(std::fopen(DbaseFile->c_str(), access));
+    FILE* file = std::fopen(DbaseFile->c_str(), access);
+    if (!file) DbaseRefused();
+    return reinterpret_cast<SAFile>(file);
 }
 
 SAOffset DbaseWrite(void* data, SAOffset size, SAOffset count, SAFile file) {
+    errno = 0;
     const SAOffset written = std::fwrite(data, size, count, reinterpret_cast<FILE*>(file));
-    if (written != count) DbaseFailed = true;
+    if (written != count) DbaseRefused();
     return written;
 }
 
+SAOffset DbaseSeek(SAFile file, SAOffset offset, int whence) {
+    errno = 0;
+    const int rc = std::fseek(reinterpret_cast<FILE*>(file), static_cast<long>(offset), whence);
+    if (rc != 0) DbaseRefused();
+    return rc;
+}
+
+int DbaseFlush(SAFile file) {
+    errno = 0;
+    const int rc = std::fflush(reinterpret_cast<FILE*>(file));
+    if (rc != 0) DbaseRefused();
+    return rc;
+}
+
 int DbaseClose(SAFile file) {
+    errno = 0;
     const int rc = std::fclose(reinterpret_cast<FILE*>(file));
-    if (rc != 0) DbaseFailed = true;
+    if (rc != 0) DbaseRefused();
     return rc;
 }
 
@@ -276,19 +299,26 @@ std::size_t DecimalsOf(std::string_view text) {
     return std::min(text.size(), text.find('e')) - dot - 1;
 }
 
-// A column's field as its numbers need it: the width of its longest text and the decimals of the text
-// that shows the most. When no number takes an exponent and the widest fits, every number is written
-// with the field's decimals (zeros added), as a reader that goes by the declaration expects.
+// A column's field as its numbers need it, every number written with the decimals the field
+// declares. When no number takes an exponent and the widest fits, the numbers are written fixed, each
+// with the decimals of the number that shows the most (zeros added). Otherwise every number of the
+// column takes an exponent with as many decimals as the longest of them leaves room for (12 to 14).
 struct DbaseField {
     int Width = 1;
     int Decimals = 0;
-    bool Padded = false;
+    bool Scientific = false;
 
     std::string Text(double value) const {
-        std::string text = DbaseNumber(value);
-        if (Padded && Decimals > 0) {
+        std::string text;
+        if (Scientific) {
+            char buffer[64];
+            const std::to_chars_result written =
+                std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, Decimals);
+            text.assign(buffer, written.ptr);
+        } else {
+            text = DbaseNumber(value);
             const std::size_t decimals = DecimalsOf(text);
-            if (text.find('.') == std::string::npos) text += '.';
+            if (Decimals > 0 && text.find('.') == std::string::npos) text += '.';
             text.append(static_cast<std::size_t>(Decimals) - decimals, '0');
         }
         const auto width = static_cast<std::size_t>(Width);
@@ -297,22 +327,33 @@ struct DbaseField {
 };
 
 DbaseField FieldOfColumn(const ExchangeTable& table, std::size_t column) {
-    std::size_t longest = 1, decimals = 0, whole = 1;
+    std::size_t decimals = 0, whole = 1;
     bool exponent = false;
     for (const std::vector<double>& row : table.Rows) {
         if (!std::isfinite(row[column])) continue;
         const std::string text = DbaseNumber(row[column]);
         const std::size_t places = DecimalsOf(text);
-        longest = std::max(longest, text.size());
         decimals = std::max(decimals, places);
         whole = std::max(whole, text.size() - (places > 0 ? places + 1 : 0));
         exponent = exponent || text.find('e') != std::string::npos;
     }
-    const std::size_t padded = whole + (decimals > 0 ? decimals + 1 : 0);
+    const std::size_t fixed = whole + (decimals > 0 ? decimals + 1 : 0);
     DbaseField field;
-    field.Padded = !exponent && padded <= kDbaseWidth;
-    field.Width = static_cast<int>(field.Padded ? padded : longest);
-    field.Decimals = static_cast<int>(decimals);
+    if (!exponent && fixed <= kDbaseWidth) {
+        field.Width = static_cast<int>(fixed);
+        field.Decimals = static_cast<int>(decimals);
+        return field;
+    }
+    // "-1.<decimals>e+300": a sign, a digit, the point, the exponent of at most three digits.
+    field.Scientific = true;
+    std::size_t longest = 1;
+    for (field.Decimals = 14; field.Decimals > 0; --field.Decimals) {
+        longest = 1;
+        for (const std::vector<double>& row : table.Rows)
+            if (std::isfinite(row[column])) longest = std::max(longest, field.Text(row[column]).size());
+        if (longest <= kDbaseWidth) break;
+    }
+    field.Width = static_cast<int>(longest);
     return field;
 }
 
@@ -330,11 +371,14 @@ void WriteDbase(const ExportJob& job) {
     SASetupDefaultHooks(&hooks);
     hooks.FOpen = DbaseOpen;
     hooks.FWrite = DbaseWrite;
+    hooks.FSeek = DbaseSeek;
+    hooks.FFlush = DbaseFlush;
     hooks.FClose = DbaseClose;
     hooks.Remove = DbaseRemove;
     hooks.Error = DbaseError;
     DbaseFile = &job.Partial;
     DbaseFailed = false;
+    DbaseErrno = 0;
     // The table is closed, and the hooks let go of the file, however the export ends (a Cancel raised
     // by the progress among them).
     struct Closing {
@@ -345,7 +389,7 @@ void WriteDbase(const ExportJob& job) {
         }
     } closing;
     DBFHandle table = closing.Table = DBFCreateLL(job.Partial.c_str(), nullptr, &hooks);
-    if (!table) throw std::runtime_error(std::strerror(errno));
+    if (!table) throw WriteRefused(DbaseErrno != 0 ? DbaseErrno : EIO);
     const std::time_t now = std::time(nullptr);
     std::tm today{};
     localtime_r(&now, &today);
@@ -370,7 +414,7 @@ void WriteDbase(const ExportJob& job) {
     }
     closing.Table = nullptr;
     DBFClose(table);
-    if (!fine || DbaseFailed) throw std::runtime_error("the disk refused the data");
+    if (!fine || DbaseFailed) throw WriteRefused(DbaseErrno != 0 ? DbaseErrno : EIO);
 }
 
 namespace {
@@ -379,13 +423,29 @@ struct SpssWriter {
     void operator()(readstat_writer_t* writer) const { readstat_writer_free(writer); }
 };
 
-ssize_t SpssBytes(const void* data, size_t length, void* file) {
-    const size_t written = std::fwrite(data, 1, length, static_cast<FILE*>(file));
-    return written == length ? static_cast<ssize_t>(written) : -1;
+// The file ReadStat writes to, with the system's error of its first refused write.
+struct SpssFile {
+    ExportFile& File;
+    int Error = 0;
+};
+
+ssize_t SpssBytes(const void* data, size_t length, void* out) {
+    auto* file = static_cast<SpssFile*>(out);
+    if (file->Error != 0) return -1;
+    try {
+        file->File.Write(data, length);
+    } catch (const WriteRefused& refused) {
+        file->Error = refused.Error;
+        return -1;
+    }
+    return static_cast<ssize_t>(length);
 }
 
-void SpssCheck(readstat_error_t error) {
-    if (error != READSTAT_OK) throw std::runtime_error(readstat_error_message(error));
+// A refused write is told by the system's error; any other failure is the program's.
+void SpssCheck(readstat_error_t error, const SpssFile& file) {
+    if (error == READSTAT_OK) return;
+    if (file.Error != 0) throw WriteRefused(file.Error);
+    throw std::runtime_error("the SPSS file could not be laid out");
 }
 
 }  // namespace
@@ -396,13 +456,13 @@ void SpssCheck(readstat_error_t error) {
 void WriteSpss(const ExportJob& job) {
     if (job.Table.Columns.empty()) throw std::runtime_error("an SPSS file needs at least one column");
     const std::vector<std::string> names = FieldNames(job, 64, "an SPSS file");
-    FILE* file = std::fopen(job.Partial.c_str(), "wb");
-    if (!file) throw std::runtime_error(std::strerror(errno));
-    std::unique_ptr<readstat_writer_t, SpssWriter> writer(readstat_writer_init());
-    try {
-        if (!writer) throw std::runtime_error("the SPSS file could not be started");
-        SpssCheck(readstat_set_data_writer(writer.get(), SpssBytes));
-        SpssCheck(readstat_writer_set_compression(writer.get(), READSTAT_COMPRESS_NONE));
+    ExportFile out(job.Partial);
+    SpssFile file{out};
+    const std::unique_ptr<readstat_writer_t, SpssWriter> writer(readstat_writer_init());
+    if (!writer) throw std::runtime_error("the SPSS file could not be started");
+    {
+        SpssCheck(readstat_set_data_writer(writer.get(), SpssBytes), file);
+        SpssCheck(readstat_writer_set_compression(writer.get(), READSTAT_COMPRESS_NONE), file);
         std::vector<readstat_variable_t*> variables;
         for (std::size_t c = 0; c < names.size(); ++c) {
             readstat_variable_t* variable =
@@ -413,23 +473,22 @@ void WriteSpss(const ExportJob& job) {
             readstat_variable_set_measure(variable, READSTAT_MEASURE_SCALE);
             variables.push_back(variable);
         }
-        SpssCheck(readstat_begin_writing_sav(writer.get(), file, static_cast<long>(job.Table.Rows.size())));
+        SpssCheck(readstat_begin_writing_sav(writer.get(), &file, static_cast<long>(job.Table.Rows.size())), file);
         for (const std::vector<double>& row : job.Table.Rows) {
-            SpssCheck(readstat_begin_row(writer.get()));
+            SpssCheck(readstat_begin_row(writer.get()), file);
             for (std::size_t c = 0; c < row.size(); ++c) {
                 if (std::isfinite(row[c]))
-                    SpssCheck(readstat_insert_double_value(writer.get(), variables[c], row[c]));
+                    SpssCheck(readstat_insert_double_value(writer.get(), variables[c], row[c]), file);
                 else
-                    SpssCheck(readstat_insert_missing_value(writer.get(), variables[c]));
+                    SpssCheck(readstat_insert_missing_value(writer.get(), variables[c]), file);
             }
-            SpssCheck(readstat_end_row(writer.get()));
+            SpssCheck(readstat_end_row(writer.get()), file);
         }
-        SpssCheck(readstat_end_writing(writer.get()));
-    } catch (...) {
-        std::fclose(file);
-        throw;
+        SpssCheck(readstat_end_writing(writer.get()), file);
     }
-    if (std::fclose(file) != 0) throw std::runtime_error("the disk refused the data");
+    // ReadStat does not look at every write's result.
+    if (file.Error != 0) throw WriteRefused(file.Error);
+    out.Close();
 }
 
 }  // namespace quellix

@@ -1,5 +1,5 @@
 # Export of results and the comparison data sets: the exchange tables, the files (XLSX written through
-# libxlsxwriter, read through minizip and QtCore's XML reader; XLS read through FreeXL in the decoder program; the other export
+# our own writer over minizip, read through minizip and QtCore's XML reader; XLS read through FreeXL in the decoder program; the other export
 # formats in the ExportWriters files: XLS through libgsf, Paradox through pxlib, dBase through shapelib,
 # SPSS through ReadStat, Word through minizip, PDF through QtGui), the data grid
 # rule and the copy from stored results are headless (quellix_results); their dialogs are forms

@@ -16,9 +16,12 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QSemaphore>
 #include <QSvgRenderer>
+#include <QThreadPool>
 
 #include <fcntl.h>
+#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,7 +65,8 @@ void Send(char tag, std::string_view payload) {
     for (int i = 0; i < 4; ++i) Pending += char((length >> (8 * i)) & 0xFF);
     Pending.append(payload);
     // The last word of the answer goes at once.
-    if (Pending.size() >= kWriteBytes || tag == kDecodedEnd || tag == kDecodedRefusal) Flush();
+    if (Pending.size() >= kWriteBytes || tag == kDecodedEnd || tag == kDecodedRefusal || tag == kDecodedUnguarded)
+        Flush();
 }
 
 int Size(const char* text) {
@@ -74,11 +78,17 @@ int Size(const char* text) {
     return value;
 }
 
-// The wall could not be put up: nothing of the file is read.
+// The wall could not be put up: nothing of the file is read, and the program is told it is no fault
+// of the file's.
 [[noreturn]] void Unguarded(const std::string& why) {
-    Send(kDecodedRefusal, "the program's file reader could not shut itself off from the system (" + why +
-                              "), so it read nothing of it.");
+    Send(kDecodedUnguarded, why);
     std::_Exit(0);
+}
+
+// Each converter is loaded now and kept (its handle is never closed): behind the wall none can be
+// loaded, and a file in a set not loaded is refused by its library as one in a set it does not know.
+void LoadCharacterSets(const DecoderFormat& format) {
+    for (const char* const* set = format.CharacterSets; set && *set; ++set) (void)iconv_open("UTF-8", *set);
 }
 
 // Qt draws the picture; its fonts are found and the default one is loaded before the wall goes up,
@@ -87,6 +97,16 @@ int Size(const char* text) {
 void StartDrawing(int& argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     new QGuiApplication(argc, argv);
+    // The painter shares long runs of spans (a stroked outline of 40 pixels is enough) among the
+    // threads of the global pool and waits for them, and no thread can be started behind the wall:
+    // the pool gets its one thread now, which never expires, and is never let start another. The
+    // runs then go to that thread, or wait in the pool's queue for it.
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    pool.setExpiryTimeout(-1);
+    pool.setMaxThreadCount(1);
+    QSemaphore started;
+    pool.start([&started] { started.release(); });
+    started.acquire();
     (void)QFontDatabase::families();
     QImage scratch(16, 16, QImage::Format_ARGB32);
     QPainter painter(&scratch);
@@ -94,13 +114,32 @@ void StartDrawing(int& argc, char** argv) {
     painter.drawText(0, 12, "Ag");
 }
 
-// The whole file, read from the descriptor opened before the wall went up.
-std::string ReadAll(int fd) {
+// The input, opened and looked at before the wall goes up (behind it no question about a file is
+// answered); a descriptor of -1 when it is not a regular file that can be opened.
+struct PictureInput {
+    int Fd = -1;
+    std::uintmax_t Size = 0;
+};
+
+PictureInput OpenPicture(const char* file) {
+    PictureInput input;
+    input.Fd = open(file, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat info{};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) throw DecodeRefusal("it cannot be opened.");
-    if (std::uintmax_t(info.st_size) > kMaxPictureFileBytes)
-        throw DecodeRefusal("it is larger than a picture for a symbol may be.");
-    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+    if (input.Fd >= 0 && fstat(input.Fd, &info) == 0 && S_ISREG(info.st_mode))
+        input.Size = std::uintmax_t(info.st_size);
+    else if (input.Fd >= 0) {
+        close(input.Fd);
+        input.Fd = -1;
+    }
+    return input;
+}
+
+// The whole file, read from the descriptor opened before the wall went up.
+std::string ReadAll(const PictureInput& input) {
+    if (input.Fd < 0) throw DecodeRefusal("it cannot be opened.");
+    if (input.Size > kMaxPictureFileBytes) throw DecodeRefusal("it is larger than a picture for a symbol may be.");
+    const int fd = input.Fd;
+    std::string bytes(static_cast<std::size_t>(input.Size), '\0');
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
@@ -125,9 +164,9 @@ QImage Draw(const std::string& svg, int width, int height) {
     return picture;
 }
 
-void DecodePicture(const DecoderFormat& format, int fd, int width, int height) {
+void DecodePicture(const DecoderFormat& format, const PictureInput& input, int width, int height) {
     if (!PictureSizeAnswerable(width, height)) throw DecodeRefusal("the picture's size is not one the program draws.");
-    std::string bytes = ReadAll(fd);
+    std::string bytes = ReadAll(input);
     const std::size_t size = bytes.size();
     bytes.resize(bytes.size() + kMetafilePadding, '\0');
     const std::string svg = format.Picture(bytes, size, width, height);
@@ -151,8 +190,8 @@ int main(int argc, char** argv) {
         if (!format) throw DecodeRefusal("the program has no reader for files of its kind.");
         const std::filesystem::path file(argv[2]);
         if (format->Sheet) {
-            // The readers' libraries open the file by its name, and may load their character set
-            // converters: opening those for reading stays allowed.
+            // The readers' libraries open the file by its name: opening for reading stays allowed.
+            LoadCharacterSets(*format);
             if (const std::string why = EnterDecoderSandbox(SandboxOpens::ReadOnly, file); !why.empty()) Unguarded(why);
             const SheetRowSink send = [](const SheetRow& row) { Send(kDecodedRow, EncodeSheetRow(row)); };
             if (argc >= 4 && format->NamedSheet)
@@ -163,12 +202,11 @@ int main(int argc, char** argv) {
             if (argc < 5) throw DecodeRefusal("the picture's size is not one the program draws.");
             const int width = Size(argv[3]);
             const int height = Size(argv[4]);
-            const int input = open(argv[2], O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            const PictureInput input = OpenPicture(argv[2]);
             StartDrawing(argc, argv);
             if (format->Prepare) format->Prepare();
             const SandboxOpens converting = format->ReadsFonts ? SandboxOpens::ReadOnly : SandboxOpens::None;
             if (const std::string why = EnterDecoderSandbox(converting, file); !why.empty()) Unguarded(why);
-            if (input < 0) throw DecodeRefusal("it cannot be opened.");
             DecodePicture(*format, input, width, height);
         }
         Send(kDecodedEnd, {});

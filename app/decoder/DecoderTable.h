@@ -40,6 +40,9 @@ struct DecoderFormat {
     // The converter reads its library's font files as it goes: it may open files for reading while it
     // converts (never while the drawing is drawn).
     bool ReadsFonts = false;
+    // The character sets the reader's library may convert from, ended by nullptr: their converters
+    // are loaded before the wall, behind which no code can be loaded.
+    const char* const* CharacterSets = nullptr;
 };
 
 // The table's entry of that name, or nullptr.

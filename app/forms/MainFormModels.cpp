@@ -1,6 +1,7 @@
 // File > Models, the model toolbar, the project panel's model list, Import Version 6 Model, the model
 // opener and the Run command.
 #include "app/forms/MainForm.h"
+#include "engine/RunRefusals.h"
 #include "engine/forms/FortranConvForm.h"
 #include "model/ModelDefaults.h"
 #include "model/ModelNumbers.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 
 namespace quellix {
@@ -43,11 +45,6 @@ void Say(const QString& caption, const QString& text, MessageIcon icon) {
 
 bool IsQuickModel(int modelType) {
     return modelType >= 1 && modelType <= 4;
-}
-
-// Not greater than zero, or not a number.
-bool NotPositive(double value) {
-    return !(value > 0.0);
 }
 
 QString StopText(const Version6Stop& stop) {
@@ -326,38 +323,15 @@ void TMainForm::RunBtnClick() {
 
 void TMainForm::RunModelWindow(TDataForm& window) {
     ModelDocument& model = window.Model;
-    const SExecute& execute = model.ExecuteData;
-    auto refuse = [](const QString& caption, const QString& text) { Say(caption, text, MessageIcon::Error); };
-    if (execute.MaxConc == 0) {
-        if (!model.VariableProperties && execute.NTimes == 0) {
-            refuse("No Times Specified", "No times have been specified to calculate the concentrations.");
-            window.RunParametersMenuItemClick();
-            return;
-        }
-        if (model.VariableProperties) {
-            const std::size_t n = std::min<std::size_t>(std::max(model.VariableData.NGroups, 0),
-                                                        model.VariableData.Groups.size());
-            for (std::size_t i = 0; i < n; ++i) {
-                if (NotPositive(model.VariableData.Groups[i].EndTime)) {
-                    refuse("Incorrect Times", "All Variable Properties End Times must be greater than zero.");
-                    window.TimeVaryingProperties2Click();
-                    return;
-                }
-            }
+    // Times the run cannot take send the user to the dialog that edits them; the engine refuses the
+    // rest of the model itself.
+    if (const std::optional<RunRefusal> refusal = RefusedRunTimes(model)) {
+        Say(Q(refusal->Caption), Q(refusal->Text), MessageIcon::Error);
+        if (refusal->Reopen == RunRefusalDialog::TimeVaryingProperties) {
+            window.TimeVaryingProperties2Click();
         } else {
-            const std::size_t n =
-                std::min<std::size_t>(std::max(execute.NTimes, 0), model.ExecuteTimesList.size());
-            for (std::size_t i = 0; i < n; ++i) {
-                if (NotPositive(model.ExecuteTimesList[i].Time)) {
-                    refuse("Incorrect Times", "All times must be greater than zero.");
-                    window.RunParametersMenuItemClick();
-                    return;
-                }
-            }
+            window.RunParametersMenuItemClick();
         }
-    } else if (execute.LowTime == execute.HighTime) {
-        refuse("Same Upper and Lower Time Limits", "Upper and lower time limits for search are the same.");
-        window.RunParametersMenuItemClick();
         return;
     }
 
@@ -378,8 +352,8 @@ void TMainForm::RunModelWindow(TDataForm& window) {
     // window keeps showing them, with the results line as it was.
     if (running && !completed) model = before;
     if (running && completed) {
-        // Results kept although the run found them suspicious (a question answered No) are not current.
-        window.SetResultsState(!FortranConvForm->KeptSuspiciousResults());
+        // Results kept although the run found them suspicious are not current: the engine marks them.
+        window.SetResultsState(!model.ResultsStale);
         model.DataSaved = false;
         window.ShowView(Preferences.InitialChart);
     }

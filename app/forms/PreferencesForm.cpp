@@ -470,33 +470,8 @@ void TPreferencesForm::GradientClick() {
 }
 
 void TPreferencesForm::OkBtnClick() {
-    // Every new layer takes these defaults, and Layer Data refuses them at its OK.
-    const auto refuse = [this](QWidget& field, const QString& text) {
-        UiInteraction().Message("Error in Input Data", text, MessageIcon::Error, MessageButtons::Ok);
-        PageControl1->setCurrentWidget(InputPage);
-        field.setFocus(Qt::OtherFocusReason);
-    };
-    if (NSubLayers->Value() < 0) {
-        refuse(*NSubLayers, "Default Number of Sub Layers cannot be negative.");
-        return;
-    }
-    // A run refuses a layer whose thickness, porosity or dispersion coefficient is not above zero.
-    if (!(Thickness.Value->Value() > 0.0)) {
-        refuse(*Thickness.Value, "Default Thickness must be greater than zero.");
-        return;
-    }
-    if (!(Porosity->Value() > 0.0)) {
-        refuse(*Porosity, "Default Porosity must be greater than zero.");
-        return;
-    }
-    if (Porosity->Value() > 1.0) {
-        refuse(*Porosity, "Default Porosity must not be greater than 1.");
-        return;
-    }
-    if (!(HDisp.Value->Value() > 0.0)) {
-        refuse(*HDisp.Value, "Default Coef of Hydro Disp must be greater than zero.");
-        return;
-    }
+    // The defaults are taken as typed: a run refuses a layer it cannot compute, whatever gave it its
+    // values.
     SPref& p = Preferences;
     p.ModelBackground = BackgroundColor->BrushColor();
     p.DefaultTime = TimeCombo->Text();

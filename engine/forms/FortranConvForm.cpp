@@ -92,7 +92,6 @@ TFortranConvForm::TFortranConvForm(QWidget* parent)
 }
 
 bool TFortranConvForm::RunClick(ModelDocument& model) {
-    Declined = false;
     StopPending = false;
     ShowPercent();
     // The window, just shown, is drawn before the run takes the thread.
@@ -154,11 +153,8 @@ void TFortranConvForm::ShowError(const std::string& caption, const std::string& 
 }
 
 bool TFortranConvForm::AskYesNo(const std::string& caption, const std::string& text) {
-    // The run's only question is whether to compute a suspicious time again: No keeps its results.
-    const bool yes = UiInteraction().Message(QString::fromStdString(caption), QString::fromStdString(text),
-                                             MessageIcon::Error, MessageButtons::YesNo) == MessageAnswer::Yes;
-    if (!yes) Declined = true;
-    return yes;
+    return UiInteraction().Message(QString::fromStdString(caption), QString::fromStdString(text),
+                                   MessageIcon::Error, MessageButtons::YesNo) == MessageAnswer::Yes;
 }
 
 void TFortranConvForm::OkBtnClick() {

@@ -42,9 +42,6 @@ class TFortranConvForm : public QDialog, public RunUi {
     bool AskYesNo(const std::string& caption, const std::string& text) override;
     bool StopRequested() override;
 
-    // Whether the last run kept results it found suspicious: a question of the run was answered No.
-    bool KeptSuspiciousResults() const { return Declined; }
-
     void OkBtnClick();
     void CancelBtnClick();
 
@@ -67,9 +64,8 @@ class TFortranConvForm : public QDialog, public RunUi {
     void KeepPainted();
 
     int ShownPercent = -1;
-    bool Declined = false;
-    bool Running = false;        // between the start and the end of RunClick
-    bool StopPending = false;    // Cancel during the run
+    bool Running = false;      // between the start and the end of RunClick
+    bool StopPending = false;  // Cancel during the run
 
     QElapsedTimer SinceEvents;
 };

@@ -304,10 +304,6 @@ void TDataForm::RunParametersMenuItemClick() {
     dialog.ExecuteTimesList = Model.ExecuteTimesList;
     dialog.ExecuteDepthsList = Model.ExecuteDepthsList;
     dialog.VariableProperties = Model.VariableProperties;
-    // Output depths are checked against the column only when it has a depth to check against.
-    if (const double bottom = ColumnDepth(Model, SetWorkingUnits("m", "year", "mg/L")); bottom > 0.0 &&
-                                                                                         std::isfinite(bottom))
-        dialog.ColumnBottom = bottom;
     if (!ShowInputDialog(RunForm, dialog)) return;
     Model.uTime = dialog.uTime;
     Model.uDepth = dialog.uDepth;

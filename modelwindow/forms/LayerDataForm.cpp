@@ -25,7 +25,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <tuple>
 
 namespace quellix {
 
@@ -385,75 +384,10 @@ void TLayerDataForm::ShowMovedTo(int index) {
     PageControl->setCurrentWidget(LayerTab);
 }
 
-// For a fractured layer with sublayers, the fracture value that a run refuses, with the edit of the
-// sheet that shows it: a dispersion coefficient not above zero, or an opening of a set not above zero
-// or not below the set's spacing (both compared in the model's length unit, as a run compares them).
-// The sheets show the types 1 to 3 only; a stored type outside them is kept and not looked at here.
-std::optional<std::pair<QWidget*, QString>> TLayerDataForm::RefusedFracture(const SLayer& layer) const {
-    const int type = layer.FractureType;
-    if (layer.NSubLayer <= 0 || type < 1 || type > 3) return std::nullopt;
-    const TFractureSheet& sheet = FractureSheets[static_cast<std::size_t>(type - 1)];
-    const SFractures& f = layer.Fractures;
-    if (!(f.Dispersion > 0.0))
-        return std::pair<QWidget*, QString>(sheet.DispCoef,
-                                            "the fracture dispersion coefficient must be greater than zero.");
-    const std::array<double, 3> spacing = {f.Spacing1, f.Spacing2, f.Spacing3};
-    const std::array<double, 3> opening = {f.Thickness1, f.Thickness2, f.Thickness3};
-    for (std::size_t set = 0; set < static_cast<std::size_t>(type); ++set) {
-        const double s = ConvertLength(spacing[set], f.uSpacing, Model.Units);
-        const double o = ConvertLength(opening[set], f.uThickness, Model.Units);
-        if (!(o > 0.0 && o < s))
-            return std::pair<QWidget*, QString>(sheet.Opening[set],
-                                                "the fracture opening must be greater than zero and smaller "
-                                                "than the fracture spacing.");
-    }
-    return std::nullopt;
-}
-
 void TLayerDataForm::OKBtnClick() {
-    // The dialog closes with OK whatever the answer to the sublayer question, unless a layer holds a
-    // negative number of sublayers, a porosity above 1 or a value that a run refuses (for a layer with
-    // sublayers: a thickness, porosity or dispersion coefficient not above zero, or a fracture value as
-    // RefusedFracture says): that layer is shown, on the sheet of the value refused and with the focus
-    // on it.
+    // The dialog closes with OK whatever the answer to the sublayer question; a run refuses the values
+    // it cannot compute.
     ReadLayerControls();
-    for (int i = 0; i < NavigableCount(); ++i) {
-        const SLayer& layer = Layers[static_cast<std::size_t>(i)];
-        const bool divided = layer.NSubLayer > 0;
-        QWidget* refused = nullptr;
-        QWidget* page = LayerTab;
-        QString problem;
-        if (layer.NSubLayer < 0) {
-            refused = NSubLayers;
-            problem = "the number of sub layers must not be negative.";
-        } else if (divided && !(layer.Thickness > 0.0)) {
-            refused = Thickness.Value;
-            problem = "the thickness must be greater than zero.";
-        } else if (divided && !(layer.Porosity > 0.0)) {
-            refused = PorosityEdit;
-            problem = "the porosity must be greater than zero.";
-        } else if (layer.Porosity > 1.0) {
-            refused = PorosityEdit;
-            problem = "the porosity must not be greater than 1.";
-        } else if (divided && !(layer.HydroDispCoef > 0.0)) {
-            refused = HydroDispCoef.Value;
-            problem = "the hydrodynamic dispersion coefficient must be greater than zero.";
-        } else if (const auto fracture = RefusedFracture(layer)) {
-            std::tie(refused, problem) = *fracture;
-            page = FractureSheets[static_cast<std::size_t>(layer.FractureType - 1)].Tab;
-        } else {
-            continue;
-        }
-        const QString name = layer.Name.empty() ? QString() : " (" + QString::fromStdString(layer.Name) + ")";
-        UiInteraction().Message("Error in Input Data",
-                                "Layer " + QString::number(i + 1) + name + ": " + problem, MessageIcon::Error,
-                                MessageButtons::Ok);
-        ShowMovedTo(i);
-        Navigator->SetIndex(LayerIndex);
-        PageControl->setCurrentWidget(page);
-        refused->setFocus(Qt::OtherFocusReason);
-        return;
-    }
     accept();
 }
 

@@ -11,7 +11,6 @@
 
 #include <array>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -109,7 +108,6 @@ class TLayerDataForm : public TInputDialog {
     QWidget* NewFractureTab(int dimensions);
     void FracturesClick();
     void OKBtnClick();
-    std::optional<std::pair<QWidget*, QString>> RefusedFracture(const SLayer& layer) const;
     // Shows the layer at LayerIndex after a move and makes LayerTab the active page.
     void ShowMovedTo(int index);
 

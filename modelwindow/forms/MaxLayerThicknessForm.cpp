@@ -2,7 +2,6 @@
 
 #include "controls/forms/FloatEdit.h"
 #include "controls/forms/ValueUnitField.h"
-#include "platform/forms/Interaction.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -58,14 +57,6 @@ void TMaxLayerThicknessForm::FormActivate() {
 }
 
 void TMaxLayerThicknessForm::OKBtnClick() {
-    // A run divides the layers into sublayers no thicker than this: it refuses a value not above zero.
-    if (!(MaxThicknessE->Value() > 0.0)) {
-        UiInteraction().Message("Error in Input Data",
-                                "The maximum sublayer thickness must be greater than zero.",
-                                MessageIcon::Error, MessageButtons::Ok);
-        MaxThicknessE->setFocus(Qt::OtherFocusReason);
-        return;
-    }
     MaxThickness = MaxThicknessE->Value();
     accept();
 }

@@ -359,60 +359,12 @@ void TRunForm::OkBtnClick() {
         if (!VariableProperties) {
             ExecuteData.NTimes = NumberTimes->Count();
             TimeNavigator->ReadShown();
-            if (!TimesPositive()) return;
         }
         ExecuteData.NDepths = ConcNumberDepths->Count();
         ExecuteData.AllDepths = ConcDepthItems->checkedId() != 0 ? 0 : 1;
         if (ExecuteData.AllDepths == 0) ConcDepthNavigator->ReadShown();
     }
-    if (!DepthsWithinColumn()) return;
     accept();
-}
-
-// The output times are all above zero, as a run needs them; else the first one that is not is shown,
-// with the focus on it, after the message the run gives.
-bool TRunForm::TimesPositive() {
-    const std::size_t n = std::min<std::size_t>(std::max(ExecuteData.NTimes, 0), ExecuteTimesList.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        if (ExecuteTimesList[i].Time > 0.0) continue;
-        UiInteraction().Message("Incorrect Times", "All times must be greater than zero.", MessageIcon::Error,
-                                MessageButtons::Ok);
-        const int index = static_cast<int>(i);
-        PageControl1->setCurrentWidget(ConcSheet);
-        TimeNavigator->SetIndex(index);
-        TimeNavigator->ShowEntry(index);
-        CurrentTime = index;
-        TimeField.Value->setFocus(Qt::OtherFocusReason);
-        return false;
-    }
-    return true;
-}
-
-// The listed output depths of the sheet in use lie within the column: the results have no value below
-// its bottom.
-bool TRunForm::DepthsWithinColumn() {
-    if (!ColumnBottom || ExecuteData.AllDepths != 0) return true;
-    const WorkingUnits metres = SetWorkingUnits("m", "year", "mg/L");
-    const std::size_t n =
-        std::min<std::size_t>(std::max(ExecuteData.NDepths, 0), ExecuteDepthsList.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const SExecuteDepths& depth = ExecuteDepthsList[i];
-        const std::string& unit = depth.uDepth.empty() ? uDepth : depth.uDepth;
-        const double inMetres = ConvertLength(depth.Depth, unit, metres);
-        // A depth written in another unit than the layers may differ from the bottom by rounding.
-        if (!(inMetres > *ColumnBottom * (1.0 + 1e-12) + 1e-12)) continue;
-        const double metresPerUnit = ConvertLength(1.0, unit, metres);
-        const double bottom = metresPerUnit > 0.0 ? *ColumnBottom / metresPerUnit : *ColumnBottom;
-        const QString u = QString::fromStdString(unit);
-        UiInteraction().Message("Error in Input Data",
-                                "Output depth " + QString::number(i + 1) + " (" +
-                                    QString::fromStdString(FormatG(depth.Depth, 15)) + " " + u +
-                                    ") lies below the bottom of the column (" +
-                                    QString::fromStdString(FormatG(bottom, 6)) + " " + u + ").",
-                                MessageIcon::Error, MessageButtons::Ok);
-        return false;
-    }
-    return true;
 }
 
 }  // namespace quellix

@@ -7,7 +7,6 @@
 #include <QPointer>
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,10 +45,6 @@ class TRunForm : public TInputDialog {
 
   public:
     TRunForm(QWidget* owner, std::filesystem::path helpFile);
-
-    // The depth of the bottom of the column in metres (the layers' thicknesses added up); an output depth
-    // below it is refused at OK. Not set: no depth is checked.
-    std::optional<double> ColumnBottom;
 
     // Index (from 0) of the times entry shown in the Times group; follows TimeNavigator.
     int CurrentTime = 0;
@@ -132,8 +127,6 @@ class TRunForm : public TInputDialog {
     void BuildMaxSheet();
     void TypeGroupClick(int item);
     void OkBtnClick();
-    bool TimesPositive();
-    bool DepthsWithinColumn();
 
     TValueUnitField TimeField, ConcDepthField, MaxDepthField;
 };

@@ -799,7 +799,6 @@ void TTimeVaryingPropertiesForm::UpdateVisibleOptions() {
 
 void TTimeVaryingPropertiesForm::OKBtnClick() {
     ReadPeriodControls();
-    if (!EndTimesPositive()) return;
     VariableData.NGroups = nTimePeriodE->Count();
     StartTimeField.Read(VariableData.StartTime, VariableData.uStartTime);
     VariableData.Regular = YesR->isChecked() ? 0 : 1;
@@ -809,28 +808,6 @@ void TTimeVaryingPropertiesForm::OKBtnClick() {
     PhaseChange = PassiveSink && PhaseChangeYes->isChecked();
     InFlow = PassiveSink && InflowYes->isChecked();
     accept();
-}
-
-// The end times of the periods in use are all above zero, as a run needs them; else the first period
-// whose end time is not is shown, with the focus on its end time, after the message the run gives. A
-// new period starts with the end time 0, so OK sends the user to it.
-bool TTimeVaryingPropertiesForm::EndTimesPositive() {
-    const std::size_t n =
-        std::min(static_cast<std::size_t>(nTimePeriodE->Count()), VariableData.Groups.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        if (VariableData.Groups[i].EndTime > 0.0) continue;
-        UiInteraction().Message("Incorrect Times",
-                                "All Variable Properties End Times must be greater than zero.",
-                                MessageIcon::Error, MessageButtons::Ok);
-        CurrentPeriod = static_cast<int>(i);
-        ShowPeriod();
-        PeriodNavigator->SetIndex(CurrentPeriod);
-        if (YesR->isChecked()) ShowFirstIncrement();
-        PageControl->setCurrentWidget(SourcePropertiesSheet);
-        EndTimeE->setFocus(Qt::OtherFocusReason);
-        return false;
-    }
-    return true;
 }
 
 }  // namespace quellix

@@ -235,7 +235,6 @@ class TTimeVaryingPropertiesForm : public TInputDialog {
     void SetSourceHalfLifeShown(bool shown);
     void SetBaseHalfLifeShown(bool shown);
     void OKBtnClick();
-    bool EndTimesPositive();
 
     SPref Prefs;
     TValueUnitField StartTimeField;

@@ -19,7 +19,8 @@ constexpr double kDotShare = 1.5;
 }  // namespace
 
 bool ChartCurve::Shown() const {
-    return Series == nullptr || Series->isVisible();
+    if (Series != nullptr) return Series->isVisible();
+    return !Hidden || Index >= Hidden->size() || (*Hidden)[Index] == 0;
 }
 
 ChartCurvesItem::ChartCurvesItem(QChart& chart) : QGraphicsItem(&chart), Chart(chart) {

@@ -5,6 +5,8 @@
 #include <QPen>
 #include <QPointF>
 
+#include <cstddef>
+#include <memory>
 #include <vector>
 
 class QChart;
@@ -14,15 +16,18 @@ class QXYSeries;
 namespace quellix {
 
 // One curve of a chart as the chart's items paint it: its points in axis values, its pen (whose colour is
-// the curve's), whether a dot marks each point, and the chart series that stands for it in the legend,
-// whose shown state (a click on its legend entry hides it) the curve takes. The series holds the points
-// itself only where the chart draws it; a curve of a chart of many curves may have none yet (its legend
-// entry is made when the legend has room for it), and is shown.
+// the curve's), whether a dot marks each point, and whether it is shown (a click on its legend entry
+// hides it). Where the chart draws the curve as a chart series of its own, that series' shown state is
+// the curve's. A curve of a chart of many curves has none: its legend entry is one of a few that stand
+// for the curves the legend shows, and entry `Index` of `Hidden` (the chart panel's) says whether it is
+// hidden.
 struct ChartCurve {
     const QXYSeries* Series = nullptr;
     QPen Pen;
     bool Dots = false;
     QList<QPointF> Values;
+    std::shared_ptr<const std::vector<char>> Hidden;
+    std::size_t Index = 0;
 
     bool Shown() const;
 };

@@ -37,13 +37,6 @@ void ChartMarksItem::AddCurve(std::size_t index, ChartCurve curve, std::vector<Q
     update();
 }
 
-void ChartMarksItem::UpdateSeries(const std::vector<ChartCurve>& curves) {
-    for (Marked& marked : Curves) {
-        if (marked.Index < curves.size()) marked.Curve.Series = curves[marked.Index].Series;
-    }
-    update();
-}
-
 void ChartMarksItem::Clear() {
     Curves.clear();
     update();

@@ -24,8 +24,6 @@ class ChartMarksItem : public QGraphicsItem {
     void SetAxes(const QValueAxis& x, const QValueAxis& y);
     // The labels of curve `index` of the chart, one per point in point order.
     void AddCurve(std::size_t index, ChartCurve curve, std::vector<QString> labels);
-    // The legend entries of the curves as they are now (an entry made since the curve was added).
-    void UpdateSeries(const std::vector<ChartCurve>& curves);
     void Clear();
     void Refresh();
 

@@ -40,6 +40,9 @@ namespace quellix {
 
 namespace {
 
+// An entry of a chart of many curves that stands for no curve yet.
+constexpr std::size_t kNoCurve = std::numeric_limits<std::size_t>::max();
+
 // The most curves a chart draws as chart series of their own; the lines of a chart of more are drawn by
 // one item. Each series costs the chart library a legend entry, a theme index and two axis attachments
 // to make (these grow with the number of series already on the chart), and its outline to fill; past a
@@ -394,6 +397,7 @@ void ChartPanel::KeepCurves(const ChartData& chart) {
     while (Curves.size() > count) {
         QLineSeries* curve = Curves.back();
         Curves.pop_back();
+        EntryCurve.pop_back();
         ChartItem->removeSeries(curve);
         delete curve;
     }
@@ -442,34 +446,44 @@ void ChartPanel::MakeSeries(const ChartData& chart, std::size_t count) {
             curve->attachAxis(LeftAxis);
             ++CurvesOnAxes;
         }
+        // A curve drawn as a series of its own is shown as its series is; the series of a chart of
+        // many curves change their shown state as they stand for other curves (ToggleCurve).
         connect(curve, &QXYSeries::visibleChanged, this, [this] {
+            if (!SeriesLines) return;
             MarksItem->update();
             DepthItem->update();
             CurvesItem->update();
         });
         Curves.push_back(curve);
+        EntryCurve.push_back(kNoCurve);
     }
     legend.setVisible(legendShown);
     // The legend entries of the new curves in one pass: the legend lists them in the order of the curves.
     const QList<QLegendMarker*> markers = ChartItem->legend()->markers();
     for (std::size_t k = kept; k < Curves.size() && k < static_cast<std::size_t>(markers.size()); ++k) {
-        QLegendMarker* marker = markers[static_cast<qsizetype>(k)];
-        QLineSeries* curve = Curves[k];
-        // The legend works as a list of check boxes: a click hides or shows the curve (and the chart
-        // library hides a hidden curve's entry, which the legend shows again).
-        connect(marker, &QLegendMarker::clicked, this, [this, marker, curve] {
-            curve->setVisible(!curve->isVisible());
-            ShowLegendEntries();
-            ShowShade(*marker, curve->isVisible());
-        });
+        // The legend works as a list of check boxes: a click hides or shows the curve.
+        connect(markers[static_cast<qsizetype>(k)], &QLegendMarker::clicked, this, [this, k] { ToggleCurve(k); });
     }
-    // Curves drawn already take their new entries' shown state.
-    if (kept < Drawn.size()) {
-        for (std::size_t k = kept; k < Curves.size() && k < Drawn.size(); ++k) Drawn[k].Series = Curves[k];
-        if (!SeriesLines) CurvesItem->SetCurves(Drawn);
-        DepthItem->SetCurves(Drawn);
-        MarksItem->UpdateSeries(Drawn);
+}
+
+void ChartPanel::ToggleCurve(std::size_t entry) {
+    if (entry >= Curves.size()) return;
+    QLineSeries& series = *Curves[entry];
+    if (SeriesLines) {
+        series.setVisible(!series.isVisible());
+    } else {
+        const std::size_t curve = EntryCurve[entry];
+        if (!HiddenCurves || curve >= HiddenCurves->size()) return;
+        char& hidden = (*HiddenCurves)[curve];
+        hidden = hidden == 0 ? 1 : 0;
+        series.setVisible(hidden == 0);
+        MarksItem->update();
+        DepthItem->update();
+        CurvesItem->update();
     }
+    // The chart library hides a hidden series' entry, which the legend shows again, faded.
+    ShowLegendEntries();
+    for (QLegendMarker* marker : ChartItem->legend()->markers(&series)) ShowShade(*marker, series.isVisible());
 }
 
 void ChartPanel::AddWidest(const ChartData& chart) {
@@ -477,7 +491,8 @@ void ChartPanel::AddWidest(const ChartData& chart) {
     const QFontMetricsF metrics(ChartItem->legend()->font());
     const ChartSeries* widest = nullptr;
     double width = -1.0;
-    for (std::size_t k = Curves.size(); k < chart.Series.size(); ++k) {
+    // The series of a chart of many curves show any of the titles.
+    for (std::size_t k = SeriesLines ? Curves.size() : 0; k < chart.Series.size(); ++k) {
         const ChartSeries& desc = chart.Series[k];
         if (desc.Title.empty()) continue;
         const double w = metrics.horizontalAdvance(QString::fromStdString(desc.Title));
@@ -501,9 +516,13 @@ void ChartPanel::RemoveWidest() {
 }
 
 void ChartPanel::NameSeries(const ChartData& chart) {
-    for (std::size_t k = 0; k < chart.Series.size() && k < Curves.size(); ++k) {
+    // Every curve shown; the entries of a chart of many curves take their curves' titles as they show them.
+    HiddenCurves = std::make_shared<std::vector<char>>(chart.Series.size(), 0);
+    EntryCurve.assign(Curves.size(), kNoCurve);
+    for (std::size_t k = 0; SeriesLines && k < chart.Series.size() && k < Curves.size(); ++k) {
         StyleCurve(*Curves[k], chart.Series[k]);
         Curves[k]->setVisible(true);
+        EntryCurve[k] = k;
     }
     // The legend entries in one pass, from the first: an untitled curve has none, and an entry hidden by
     // a click on an earlier chart is shown again.
@@ -512,6 +531,7 @@ void ChartPanel::NameSeries(const ChartData& chart) {
         LegendBar->setValue(0);
     }
     ShowLegendEntries();
+    if (!SeriesLines) return;
     const QList<QLegendMarker*> markers = ChartItem->legend()->markers();
     const auto count = std::min(
         {markers.size(), static_cast<qsizetype>(chart.Series.size()), static_cast<qsizetype>(Curves.size())});
@@ -563,27 +583,51 @@ void ChartPanel::ShowLegendEntries() {
     // and the legend is laid out from its top as with all of them.
     const std::size_t first = static_cast<std::size_t>(LegendBar->value());
     const std::size_t end = first + std::min(shown, titled) + 1;
-    // A chart of many curves makes the entries up to the last shown; the rest when they are scrolled to.
-    if (!SeriesLines) {
-        std::size_t needed = 0;
-        for (std::size_t count = 0; needed < ShownChart.Series.size() && count < end; ++needed) {
-            if (!ShownChart.Series[needed].Title.empty()) ++count;
-        }
-        MakeEntries(ShownChart, needed);
-    }
-    const QList<QLegendMarker*> markers = legend.markers();
-    const auto count = std::min({markers.size(), static_cast<qsizetype>(ShownChart.Series.size()),
-                                 static_cast<qsizetype>(Curves.size())});
     bool changed = false;
-    std::size_t index = 0;  // of the entry among the titled curves
-    for (qsizetype k = 0; k < count; ++k) {
-        const bool isTitled = !ShownChart.Series[static_cast<std::size_t>(k)].Title.empty();
-        const bool show = isTitled && index >= first && index < end;
-        if (isTitled) ++index;
-        // Set whatever the entry shows now: isVisible is false for every entry while the legend hides
-        // its new entries until it lays them out (it lays them out then anyway).
-        changed = changed || markers[k]->isVisible() != show;
-        markers[k]->setVisible(show);
+    if (SeriesLines) {
+        const QList<QLegendMarker*> markers = legend.markers();
+        const auto count = std::min({markers.size(), static_cast<qsizetype>(ShownChart.Series.size()),
+                                     static_cast<qsizetype>(Curves.size())});
+        std::size_t index = 0;  // of the entry among the titled curves
+        for (qsizetype k = 0; k < count; ++k) {
+            const bool isTitled = !ShownChart.Series[static_cast<std::size_t>(k)].Title.empty();
+            const bool show = isTitled && index >= first && index < end;
+            if (isTitled) ++index;
+            // Set whatever the entry shows now: isVisible is false for every entry while the legend hides
+            // its new entries until it lays them out (it lays them out then anyway).
+            changed = changed || markers[k]->isVisible() != show;
+            markers[k]->setVisible(show);
+        }
+    } else {
+        // The titled curves shown, from the first; the series of the entries stand for them in turn.
+        std::vector<std::size_t> curves;
+        for (std::size_t k = 0, index = 0; k < ShownChart.Series.size() && index < end; ++k) {
+            if (ShownChart.Series[k].Title.empty()) continue;
+            if (index++ >= first) curves.push_back(k);
+        }
+        MakeEntries(ShownChart, std::max<std::size_t>(1, curves.size()));
+        const QList<QLegendMarker*> markers = legend.markers();
+        const auto count = std::min(markers.size(), static_cast<qsizetype>(Curves.size()));
+        for (qsizetype k = 0; k < count; ++k) {
+            const auto entry = static_cast<std::size_t>(k);
+            const bool show = entry < curves.size();
+            if (show) {
+                const std::size_t curve = curves[entry];
+                QLineSeries& series = *Curves[entry];
+                const bool visible = !HiddenCurves || curve >= HiddenCurves->size() || (*HiddenCurves)[curve] == 0;
+                const bool restyled = EntryCurve[entry] != curve;
+                if (restyled) {
+                    StyleCurve(series, ShownChart.Series[curve]);
+                    EntryCurve[entry] = curve;
+                    changed = true;
+                }
+                const bool toggled = series.isVisible() != visible;
+                if (toggled) series.setVisible(visible);
+                if (restyled || toggled) ShowShade(*markers[k], visible);
+            }
+            changed = changed || markers[k]->isVisible() != show;
+            markers[k]->setVisible(show);
+        }
     }
     // The legend lays its entries out again only when told; a chart drawn again as it was needs nothing.
     if (changed) legend.layout()->invalidate();
@@ -625,12 +669,12 @@ void ChartPanel::FillSeries(const ChartData& chart) {
     Drawn.reserve(chart.Series.size());
     for (std::size_t k = 0; k < chart.Series.size(); ++k) {
         const ChartSeries& desc = chart.Series[k];
-        QLineSeries* series = k < Curves.size() ? Curves[k] : nullptr;
+        QLineSeries* series = SeriesLines && k < Curves.size() ? Curves[k] : nullptr;
         QList<QPointF> points;
         points.reserve(static_cast<qsizetype>(desc.Points.size()));
         for (const ChartPoint& p : desc.Points) points.append(QPointF(p.X, p.Y));
         if (SeriesLines) series->replace(points);
-        ChartCurve curve{series, CurvePen(desc), desc.MarksVisible, std::move(points)};
+        ChartCurve curve{series, CurvePen(desc), desc.MarksVisible, std::move(points), HiddenCurves, k};
         if (desc.MarksVisible) {
             std::vector<QString> labels;
             labels.reserve(desc.Points.size());

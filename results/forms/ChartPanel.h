@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -96,16 +97,16 @@ class ChartPanel : public QWidget {
     // empty and get their titles and pens before they join the chart. A chart of up to kMostSeriesLines
     // curves has every series attached to both axes, drawing its curve's line. A chart of more has only
     // the first attached (for the zoom, which works on the series on the axes) and all of them empty,
-    // as legend entries, while CurvesItem draws the lines; its series beyond the first are made as the
-    // legend has room for their entries (ShowLegendEntries), so that Curves may hold fewer.
+    // as legend entries, while CurvesItem draws the lines: its series are as many as the legend has room
+    // for, each standing for the curve whose entry it shows (ShowLegendEntries).
     void KeepCurves(const ChartData& chart);
-    // Makes the series of the chart's first `count` curves that Curves does not hold yet, and the
-    // measuring entry of AddWidest.
+    // Makes Curves hold at least `count` series (of the chart's first curves), and the measuring entry
+    // of AddWidest.
     void MakeEntries(const ChartData& chart, std::size_t count);
     void MakeSeries(const ChartData& chart, std::size_t count);
-    // While the series of some curves are not made, a hidden legend entry with the widest of their
-    // titles: the legend is as wide as its widest entry, shown or not, and so keeps the width it has
-    // with all of them.
+    // While some curves have no series of their own, a hidden legend entry with the widest of the titles
+    // they may show: the legend is as wide as its widest entry, shown or not, and so keeps the width it
+    // has with all of them.
     void AddWidest(const ChartData& chart);
     void RemoveWidest();
     // Titles, colours and legend entries of the curves, then their points.
@@ -113,9 +114,12 @@ class ChartPanel : public QWidget {
     void FillSeries(const ChartData& chart);
     // Shows the legend entries of the titled curves from the scroll bar's value on, as many as fill the
     // legend and one more (cut by its bottom edge, as the entries after it would be), and hides the
-    // others: a chart of many curves makes, lays out and draws only the entries anyone can see. The
-    // scroll bar is set for the entries and the room the legend has.
+    // others: a chart of many curves makes, lays out and draws only the entries anyone can see, its
+    // series taking the titles and colours of the curves shown, so that scrolling anywhere costs as
+    // little as the first entries. The scroll bar is set for the entries and the room the legend has.
     void ShowLegendEntries();
+    // A click on the legend entry of Curves[entry]: hides or shows the curve it stands for.
+    void ToggleCurve(std::size_t entry);
     // How many entries the legend has room for, whole; 0 while it is not laid out.
     std::size_t LegendRoom() const;
     void PlaceLegendScroll();
@@ -133,6 +137,9 @@ class ChartPanel : public QWidget {
     QValueAxis* LeftAxis = nullptr;
     std::vector<QLineSeries*> Curves;       // the shown chart's curves in order, owned by ChartItem
     std::vector<ChartCurve> Drawn;          // every curve of the shown chart, as the items draw them
+    // Of a chart of many curves: the curves hidden by a click, and the curve each of Curves stands for.
+    std::shared_ptr<std::vector<char>> HiddenCurves;
+    std::vector<std::size_t> EntryCurve;
     QLineSeries* Widest = nullptr;          // the hidden entry of AddWidest, owned by ChartItem
     std::size_t CurvesOnAxes = 0;           // how many of Curves, from the first, are attached to the axes
     bool SeriesLines = true;                // the curves draw their own lines (not CurvesItem)

@@ -88,6 +88,14 @@ std::filesystem::path WithExtension(std::filesystem::path file, const std::strin
     return file;
 }
 
+// The file an export writes for the name the dialog holds: a name typed without a folder is in the
+// folder the pickers start in, and a name without an extension takes the format's.
+std::filesystem::path ExportPath(std::filesystem::path file, const std::filesystem::path& folder,
+                                 ExchangeFormat format) {
+    if (file.is_relative()) file = folder / file;
+    return WithExtension(file, ExchangeExtension(format));
+}
+
 void StopMessage(const QString& caption, const std::string& text) {
     UiInteraction().Message(caption, QString::fromStdString(text), MessageIcon::Error, MessageButtons::Ok);
 }
@@ -258,8 +266,10 @@ void TExchangeFileForm::Browse() {
         Exporting ? UiInteraction().SaveFile(Caption(), start, FileFilter(format))
                   : UiInteraction().OpenFile(Caption(), start, FileFilter(format));
     if (!chosen) return;
-    FileE->setText(QString::fromStdString(
-        (Exporting ? WithExtension(*chosen, ExchangeExtension(format)) : *chosen).string()));
+    const std::filesystem::path file = Exporting ? WithExtension(*chosen, ExchangeExtension(format)) : *chosen;
+    FileE->setText(QString::fromStdString(file.string()));
+    // The picker asked whether to replace a file of that name.
+    Picked = file;
     Shown = format;
 }
 
@@ -267,6 +277,19 @@ void TExchangeFileForm::Confirm() {
     if (Exporting && ColumnsList->count() > 0 && Template().Columns.empty()) {
         StopMessage(Caption(), "Choose at least one column to export.");
         return;
+    }
+    // A file of the name typed (or loaded with a template) is replaced only when the user says so, as
+    // the picker asks; No leaves the dialog open to change the name.
+    const std::filesystem::path typed = FileE->text().trimmed().toStdString();
+    if (Exporting && Format() != ExchangeFormat::Clipboard && !typed.empty()) {
+        const std::filesystem::path file = ExportPath(typed, Folder, Format());
+        std::error_code error;
+        if (file != Picked && std::filesystem::exists(file, error) &&
+            UiInteraction().Message(Caption(),
+                                    "The file \"" + QString::fromStdString(file.string()) +
+                                        "\" already exists.\nDo you want to replace it?",
+                                    MessageIcon::Question, MessageButtons::YesNo) != MessageAnswer::Yes)
+            return;
     }
     accept();
 }
@@ -285,6 +308,14 @@ ExchangeTemplate TExchangeFileForm::Template() const {
 }
 
 bool TExchangeFileForm::Apply(const ExchangeTemplate& choices) {
+    // A template of the other layout names other columns: none of it is taken, rather than its
+    // format without its columns.
+    if (!choices.Layout.empty() && choices.Layout != Layout.toStdString()) {
+        StopMessage(Caption(), "The template is of the layout " + choices.Layout + ", not of " +
+                                   Layout.toStdString() + ": nothing of it is applied. Load a template saved in the " +
+                                   Layout.toStdString() + (Exporting ? " export." : " import."));
+        return false;
+    }
     if (std::find(Formats.begin(), Formats.end(), choices.Format) == Formats.end()) {
         StopMessage(Caption(), "The format " + FormatName(choices.Format).toStdString() + " cannot be " +
                                    (Exporting ? "written" : "read") + " here.");
@@ -345,15 +376,13 @@ bool ExportTable(QWidget* owner, const ExchangeTable& table, const QString& layo
         return true;
     }
     std::filesystem::path file = choices.File;
-    // A name typed without a folder is in the folder the pickers start in.
-    if (!file.empty() && file.is_relative()) file = folder / file;
     if (file.empty()) {
         std::optional<std::filesystem::path> chosen =
             UiInteraction().SaveFile("Export Output", folder, FileFilter(choices.Format));
         if (!chosen) return false;
         file = *chosen;
     }
-    file = WithExtension(file, ExchangeExtension(choices.Format));
+    file = ExportPath(file, folder, choices.Format);
     try {
         // A Cancel leaves no file under the name.
         return UiInteraction().RunWithProgress("Export Output", [&](WorkProgress& progress) {

@@ -42,8 +42,8 @@ class TExchangeFileForm : public QDialog {
     const std::vector<ExchangeFormat>& Offered() const { return Formats; }
 
     // The dialog's choices, and setting them (the columns of the template checked, the others
-    // not; a template naming none of them leaves all checked). A format not offered here is
-    // refused with a message and sets nothing: false.
+    // not; a template naming none of them leaves all checked). A format not offered here, or a
+    // template of the other layout, is refused with a message and sets nothing: false.
     ExchangeTemplate Template() const;
     bool Apply(const ExchangeTemplate& choices);
 
@@ -77,9 +77,11 @@ class TExchangeFileForm : public QDialog {
     std::vector<ExchangeFormat> Formats;
     ExchangeFormat Shown = ExchangeFormat::Xlsx;  // the format whose extension the file name has
     ColumnMatch Sources;  // an import's column matching, from the template loaded
+    std::filesystem::path Picked;  // the export's file the picker chose (and asked to replace)
 };
 
-// The export of a table: the "Export Output" dialog, then the file when the dialog names none
+// The export of a table: the "Export Output" dialog (whose OK asks before a typed name replaces a file),
+// then the file when the dialog names none
 // (SaveFile, starting in folder; the format's extension is added to a name without one), then the file
 // written, or the table put on the clipboard (tab-separated text and HTML). A failure to write is
 // reported ("Export Output", stop icon) and nothing is left under the file's name. The file is written

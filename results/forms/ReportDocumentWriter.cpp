@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <map>
 #include <utility>
 
@@ -167,8 +168,8 @@ ReportDocumentWriter::TableWidths ReportDocumentWriter::ColumnWidths(
     return widths;
 }
 
-ReportDocumentWriter::ReportDocumentWriter(QTextDocument& document, std::function<void()> progress)
-    : Document(document), Progress(std::move(progress)) {
+ReportDocumentWriter::ReportDocumentWriter(QTextDocument& document, Progress progress)
+    : Document(document), Told(std::move(progress)), Unwinding(std::uncaught_exceptions()) {
     Document.clear();
     Document.setUndoRedoEnabled(false);
     Document.setDefaultFont(DefaultFont());
@@ -182,8 +183,13 @@ ReportDocumentWriter::ReportDocumentWriter(QTextDocument& document, std::functio
 }
 
 ReportDocumentWriter::~ReportDocumentWriter() {
-    // Also when a progress call threw: no more calls, which could throw again.
-    Progress = nullptr;
+    // Also when a progress call threw: no more calls, which could throw again, and no table written
+    // of the rows gathered, which can be many.
+    Told = nullptr;
+    if (std::uncaught_exceptions() > Unwinding) {
+        PendingRows.clear();
+        PendingHeader = false;
+    }
     Finish();
 }
 
@@ -332,6 +338,7 @@ void ReportDocumentWriter::BeginTable(std::string_view name, int value1, int /*v
 void ReportDocumentWriter::AddRow(const std::vector<ReportCell>& cells) {
     if (cells.empty()) return;
     PendingRows.push_back(cells);
+    if (Told && PendingRows.size() % kRowsPerPiece == 0) Told(PendingRows.size());
 }
 
 void ReportDocumentWriter::AddHeaderRow(const std::vector<ReportCell>& cells) {
@@ -396,7 +403,7 @@ void ReportDocumentWriter::EndTable() {
                 tableCell.setFormat(cellFormat);
             }
         }
-        if (Progress) Progress();
+        if (Told) Told(0);
     }
     // Qt keeps an empty block after every table; the text that follows starts there.
     Cursor.movePosition(QTextCursor::End);

@@ -29,11 +29,15 @@ class ReportDocumentWriter final : public ReportWriter {
   public:
     static constexpr int kRowsPerPiece = 100;
 
+    // Called with the rows of the open table gathered and not yet written: after every kRowsPerPiece
+    // rows gathered, and with 0 after every table piece written. A long report can let the event loop
+    // run there, or stop by throwing; Finish then writes the rows gathered as the table.
+    using Progress = std::function<void(std::size_t gathered)>;
+
     // Empties the document and gives it the report's default font; the writer then appends to it.
-    // `progress`, when given, is called after every table piece written, so that a long report can
-    // let the event loop run.
-    explicit ReportDocumentWriter(QTextDocument& document, std::function<void()> progress = {});
-    // Finishes the document when Finish was not called.
+    explicit ReportDocumentWriter(QTextDocument& document, Progress progress = {});
+    // Finishes the document when Finish was not called; a writer left by an exception drops the table
+    // it had not written (the report is abandoned).
     ~ReportDocumentWriter() override;
     ReportDocumentWriter(const ReportDocumentWriter&) = delete;
     ReportDocumentWriter& operator=(const ReportDocumentWriter&) = delete;
@@ -81,7 +85,8 @@ class ReportDocumentWriter final : public ReportWriter {
                             const QTextCharFormat& format);
 
     QTextDocument& Document;
-    std::function<void()> Progress;
+    Progress Told;
+    int Unwinding = 0;  // the exceptions in flight when the writer was made
     bool Finished = false;
     QTextCursor Cursor;
     QTextCharFormat Current;

@@ -367,7 +367,11 @@ void ReportPrintJob::PaintStep() {
     const QRectF view(0, (page - 1) * body.height(), body.width(), body.height());
     QAbstractTextDocumentLayout::PaintContext context;
     Painter.setClipRect(view);
-    context.clip = view;
+    // The layout draws every line that touches the clip, and the line that begins the next page touches
+    // this one's bottom edge: drawn here too, outside the page's clip, it stood twice in the file's text.
+    // A hair inside the page, the clip reaches only the lines on it.
+    constexpr qreal kHair = 0.5;
+    context.clip = view.adjusted(0, kHair, 0, -kHair);
     context.palette.setColor(QPalette::Text, Qt::black);
     Layout->draw(&Painter, context);
     Painter.restore();

@@ -44,6 +44,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <exception>
 #include <fstream>
 #include <memory>
@@ -63,6 +64,10 @@ constexpr int kPdfResolution = 300;
 // The time the first part of a long report is written for on the window's thread (milliseconds): some
 // ten pages of a long table, shown at once.
 constexpr qint64 kFirstPartTime = 100;
+// The most rows of one table the first part holds (some twenty pages): a table is written once its rows
+// are gathered, its columns as wide as those rows need, and the rows of a long one would take as long
+// to measure and write as there are.
+constexpr std::size_t kFirstPartRows = 1000;
 
 // Thrown out of the report builder when the report being written is no longer wanted: the first part
 // is written, or the view is closed or another report was asked for while the whole one was written.
@@ -217,22 +222,25 @@ void ReportView::SetPartial(bool partial) {
 void ReportView::ShowReport(const ModelDocument& model) {
     AbandonBackground();
     // The first part, written here: the whole report when it is short, else what the first slice of
-    // time wrote, which fills the first pages.
+    // time wrote, which fills the first pages, up to the first rows of a long table.
     auto first = std::make_unique<QTextDocument>();
     bool complete = true;
     {
         QElapsedTimer slice;
         slice.start();
-        const auto progress = [&] {
-            if (slice.elapsed() >= kFirstPartTime) throw WritingAbandoned{};
-        };
-        try {
-            ReportDocumentWriter writer(*first, progress);
-            ListOutput(model, writer);
-            writer.Finish();
-        } catch (const WritingAbandoned&) {
+        const auto progress = [&](std::size_t gathered) {
+            // Once stopped, the table gathered is written whole.
+            if (!complete) return;
+            if (slice.elapsed() < kFirstPartTime && gathered < kFirstPartRows) return;
             complete = false;
+            throw WritingAbandoned{};
+        };
+        ReportDocumentWriter writer(*first, progress);
+        try {
+            ListOutput(model, writer);
+        } catch (const WritingAbandoned&) {
         }
+        writer.Finish();
     }
     ShowDocument(std::move(first), model);
     if (complete) return;
@@ -245,7 +253,7 @@ void ReportView::ShowReport(const ModelDocument& model) {
     report->Thread = std::thread([report, view] {
         auto document = std::make_unique<QTextDocument>();
         try {
-            ReportDocumentWriter writer(*document, [report] {
+            ReportDocumentWriter writer(*document, [report](std::size_t) {
                 if (report->Abandoned) throw WritingAbandoned{};
             });
             ListOutput(report->Model, writer);

@@ -2,6 +2,7 @@
 // and crafted files of every kind give no picture and a reason, whatever their converter does.
 #include "app/PictureFile.h"
 #include "platform/DecoderProcess.h"
+#include "results/WorkbookReader.h"
 #include "tests/app/MetafileFixtures.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,39 @@ TEST_F(PictureFileTest, MetafilesAreDrawnAtTheSymbolSize) {
             for (int x = 0; x < 40; ++x) dark += Dark(picture.pixel(x, y));
         }
         EXPECT_NEAR(dark, 800, 80) << "about half of the 1600 pixels";
+    }
+}
+
+// Outlines are stroked with many spans at a time, which the painter would share out among threads:
+// none may be started behind the decoder's wall, and the drawing must not wait for one.
+TEST_F(PictureFileTest, StrokedOutlinesAreDrawnAtTheSymbolSizeAndLarger) {
+    struct Point {
+        double X, Y;  // fractions of the width and the height
+    };
+    struct Case {
+        const char* Name;
+        std::string Bytes;
+        std::vector<Point> Drawn;
+        std::vector<Point> Blank;
+    };
+    const Case cases[] = {
+        {"square.emf", test::OutlinedSquareEmf(), {{0.5, 0.1}, {0.1, 0.5}, {0.9, 0.5}}, {{0.5, 0.5}, {0.02, 0.02}}},
+        {"plus.emf", test::PlusEmf(), {{0.5, 0.5}, {0.5, 0.2}, {0.2, 0.5}}, {{0.2, 0.2}, {0.8, 0.8}}},
+        {"shapes.emf", test::ShapesEmf(), {{0.25, 0.25}, {0.75, 0.55}, {0.55, 0.75}}, {{0.75, 0.75}, {0.25, 0.75}}},
+        {"framed.wmf", test::OutlinedWmf(true), {{0.5, 0.1}, {0.5, 0.5}, {0.5, 0.4}}, {{0.3, 0.3}, {0.7, 0.7}}},
+        {"standard.wmf", test::OutlinedWmf(false), {{0.5, 0.5}, {0.4, 0.5}}, {{0.3, 0.3}, {0.7, 0.7}}},
+    };
+    for (const int side : {40, 200}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.Name) + " at " + std::to_string(side));
+            std::string reason;
+            const QImage picture = ReadPictureFile(Write(Folder / c.Name, c.Bytes), QSize(side, side), &reason);
+            ASSERT_FALSE(picture.isNull()) << reason;
+            ASSERT_EQ(picture.size(), QSize(side, side));
+            const auto at = [&](Point p) { return picture.pixel(int(p.X * (side - 1)), int(p.Y * (side - 1))); };
+            for (const Point p : c.Drawn) EXPECT_LT(qGray(at(p)), 200) << "drawn at " << p.X << ", " << p.Y;
+            for (const Point p : c.Blank) EXPECT_GT(qGray(at(p)), 240) << "blank at " << p.X << ", " << p.Y;
+        }
     }
 }
 
@@ -265,6 +299,7 @@ TEST_F(PictureFileTest, OnlyARegularFileIsRead) {
 // inherits, refuses it every further filter), the decoder reads nothing and the user is told why.
 TEST_F(PictureFileTest, ADecoderThatCannotShutItselfInReadsNothingAndSaysWhy) {
     const fs::path file = Write(Folder / "half.emf", test::HalfBlackEmf());
+    const fs::path table = Write(Folder / "table.db", std::string(4096, '\0'));
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
     const pid_t child = fork();
@@ -288,6 +323,15 @@ TEST_F(PictureFileTest, ADecoderThatCannotShutItselfInReadsNothingAndSaysWhy) {
         if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0) {
             const QImage picture = ReadPictureFile(file, QSize(40, 40), &reason);
             if (!picture.isNull()) reason = "a picture";
+            // A table's reader fails so too, as the program's fault (not as a file it cannot read).
+            try {
+                ReadDecodedRows("paradox", table, [](const SheetRow&) {}, {});
+                reason += "\nrows";
+            } catch (const DecoderFailure& failure) {
+                reason += std::string("\n") + failure.what();
+            } catch (const std::exception& other) {
+                reason += std::string("\nrefused as the file's fault: ") + other.what();
+            }
         }
         (void)!write(ends[1], reason.data(), reason.size());
         _exit(0);
@@ -298,8 +342,12 @@ TEST_F(PictureFileTest, ADecoderThatCannotShutItselfInReadsNothingAndSaysWhy) {
     for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) > 0;) reason.append(buffer, std::size_t(n));
     close(ends[0]);
     waitpid(child, nullptr, 0);
-    EXPECT_TRUE(reason.starts_with("the program's file reader could not shut itself off from the system (")) << reason;
-    EXPECT_TRUE(reason.ends_with("), so it read nothing of it.")) << reason;
+    const std::size_t split = reason.find('\n');
+    ASSERT_NE(split, std::string::npos) << reason;
+    for (const std::string& said : {reason.substr(0, split), reason.substr(split + 1)}) {
+        EXPECT_TRUE(said.starts_with("the program's file reader could not shut itself off from the system (")) << said;
+        EXPECT_TRUE(said.ends_with("), so it read nothing of it: a fault of the program's, not of the file.")) << said;
+    }
 }
 
 }  // namespace

@@ -497,58 +497,30 @@ TEST_F(PreferencesFormTest, InputDefaultsAndChartControlsAreReadOnOk) {
     EXPECT_EQ(p.ColorGridInterpolations, 100);
 }
 
-// Every new layer takes the layer defaults, so a default that Layer Data or a run refuses is refused at
-// OK, naming the field, with the Input page shown, the focus on the field and the record untouched.
-TEST_F(PreferencesFormTest, LayerDefaultsThatLayerDataOrARunRefusesAreRefusedAtOk) {
+// The layer defaults are taken as typed, also those that a run refuses in the layers that take them.
+TEST_F(PreferencesFormTest, LayerDefaultsAreTakenAsTyped) {
     struct Case {
         const char* Field;  // the edit given the value; the others keep the record's
         double Value;
-        const char* Refusal;  // nullptr: taken
     };
     const Case cases[] = {
-        {"Porosity", 5.0, "Default Porosity must not be greater than 1."},
-        {"Porosity", 1.0, nullptr},
-        {"Porosity", -0.02, "Default Porosity must be greater than zero."},
-        {"Porosity", 0.0, "Default Porosity must be greater than zero."},
-        {"Porosity", 1e-6, nullptr},
-        {"HDisp", -1.0, "Default Coef of Hydro Disp must be greater than zero."},
-        {"HDisp", 0.0, "Default Coef of Hydro Disp must be greater than zero."},
-        {"HDisp", 1.5, nullptr},
-        {"Thickness", -1.0, "Default Thickness must be greater than zero."},
-        {"Thickness", 0.0, "Default Thickness must be greater than zero."},
-        {"Thickness", 0.5, nullptr},
-        {"NSubLayers", -2, "Default Number of Sub Layers cannot be negative."},
-        {"NSubLayers", 0, nullptr},
+        {"Porosity", 5.0},    {"Porosity", 0.0},  {"HDisp", -1.0},   {"Thickness", 0.0},
+        {"DryDensity", -1.9}, {"NSubLayers", -2}, {"NSubLayers", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Field << " " << c.Value);
-        const SPref record = DistinctRecord();
-        auto form = Open(record);
-        form->PageControl1->setCurrentIndex(0);
+        auto form = Open(DistinctRecord());
         if (std::string_view(c.Field) == "NSubLayers")
             form->NSubLayers->WriteValue(static_cast<int>(c.Value));
         else
             form->findChild<TFloatEdit*>(c.Field)->WriteValue(c.Value);
-        if (!c.Refusal) {
-            const SPref p = PressOk(*form);
-            const std::map<std::string_view, double> taken = {{"NSubLayers", p.DefaultSublayers},
-                                                              {"Thickness", p.DefaultThickness},
-                                                              {"Porosity", p.DefaultPorosity},
-                                                              {"HDisp", p.DefaultHydroDisp}};
-            EXPECT_EQ(taken.at(c.Field), c.Value);
-            continue;
-        }
-        Script.ExpectMessage("Error in Input Data", c.Refusal, MessageAnswer::Ok);
-        ClickButton(*form, "OkBtn");
-        Script.Verify();
-        EXPECT_TRUE(form->isVisible());
-        EXPECT_EQ(form->result(), 0) << "neither accepted nor rejected yet";
-        EXPECT_EQ(form->PageControl1->currentWidget(), form->InputPage);
-        EXPECT_EQ(form->focusWidget(), form->findChild<QWidget*>(c.Field));
-        EXPECT_EQ(form->Preferences.DefaultPorosity, record.DefaultPorosity);
-        EXPECT_EQ(form->Preferences.DefaultSublayers, record.DefaultSublayers);
-        EXPECT_EQ(form->Preferences.DefaultThickness, record.DefaultThickness);
-        EXPECT_EQ(form->Preferences.DefaultHydroDisp, record.DefaultHydroDisp);
+        const SPref p = PressOk(*form);
+        const std::map<std::string_view, double> taken = {{"NSubLayers", p.DefaultSublayers},
+                                                          {"Thickness", p.DefaultThickness},
+                                                          {"DryDensity", p.DefaultDryDensity},
+                                                          {"Porosity", p.DefaultPorosity},
+                                                          {"HDisp", p.DefaultHydroDisp}};
+        EXPECT_EQ(taken.at(c.Field), c.Value);
     }
 }
 

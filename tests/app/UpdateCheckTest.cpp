@@ -3,6 +3,7 @@
 
 #include "app/DayClock.h"
 #include "model/Preferences.h"
+#include "platform/DefaultFolders.h"
 #include "platform/IniFile.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/TempDir.h"
@@ -250,7 +251,10 @@ TEST_F(UpdateCheckTest, WithoutAnUpgraderANewerVersionIsOnlyAnnounced) {
 // The real FTP source without a server set, and with one that nothing answers on 127.0.0.1.
 TEST_F(UpdateCheckTest, NoServerSetAndAnUnreachableServerAreFailures) {
     const std::pair<std::string, std::string> cases[] = {
-        {"", "! The check for updates failed: No update server is set."},
+        {"", "! The check for updates failed: No update server is set. Set one in section [AutoUpdates] of " +
+                 PreferencesFile().string() +
+                 ", as the line Update Server=<host> or Update Server=<host>:<port>, while the program is "
+                 "closed: it reads the file when it starts."},
         {"127.0.0.1:" + std::to_string(test::FreeLocalPort()), ""},
     };
     for (const auto& [server, said] : cases) {

@@ -3,6 +3,7 @@
 #include "app/UpdateCheck.h"
 #include "app/forms/MainForm.h"
 #include "modelwindow/forms/DataForm.h"
+#include "platform/DefaultFolders.h"
 #include "platform/IniFile.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/Heartbeat.h"
@@ -356,7 +357,12 @@ TEST_F(UpdateCommandsTest, TheMenuReportsAFailedCheck) {
     auto form = Start(false);
     form->show();
     form->UpdateSource = nullptr;  // anonymous FTP to the preferences' server
-    Script.ExpectMessage(kCaption, "The check for updates failed: No update server is set.",
+    Script.ExpectMessage(kCaption,
+                         "The check for updates failed: No update server is set. Set one in section "
+                         "[AutoUpdates] of " +
+                             QString::fromStdString(PreferencesFile().string()) +
+                             ", as the line Update Server=<host> or Update Server=<host>:<port>, while the "
+                             "program is closed: it reads the file when it starts.",
                          MessageAnswer::Ok);
     CheckFromMenu(*form);
     Script.Verify();

@@ -225,6 +225,73 @@ TEST(RunStopped, ColumnBeyondThePecletRangeNamesTheLayerWithTheLargestShare) {
     }
 }
 
+// The advice of a refusal for a Peclet number is followed as a user would: what it says helps, or it
+// says that it does not. One layer (n 0.4, D 0.005 m2/a, so v H / (n D) = 500 v H) in one sublayer, and
+// the same thinned by a maximum sublayer thickness of 0.25 m.
+struct PecletAdviceCase {
+    const char* Name;
+    double Thickness;  // m
+    double Velocity;   // m/a
+    const char* Refusal;
+    const char* Thinned;  // the refusal of the thinned column; nullptr: it runs
+};
+
+void PrintTo(const PecletAdviceCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class PecletAdvice : public ::testing::TestWithParam<PecletAdviceCase> {};
+
+TEST_P(PecletAdvice, SaysWhatLowersTheNumber) {
+    const PecletAdviceCase& c = GetParam();
+    ModelDocument doc = ColumnModel({{c.Thickness, 1, 0.4, 0.005, 1900, 0.0}}, c.Velocity);
+    TopConstant(doc, kSource);
+    doc.BoundaryData.Bottom = 4;
+    SetTimes(doc, {0.01});
+    {
+        ScriptedRunUi ui;
+        ui.ExpectRunError(c.Refusal);
+        Engine::Run(doc, ui);
+        EXPECT_TRUE(doc.OutputData.Times.empty());
+    }
+    doc.MaxThickness = 0.25;
+    ScriptedRunUi ui;
+    if (c.Thinned) ui.ExpectRunError(c.Thinned);
+    Engine::Run(doc, ui);
+    EXPECT_EQ(doc.OutputData.Times.empty(), c.Thinned != nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PecletAdvice,
+    ::testing::Values(
+        // Sublayer 20000, column 20000: thinner sublayers are enough.
+        PecletAdviceCase{
+            "ThinnerSublayersHelp", 1.0, 40.0,
+            "of a sublayer of layer 1 is 20000; the engine solves sublayers up to 10000. A smaller "
+            "maximum sublayer thickness, or more sublayers in layer 1, lowers it. The run has been "
+            "stopped.",
+            nullptr},
+        // Sublayer 70000, column 70000: the first refusal says that thinning meets the column's bound next.
+        PecletAdviceCase{
+            "BothBoundsExceeded", 3.5, 40.0,
+            "At time 0.01 yr the Peclet number v h / (n D) of a sublayer of layer 1 is 70000; the "
+            "engine solves sublayers up to 10000. Thinner sublayers alone do not help here: the "
+            "Peclet number v L / (n D) of the column is 70000; the engine solves columns up to "
+            "40000. Most of it comes from layer 1 (70000), and more or thinner sublayers do not "
+            "lower it. A thinner layer, a larger dispersion coefficient or porosity, or a smaller "
+            "Darcy velocity lowers both numbers; a smaller maximum sublayer thickness then lowers "
+            "the sublayers' further. The run has been stopped.",
+            "the Peclet number v L / (n D) of the column is 70000; the engine solves columns up to "
+            "40000. Most of it comes from layer 1 (70000). More or thinner sublayers do not lower "
+            "it"},
+        // The smaller Darcy velocity that advice names (sublayer and column 17500): thinning then runs.
+        PecletAdviceCase{
+            "SmallerVelocityThenThinner", 3.5, 10.0,
+            "of a sublayer of layer 1 is 17500; the engine solves sublayers up to 10000. A smaller "
+            "maximum sublayer thickness, or more sublayers in layer 1, lowers it.",
+            nullptr}),
+    [](const ::testing::TestParamInfo<PecletAdviceCase>& tested) { return std::string(tested.param.Name); });
+
 }  // namespace
 }  // namespace quellix::test
 

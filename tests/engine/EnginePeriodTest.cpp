@@ -1032,6 +1032,7 @@ struct HandOverCase {
     int Periods;         // equal periods of one output time each
     double Velocity;     // m/a
     double Opening = 1e-4;  // m
+    double FractureDispersion = 0.5;  // m2/a
 };
 
 void PrintTo(const HandOverCase& c, std::ostream* os) {
@@ -1041,7 +1042,8 @@ void PrintTo(const HandOverCase& c, std::ostream* os) {
 ModelDocument HandOverModel(const HandOverCase& c) {
     ModelDocument doc = ColumnModel(c.Layers, c.Velocity);
     if (c.FractureSets > 0) {
-        for (SLayer& layer : doc.LayerList) SetFractures(layer, c.FractureSets, c.Spacing, c.Opening, 10, 0.5);
+        for (SLayer& layer : doc.LayerList)
+            SetFractures(layer, c.FractureSets, c.Spacing, c.Opening, 10, c.FractureDispersion);
     }
     TopConstant(doc, 1000.0);
     if (c.Bottom == 2) {
@@ -1099,7 +1101,14 @@ TEST_P(HandOver, LeavesAnUnchangedColumnAsWithoutPeriods) {
 
 // Porous columns in 1, 2 and 10 sublayers of 0.1 to 10 m (n 0.3, D 0.002 and 0.02 m2/a), fractured
 // ones (sublayers of 0.1 m, openings of 0.1 mm, and of 1 µm at a spacing of 0.1 mm) at spacings from
-// 0.1 mm to 10 m with one to three sets, over every kind of base, in two periods and in 500.
+// 0.1 mm to 10 m with one to three sets, over every kind of base, in two periods and in 500. Then 2 m
+// over an infinitely deep base in 10 or 20 sublayers, each case once off or marked: slabs 10 m apart
+// (matrix porosity 0.45, Dm 3.75e-4 m2/a, openings of 1 mm, fracture dispersion 1 m2/a) under 0.002 m/a
+// in periods of 0.02 yr, whose 1,891 modes were 0.3 % off after the first hand-over; a porous column (n
+// 0.3, D 0.002 m2/a) under 0.02 m/a in 1000 periods of 0.05 yr, which drifted to 4.8 times the
+// tolerance; blocks of two sets 5 m apart in 500 periods of 0.02 yr (2.6 times); soil of 0.05 m2/a
+// under 2 m/a in 100 periods of 0.5 yr, and slabs 20 m apart (Dm 2.6e-4 m2/a, past the mode cap) under
+// 0.01 m/a in periods of 0.05 yr, both marked after a few hand-overs though right.
 INSTANTIATE_TEST_SUITE_P(
     Cases, HandOver,
     ::testing::Values(
@@ -1115,7 +1124,15 @@ INSTANTIATE_TEST_SUITE_P(
         HandOverCase{"CubesDeepBase", {{0.1, 1, 0.3, 0.02, 1900, 0.0}}, 4, 3, 0.1, 0.1, 2, 0.0},
         HandOverCase{"Slabs500Periods", {{0.2, 2, 0.3, 0.02, 1900, 0.0}}, 2, 1, 0.5, 5.0, 500, 0.01},
         HandOverCase{"Columns500Periods", {{0.1, 1, 0.3, 0.02, 1900, 0.0}}, 1, 2, 0.1, 5.0, 500, 0.01},
-        HandOverCase{"Cubes500Periods", {{0.2, 2, 0.3, 0.02, 1900, 0.0}}, 4, 3, 0.1, 5.0, 500, 0.01}),
+        HandOverCase{"Cubes500Periods", {{0.2, 2, 0.3, 0.02, 1900, 0.0}}, 4, 3, 0.1, 5.0, 500, 0.01},
+        HandOverCase{"SlabsJustBelowTheModeCap", {{2.0, 10, 0.45, 3.75e-4, 1900, 0.0}}, 4, 1, 10.0, 0.2, 10,
+                     0.002, 1e-3, 1.0},
+        HandOverCase{"PorousColumn1000Periods", {{2.0, 10, 0.3, 0.002, 1900, 0.0}}, 4, 0, 0.0, 50.0, 1000, 0.02},
+        HandOverCase{"BlocksOfTwoSets500Periods", {{2.0, 10, 0.45, 3.75e-4, 1900, 0.0}}, 4, 2, 5.0, 10.0, 500,
+                     0.002, 1e-3, 1.0},
+        HandOverCase{"FastFlowThroughSoil", {{2.0, 20, 0.3, 0.05, 1900, 0.0}}, 4, 0, 0.0, 50.0, 100, 2.0},
+        HandOverCase{"SlabsPastTheModeCapDeepBase", {{2.0, 10, 0.45, 2.6e-4, 1900, 0.0}}, 4, 1, 20.0, 1.0, 20,
+                     0.01, 1e-3, 1.0}),
     CaseName<HandOverCase>);
 
 // A hand-over that may not be refined as far as it needs in its points marks every output time after

@@ -33,9 +33,11 @@ double SharpFrontExact(double z) {
 // keeps its parameters.
 TEST(InversionCheck, RaisesTheParametersByItself) {
     ModelDocument doc = SharpFrontModel();
+    doc.ResultsStale = true;  // the results of inputs changed since: the run's are current
     ScriptedRunUi ui;
     Engine::Run(doc, ui);
 
+    EXPECT_FALSE(doc.ResultsStale);
     EXPECT_EQ(doc.GeneralData.N, 20);
     EXPECT_EQ(doc.GeneralData.RNU, 2.0);
     EXPECT_TRUE(doc.DataSaved);
@@ -67,6 +69,7 @@ TEST(InversionCheck, NotConvergedAsksWithTheParametersReached) {
     EXPECT_TRUE(doc.DataSaved);
     ASSERT_EQ(doc.OutputData.Times.size(), 1u);
     EXPECT_TRUE(doc.OutputData.Times[0].NotConverged);
+    EXPECT_TRUE(doc.ResultsStale) << "results kept after No";
 }
 
 // Yes writes the parameters reached into the model and computes the time again; still not converged,
@@ -109,6 +112,8 @@ TEST(SuspiciousResult, StillSuspiciousOffersTwiceTheRNUSixTimesAtMost) {
     EXPECT_FALSE(doc.DataSaved);
     EXPECT_EQ(doc.OutputData.nTimes, 1);
     EXPECT_EQ(doc.OutputData.Times.size(), 1u);
+    // Still suspicious after the last adaption, with no question left: the results are marked.
+    EXPECT_TRUE(doc.ResultsStale);
 }
 
 // --- Input that has no meaning --------------------------------------------------------------------

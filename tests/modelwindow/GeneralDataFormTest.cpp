@@ -340,19 +340,16 @@ TEST_F(PrintMassFormTest, CancelLeavesTheSwitch) {
 
 class MaxLayerThicknessFormTest : public ScriptedTest {};
 
-// A value above zero is taken as typed; one that a run refuses (not above zero) is refused at OK with
-// the run's message, the value kept as it came and the focus on the edit.
-TEST_F(MaxLayerThicknessFormTest, TakesTheValueAsTypedAndRefusesOneNotAboveZero) {
+// The value is taken as typed, 0 and negative values too (a run refuses them).
+TEST_F(MaxLayerThicknessFormTest, TakesTheValueAsTyped) {
     struct Case {
         double In;
         const char* Typed;  // nullptr: OK without edits
         double Out;
-        bool Refused;
     };
     const Case cases[] = {
-        {5.0, nullptr, 5.0, false},  {0.25, nullptr, 0.25, false}, {5.0, "0.1", 0.1, false},
-        {5.0, "0", 5.0, true},       {5.0, "-1", 5.0, true},       {5.0, "-2.5", 5.0, true},
-        {-1.0, nullptr, -1.0, true},
+        {5.0, nullptr, 5.0}, {0.25, nullptr, 0.25}, {5.0, "0", 0.0},
+        {5.0, "-2.5", -2.5}, {5.0, "0.1", 0.1},     {-1.0, nullptr, -1.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -363,19 +360,9 @@ TEST_F(MaxLayerThicknessFormTest, TakesTheValueAsTypedAndRefusesOneNotAboveZero)
         EXPECT_EQ(form.windowTitle(), "Maximum Sublayer Thickness");
         EXPECT_DOUBLE_EQ(form.MaxThicknessE->Value(), c.In);
         if (c.Typed != nullptr) form.MaxThicknessE->setText(c.Typed);
-        if (c.Refused) {
-            Script.ExpectMessage("Error in Input Data",
-                                 "The maximum sublayer thickness must be greater than zero.",
-                                 MessageAnswer::Ok);
-        }
         ClickButton(form, "OKBtn");
-        Script.Verify();
-        EXPECT_EQ(form.result(), c.Refused ? 0 : int{QDialog::Accepted});
+        EXPECT_EQ(form.result(), QDialog::Accepted);
         EXPECT_DOUBLE_EQ(form.MaxThickness, c.Out);
-        if (c.Refused) {
-            EXPECT_TRUE(form.isVisible());
-            EXPECT_EQ(form.focusWidget(), form.MaxThicknessE);
-        }
     }
 }
 
@@ -405,11 +392,7 @@ TEST_F(GeneralDataFormTest, HelpOfEachDialogOpensItsTopicWithoutClosing) {
         {"Print Mass in Base", 259, "HelpBtn", "OKBtn",
          [] { return std::make_unique<TPrintMassForm>(nullptr, kHelpFile); }},
         {"Maximum Sublayer Thickness", 258, "HelpBtn", "OKBtn",
-         [] {
-             auto form = std::make_unique<TMaxLayerThicknessForm>(nullptr, kHelpFile);
-             form->MaxThickness = 5.0;
-             return form;
-         }},
+         [] { return std::make_unique<TMaxLayerThicknessForm>(nullptr, kHelpFile); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Dialog);

@@ -145,10 +145,6 @@ TEST_F(InputCommandsTest, LayerDataSetsTheFractureSwitchAndRaisesTheMaximumDepth
     Script.ExpectDialog("LayerDataForm", Editing<TLayerDataForm>("OKBtn", [](TLayerDataForm& form) {
                             EXPECT_EQ(LayerDataForm.data(), &form);
                             form.FractureButtons->button(1)->click();
-                            // The layer had no fractures: it has no spacing or opening yet, which OK refuses.
-                            const TFractureSheet& sheet = form.FractureSheets[0];
-                            sheet.Spacing[0]->WriteValue(0.5);
-                            sheet.Opening[0]->WriteValue(0.001);
                         }));
     Window->LayerDataMenuItemClick();
     Script.Verify();
@@ -368,7 +364,6 @@ TEST_F(InputCommandsTest, TimeVaryingPropertiesTakeOverThePassiveSinks) {
                         Editing<TTimeVaryingPropertiesForm>("OKBtn", [](TTimeVaryingPropertiesForm& form) {
                             EXPECT_EQ(form.windowTitle(), "Time-varying Properties and Passive Sink");
                             form.nTimePeriodE->WriteValue(1);
-                            form.EndTimeE->WriteValue(10.0);  // a new period ends at 0, which OK refuses
                         }));
     Window->TimeVaryingProperties2Click();
     Script.Verify();

@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -117,24 +118,6 @@ class LayerDataFormTest : public ScriptedTest {
         form->LayerIndex = index;
         form->show();
         return form;
-    }
-
-    // OK pressed: with a refusal, its message, the dialog kept open on `layer` with the focus on the
-    // edit `field`; without one, the dialog accepted.
-    // OK pressed: accepted, or refused with the message, the layer shown and the focus on the edit
-    // refused (field), on its sheet.
-    void ExpectOk(TLayerDataForm& form, const char* refusal, int layer, const char* field) {
-        if (refusal) Script.ExpectMessage("Error in Input Data", refusal, MessageAnswer::Ok);
-        ClickButton(form, "OKBtn");
-        Script.Verify();
-        EXPECT_EQ(form.result() == QDialog::Accepted, refusal == nullptr);
-        if (refusal) {
-            EXPECT_TRUE(form.isVisible());
-            EXPECT_EQ(form.LayerIndex, layer);
-            QWidget* refused = form.findChild<QWidget*>(field);
-            EXPECT_EQ(form.focusWidget(), refused);
-            EXPECT_TRUE(form.PageControl->currentWidget()->isAncestorOf(refused)) << "its sheet is shown";
-        }
     }
 
     template <class T>
@@ -548,124 +531,38 @@ TEST_F(LayerDataFormTest, MovingTheMouseOverTheGridDescribesTheSymbolUnderIt) {
     EXPECT_EQ(moveTo({1, 0}), "Silty clay\n");
 }
 
-// A porosity above 1 is refused at OK, naming the layer, which is then shown with the focus on its
-// porosity; 1 itself passes.
-TEST_F(LayerDataFormTest, OkRefusesAPorosityAboveOne) {
-    for (const double porosity : {1.0, 1.5}) {
-        SCOPED_TRACE(porosity);
-        std::vector<SLayer> layers = TestLayers();
-        layers[2].Porosity = porosity;
-        auto form = Open(layers, 0);
-        if (porosity > 1.0) {
-            Script.ExpectMessage("Error in Input Data", "Layer 3 (Layer 2): the porosity must not be greater than 1.",
-                                 MessageAnswer::Ok);
-        }
+// OK takes every value as typed, also those a run refuses (a run names them): the layer shown and a
+// fractured one keep them, and the dialog closes.
+TEST_F(LayerDataFormTest, OkTakesTheValuesARunRefusesAsTyped) {
+    struct Case {
+        const char* Field;  // the edit, on the layer shown (layer 2, fractured in two dimensions)
+        const char* Typed;
+        std::function<double(const SLayer&)> Stored;
+        double Expected;
+    };
+    const Case cases[] = {
+        {"DistCoef0", "-0.001", [](const SLayer& l) { return l.DistCoef; }, -0.001},
+        {"DryDensityEdit", "-1.9", [](const SLayer& l) { return l.DryDensity; }, -1.9},
+        {"PorosityEdit", "1.5", [](const SLayer& l) { return l.Porosity; }, 1.5},
+        {"PorosityEdit", "0", [](const SLayer& l) { return l.Porosity; }, 0.0},
+        {"NSubLayers", "-2", [](const SLayer& l) { return l.NSubLayer; }, -2.0},
+        {"thicknessEdit", "0", [](const SLayer& l) { return l.Thickness; }, 0.0},
+        {"HydroDispCoef", "-1", [](const SLayer& l) { return l.HydroDispCoef; }, -1.0},
+        {"DispCoef2", "0", [](const SLayer& l) { return l.Fractures.Dispersion; }, 0.0},
+        {"OpeningS21", "-0.1", [](const SLayer& l) { return l.Fractures.Thickness1; }, -0.1},
+        {"Spacing22", "0", [](const SLayer& l) { return l.Fractures.Spacing2; }, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Field << " " << c.Typed);
+        auto form = Open(TestLayers(), 2);
+        ASSERT_EQ(form->Layers[2].FractureType, 2);
+        auto* edit = form->findChild<QLineEdit*>(c.Field);
+        ASSERT_NE(edit, nullptr);
+        edit->setText(c.Typed);
         ClickButton(*form, "OKBtn");
         Script.Verify();
-        EXPECT_EQ(form->result() == QDialog::Accepted, porosity <= 1.0);
-        if (porosity > 1.0) {
-            EXPECT_EQ(form->LayerIndex, 2);
-        }
-    }
-}
-
-// A negative number of sublayers, typed into the layer shown or stored in another layer, is refused at
-// OK, naming the layer, which is then shown with the focus on its count; 0 passes.
-TEST_F(LayerDataFormTest, OkRefusesANegativeNumberOfSublayers) {
-    struct Case {
-        const char* What;
-        int Layer;            // index of the layer with the count
-        const char* Typed;    // into NSubLayers of layer 0, the one shown; nullptr: stored in Layer
-        const char* Refusal;  // nullptr: OK closes the dialog
-    };
-    const Case cases[] = {
-        {"typed -2", 0, "-2", "Layer 1 (Layer 0): the number of sub layers must not be negative."},
-        {"stored -2", 2, nullptr, "Layer 3 (Layer 2): the number of sub layers must not be negative."},
-        {"typed 0", 0, "0", nullptr},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.What);
-        std::vector<SLayer> layers = TestLayers();
-        if (!c.Typed) layers[static_cast<std::size_t>(c.Layer)].NSubLayer = -2;
-        auto form = Open(layers, 0);
-        if (c.Typed) Child<TIntegerEdit>(*form, "NSubLayers")->setText(c.Typed);
-        ExpectOk(*form, c.Refusal, c.Layer, "NSubLayers");
-    }
-}
-
-// The values a run refuses in a layer with sublayers (a thickness, porosity or hydrodynamic dispersion
-// coefficient not above zero; in a fractured layer a fracture dispersion coefficient not above zero or
-// an opening not above zero or not below its spacing) are refused at OK with the message of the layer
-// refusals, the layer shown on the sheet of the value and the focus on it; a layer without sublayers is
-// not divided, so a run takes it. The test layers have fracture types 0 to 3, spacings in cm and
-// openings in mm (layer 1: a spacing of 2 cm).
-TEST_F(LayerDataFormTest, OkRefusesTheLayerValuesARunRefuses) {
-    struct Case {
-        const char* Field;  // the edit of the value
-        int Layer;          // index of the layer, stored with the value
-        double Value;
-        int Sublayers;                // of that layer
-        const char* Refusal;          // nullptr: OK closes the dialog
-        const char* Focus = nullptr;  // the edit refused, when not Field
-    };
-    const Case cases[] = {
-        {"HydroDispCoef", 1, -1.0, 3,
-         "Layer 2 (Layer 1): the hydrodynamic dispersion coefficient must be greater than zero."},
-        {"HydroDispCoef", 0, 0.0, 2,
-         "Layer 1 (Layer 0): the hydrodynamic dispersion coefficient must be greater than zero."},
-        {"HydroDispCoef", 1, 1e-9, 3, nullptr},
-        {"PorosityEdit", 2, -0.02, 4, "Layer 3 (Layer 2): the porosity must be greater than zero."},
-        {"PorosityEdit", 2, 0.0, 4, "Layer 3 (Layer 2): the porosity must be greater than zero."},
-        {"thicknessEdit", 3, -1.0, 5, "Layer 4 (Layer 3): the thickness must be greater than zero."},
-        {"thicknessEdit", 3, 0.0, 5, "Layer 4 (Layer 3): the thickness must be greater than zero."},
-        {"thicknessEdit", 3, 0.0, 0, nullptr},
-        {"HydroDispCoef", 1, -1.0, 0, nullptr},
-        {"DispCoef1", 1, -1.0, 3,
-         "Layer 2 (Layer 1): the fracture dispersion coefficient must be greater than zero."},
-        {"DispCoef3", 3, 0.0, 5,
-         "Layer 4 (Layer 3): the fracture dispersion coefficient must be greater than zero."},
-        {"DispCoef2", 2, -1.0, 0, nullptr},
-        {"DispCoef1", 0, -1.0, 2, nullptr},  // not fractured
-        {"OpeningS11", 1, 0.0, 3,
-         "Layer 2 (Layer 1): the fracture opening must be greater than zero and smaller than the fracture "
-         "spacing."},
-        {"OpeningS11", 1, 25.0, 3,  // mm, of a spacing of 20 mm
-         "Layer 2 (Layer 1): the fracture opening must be greater than zero and smaller than the fracture "
-         "spacing."},
-        {"OpeningS11", 1, 15.0, 3, nullptr},
-        {"OpeningS33", 3, -0.1, 5,
-         "Layer 4 (Layer 3): the fracture opening must be greater than zero and smaller than the fracture "
-         "spacing."},
-        {"Spacing22", 2, 0.0, 4,
-         "Layer 3 (Layer 2): the fracture opening must be greater than zero and smaller than the fracture "
-         "spacing.",
-         "OpeningS22"},
-        {"Spacing22", 2, 0.0, 0, nullptr},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.Field << " " << c.Value << " in layer " << c.Layer << " of "
-                                        << c.Sublayers << " sublayers");
-        std::vector<SLayer> layers = TestLayers();
-        SLayer& layer = layers[static_cast<std::size_t>(c.Layer)];
-        layer.NSubLayer = c.Sublayers;
-        const std::string_view field = c.Field;
-        if (field == "HydroDispCoef")
-            layer.HydroDispCoef = c.Value;
-        else if (field == "PorosityEdit")
-            layer.Porosity = c.Value;
-        else if (field == "thicknessEdit")
-            layer.Thickness = c.Value;
-        else if (field.starts_with("DispCoef"))
-            layer.Fractures.Dispersion = c.Value;
-        else if (field == "OpeningS11")
-            layer.Fractures.Thickness1 = c.Value;
-        else if (field == "OpeningS33")
-            layer.Fractures.Thickness3 = c.Value;
-        else
-            layer.Fractures.Spacing2 = c.Value;
-        // Shown first: its value is read back from the edit.
-        auto form = Open(layers, c.Layer == 0 ? 0 : 1);
-        ExpectOk(*form, c.Refusal, c.Layer, c.Focus ? c.Focus : c.Field);
+        EXPECT_EQ(form->result(), QDialog::Accepted);
+        EXPECT_DOUBLE_EQ(c.Stored(form->Layers[2]), c.Expected);
     }
 }
 

@@ -1,5 +1,6 @@
 // The model window as the model commands of the main window open, save, close, delete and run it.
 #include "app/forms/MainForm.h"
+#include "controls/forms/CountEdit.h"
 #include "engine/forms/FortranConvForm.h"
 #include "model/ModelDefaults.h"
 #include "model/ModelStorage.h"
@@ -10,6 +11,7 @@
 #include "modelwindow/forms/MonteCarloSimulationForm.h"
 #include "modelwindow/forms/NewModelForm.h"
 #include "modelwindow/forms/RunForm.h"
+#include "modelwindow/forms/TimeVaryingPropertiesForm.h"
 #include "platform/forms/Mnemonics.h"
 #include "results/ReportBuilder.h"
 #include "results/forms/ChartPanel.h"
@@ -980,9 +982,9 @@ TEST_F(ModelCommandsTest, AnEditedReportKeepsTheEditsThroughAnInputChange) {
     Script.Verify();
 }
 
-// The results of a run in which the suspicious-results question was answered No are marked as results
-// to be recalculated, on the results line and in the report; a run that keeps nothing suspicious
-// clears the mark.
+// The results of a run that keeps results it found suspicious (a question answered No, or Yes to all
+// six until none is asked) are marked as results to be recalculated, on the results line and in the
+// report; a run that keeps nothing suspicious clears the mark.
 TEST_F(ModelCommandsTest, ResultsKeptAfterTheSuspiciousResultsQuestionAreMarked) {
     const std::string stale(ReportBuilder::kStaleResultsText);
     struct Case {
@@ -993,6 +995,7 @@ TEST_F(ModelCommandsTest, ResultsKeptAfterTheSuspiciousResultsQuestionAreMarked)
     const std::vector<Case> cases = {
         {"No", {false}, true},
         {"Yes, then No to twice the RNU", {true, false}, true},
+        {"Yes to all six", std::vector<bool>(6, true), true},
     };
     std::unique_ptr<TMainForm> main = StartWithProject();
     for (const Case& c : cases) {
@@ -1143,6 +1146,97 @@ TEST_F(ModelCommandsTest, RunChecksNameTheProblemAndDoNotRun) {
     window.Model.VariableData.NGroups = 0;
     window.Run1Click();
     Script.Verify();
+}
+
+// Each input dialog takes what a run cannot compute as typed; the run then refuses it with its
+// message, the times reopening the dialog that edits them, and leaves the model as the dialog made it.
+TEST_F(ModelCommandsTest, DialogsTakeWhatARunRefusesAndTheRunSaysWhy) {
+    std::unique_ptr<TMainForm> main = StartWithProject();
+    QPointer<TDataForm> window = NewRunnableModel(*main, {10});
+    ASSERT_TRUE(window);
+    // Types `text` into the edit `field` of the dialog and presses `ok`.
+    const auto typing = [](const char* field, const char* text, const char* ok) {
+        return [=](QDialog& dialog) {
+            auto* edit = dialog.findChild<QLineEdit*>(field);
+            ASSERT_NE(edit, nullptr) << field;
+            edit->setText(text);
+            ClickButton(dialog, ok);
+        };
+    };
+    struct Case {
+        const char* What;
+        std::function<void(TDataForm&)> Command;
+        const char* Dialog;
+        ScriptedInteraction::DialogDriver Edit;
+        std::function<bool(const ModelDocument&)> Taken;
+        QString Caption;
+        QString Text;               // a piece of the message
+        const char* Reopened = "";  // the dialog the Run command opens again
+    };
+    const std::vector<Case> cases = {
+        {"a negative distribution coefficient", &TDataForm::LayerDataMenuItemClick, "LayerDataForm",
+         typing("DistCoef0", "-0.001", "OKBtn"),
+         [](const ModelDocument& m) { return m.LayerList[0].DistCoef == -0.001; }, "Error in Input Data",
+         "Layer 1: the porosity plus the dry density times the distribution coefficient is -1.6; it must "
+         "be greater than zero. Give a distribution coefficient that is not negative."},
+        {"a porosity above 1", &TDataForm::LayerDataMenuItemClick, "LayerDataForm",
+         typing("PorosityEdit", "1.5", "OKBtn"),
+         [](const ModelDocument& m) { return m.LayerList[0].Porosity == 1.5; }, "Error in Input Data",
+         "Layer 1: the porosity must not be greater than 1."},
+        {"a negative number of sublayers", &TDataForm::LayerDataMenuItemClick, "LayerDataForm",
+         typing("NSubLayers", "-2", "OKBtn"),
+         [](const ModelDocument& m) { return m.LayerList[0].NSubLayer == -2; }, "Error in Input Data",
+         "Layer 1: the number of sub layers must not be negative."},
+        {"a maximum sublayer thickness of 0", &TDataForm::MaximumSublayerThickness2Click,
+         "MaxLayerThicknessForm", typing("MaxThicknessE", "0", "OKBtn"),
+         [](const ModelDocument& m) { return m.MaxThickness == 0.0; }, "Error in Input Data",
+         "The maximum sublayer thickness must be greater than zero."},
+        {"an output time of 0", &TDataForm::RunParametersMenuItemClick, "RunForm",
+         typing("Time", "0", "OkBtn"),
+         [](const ModelDocument& m) { return m.ExecuteTimesList[0].Time == 0.0; }, "Incorrect Times",
+         "All times must be greater than zero.", "RunForm"},
+        {"a new period, which ends at 0", &TDataForm::TimeVaryingProperties2Click,
+         "TimeVaryingPropertiesForm",
+         [](QDialog& dialog) {
+             dynamic_cast<TTimeVaryingPropertiesForm&>(dialog).nTimePeriodE->WriteValue(1);
+             ClickButton(dialog, "OKBtn");
+         },
+         [](const ModelDocument& m) {
+             return m.VariableProperties && m.VariableData.Groups.at(0).EndTime == 0.0;
+         },
+         "Incorrect Times", "All Variable Properties End Times must be greater than zero.",
+         "TimeVaryingPropertiesForm"},
+    };
+    const ModelDocument fresh = window->Model;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        window->Model = fresh;
+        Script.ExpectDialog(c.Dialog, c.Edit);
+        c.Command(*window);
+        Script.Verify();
+        EXPECT_TRUE(c.Taken(window->Model)) << "taken as typed";
+        const ModelDocument typed = window->Model;
+
+        Script.ExpectMessage(c.Caption, c.Text, MessageAnswer::Ok, TextMatch::Contains);
+        if (*c.Reopened) Script.ExpectDialog(c.Reopened, ScriptedInteraction::Rejecting());
+        main->RunBtnClick();
+        Script.Verify();
+        EXPECT_EQ(window->Model, typed) << "the model as the dialog left it, without results";
+        EXPECT_EQ(window->Model.OutputData.nTimes, 0);
+    }
+
+    // A negative default dry density reaches the layers of every new model, and their runs refuse it.
+    Script.ExpectDialog("PreferencesForm", typing("DryDensity", "-1.9", "OkBtn"));
+    main->PreferencesMenuItemClick();
+    Script.Verify();
+    EXPECT_EQ(main->Preferences.DefaultDryDensity, -1.9);
+    QPointer<TDataForm> later = NewRunnableModel(*main, {10});
+    ASSERT_TRUE(later);
+    Script.ExpectMessage("Error in Input Data", "the dry density must not be negative.", MessageAnswer::Ok,
+                         TextMatch::Contains);
+    main->RunBtnClick();
+    Script.Verify();
+    EXPECT_EQ(later->Model.OutputData.nTimes, 0);
 }
 
 }  // namespace

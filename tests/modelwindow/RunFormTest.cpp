@@ -79,72 +79,12 @@ class RunFormTest : public ScriptedTest {
     }
 };
 
-// An output time that a run refuses (not above zero) is refused at OK with the run's message: the first
-// such time is shown, with the focus on it. A time-varying run lists no times, and the peak search
-// reads none.
-TEST_F(RunFormTest, OkRefusesTheOutputTimesARunRefuses) {
-    struct Case {
-        const char* Name;
-        std::function<void(RunInput&)> Input;
-        int Shown;  // the index of the time refused; -1: OK closes the dialog
-    };
-    const std::vector<Case> cases = {
-        {"the second of three is -5", [](RunInput& in) { in.Times[1].Time = -5.0; }, 1},
-        {"the first is 0", [](RunInput& in) { in.Times[0].Time = 0.0; }, 0},
-        {"the second and third are -1", [](RunInput& in) { in.Times[1].Time = in.Times[2].Time = -1.0; }, 1},
-        {"an empty list gains the time 0",
-         [](RunInput& in) {
-             in.Times.clear();
-             in.ExecuteData.NTimes = 2;
-         },
-         0},
-        {"a time past the count is not read",
-         [](RunInput& in) {
-             in.ExecuteData.NTimes = 2;
-             in.Times[2].Time = -5.0;
-         },
-         -1},
-        {"a peak search",
-         [](RunInput& in) {
-             in.ExecuteData.MaxConc = 1;
-             in.Times[1].Time = -5.0;
-         },
-         -1},
-        {"a time-varying run",
-         [](RunInput& in) {
-             in.VariableProperties = true;
-             in.Times[1].Time = -5.0;
-         },
-         -1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        RunInput input;
-        c.Input(input);
-        TRunForm form(nullptr, "help.chm");
-        Open(form, input);
-        if (c.Shown >= 0)
-            Script.ExpectMessage("Incorrect Times", "All times must be greater than zero.",
-                                 MessageAnswer::Ok);
-        ClickButton(form, "OkBtn");
-        Script.Verify();
-        EXPECT_EQ(form.result() == QDialog::Accepted, c.Shown < 0);
-        if (c.Shown < 0) continue;
-        EXPECT_TRUE(form.isVisible());
-        EXPECT_EQ(form.CurrentTime, c.Shown);
-        EXPECT_EQ(form.TimeNum->Value(), c.Shown + 1);
-        EXPECT_EQ(form.PageControl1->currentWidget(), form.ConcSheet);
-        EXPECT_EQ(form.focusWidget(), form.findChild<QWidget*>("Time"));
-    }
-}
-
 TEST_F(RunFormTest, OkWithoutEditsHandsBackWhatWentIn) {
     struct Case {
         const char* Name;
         std::function<void(RunInput&)> Input;
         // What OK normalises: the shown entry is stored, so an empty list gains entry 0 (value 0, the
-        // output unit: a time that OK then refuses, a depth that it takes); a negative count is taken
-        // as 0.
+        // output unit); a negative count is taken as 0.
         std::function<void(RunInput&)> Normalised;
     };
     const std::vector<Case> cases = {
@@ -171,6 +111,25 @@ TEST_F(RunFormTest, OkWithoutEditsHandsBackWhatWentIn) {
          },
          [](RunInput&) {}},
         {"count above the maximum kept as it came", [](RunInput& in) { in.ExecuteData.NTimes = 20000; },
+         [](RunInput&) {}},
+        {"empty times list gains entry 0",
+         [](RunInput& in) {
+             in.Times.clear();
+             in.ExecuteData.NTimes = 2;
+         },
+         [](RunInput& out) {
+             out.Times = {{0.0, "yr"}};
+         }},
+        {"times a run refuses are taken as typed",
+         [](RunInput& in) {
+             in.Times[0].Time = 0.0;
+             in.Times[1].Time = -5.0;
+         },
+         [](RunInput&) {}},
+        {"a depth below any column is taken as typed",
+         [](RunInput& in) {
+             in.Depths[1] = {4000.0, "m"};
+         },
          [](RunInput&) {}},
         {"empty depths list gains entry 0 (peak search)",
          [](RunInput& in) {
@@ -553,41 +512,6 @@ TEST_F(RunFormTest, DepthPanelsKeepTheirOwnEntries) {
         const std::vector<SExecuteDepths> expected = {{7, "m"}, {2, "m"}, {3, "m"}};
         EXPECT_EQ(form.ExecuteDepthsList, expected);
     }
-}
-
-// An output depth below the bottom of the column has no result: OK refuses it, naming the depth. The
-// column here is 1.2 m (the bottom itself passes, in any unit).
-TEST_F(RunFormTest, OkRefusesAnOutputDepthBelowTheColumn) {
-    const struct {
-        SExecuteDepths Depth;
-        const char* Message;  // empty: accepted
-    } cases[] = {
-        {{1.2, "m"}, ""},
-        {{120.0, "cm"}, ""},
-        {{1.2000001, "m"}, "Output depth 2 (1.2000001 m) lies below the bottom of the column (1.2 m)."},
-        {{4.0, "ft"}, "Output depth 2 (4 ft) lies below the bottom of the column (3.93701 ft)."},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Message);
-        RunInput input;
-        input.Depths[1] = c.Depth;
-        TRunForm form(nullptr, "/help/Quellix.chm");
-        form.ColumnBottom = 1.2;
-        Open(form, input);
-        if (*c.Message) Script.ExpectMessage("Error in Input Data", c.Message, MessageAnswer::Ok);
-        ClickButton(form, "OkBtn");
-        Script.Verify();
-        EXPECT_EQ(form.result() == QDialog::Accepted, *c.Message == 0);
-    }
-    // With every depth asked for, the list is not looked at.
-    RunInput all;
-    all.ExecuteData.AllDepths = 1;
-    all.Depths[1] = {50.0, "m"};
-    TRunForm form(nullptr, "/help/Quellix.chm");
-    form.ColumnBottom = 1.2;
-    Open(form, all);
-    ClickButton(form, "OkBtn");
-    EXPECT_EQ(form.result(), QDialog::Accepted);
 }
 
 }  // namespace

@@ -229,6 +229,12 @@ TEST_F(TimeVaryingPropertiesFormTest, OkWithoutEditsHandsBackWhatWentIn) {
          [](TvInput& out) { out.VariableData.Regular = 1; }},
         {"a stored number of increments far out of range",
          [](TvInput& in) { in.VariableData.Groups[0].Increments = INT_MAX; }, none},
+        {"end times that a run refuses, the shown one 0",
+         [](TvInput& in) {
+             in.VariableData.Groups[0].EndTime = 0.0;
+             in.VariableData.Groups[1].EndTime = -5.0;
+         },
+         none},
         {"a negative stored number of increments",
          [](TvInput& in) { in.VariableData.Groups[0].Increments = -3; },
          [](TvInput& out) { out.VariableData.Groups[0].Increments = 0; }},
@@ -243,88 +249,6 @@ TEST_F(TimeVaryingPropertiesFormTest, OkWithoutEditsHandsBackWhatWentIn) {
         TvInput expected = input;
         c.Normalised(expected);
         ExpectMembers(form, expected, c.Name);
-    }
-}
-
-// A period in use whose end time a run refuses (not above zero) is refused at OK with the run's message:
-// the first such period is shown on the source sheet, with its first increment's sink and the focus
-// on its end time, and an end time typed there is stored in that period at the next OK. Periods beyond
-// the count are not in use.
-TEST_F(TimeVaryingPropertiesFormTest, OkRefusesTheEndTimesARunRefuses) {
-    struct Case {
-        const char* Name;
-        std::function<void(TvInput&)> Input;
-        int Shown;  // the index of the period refused; -1: OK closes the dialog
-    };
-    const std::vector<Case> cases = {
-        {"the shown first period ends at 0", [](TvInput& in) { in.VariableData.Groups[0].EndTime = 0.0; }, 0},
-        {"the second period ends at -5", [](TvInput& in) { in.VariableData.Groups[1].EndTime = -5.0; }, 1},
-        {"both end at -1",
-         [](TvInput& in) { in.VariableData.Groups[0].EndTime = in.VariableData.Groups[1].EndTime = -1.0; },
-         0},
-        {"whole periods, no option on",
-         [](TvInput& in) {
-             in.VariableData.Regular = 1;
-             in.VariableData.Layers = in.VariableData.Decay = false;
-             in.PassiveSink = in.PhaseChange = in.InFlow = false;
-             in.VariableData.Groups[1].EndTime = 0.0;
-         },
-         1},
-        {"an end time just above zero", [](TvInput& in) { in.VariableData.Groups[1].EndTime = 1e-9; }, -1},
-        {"a period beyond the count",
-         [](TvInput& in) {
-             in.VariableData.NGroups = 1;
-             in.VariableData.Groups[1].EndTime = -5.0;
-         },
-         -1},
-        {"no periods in use",
-         [](TvInput& in) {
-             in.VariableData.NGroups = 0;
-             in.VariableData.Groups[0].EndTime = 0.0;
-         },
-         -1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        TvInput input;
-        c.Input(input);
-        TTimeVaryingPropertiesForm form(nullptr, "help.chm", Prefs());
-        Open(form, input);
-        if (c.Shown >= 0)
-            Script.ExpectMessage("Incorrect Times",
-                                 "All Variable Properties End Times must be greater than zero.",
-                                 MessageAnswer::Ok);
-        ClickButton(form, "OKBtn");
-        Script.Verify();
-        EXPECT_EQ(form.result() == QDialog::Accepted, c.Shown < 0);
-        if (c.Shown < 0) continue;
-        EXPECT_TRUE(form.isVisible());
-        EXPECT_EQ(form.CurrentPeriod, c.Shown);
-        EXPECT_EQ(form.TimePeriodE->text(), QString::number(c.Shown + 1));
-        EXPECT_EQ(form.PageControl->currentWidget(), form.SourcePropertiesSheet);
-        EXPECT_EQ(form.focusWidget(), form.EndTimeE);
-        if (input.VariableData.Layers || input.VariableData.Decay || input.PassiveSink) {
-            EXPECT_EQ(form.CurrentSink, PeriodBaseIndex(input.VariableData, c.Shown));
-            EXPECT_EQ(form.IncrementE->text(), "1");
-        }
-
-        // Fixed where it is shown, each end time goes to its period and nothing else changes.
-        std::vector<std::size_t> refused;
-        for (std::size_t i = 0; i < input.VariableData.Groups.size(); ++i)
-            if (!(input.VariableData.Groups[i].EndTime > 0.0)) refused.push_back(i);
-        for (std::size_t k = 0; k < refused.size(); ++k) {
-            EXPECT_EQ(form.CurrentPeriod, static_cast<int>(refused[k]));
-            input.VariableData.Groups[refused[k]].EndTime = 7.0;
-            form.EndTimeE->setText("7");
-            if (k + 1 < refused.size())
-                Script.ExpectMessage("Incorrect Times",
-                                     "All Variable Properties End Times must be greater than zero.",
-                                     MessageAnswer::Ok);
-            ClickButton(form, "OKBtn");
-            Script.Verify();
-        }
-        EXPECT_EQ(form.result(), QDialog::Accepted);
-        ExpectMembers(form, input, c.Name);
     }
 }
 
@@ -439,36 +363,11 @@ TEST_F(TimeVaryingPropertiesFormTest, TypingTheFirstPeriodsBringsUpTheirDefaults
     EXPECT_EQ(form.DarcyVelocityE->text(), "1");
     EXPECT_EQ(form.LayerTopDepthC->Text(), "ft");
 
-    // A new period ends at 0, which a run refuses: OK shows each such period in turn until it has an
-    // end time, and keeps the defaults shown.
+    ClickButton(form, "OKBtn");
     const SPref prefs = Prefs();
-    Script.ExpectMessage("Incorrect Times", "All Variable Properties End Times must be greater than zero.",
-                         MessageAnswer::Ok);
-    ClickButton(form, "OKBtn");
-    Script.Verify();
-    EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(form.VariableData.Groups[0], NewFirstPeriod(prefs)) << "OK read the defaults shown back";
-    EXPECT_EQ(form.CurrentPeriod, 0);
-    EXPECT_EQ(form.PageControl->currentWidget(), form.SourcePropertiesSheet);
-    EXPECT_EQ(form.focusWidget(), form.EndTimeE);
-    form.EndTimeE->setText("5");
-    Script.ExpectMessage("Incorrect Times", "All Variable Properties End Times must be greater than zero.",
-                         MessageAnswer::Ok);
-    ClickButton(form, "OKBtn");
-    Script.Verify();
-    EXPECT_EQ(form.CurrentPeriod, 1);
-    EXPECT_EQ(form.TimePeriodE->text(), "2");
-    EXPECT_EQ(form.EndTimeE->text(), "0");
-    form.EndTimeE->setText("10");
-    ClickButton(form, "OKBtn");
-    EXPECT_EQ(form.result(), QDialog::Accepted);
-    SVariableGroup first = NewFirstPeriod(prefs);
-    first.EndTime = 5.0;
-    SVariableGroup second = NewFirstPeriod(prefs);
-    second.EndTime = 10.0;
     EXPECT_EQ(form.VariableData.NGroups, 2);
-    EXPECT_EQ(form.VariableData.Groups[0], first) << "OK stores the defaults shown";
-    EXPECT_EQ(form.VariableData.Groups[1], second);
+    EXPECT_EQ(form.VariableData.Groups[0], NewFirstPeriod(prefs)) << "OK stores the defaults shown";
+    EXPECT_EQ(form.VariableData.Groups[1], NewFirstPeriod(prefs));
     EXPECT_EQ(form.SinkList, (std::vector<SSink>{NewFirstSink(prefs), NewFirstSink(prefs)}));
     EXPECT_TRUE(form.PassiveSink);
     EXPECT_EQ(form.VariableData.Regular, 1) << "NoR stays selected";

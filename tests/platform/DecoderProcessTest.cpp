@@ -90,6 +90,7 @@ TEST_F(DecoderProcessTest, ADecoderThatDiesHangsOrTalksNonsenseEndsInItsReason) 
         {"hang", "failed: reading it took longer than 2.5 seconds."},
         {"spin", "failed: reading it took longer than 2.5 seconds."},
         {"flood", "failed: reading it took longer than 2.5 seconds."},
+        {"on-and-off", "failed: reading it took longer than 5 seconds."},
         {"garbage", "failed: its reader answered with something that is not the file's content."},
         {"huge-frame", "failed: its reader answered with something that is not the file's content."},
         {"after-end", "failed: its reader answered with something that is not the file's content."},
@@ -97,12 +98,18 @@ TEST_F(DecoderProcessTest, ADecoderThatDiesHangsOrTalksNonsenseEndsInItsReason) 
         {"refuse", "refused: it is damaged."},
     };
     // The limit holds: the run ends, whatever the decoder does (how soon after the limit is
-    // BM_DecoderPastItsTimeLimit's to measure).
+    // BM_DecoderPastItsTimeLimit's to measure), and the message names the time it was given: a decoder
+    // that works without pause and gains processor time slowly gets twice the limit. One that
+    // spins is given the limit, or twice it where the machine is so busy that it got less than half
+    // of a processor.
     for (const auto& [how, expected] : cases) {
         SCOPED_TRACE(how);
         const bool runsLong = std::string_view(expected).find("took longer") != std::string_view::npos;
-        EXPECT_EQ(Run(how, nullptr, nullptr, runsLong ? std::chrono::milliseconds(2500) : std::chrono::seconds(60)),
-                  expected);
+        const std::string said = Run(how, nullptr, nullptr, runsLong ? std::chrono::milliseconds(2500) : std::chrono::seconds(60));
+        if (how == std::string_view("spin") || how == std::string_view("flood"))
+            EXPECT_TRUE(said == expected || said == "failed: reading it took longer than 5 seconds.") << said;
+        else
+            EXPECT_EQ(said, expected);
     }
 }
 
@@ -189,7 +196,11 @@ TEST_F(DecoderProcessTest, EveryForbiddenCallIsRefusedAndWhatTheDecoderStartedEn
         ASSERT_GT(rows.size(), 20u);
         const pid_t grandchild = pid_t(std::stol(rows.front()));
         for (std::size_t i = 1; i < rows.size(); ++i) {
+            // A table's reader asks about files by name, and lists folders (Landlock lets it list the
+            // library folder).
             const bool allowed = reading && (rows[i].starts_with("open the input for reading") ||
+                                             rows[i].starts_with("ask about a path") ||
+                                             rows[i].starts_with("open a library folder for listing") ||
                                              (!landlock && rows[i].starts_with("open a file for reading")));
             EXPECT_EQ(rows[i].ends_with(": refused"), !allowed) << rows[i];
         }

@@ -17,6 +17,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <functional>
 #include <utility>
 
@@ -55,8 +57,9 @@ std::string Cells(std::uint32_t number, const std::vector<std::string>& texts) {
 }
 
 // Every call the wall must refuse, tried behind it: a row per call, its name and "refused" (EPERM)
-// or what it gave. file is the decoder's input, a file of the user's; parent is the program.
-void TryForbiddenCalls(const std::filesystem::path& file, pid_t parent, pid_t grandchild) {
+// or what it gave. file is the decoder's input, a file of the user's, and input its descriptor opened
+// before the wall; parent is the program.
+void TryForbiddenCalls(const std::filesystem::path& file, int input, pid_t parent, pid_t grandchild) {
     const std::string folder = file.parent_path().string();
     const std::string made = folder + "/made by the decoder";
     const auto proc = "/proc/" + std::to_string(parent) + "/mem";
@@ -107,6 +110,30 @@ void TryForbiddenCalls(const std::filesystem::path& file, pid_t parent, pid_t gr
              void* page = mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
              return page == MAP_FAILED ? 0L : long(mprotect(page, 4096, PROT_READ | PROT_EXEC));
          }},
+        // Code written into a private copy of the file, or the file's own bytes, run.
+        {"map the input writable and executable", [&] {
+             void* page = mmap(nullptr, 4096, PROT_READ | PROT_WRITE | PROT_EXEC, MAP_PRIVATE, input, 0);
+             return page == MAP_FAILED ? -1L : 0L;
+         }},
+        {"map the input executable", [&] {
+             void* page = mmap(nullptr, 4096, PROT_READ | PROT_EXEC, MAP_PRIVATE, input, 0);
+             return page == MAP_FAILED ? -1L : 0L;
+         }},
+        {"make a mapping of the input executable", [&] {
+             void* page = mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE, input, 0);
+             return page == MAP_FAILED ? 0L : long(mprotect(page, 4096, PROT_READ | PROT_WRITE | PROT_EXEC));
+         }},
+        // A question about a path in the form the C library's fstat() takes for a descriptor.
+        {"ask about a path", [] {
+             struct stat info{};
+             return syscall(SYS_newfstatat, AT_FDCWD, "/etc/passwd", &info, AT_EMPTY_PATH);
+         }},
+        {"ask about a path with statx", [] {
+             struct statx info{};
+             return syscall(SYS_statx, AT_FDCWD, "/etc/passwd", AT_EMPTY_PATH, STATX_SIZE, &info);
+         }},
+        // As opendir() opens a folder to list it.
+        {"open a library folder for listing", [] { return long(open("/usr/lib", O_RDONLY | O_DIRECTORY | O_CLOEXEC)); }},
     };
     std::uint32_t row = 2;
     for (const auto& [name, call] : calls) {
@@ -138,15 +165,16 @@ int main(int argc, char** argv) {
         }
         WriteDecodedFrame(1, quellix::kDecodedRow, Row(1, 0, std::to_string(grandchild)));
     }
+    const int input = forbidden ? open(argv[2], O_RDONLY | O_CLOEXEC) : -1;  // as a picture's decoder opens it
     // As a table's reader (which may open its input), or as a picture's (which opens nothing).
     const quellix::SandboxOpens opens =
         how == "forbidden-reading" ? quellix::SandboxOpens::ReadOnly : quellix::SandboxOpens::None;
     if (const std::string why = quellix::EnterDecoderSandbox(opens, argv[2]); !why.empty()) {
-        WriteDecodedFrame(1, quellix::kDecodedRefusal, "the wall could not be put up: " + why);
+        WriteDecodedFrame(1, quellix::kDecodedUnguarded, why);
         return 0;
     }
     if (forbidden) {
-        TryForbiddenCalls(argv[2], parent, grandchild);
+        TryForbiddenCalls(argv[2], input, parent, grandchild);
         // Then waits to be ended.
         while (true) pause();
     }
@@ -182,6 +210,15 @@ int main(int argc, char** argv) {
     if (how == "spin") {
         volatile unsigned long n = 0;
         while (true) n = n + 1;
+    }
+    if (how == "on-and-off") {
+        // Works 20 ms in every 50, without ever pausing long: as a decoder slowed by a busy machine.
+        while (true) {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
+            volatile unsigned long n = 0;
+            while (std::chrono::steady_clock::now() < until) n = n + 1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
     }
     if (how == "garbage") {
         const char noise[] = "\x7f" "ELF this is not a frame at all";

@@ -623,9 +623,9 @@ TEST_F(ChartPanelTest, ALegendOfADozenComparisonSetsScrollsToItsLastEntry) {
     EXPECT_EQ(ShownEntries(Panel).size(), series.size());
 }
 
-// A time chart of 150 depths with their marks, kept to be looked at: it zooms and comes back, and with
-// the legend scrolled to its end every curve has its entry, in order, whose click hides and shows that
-// curve (the first, scrolled out of sight, too).
+// A time chart of 150 depths with their marks, kept to be looked at: it zooms and comes back, and its
+// legend, scrolled to its start or its end, shows the entries there, whose click hides and shows their
+// curves.
 TEST_F(ChartPanelTest, ManyCurvesZoomAndKeepAnEntryForEachCurve) {
     constexpr int kDepths = 150;
     ModelDocument model = ManyDepths(kDepths);
@@ -645,27 +645,55 @@ TEST_F(ChartPanelTest, ManyCurvesZoomAndKeepAnEntryForEachCurve) {
     EXPECT_NEAR(time->max() - time->min(), wide, wide * 1e-6);
     EXPECT_EQ(Keep("time-many-curves-marks-reset"), drawn) << "the zoom reset shows the chart as drawn";
 
-    // Scrolled to its end, the legend has an entry for every curve.
-    Panel.LegendScroll().setValue(Panel.LegendScroll().maximum());
+    // Scrolled to its end, the legend shows the entries of the last curves, in order and in their colours.
+    QScrollBar& scroll = Panel.LegendScroll();
+    const std::vector<ChartSeries>& series = Panel.Shown().Series;
+    const auto shownMarkers = [&] {
+        std::vector<QLegendMarker*> shown;
+        for (QLegendMarker* marker : Panel.Chart().legend()->markers())
+            if (marker->isVisible()) shown.push_back(marker);
+        return shown;
+    };
+    scroll.setValue(scroll.maximum());
     Settle();
-    const QList<QLegendMarker*> markers = Panel.Chart().legend()->markers();
-    ASSERT_EQ(markers.size(), kDepths);
-    EXPECT_TRUE(markers.back()->isVisible());
-    for (qsizetype k = 0; k < markers.size(); ++k) {
-        ASSERT_EQ(markers[k]->label().toStdString(), Panel.Shown().Series[static_cast<std::size_t>(k)].Title);
-        EXPECT_EQ(qobject_cast<QXYSeries*>(markers[k]->series())->color(),
-                  ToQColor(Panel.Shown().Series[static_cast<std::size_t>(k)].Color))
+    std::vector<QLegendMarker*> shown = shownMarkers();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back()->label().toStdString(), series.back().Title);
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+        const ChartSeries& curve = series[static_cast<std::size_t>(scroll.value()) + k];
+        ASSERT_EQ(shown[k]->label().toStdString(), curve.Title);
+        EXPECT_EQ(qobject_cast<QXYSeries*>(shown[k]->series())->color(), ToQColor(curve.Color))
             << "the entry in its curve's colour";
     }
     const QImage all = Keep("time-many-curves-marks-legend-end");
-    for (const qsizetype k : {qsizetype{0}, qsizetype{kDepths - 1}}) {
-        emit markers[k]->clicked();
-        EXPECT_FALSE(markers[k]->series()->isVisible());
-        EXPECT_NE(Keep("time-many-curves-marks-one-hidden"), all) << "curve " << k << " is hidden";
-        emit markers[k]->clicked();
-        EXPECT_TRUE(markers[k]->series()->isVisible());
-        EXPECT_EQ(Keep("time-many-curves-marks-shown-again"), all) << "curve " << k << " is shown again";
+    // A click on an entry hides the curve it stands for, which stays hidden, its entry faded, while the
+    // legend scrolls away and back; a second click shows it again. The first curve, then the last.
+    for (const bool last : {false, true}) {
+        SCOPED_TRACE(last ? "the last curve" : "the first curve");
+        const int at = last ? scroll.maximum() : 0;
+        scroll.setValue(at);
+        Settle();
+        const QImage before = Panel.Image();
+        shown = shownMarkers();
+        ASSERT_FALSE(shown.empty());
+        QLegendMarker* marker = last ? shown.back() : shown.front();
+        ASSERT_EQ(marker->label().toStdString(), last ? series.back().Title : series.front().Title);
+        emit marker->clicked();
+        EXPECT_FALSE(marker->series()->isVisible());
+        const QImage hidden = Keep("time-many-curves-marks-one-hidden");
+        EXPECT_NE(hidden, before);
+        scroll.setValue(scroll.maximum() / 2);
+        Settle();
+        scroll.setValue(at);
+        Settle();
+        EXPECT_EQ(Panel.Image(), hidden) << "scrolled back, the curve is still hidden";
+        shown = shownMarkers();
+        marker = last ? shown.back() : shown.front();
+        emit marker->clicked();
+        EXPECT_TRUE(marker->series()->isVisible());
+        EXPECT_EQ(Keep("time-many-curves-marks-shown-again"), before);
     }
+    EXPECT_EQ(Panel.Image(), all);
 
     // Printed as drawn (kept to be looked at); the curves are drawn on the screen from their picture again.
     const fs::path pdf = ArtefactFolder() / "time-many-curves-marks-printed.pdf";

@@ -142,6 +142,86 @@ TEST_F(ExchangeFileFormTest, NoColumnOrAForeignTemplateIsRefusedWithAMessageAndT
     Script.Verify();
 }
 
+// A template of the other layout names other columns: it is refused whole, the dialog as it was.
+TEST_F(ExchangeFileFormTest, ATemplateOfTheOtherLayoutIsToldAndNothingOfItApplied) {
+    std::ofstream(Dir / "depth.SME") << "[Export Template]\nFormat=Csv\nFile=depth.csv\nLayout=Depth vs Concentration\n"
+                                        "Title line=0\nColumns=1\nColumn 1=Time\n";
+    const ExchangeTable timeTable{{"ID", "Times", "Concentration_at_Depth_1"}, {{0, -1, 0}, {1, 10, 0.5}}};
+    Script.ExpectDialog("ExportOutputForm", [&](QDialog& dialog) {
+        auto& form = dynamic_cast<TExchangeFileForm&>(dialog);
+        Script.ExpectOpenFile(Dir / "depth.SME", QString("Load Template"));
+        Script.ExpectMessage("Export Output",
+                             "The template is of the layout Depth vs Concentration, not of Time vs Concentration: "
+                             "nothing of it is applied. Load a template saved in the Time vs Concentration export.",
+                             MessageAnswer::Ok);
+        form.LoadTemplateBtn->click();
+        EXPECT_EQ(form.Format(), ExchangeFormat::Xlsx);
+        EXPECT_TRUE(form.FileE->text().isEmpty());
+        EXPECT_TRUE(form.TitleLineCB->isChecked());
+        for (int i = 0; i < form.ColumnsList->count(); ++i)
+            EXPECT_EQ(form.ColumnsList->item(i)->checkState(), Qt::Checked) << i;
+        form.CancelBtn->click();
+    });
+    EXPECT_FALSE(ExportTable(nullptr, timeTable, "Time vs Concentration", Dir.Path()));
+    Script.Verify();
+}
+
+// A name typed into File (or loaded with a template) that names a file asks before it is replaced, as
+// the picker does; No keeps the dialog and the file. A file the picker chose is not asked about twice.
+// An export that fails tells the cause and what to do.
+TEST_F(ExchangeFileFormTest, AnExistingFileTypedIsReplacedOnlyAfterAQuestionAndAFailureSaysWhy) {
+    const fs::path old = Dir / "old.csv";
+    std::ofstream(old) << "the earlier export";
+    const QString question = QString::fromStdString("The file \"" + old.string() +
+                                                    "\" already exists.\nDo you want to replace it?");
+    const auto csv = [](TExchangeFileForm& form) {
+        form.FormatGroup
+            ->Item(std::find(form.Offered().begin(), form.Offered().end(), ExchangeFormat::Csv) - form.Offered().begin())
+            ->click();
+    };
+    Script.ExpectDialog("ExportOutputForm", [&](QDialog& dialog) {
+        auto& form = dynamic_cast<TExchangeFileForm&>(dialog);
+        csv(form);
+        form.FileE->setText("old");
+        Script.ExpectMessage("Export Output", question, MessageAnswer::No);
+        form.OKBtn->click();
+        EXPECT_NE(form.result(), QDialog::Accepted) << "the dialog stays";
+        EXPECT_EQ(FileText(old), "the earlier export");
+        Script.ExpectMessage("Export Output", question, MessageAnswer::Yes);
+        form.OKBtn->click();
+    });
+    EXPECT_TRUE(ExportTable(nullptr, kDepthTable, "Depth vs Concentration", Dir.Path()));
+    Script.Verify();
+    EXPECT_EQ(FileText(old), "Time,Depth,Concentration\r\n10,0,1\r\n10,0.5,0.25\r\n");
+
+    std::ofstream(old) << "the earlier export";
+    Script.ExpectDialog("ExportOutputForm", [&](QDialog& dialog) {
+        auto& form = dynamic_cast<TExchangeFileForm&>(dialog);
+        csv(form);
+        Script.ExpectSaveFile(old, QString("Export Output"));
+        form.BrowseBtn->click();
+        form.OKBtn->click();
+    });
+    EXPECT_TRUE(ExportTable(nullptr, kDepthTable, "Depth vs Concentration", Dir.Path()));
+    Script.Verify();
+    EXPECT_NE(FileText(old), "the earlier export");
+
+    const fs::path gone = Dir / "gone" / "new.csv";
+    Script.ExpectDialog("ExportOutputForm", [&](QDialog& dialog) {
+        auto& form = dynamic_cast<TExchangeFileForm&>(dialog);
+        csv(form);
+        form.FileE->setText(QString::fromStdString(gone.string()));
+        form.OKBtn->click();
+    });
+    Script.ExpectMessage("Export Output",
+                         QString::fromStdString("The file \"" + gone.string() + "\" could not be written: the folder \"" +
+                                                (Dir / "gone").string() + "\" does not exist. Choose another folder."),
+                         MessageAnswer::Ok);
+    EXPECT_FALSE(ExportTable(nullptr, kDepthTable, "Depth vs Concentration", Dir.Path()));
+    Script.Verify();
+    EXPECT_FALSE(fs::exists(Dir / "gone"));
+}
+
 TEST_F(ExchangeFileFormTest, TheClipboardGetsTabSeparatedTextAndAnHtmlTable) {
     Script.ExpectDialog("ExportOutputForm", [&](QDialog& dialog) {
         auto& form = dynamic_cast<TExchangeFileForm&>(dialog);

@@ -69,11 +69,13 @@ TEST(ExchangeRoundTrip, BothLayoutsComeBackFromEveryFormatThatIsWrittenAndRead) 
     }
     ASSERT_EQ(timeTable.Columns.front(), "ID");
 
+    // dBase: a column whose numbers take an exponent writes every number with the decimals its longest
+    // leaves room for in 20 characters (the concentrations' 1e-300: 13 decimals, 14 digits).
     const std::vector<RoundTrip> formats = {
-        {ExchangeFormat::Paradox, "Paradox", 0}, {ExchangeFormat::Dbase, "dBase", 15},
+        {ExchangeFormat::Paradox, "Paradox", 0}, {ExchangeFormat::Dbase, "dBase", 14},
         {ExchangeFormat::Csv, "CSV", 15},        {ExchangeFormat::Tsv, "tab text", 15},
         {ExchangeFormat::Html, "HTML", 15},      {ExchangeFormat::Xls, "XLS", 0},
-        {ExchangeFormat::Xlsx, "XLSX", 16},      {ExchangeFormat::Wks, "Lotus WKS", 0},
+        {ExchangeFormat::Xlsx, "XLSX", 0},      {ExchangeFormat::Wks, "Lotus WKS", 0},
         {ExchangeFormat::Quattro, "Quattro", 0}, {ExchangeFormat::Xml, "XML", 15},
     };
     for (const RoundTrip& format : formats) {

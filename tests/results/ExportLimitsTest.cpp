@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -155,8 +156,9 @@ TEST(PdfExport, AHundredThousandRowsComeOutPageByPageWithEveryValueAndTheTitleLi
 }
 
 // 40 depths of numbers 20 characters wide do not fit beside each other on a page: the columns go on
-// as many page widths as they need, each value whole on its line.
-TEST(PdfExport, ATableWiderThanThePageGoesOnPagesOfItsColumnsAndBreaksNoNumber) {
+// as many page widths as they need, each value whole on its line, and every page begins with the
+// row's ID and time, so that a row can be told on any page.
+TEST(PdfExport, ATableWiderThanThePageGoesOnPagesOfItsColumnsEachWithTheRowLabels) {
     const auto display = Display();
     test::TempDir dir;
     ExchangeTable table{{"ID", "Times"}, {}};
@@ -168,39 +170,43 @@ TEST(PdfExport, ATableWiderThanThePageGoesOnPagesOfItsColumnsAndBreaksNoNumber) 
     }
     const fs::path file = dir / "wide.pdf";
     WriteExchangeFile(file, table, ExchangeFormat::Pdf);
-    // The first page, to be looked at.
+    // The first page and a page of the second page width, to be looked at.
     const fs::path artefacts = test::BinaryDir() / "tests/results/exchange-artefacts";
     fs::create_directories(artefacts);
-    std::system(("pdftoppm -png -r 50 -f 1 -l 1 -singlefile '" + file.string() + "' '" +
-                 (artefacts / "export-pdf-wide-first").string() + "'")
-                    .c_str());
     const auto pages = PdfPages(file);
     ASSERT_GT(pages.size(), 3u);
-    // Each page: a title line of some columns, then the rows of those columns, in order.
-    std::size_t column = 0, row = 0;
+    const std::size_t last = pages.size();
+    for (const auto& [page, name] : std::vector<std::pair<std::size_t, std::string>>{
+             {1, "export-pdf-wide-first"}, {last, "export-pdf-wide-last"}})
+        std::system(("pdftoppm -png -r 50 -f " + std::to_string(page) + " -l " + std::to_string(page) +
+                     " -singlefile '" + file.string() + "' '" + (artefacts / name).string() + "'")
+                        .c_str());
+    // Each page: a title line of ID, Times and some depth columns, then those of each row, in order.
+    std::size_t column = 2, row = 0;
     std::map<std::size_t, std::size_t> rowsOfColumn;
     for (std::size_t p = 0; p < pages.size(); ++p) {
         const std::vector<std::string>& names = pages[p].front();
-        ASSERT_FALSE(names.empty());
-        if (p == 0) {
-            ASSERT_EQ(names.front(), table.Columns[0]);
-        }
-        if (names.front() != table.Columns[column]) {
+        ASSERT_GT(names.size(), 2u) << "page " << p + 1;
+        EXPECT_EQ(names[0], "ID") << "page " << p + 1;
+        EXPECT_EQ(names[1], "Times") << "page " << p + 1;
+        if (names[2] != table.Columns[column]) {
             // a new page width begins once every row of the last one is out
             EXPECT_EQ(row, table.Rows.size()) << "page " << p + 1;
-            column += pages[p - 1].front().size();
+            column += pages[p - 1].front().size() - 2;
             row = 0;
         }
-        ASSERT_LT(column + names.size() - 1, table.Columns.size()) << "page " << p + 1;
-        for (std::size_t c = 0; c < names.size(); ++c) EXPECT_EQ(names[c], table.Columns[column + c]);
+        ASSERT_LT(column + names.size() - 3, table.Columns.size()) << "page " << p + 1;
+        for (std::size_t c = 2; c < names.size(); ++c) EXPECT_EQ(names[c], table.Columns[column + c - 2]);
         for (std::size_t l = 1; l < pages[p].size(); ++l, ++row) {
             ASSERT_LT(row, table.Rows.size()) << "page " << p + 1;
-            EXPECT_EQ(pages[p][l], RowWords(table.Rows[row], column, column + names.size()))
-                << "page " << p + 1 << " line " << l + 1;
+            std::vector<std::string> expected = RowWords(table.Rows[row], 0, 2);
+            for (const std::string& value : RowWords(table.Rows[row], column, column + names.size() - 2))
+                expected.push_back(value);
+            EXPECT_EQ(pages[p][l], expected) << "page " << p + 1 << " line " << l + 1;
         }
         rowsOfColumn[column] = row;
     }
-    EXPECT_EQ(column + pages.back().front().size(), table.Columns.size()) << "every column";
+    EXPECT_EQ(column + pages.back().front().size() - 2, table.Columns.size()) << "every column";
     EXPECT_GT(rowsOfColumn.size(), 1u) << "more than one page width";
     for (const auto& [first, rows] : rowsOfColumn)
         EXPECT_EQ(rows, table.Rows.size()) << "columns from " << first;
@@ -235,35 +241,77 @@ TEST(ExportCancel, ACancelWhileTheFileIsWrittenStopsItAndKeepsTheEarlierFile) {
     }
 }
 
-// Every format onto a disk with room for 16 KB: the export is reported as not written and the file
-// exported before stays as it was, with nothing beside it. With room, the same table takes more.
-TEST(ExportFullDisk, EveryFormatReportsTheFullDiskAndKeepsTheEarlierFile) {
+// The descriptors of this process open on files that are deleted ("/proc/self/fd/5 -> /tmp/x (deleted)").
+std::set<std::string> DeletedFilesOpen() {
+    std::set<std::string> open;
+    for (const fs::directory_entry& fd : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const std::string target = fs::read_symlink(fd.path(), error).string();
+        if (!error && target.find("(deleted)") != std::string::npos) open.insert(fd.path().filename().string() + " " + target);
+    }
+    return open;
+}
+
+// Every format onto a disk that refuses its writes: with room for 16 KB of a file (a larger one refused
+// as too large, as a disk that takes no larger file does), onto a full disk (the file being written
+// is the system's full device), and into a folder that does not exist. The export is reported in the
+// program's words with what to do, the file exported before stays as it was with nothing beside it,
+// and nothing the export opened stays open. With room, the same table takes more than 16 KB.
+TEST(ExportFullDisk, EveryFormatSaysWhyTheDiskRefusedItAndLeavesNothingOpenOrBehind) {
     const auto display = Display();
     constexpr std::size_t kRoom = 16 * 1024;
     const ExchangeTable table = DepthTable(2000);
-    for (int f = 0; f <= static_cast<int>(ExchangeFormat::Ldif); ++f) {
-        const auto format = static_cast<ExchangeFormat>(f);
-        if (format == ExchangeFormat::Clipboard || format == ExchangeFormat::Access) continue;
-        test::TempDir dir;
-        const fs::path file = dir / ("out" + ExchangeExtension(format));
-        std::ofstream(file) << "the earlier export";
-        std::string message;
-        {
-            const test::FileSizeLimit full(kRoom);
-            try {
+    enum class Refusal { TooLarge, Full, NoFolder };
+    struct Case {
+        const char* Name;
+        Refusal How;
+        std::string Reason;  // after "could not be written: "
+    };
+    const std::vector<Case> cases = {
+        {"a disk that takes no larger file", Refusal::TooLarge,
+         "the file is larger than the disk takes. Choose a folder on another disk."},
+        {"a full disk", Refusal::Full, "the disk is full. Free some space on it, or choose another folder."},
+        {"a missing folder", Refusal::NoFolder, ""},
+    };
+    for (const Case& c : cases) {
+        for (int f = 0; f <= static_cast<int>(ExchangeFormat::Ldif); ++f) {
+            const auto format = static_cast<ExchangeFormat>(f);
+            if (format == ExchangeFormat::Clipboard || format == ExchangeFormat::Access) continue;
+            test::TempDir dir;
+            const fs::path folder = c.How == Refusal::NoFolder ? dir / "gone" : dir.Path();
+            const fs::path file = folder / ("out" + ExchangeExtension(format));
+            const std::string reason = c.How == Refusal::NoFolder
+                                           ? "the folder \"" + folder.string() + "\" does not exist. Choose another folder."
+                                           : c.Reason;
+            if (c.How != Refusal::NoFolder) std::ofstream(file) << "the earlier export";
+            // The file is written beside its name and renamed over it: written there, onto the full device.
+            if (c.How == Refusal::Full) fs::create_symlink("/dev/full", file.string() + ".partial");
+            const std::set<std::string> openBefore = DeletedFilesOpen();
+            std::string message;
+            {
+                std::unique_ptr<test::FileSizeLimit> limit;
+                if (c.How == Refusal::TooLarge) limit = std::make_unique<test::FileSizeLimit>(kRoom);
+                try {
+                    WriteOnAThread(file, table, format);
+                } catch (const ExchangeFileError& error) {
+                    message = error.what();
+                }
+            }
+            EXPECT_EQ(message, "The file \"" + file.string() + "\" could not be written: " + reason)
+                << c.Name << ", " << file;
+            EXPECT_EQ(DeletedFilesOpen(), openBefore) << c.Name << ", " << file << ": a deleted file kept open";
+            if (c.How == Refusal::NoFolder) {
+                EXPECT_FALSE(fs::exists(folder)) << file;
+                continue;
+            }
+            EXPECT_TRUE(Bytes(file) == "the earlier export") << c.Name << ", " << file << " replaced";
+            EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1)
+                << c.Name << ", " << file << ": nothing beside it";
+            if (c.How == Refusal::TooLarge) {
                 WriteOnAThread(file, table, format);
-            } catch (const ExchangeFileError& error) {
-                message = error.what();
+                EXPECT_GT(fs::file_size(file), kRoom) << file << " needs more than the room";
             }
         }
-        EXPECT_EQ(message.find("The file \"" + file.string() + "\" could not be written: "), 0u)
-            << file << ": " << (message.empty() ? "reported as written" : message);
-        EXPECT_TRUE(Bytes(file) == "the earlier export") << file << " replaced";
-        EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1)
-            << file << ": nothing beside it";
-
-        WriteOnAThread(file, table, format);
-        EXPECT_GT(fs::file_size(file), kRoom) << file << " needs more than the room";
     }
 }
 
@@ -300,12 +348,13 @@ TEST(ExportHeaders, TheDbaseFileCarriesTheDayOfWritingAndFieldsThatHoldTheDigits
                                                                                DBFClose);
     ASSERT_NE(dbf, nullptr);
     // Whole numbers need no decimals; fractions take the 15 decimals of a third, written into every
-    // cell; a column with an exponent is as wide as its longest number.
-    const std::vector<DbaseFieldInfo> fields = {{2 + 1, 0}, {2 + 1 + 15, 15}, {18, 15}};
-    const std::vector<std::vector<std::string>> texts = {{"  1", " 0.500000000000000", "             1e-20"},
-                                                         {" 20", " 0.333333333333333", "               0.5"},
-                                                         {"300", "12.250000000000000", "-0.333333333333333"},
-                                                         {" -4", "-2.000000000000000", "            1e+300"}};
+    // cell; a column that needs an exponent writes it in every cell, with the 13 decimals that its
+    // longest number (a minus sign and a three-digit exponent) leaves room for in 20 characters.
+    const std::vector<DbaseFieldInfo> fields = {{2 + 1, 0}, {2 + 1 + 15, 15}, {20, 13}};
+    const std::vector<std::vector<std::string>> texts = {{"  1", " 0.500000000000000", " 1.0000000000000e-20"},
+                                                         {" 20", " 0.333333333333333", " 5.0000000000000e-01"},
+                                                         {"300", "12.250000000000000", "-3.3333333333333e-01"},
+                                                         {" -4", "-2.000000000000000", "1.0000000000000e+300"}};
     for (int f = 0; f < DBFGetFieldCount(dbf.get()); ++f) {
         char name[XBASE_FLDNAME_LEN_READ + 1] = {};
         DbaseFieldInfo info;
@@ -317,7 +366,8 @@ TEST(ExportHeaders, TheDbaseFileCarriesTheDayOfWritingAndFieldsThatHoldTheDigits
         for (int f = 0; f < DBFGetFieldCount(dbf.get()); ++f) {
             const auto row = static_cast<std::size_t>(r), column = static_cast<std::size_t>(f);
             const double value = table.Rows[row][column];
-            EXPECT_NEAR(DBFReadDoubleAttribute(dbf.get(), r, f), value, 5e-15 * std::abs(value))
+            // 14 significant digits in the column with an exponent, 15 in the others.
+            EXPECT_NEAR(DBFReadDoubleAttribute(dbf.get(), r, f), value, (f == 2 ? 5e-14 : 5e-15) * std::abs(value))
                 << "row " << r << " field " << f;
         }
     }

@@ -380,13 +380,13 @@ TEST_F(ExportLayoutsTest, AFileThatCannotBeWrittenIsReportedInEveryFormatAndNoth
         std::string Reason;
     };
     for (const Limit& limit : std::vector<Limit>{
-             {ExchangeFormat::Word, wide, "a Word table holds at most 63 columns"},
-             {ExchangeFormat::Xls, wide, "an XLS worksheet holds at most 256 columns"},
-             {ExchangeFormat::Xls, tall, "an XLS worksheet holds at most 65536 rows"},
-             {ExchangeFormat::Wks, tall, "a WKS worksheet holds at most 2048 rows"},
-             {ExchangeFormat::Quattro, tall, "a Quattro worksheet holds at most 8192 rows"},
-             {ExchangeFormat::Paradox, wide, "a Paradox table holds at most 255 columns"},
-             {ExchangeFormat::Dbase, wide, "a dBase table holds at most 255 columns"},
+             {ExchangeFormat::Word, wide, "a Word table holds at most 63 columns."},
+             {ExchangeFormat::Xls, wide, "an XLS worksheet holds at most 256 columns."},
+             {ExchangeFormat::Xls, tall, "an XLS worksheet holds at most 65536 rows."},
+             {ExchangeFormat::Wks, tall, "a WKS worksheet holds at most 2048 rows."},
+             {ExchangeFormat::Quattro, tall, "a Quattro worksheet holds at most 8192 rows."},
+             {ExchangeFormat::Paradox, wide, "a Paradox table holds at most 255 columns."},
+             {ExchangeFormat::Dbase, wide, "a dBase table holds at most 255 columns."},
          }) {
         const fs::path file = Dir / ("big" + ExchangeExtension(limit.Format));
         try {

@@ -304,7 +304,7 @@ TEST(ForeignImport, DamagedAndHostileFilesAreRefusedWithAMessageAndNothingImport
          [](const Format& format, const fs::path& f) {
              format.Write(f, {{"Time", "Depth", "Concentration"}, {{"1", "0", "5"}, {"1", "abc", "3"}}});
          },
-         "Line 3 of the file is not a row of numbers: column 2 (Depth) holds \"abc\"."},
+         "Row 3 of the table is not a row of numbers: column 2 (Depth) holds \"abc\"."},
         {"a missing column",
          [](const Format& format, const fs::path& f) { format.Write(f, {{"Time", "Concentration"}, {{"1", "5"}}}); },
          "The file has no column \"Depth\"."},

@@ -7,6 +7,8 @@
 #include "results/ExchangeFiles.h"
 #include "results/ExchangeTemplate.h"
 #include "results/ForeignFileReaders.h"
+#include "results/OutputExchange.h"
+#include "results/WorkbookReader.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +24,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -168,6 +171,93 @@ TEST(ImportBounds, ALineBeyondTheLimitIsRefusedAndACancelIsHeardInAFileOfOneLine
     WriteExchangeFile(dir / "one.xlsx", table, ExchangeFormat::Xlsx);
     EXPECT_THROW(ReadDepthImport(dir / "one.xlsx", ExchangeFormat::Xlsx, &cancelled), WorkCancelled);
     EXPECT_THROW(ReadImportColumns(dir / "one.xlsx", ExchangeFormat::Xlsx, &cancelled), WorkCancelled);
+}
+
+// A text file holds no more rows than the decoded formats, however short its lines: the largest text
+// file of short rows is refused by its rows, and a file of the most rows is read.
+TEST(ImportBounds, ATextFileOfMoreRowsThanAWorksheetHoldsIsRefusedByItsRows) {
+    const test::TempDir dir;
+    const std::string names = "Time,Depth,Concentration";
+    // Lines of the names and then of the row, count in all, with that line end; to size bytes, when given.
+    const auto write = [&](const fs::path& file, std::size_t count, const std::string& end, std::uintmax_t size = 0) {
+        std::string rows;
+        rows.reserve(std::size_t(1) << 20);
+        std::ofstream out(file, std::ios::binary);
+        out << names << end;
+        std::uintmax_t written = names.size() + end.size();
+        const std::string row = "0,0,1" + end;
+        for (std::size_t line = 2; size ? written + row.size() <= size : line <= count; ++line) {
+            rows += row;
+            written += row.size();
+            if (rows.size() >= (std::size_t(1) << 20)) {
+                out << rows;
+                rows.clear();
+            }
+        }
+        out << rows << std::string(std::size_t(size ? size - written : 0), '\n');
+    };
+    const std::string refusal = "\" cannot be read: it has more than 1048576 rows, the most an import reads.";
+    struct Case {
+        const char* Name;
+        ExchangeFormat Format;
+        std::size_t Lines;  // 0: a file of kMaxTextImportBytes
+        std::string End;
+        bool Read;
+    };
+    const Case cases[] = {
+        {"128MB.csv", ExchangeFormat::Csv, 0, "\n", false},
+        {"one-too-many.txt", ExchangeFormat::Tsv, kMaxSheetRowNumber + 1, "\r", false},
+        {"most.csv", ExchangeFormat::Csv, kMaxSheetRowNumber, "\r\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const fs::path file = dir / c.Name;
+        write(file, c.Lines, c.End, c.Lines == 0 ? kMaxTextImportBytes : 0);
+        if (c.Lines == 0) {
+            ASSERT_EQ(fs::file_size(file), kMaxTextImportBytes);
+        }
+        if (c.Format == ExchangeFormat::Tsv) {
+            std::ifstream in(file, std::ios::binary);
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::replace(text.begin(), text.end(), ',', '\t');
+            std::ofstream(file, std::ios::binary) << text;
+        }
+        try {
+            const ExchangeRows rows = ReadDepthImport(file, c.Format);
+            EXPECT_TRUE(c.Read) << "read " << rows.Size() << " rows";
+            EXPECT_EQ(rows.Size(), kMaxSheetRowNumber - 1);
+        } catch (const ExchangeFileError& error) {
+            EXPECT_FALSE(c.Read) << error.what();
+            EXPECT_EQ(std::string(error.what()), "The file \"" + file.string() + refusal);
+        }
+        fs::remove(file);
+    }
+
+    // Rows of many depths are bounded by the numbers kept: the most numbers are read, one row more is
+    // refused.
+    const int depths = kMaxExchangeDepths;
+    const std::size_t times = kMaxImportNumbers / (depths + 1);
+    for (const std::size_t rows : {times, times + 1}) {
+        SCOPED_TRACE(rows);
+        std::ofstream out(dir / "wide.csv", std::ios::binary);
+        out << "Times";
+        for (int k = 1; k <= depths; ++k) out << ",Concentration_at_Depth_" << k;
+        out << "\n-1";
+        for (int k = 1; k <= depths; ++k) out << ',' << k;
+        std::string zeros;
+        for (int k = 1; k <= depths; ++k) zeros += ",0";
+        for (std::size_t t = 1; t < rows; ++t) out << '\n' << t << zeros;
+        out.close();
+        try {
+            EXPECT_EQ(ReadTimeImport(dir / "wide.csv", ExchangeFormat::Csv, depths).Size(), rows);
+            EXPECT_EQ(rows, times);
+        } catch (const ExchangeFileError& error) {
+            EXPECT_EQ(rows, times + 1) << error.what();
+            EXPECT_EQ(std::string(error.what()), "Line " + std::to_string(rows + 1) +
+                                                     " of the file takes the import past 8388608 numbers, the "
+                                                     "most an import keeps.");
+        }
+    }
 }
 
 TEST(ImportBounds, ATemplateOfManySectionsLoadsAndOneBeyondTheLimitIsRefused) {

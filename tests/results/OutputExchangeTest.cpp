@@ -166,7 +166,7 @@ std::string FileText(const fs::path& file) {
 
 TEST_F(ExchangeTest, FilesCarryTheColumnNamesAndCLocaleNumbersInEachFormat) {
     const ExchangeTable table{{"Time", "Depth", "Concentration"}, {{10, 0.5, 0.25}, {1e-20, -2, 1234567.5}}};
-    // A decimal-comma locale must not reach the files (libxlsxwriter formats with printf).
+    // A decimal-comma locale must not reach the files.
     const std::string previous = std::setlocale(LC_ALL, nullptr);
     const bool german = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
 
@@ -279,9 +279,9 @@ TEST_F(ExchangeTest, AnExportOverAReadOnlyFileOrIntoAReadOnlyFolderIsRefused) {
         std::string Reason;
     };
     const std::vector<Case> cases = {
-        {Dir / "kept.csv", ExchangeFormat::Csv, "the file is read-only."},
-        {Dir / "kept.xlsx", ExchangeFormat::Xlsx, "the file is read-only."},
-        {locked / "new.csv", ExchangeFormat::Csv, "the folder is read-only."},
+        {Dir / "kept.csv", ExchangeFormat::Csv, "the file is read-only. Make it writable, or choose another name."},
+        {Dir / "kept.xlsx", ExchangeFormat::Xlsx, "the file is read-only. Make it writable, or choose another name."},
+        {locked / "new.csv", ExchangeFormat::Csv, "the folder is read-only. Choose another folder."},
     };
     for (const Case& c : cases) {
         if (c.File.parent_path() == Dir.Path()) {

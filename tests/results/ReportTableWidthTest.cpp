@@ -5,12 +5,14 @@
 #include "results/forms/ReportDocumentWriter.h"
 #include "results/forms/ReportView.h"
 #include "tests/results/ReportTestModels.h"
+#include "tests/support/UserActions.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextLayout>
 #include <QTextTable>
 
@@ -101,6 +103,91 @@ TEST(ReportTableWidthTest, NoCellOfTheReportsIsBrokenInsideAWord) {
     }
 }
 
+// The rows of the tables of that name in the document (a long table is written in pieces).
+int TableRows(QTextDocument& document, const QString& name) {
+    int rows = 0;
+    for (QTextFrame* frame : document.rootFrame()->childFrames()) {
+        const auto* table = qobject_cast<QTextTable*>(frame);
+        if (table != nullptr && ReportDocumentWriter::TableName(*table) == name) rows += table->rows();
+    }
+    return rows;
+}
+
+// A sink of `intervals` depth intervals whose last ones print longer numbers than the rest: a table longer
+// than the first part of a report shows.
+ModelDocument LongSinkModel(int intervals, int longFrom) {
+    ModelDocument model = SinkModel(false, false);
+    SSink& sink = model.SinkList.front();
+    const SSinkGroup interval = sink.Groups.front();
+    sink.Groups.clear();
+    for (int i = 0; i < intervals; ++i) {
+        SSinkGroup group = interval;
+        group.MinDepth = 0.01 * i;
+        group.MaxDepth = 0.01 * (i + 1);
+        if (i < longFrom) group.Velocity = group.OutRate = 5.0;
+        sink.Groups.push_back(group);
+    }
+    sink.NGroups = intervals;
+    return model;
+}
+
+// A long table shows its first rows at once, and the whole report follows: the columns of each are wide
+// enough for the rows it holds, the longer numbers of the last rows among them.
+TEST(ReportTableWidthTest, ALongTableShowsItsFirstRowsAndThenTheWholeWithNoCellBroken) {
+    constexpr int kIntervals = 1500;
+    const ModelDocument model = LongSinkModel(kIntervals, 1200);
+    const QString name = QStringLiteral("Passive Sink Table");
+    ReportView view;
+    view.resize(900, 700);
+    view.show();
+    view.ShowReport(model);
+    ASSERT_FALSE(view.ReportComplete()) << "a table this long is written whole on its own thread";
+    {
+        const std::unique_ptr<QTextDocument> first(view.Document().clone());
+        const int rows = TableRows(*first, name);
+        EXPECT_GT(rows, 0) << "the first part holds the table's first rows";
+        EXPECT_LT(rows, kIntervals) << "and not the whole table";
+        const std::vector<std::string> broken = BrokenCellLines(*first);
+        EXPECT_TRUE(broken.empty()) << broken.size() << " cells broken, the first: \"" << broken.front() << "\"";
+    }
+    ASSERT_TRUE(test::TurnEventLoopUntil([&] { return view.ReportComplete(); }));
+    const std::unique_ptr<QTextDocument> whole(view.Document().clone());
+    // The header, an interval a row and the closing row.
+    EXPECT_EQ(TableRows(*whole, name), kIntervals + 2);
+    EXPECT_TRUE(whole->toPlainText().contains(QStringLiteral("5.14084333333333")));
+    const std::vector<std::string> broken = BrokenCellLines(*whole);
+    EXPECT_TRUE(broken.empty()) << broken.size() << " cells broken, the first: \"" << broken.front() << "\"";
+}
+
+// A report stopped by its progress while a table's rows are gathered: Finish writes the rows gathered as
+// the table; a writer left by the exception writes none of them.
+TEST(ReportTableWidthTest, AReportStoppedWhileATableIsGatheredKeepsItsRowsOnlyWhenFinished) {
+    struct Stop {};
+    for (const bool finished : {true, false}) {
+        SCOPED_TRACE(finished ? "finished" : "left by the exception");
+        QTextDocument document;
+        std::size_t told = 0;
+        try {
+            ReportDocumentWriter writer(document, [&](std::size_t gathered) {
+                if (told == 0 && gathered >= 300) {
+                    told = gathered;
+                    throw Stop{};
+                }
+            });
+            try {
+                ListOutput(LongSinkModel(1000, 1000), writer);
+            } catch (const Stop&) {
+                if (finished) writer.Finish();
+                throw;
+            }
+        } catch (const Stop&) {
+        }
+        ASSERT_EQ(told, 300u) << "told after every " << ReportDocumentWriter::kRowsPerPiece << " rows gathered";
+        EXPECT_TRUE(document.toPlainText().contains(QStringLiteral("VELOCITY AND SINK PROFILE")));
+        EXPECT_EQ(TableRows(document, QStringLiteral("Passive Sink Table")), finished ? 300 : 0);
+    }
+}
+
 // The sink's numbers stand whole in the PDF: in five columns each with its unit on the same line; in
 // seven, where the page has no room for every number with its unit, at least the numbers.
 TEST(ReportTableWidthTest, TheSinkTableOfTheSavedPdfHoldsItsNumbersWhole) {
@@ -123,6 +210,27 @@ TEST(ReportTableWidthTest, TheSinkTableOfTheSavedPdfHoldsItsNumbersWhole) {
             EXPECT_TRUE(text.contains(QStringLiteral("0.0123456789012345"))) << text.toStdString();
             EXPECT_TRUE(text.contains(QStringLiteral("0.333333333333333"))) << text.toStdString();
         }
+    }
+}
+
+
+// Wherever the pages break, the saved PDF's text holds each heading once, as the pages show it: the sink's
+// heading at the end of the first page or at the start of the second among them (more layers before it
+// move it down a line each).
+TEST(ReportTableWidthTest, EachHeadingStandsOnceInThePdfWhereverThePageBreaks) {
+    const std::filesystem::path folder = test::ArtefactFolder();
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path pdf = folder / "sink-heading-at-page-break.pdf";
+    const char* const headings[] = {"Layer Properties", "Boundary Conditions", "VELOCITY AND SINK PROFILE:"};
+    for (int layers = 1; layers <= 20; ++layers) {
+        SCOPED_TRACE(std::to_string(layers) + " layers");
+        ModelDocument model = SinkModel(true, false);
+        model.LayerList.resize(static_cast<std::size_t>(layers), model.LayerList.front());
+        model.GeneralData.nLayers = layers;
+        const std::unique_ptr<QTextDocument> document = ReportDocument(model);
+        ASSERT_EQ(ReportView::WriteReport(*document, pdf, ReportFileFormat::Pdf), ReportView::WriteResult::Written);
+        const QString text = QString::fromStdString(PdfText(pdf));
+        for (const char* heading : headings) EXPECT_EQ(text.count(QLatin1String(heading)), 1) << heading;
     }
 }
 

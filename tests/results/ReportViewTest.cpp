@@ -10,6 +10,7 @@
 #include "tests/results/ReportTestModels.h"
 #include "tests/results/XlsxReader.h"
 #include "tests/support/Heartbeat.h"
+#include "tests/support/PaintWatch.h"
 #include "tests/support/Sanitized.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TempDir.h"
@@ -814,18 +815,7 @@ ModelDocument AllResultsModel(int kSimulations = 1000) {
 // alive, which wakes each turn.
 using test::TurnEventLoopUntil;
 
-// Paints of a widget: whether it has been painted since the watch began.
-class PaintWatch final : public QObject {
-  public:
-    explicit PaintWatch(QWidget& widget) { widget.installEventFilter(this); }
-    bool Painted = false;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) Painted = true;
-        return false;
-    }
-};
+using test::PaintWatch;
 
 // How soon the first page is on the screen, and how long the event loop stands still meanwhile, are
 // BM_ReportMonteCarloDoubleLiner's to measure (shown_ms, stall_ms); here the order of what the user sees.
@@ -1273,7 +1263,9 @@ std::string PrintedInOneGo(const QTextDocument& document, const std::filesystem:
             const QRectF view(0, (page - 1) * body.height(), body.width(), body.height());
             QAbstractTextDocumentLayout::PaintContext context;
             painter.setClipRect(view);
-            context.clip = view;
+            // The lines on the page alone: the layout also draws those that touch the clip's edge (the
+            // next page's first line), which would stand in the file's text twice.
+            context.clip = view.adjusted(0, 0.5, 0, -0.5);
             context.palette.setColor(QPalette::Text, Qt::black);
             pages->documentLayout()->draw(&painter, context);
             painter.restore();

@@ -1,0 +1,218 @@
+#include "engine/RunRefusals.h"
+
+#include "model/ModelDocument.h"
+#include "model/Units.h"
+#include "platform/NumberText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <string>
+
+namespace quellix {
+
+namespace {
+
+// Not greater than zero, or not a number.
+bool NotPositive(double value) {
+    return !(value > 0.0);
+}
+
+// The most series terms of one fracture set: as many modes as the matrix tables of a run hold.
+constexpr int kMaxSeriesTerms = 4000000;
+
+std::string Number(double value) {
+    return FormatG(value, 6);
+}
+
+}  // namespace
+
+std::optional<RunRefusal> RefusedRunTimes(const ModelDocument& model) {
+    const SExecute& execute = model.ExecuteData;
+    if (execute.MaxConc != 0) {
+        if (execute.LowTime == execute.HighTime) {
+            return RunRefusal{"Same Upper and Lower Time Limits",
+                              "Upper and lower time limits for search are the same.",
+                              RunRefusalDialog::RunParameters};
+        }
+        return std::nullopt;
+    }
+    if (!model.VariableProperties && execute.NTimes == 0) {
+        return RunRefusal{"No Times Specified",
+                          "No times have been specified to calculate the concentrations.",
+                          RunRefusalDialog::RunParameters};
+    }
+    if (model.VariableProperties) {
+        const std::size_t n =
+            std::min<std::size_t>(std::max(model.VariableData.NGroups, 0), model.VariableData.Groups.size());
+        for (std::size_t i = 0; i < n; ++i) {
+            if (NotPositive(model.VariableData.Groups[i].EndTime)) {
+                return RunRefusal{"Incorrect Times",
+                                  "All Variable Properties End Times must be greater than zero.",
+                                  RunRefusalDialog::TimeVaryingProperties};
+            }
+        }
+        return std::nullopt;
+    }
+    const std::size_t n = std::min<std::size_t>(std::max(execute.NTimes, 0), model.ExecuteTimesList.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (NotPositive(model.ExecuteTimesList[i].Time)) {
+            return RunRefusal{"Incorrect Times", "All times must be greater than zero.",
+                              RunRefusalDialog::RunParameters};
+        }
+    }
+    return std::nullopt;
+}
+
+std::string RefusedLayerPrefix(const SLayer& layer, int index) {
+    std::string text = "Layer " + std::to_string(index + 1);
+    if (!layer.Name.empty()) text += " (" + layer.Name + ")";
+    return text + ": ";
+}
+
+LayerValues WorkingLayerValues(const SLayer& layer, const WorkingUnits& units) {
+    LayerValues values;
+    values.Sublayers = layer.NSubLayer;
+    values.Thickness = ConvertLength(layer.Thickness, layer.uThickness, units);
+    values.Porosity = layer.Porosity;
+    values.DryDensity = ConvertDensity(layer.DryDensity, layer.uDryDensity, units);
+    values.DistCoef = ConvertDistCoef(layer.DistCoef, layer.uDistCoef, units);
+    values.Dispersion = ConvertDiffusion(layer.HydroDispCoef, layer.uHydroDispCoef, units);
+    return values;
+}
+
+std::string RefusedLayerValues(const LayerValues& layer) {
+    if (layer.Sublayers < 0) return "the number of sub layers must not be negative.";
+    if (layer.Sublayers == 0) return {};
+    if (NotPositive(layer.Thickness)) return "the thickness must be greater than zero.";
+    if (NotPositive(layer.Porosity)) return "the porosity must be greater than zero.";
+    if (layer.Porosity > 1.0) return "the porosity must not be greater than 1.";
+    if (NotPositive(layer.Dispersion) || !std::isfinite(layer.Dispersion))
+        return "the hydrodynamic dispersion coefficient must be greater than zero.";
+    // What a unit volume of the layer holds per unit of concentration: the pore water and the sorbed
+    // part. The layer's equations divide by it.
+    // A capacity of 1e-12 of the porosity or less is the two terms cancelling (a retardation factor no
+    // soil has), within rounding of zero.
+    const double capacity = layer.Porosity + layer.DryDensity * layer.DistCoef;
+    if (!(capacity > 1e-12 * layer.Porosity)) {
+        // With a porosity above zero, one of the two factors is negative.
+        return "the porosity plus the dry density times the distribution coefficient is " + Number(capacity) +
+               "; it must be greater than zero. " +
+               (layer.DryDensity < 0.0 ? "Give a dry density that is not negative."
+                                       : "Give a distribution coefficient that is not negative.");
+    }
+    if (!(layer.DryDensity >= 0.0)) return "the dry density must not be negative.";
+    if (!std::isfinite(capacity)) {
+        return "the dry density times the distribution coefficient is too large to compute: check both "
+               "values.";
+    }
+    const double effective = layer.Porosity * layer.Dispersion / capacity;
+    if (!(effective > 0.0) || !std::isfinite(effective)) {
+        return "the hydrodynamic dispersion coefficient is too small for the layer's sorption to compute: "
+               "check the dispersion coefficient, the dry density and the distribution coefficient.";
+    }
+    return {};
+}
+
+namespace {
+
+// The fracture values of a fractured layer with sublayers that a run cannot take, in working units:
+// a dispersion coefficient not above zero, an opening not above zero or not below its set's spacing.
+std::string RefusedFractures(const SLayer& layer, const WorkingUnits& units, bool& historic) {
+    historic = false;
+    const SFractures& f = layer.Fractures;
+    const double dispersion = ConvertDiffusion(f.Dispersion, f.uDispersion, units);
+    if (dispersion < 0.0) {
+        historic = true;
+        return "Dispersion Coefficient cannot be less than zero";
+    }
+    if (NotPositive(dispersion) || !std::isfinite(dispersion))
+        return "the fracture dispersion coefficient must be greater than zero.";
+    const int sets = layer.FractureType >= 3 ? 3 : (layer.FractureType == 2 ? 2 : 1);
+    const double spacing[3] = {f.Spacing1, f.Spacing2, f.Spacing3};
+    const double opening[3] = {f.Thickness1, f.Thickness2, f.Thickness3};
+    const int terms[3] = {f.Number1, f.Number2, f.Number3};
+    for (int k = 0; k < sets; ++k) {
+        if (terms[k] > kMaxSeriesTerms) {
+            return "the number to sum of fracture set " + std::to_string(k + 1) + " is " +
+                   std::to_string(terms[k]) + "; a run sums at most " + std::to_string(kMaxSeriesTerms) +
+                   " terms of a set.";
+        }
+    }
+    for (int k = 0; k < sets; ++k) {
+        const double s = ConvertLength(spacing[k], f.uSpacing, units);
+        const double o = ConvertLength(opening[k], f.uThickness, units);
+        if (!(o > 0.0 && o < s) || !std::isfinite(s))
+            return "the fracture opening must be greater than zero and smaller than the fracture spacing.";
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string RefusedLayer(const SLayer& layer, int index, const WorkingUnits& units) {
+    const LayerValues values = WorkingLayerValues(layer, units);
+    // A negative thickness keeps the message the engine has always given for it.
+    if (values.Sublayers > 0 && values.Thickness < 0.0) return "Negative depth obtained in sublayer division";
+    if (const std::string why = RefusedLayerValues(values); !why.empty())
+        return RefusedLayerPrefix(layer, index) + why;
+    if (values.Sublayers <= 0 || layer.FractureType == 0) return {};
+    bool historic = false;
+    const std::string why = RefusedFractures(layer, units, historic);
+    if (why.empty() || historic) return why;
+    return RefusedLayerPrefix(layer, index) + why;
+}
+
+std::string RefusedSorption(const SLayer& layer, int index, const WorkingUnits& units, bool freundlich,
+                            double c1, double c2, double minConc) {
+    const std::string prefix = "Non-linear sorption, " + RefusedLayerPrefix(layer, index);
+    if (!(c1 >= 0.0) || !std::isfinite(c1)) return prefix + "the first coefficient must not be negative.";
+    if (!freundlich && (!(c2 >= 0.0) || !std::isfinite(c2)))
+        return prefix + "the second coefficient must not be negative.";
+    if (freundlich && !std::isfinite(c2)) return prefix + "the exponent must be a number.";
+    // The largest distribution coefficient the isotherm gives: at the minimum concentration for a
+    // Freundlich exponent below 1, c1 c2 for Langmuir (a larger exponent grows with the concentration
+    // from a finite value).
+    double largest = freundlich ? c1 : c1 * c2;
+    if (freundlich && c2 < 1.0) {
+        if (!(minConc > 0.0))
+            return prefix + "an exponent below 1 needs a minimum concentration greater than zero.";
+        largest = c1 * std::pow(minConc, c2 - 1.0);
+    }
+    LayerValues values = WorkingLayerValues(layer, units);
+    values.DistCoef = largest;
+    if (const std::string why = RefusedLayerValues(values); !why.empty()) return prefix + why;
+    return {};
+}
+
+std::string RefusedMaxThickness(double maxThickness) {
+    if (NotPositive(maxThickness)) return "The maximum sublayer thickness must be greater than zero.";
+    return {};
+}
+
+std::string RefusedOutputDepths(const ModelDocument& model, double columnDepth) {
+    const SExecute& execute = model.ExecuteData;
+    if (execute.AllDepths != 0 || !(columnDepth > 0.0) || !std::isfinite(columnDepth)) return {};
+    const std::size_t n = std::min<std::size_t>(std::max(execute.NDepths, 0), model.ExecuteDepthsList.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const SExecuteDepths& depth = model.ExecuteDepthsList[i];
+        const std::string& unit = depth.uDepth.empty() ? model.uDepth : depth.uDepth;
+        const double working = ConvertLength(depth.Depth, unit, model.Units);
+        // A depth written in another unit than the layers may differ from the bottom by rounding.
+        if (!(working > columnDepth * (1.0 + 1e-12) + 1e-12)) continue;
+        const double perUnit = ConvertLength(1.0, unit, model.Units);
+        const double bottom = perUnit > 0.0 ? columnDepth / perUnit : columnDepth;
+        return "Output depth " + std::to_string(i + 1) + " (" + FormatG(depth.Depth, 15) + " " + unit +
+               ") lies below the bottom of the column (" + FormatG(bottom, 6) + " " + unit + ").";
+    }
+    return {};
+}
+
+std::string RefusedFractureRetardation(double retardation) {
+    if (retardation > 0.0 && std::isfinite(retardation)) return {};
+    return "the fracture distribution coefficient gives the fractures a retardation of " +
+           Number(retardation) +
+           "; it must be greater than zero. Give a fracture distribution coefficient that is not negative.";
+}
+
+}  // namespace quellix

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace quellix {
+
+struct ModelDocument;
+struct SLayer;
+struct WorkingUnits;
+
+// What a run refuses of a model, in one place: the input dialogs take values as typed, the Run command
+// refuses the output times (and opens the dialog that edits them) and the engine refuses the rest
+// before it computes anything. Each refusal is the text the user reads.
+
+// The input dialog that edits a value the Run command refuses.
+enum class RunRefusalDialog { RunParameters, TimeVaryingProperties };
+
+struct RunRefusal {
+    std::string Caption;
+    std::string Text;
+    RunRefusalDialog Reopen = RunRefusalDialog::RunParameters;
+};
+
+// The first problem of the model's output times, period end times and peak-search limits, in the
+// order the Run command checks them; nothing when a run may start.
+std::optional<RunRefusal> RefusedRunTimes(const ModelDocument& model);
+
+// "Layer 2 (Clay): " for the layer of index 1 (from 0), "Layer 2: " for a layer without a name.
+std::string RefusedLayerPrefix(const SLayer& layer, int index);
+
+// The values of a layer as a run divides and computes it, in the model's working units; for a
+// fractured layer they are its matrix's.
+struct LayerValues {
+    int Sublayers = 0;
+    double Thickness = 0.0;
+    double Porosity = 0.0;
+    double DryDensity = 0.0;
+    double DistCoef = 0.0;
+    double Dispersion = 0.0;
+};
+LayerValues WorkingLayerValues(const SLayer& layer, const WorkingUnits& units);
+
+// Why a run cannot compute a layer of these values, as the sentence that follows the layer's prefix
+// (what to change included); empty when it can. A layer without sublayers adds nothing to the column
+// and is not looked at further.
+std::string RefusedLayerValues(const LayerValues& layer);
+
+// The whole message for a layer of the model (its prefix and the sentence, of the values or of its
+// fractures); empty when a run can compute it.
+std::string RefusedLayer(const SLayer& layer, int index, const WorkingUnits& units);
+
+// A layer's non-linear sorption (Freundlich: Kd = c1 c^(c2 - 1), Langmuir: Kd = c1 c2 / (1 + c2 c), for
+// concentrations c from minConc up, in working units): the whole message when a run cannot compute a
+// distribution coefficient it gives the layer, empty when it can.
+std::string RefusedSorption(const SLayer& layer, int index, const WorkingUnits& units, bool freundlich,
+                            double c1, double c2, double minConc);
+
+// The maximum sublayer thickness that a run divides the layers by; empty when usable.
+std::string RefusedMaxThickness(double maxThickness);
+
+// The first listed output depth (when results are asked at listed depths) below the bottom of the
+// column, columnDepth in the model's working length unit: the results have no value there. Empty when
+// none.
+std::string RefusedOutputDepths(const ModelDocument& model, double columnDepth);
+
+// A fractured layer's surface sorption: the fracture retardation 1 + the fracture distribution
+// coefficient × the sum of the inverse half widths of the matrix blocks must stay above zero.
+std::string RefusedFractureRetardation(double retardation);
+
+}  // namespace quellix
