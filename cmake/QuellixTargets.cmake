@@ -20,6 +20,9 @@ endfunction()
 # folders of its own under the build tree, so no test touches the user's real settings.
 # GUI tests link QuellixUi and the GUI test main (a QApplication and the scripted interaction
 # service); they are left out when the UI is not built.
+# The time limit of a test is a safety net against one that hangs, far above what the slowest needs
+# under the sanitizers beside other work on a loaded machine; it holds for every way CTest is run
+# (ctest's own --timeout yields to it).
 function(quellix_add_test name)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
   if(ARG_GUI AND NOT QUELLIX_WITH_UI)
@@ -36,6 +39,6 @@ function(quellix_add_test name)
   set(xdg "${CMAKE_CURRENT_BINARY_DIR}/xdg/${name}")
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    TIMEOUT 300
+    TIMEOUT 900
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${xdg}/config;XDG_DATA_HOME=${xdg}/data;XDG_DOCUMENTS_DIR=${xdg}/documents;HOME=${xdg}/home;QUELLIX_SOURCE_DIR=${PROJECT_SOURCE_DIR};QUELLIX_BINARY_DIR=${PROJECT_BINARY_DIR}")
 endfunction()

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdint>
@@ -43,6 +44,11 @@ constexpr bool kLimitAddressSpace = true;
 #else
 constexpr bool kLimitAddressSpace = true;
 #endif
+
+std::atomic<long long>& DefaultTimeMs() {
+    static std::atomic<long long> ms{0};
+    return ms;
+}
 
 std::mutex& ProgramMutex() {
     static std::mutex mutex;
@@ -385,6 +391,15 @@ class Run {
 
 }  // namespace
 
+std::chrono::milliseconds DefaultDecoderTime() {
+    const long long ms = DefaultTimeMs().load();
+    return std::chrono::milliseconds(ms > 0 ? ms : 5000);
+}
+
+void SetDefaultDecoderTime(std::chrono::milliseconds time) {
+    DefaultTimeMs().store(time.count());
+}
+
 fs::path DecoderProgram() {
     {
         const std::lock_guard lock(ProgramMutex());
@@ -424,6 +439,10 @@ void RunDecoder(const std::string& format, const fs::path& file, const std::vect
     if (pipe2(ends, O_CLOEXEC) != 0) throw DecoderFailure(std::string("its reader could not be started: ") + std::strerror(errno));
     Fd readEnd(ends[0]);
     Fd writeEnd(ends[1]);
+    // A pipe of 1 MB, not 64 KB: a large answer crosses it in a few turns of the two processes, not in
+    // hundreds, each of which waits for a core on a loaded machine (time charged to the decoder).
+    // Left as it is where the system refuses.
+    fcntl(ends[1], F_SETPIPE_SZ, 1 << 20);
     const auto started = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid < 0) throw DecoderFailure(std::string("its reader could not be started: ") + std::strerror(errno));

@@ -30,6 +30,12 @@ inline constexpr char kDecodedRefusal = 'E';  // payload: the reason, completing
 // program's, not of the file's. Payload: why, as EnterDecoderSandbox gave it.
 inline constexpr char kDecodedUnguarded = 'U';
 
+// The time limit of a run whose limits do not set one: 5 seconds. A test that reads a large file for
+// its size, not for the limit, sets a longer one while it runs, so that it passes beside other work on
+// a loaded machine; zero returns to 5 seconds.
+std::chrono::milliseconds DefaultDecoderTime();
+void SetDefaultDecoderTime(std::chrono::milliseconds time);
+
 // The limits of one decoder run. A few seconds are ample for the largest file a decoder is given (an
 // older workbook holds at most 65,536 rows of 256 cells, a metafile for a symbol is small); the address
 // space leaves room for the program image, the libraries and a full older workbook's cells. The
@@ -37,7 +43,7 @@ inline constexpr char kDecodedUnguarded = 'U';
 // Time is what a decoder is given of processor time, and of its own time while it waits; one that
 // works without pause but gains processor time slowly (a busy machine) is given twice Time of its own.
 struct DecoderLimits {
-    std::chrono::milliseconds Time{5000};
+    std::chrono::milliseconds Time = DefaultDecoderTime();
     std::size_t AddressSpaceBytes = std::size_t(512) << 20;
     std::size_t FrameBytes = std::size_t(64) << 20;  // the largest payload of one frame
 };

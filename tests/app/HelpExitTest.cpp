@@ -26,15 +26,17 @@ TEST_F(MainFormTest, ExitWithTheHelpWindowOpenEndsTheEventLoop) {
     ASSERT_NE(exit, nullptr);
     bool timedOut = false;
     QTimer::singleShot(0, exit, &QAction::trigger);
+    // Only a guard against a loop that never ends, however loaded the machine: it fails the test
+    // instead of waiting for CTest.
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [&] {
         timedOut = true;
         QApplication::quit();
     });
-    guard.start(5000);
+    guard.start(60000);
     QApplication::exec();
-    EXPECT_FALSE(timedOut) << "the program was still running 5 s after Exit";
+    EXPECT_FALSE(timedOut) << "the program was still running a minute after Exit";
     EXPECT_FALSE(form->isVisible());
     if (THelpWindow* open = THelpWindow::Current()) open->close();
     QApplication::processEvents();

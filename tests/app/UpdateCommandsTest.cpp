@@ -240,8 +240,13 @@ TEST_F(UpdateCommandsTest, AClickOpensAMenuDuringACheckThatCancelEnds) {
     const test::SilentServer silent;
     auto form = Start(false);
     form->show();
-    form->UpdateSource = nullptr;
-    form->Preferences.UpdateServer = "127.0.0.1:" + std::to_string(silent.Port());
+    // The check waits a minute for the silent server's greeting (the program's own wait is 10 s), so
+    // that the click and Cancel come while it waits, however busy the machine is.
+    form->UpdateSource = [&silent] {
+        FtpRequest request = UpdateRequest("127.0.0.1:" + std::to_string(silent.Port()), "");
+        request.ConnectTimeout = std::chrono::minutes(1);
+        return std::make_unique<FtpVersionSource>(std::move(request));
+    };
     auto* help = form->findChild<QMenu*>("HelpMenu");
     ASSERT_NE(help, nullptr);
     bool opened = false;
@@ -263,8 +268,8 @@ TEST_F(UpdateCommandsTest, AClickOpensAMenuDuringACheckThatCancelEnds) {
                                                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
     QCoreApplication::postEvent(bar, new QMouseEvent(QEvent::MouseButtonRelease, at, bar->mapToGlobal(at),
                                                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
-    // The click is taken from the queue as the next turns come, however busy the machine is (the check
-    // waits 10 s for the silent server's greeting): a minute at most.
+    // The click is taken from the queue as the next turns come, however busy the machine is: a minute
+    // at most.
     QElapsedTimer sinceClick;
     sinceClick.start();
     while (!opened && sinceClick.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);

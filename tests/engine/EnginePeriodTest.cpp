@@ -9,6 +9,7 @@
 #include "tests/engine/ClosedForms.h"
 #include "tests/engine/EngineModels.h"
 #include "tests/engine/ScriptedRunUi.h"
+#include "tests/support/Sanitized.h"
 
 #include <gtest/gtest.h>
 
@@ -26,11 +27,7 @@ using closed::Real;
 
 // Under AddressSanitizer (a Debug build, many times slower) the longest runs of many periods are left
 // out, so that the engine tests stay within the time that their run is given.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
+using test::kSanitized;
 
 void ExpectClose(double actual, Real exact, double scale, double relative, const std::string& what) {
     const double tolerance = relative * std::abs(static_cast<double>(exact)) + 1e-9 * scale;

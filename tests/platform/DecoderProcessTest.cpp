@@ -38,9 +38,9 @@ bool Gone(pid_t pid) {
 }
 
 // Waits for the process to end, as long as a kill of a stopped process could take on a loaded machine
-// (a watchdog, not a bound on the time taken).
+// (a watchdog of a minute at most, not a bound on the time taken).
 bool EndsSoon(pid_t pid) {
-    for (int i = 0; i < 2000 && !Gone(pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 6000 && !Gone(pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return Gone(pid);
 }
 
@@ -120,6 +120,27 @@ TEST_F(DecoderProcessTest, AGoodAnswerIsHandedOnFrameByFrameWithNothingElseOpenI
     rows.clear();
     EXPECT_EQ(Run("descriptors", &rows), "ok");
     EXPECT_EQ(rows, (std::vector<std::string>{"0"}));
+}
+
+// The caller's handling of the rows is not the decoder's time: a decoder whose answer is more than is
+// held for the caller, to a caller that takes 11 s over its first row (more than twice the limit of
+// 5 s), is not ended by its limit, and every row comes.
+TEST_F(DecoderProcessTest, TheCallersHandlingOfTheRowsIsNotChargedToTheDecoder) {
+    const fs::path file = Dir / "large-answer.xls";
+    std::ofstream(file) << "x";
+    const DecoderLimits limits;
+    ASSERT_EQ(limits.Time, std::chrono::seconds(5));
+    std::size_t rows = 0, bytes = 0;
+    try {
+        RunDecoder("xls", file, {}, [&](char, std::string_view payload) {
+            if (++rows == 1) std::this_thread::sleep_for(std::chrono::seconds(11));
+            bytes += payload.size();
+        }, limits);
+    } catch (const DecoderFailure& failure) {
+        ADD_FAILURE() << failure.what();
+    }
+    EXPECT_EQ(rows, 6u);
+    EXPECT_EQ(bytes, 6 * (16 + (std::size_t(8) << 20)));
 }
 
 TEST_F(DecoderProcessTest, ADecoderIsHeldToItsMemoryLimit) {

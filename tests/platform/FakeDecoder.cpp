@@ -248,6 +248,14 @@ int main(int argc, char** argv) {
         for (std::uint32_t r = 1;; ++r)
             if (!WriteDecodedFrame(1, quellix::kDecodedRow, Row(r, 0, "1"))) return 1;
     }
+    if (how == "large-answer") {
+        // 48 MB of rows at once, more than the program holds for its caller, then the end.
+        const std::string cell(std::size_t(8) << 20, '7');
+        for (std::uint32_t r = 1; r <= 6; ++r)
+            if (!WriteDecodedFrame(1, quellix::kDecodedRow, Row(r, 0, cell))) return 1;
+        WriteDecodedFrame(1, quellix::kDecodedEnd, {});
+        return 0;
+    }
     if (how == "memory") {
         // More than the address-space limit lets a decoder have.
         const std::size_t bytes = std::size_t(1) << 30;

@@ -127,15 +127,17 @@ TEST_F(HelpBesideDialogTest, ClosingTheMainWindowEndsTheEventLoopWithTheHelpOpen
 
     bool timedOut = false;
     QTimer::singleShot(0, main, &QWidget::close);
+    // Only a guard against a loop that never ends, however loaded the machine: it fails the test
+    // instead of waiting for CTest.
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [&] {
         timedOut = true;
         QApplication::quit();
     });
-    guard.start(5000);
+    guard.start(60000);
     QApplication::exec();
-    EXPECT_FALSE(timedOut) << "the event loop was still running 5 s after the main window closed";
+    EXPECT_FALSE(timedOut) << "the event loop was still running a minute after the main window closed";
 }
 
 }  // namespace

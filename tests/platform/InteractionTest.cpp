@@ -301,13 +301,15 @@ TEST(QtInteractionTest, TheProgressWindowBelongsToTheMainWindowAlsoWhenNoWindowI
         SCOPED_TRACE(active ? "the main window active" : "no window active");
         QApplication::setActiveWindow(active);
         bool seen = false;
+        // The user looks every 50 ms until the window is up (on a loaded machine this timer and the
+        // one that shows the window may fire in one turn of the event loop, in either order).
         QTimer user;
-        user.setSingleShot(true);
         QObject::connect(&user, &QTimer::timeout, [&] {
             QWidget* window = nullptr;
             for (QWidget* widget : QApplication::topLevelWidgets())
                 if (widget->objectName() == "ProgressForm" && widget->isVisible()) window = widget;
-            ASSERT_NE(window, nullptr);
+            if (window == nullptr) return;
+            user.stop();
             seen = true;
             EXPECT_EQ(window->parentWidget(), &main);
             ASSERT_NE(window->windowHandle(), nullptr);
@@ -315,10 +317,11 @@ TEST(QtInteractionTest, TheProgressWindowBelongsToTheMainWindowAlsoWhenNoWindowI
             EXPECT_EQ(window->windowModality(), Qt::WindowModal);
             window->findChild<QPushButton*>("CancelBtn")->click();
         });
-        user.start(700);
+        user.start(50);
         EXPECT_FALSE(ui.RunWithProgress("Export Output", [&](WorkProgress& progress) {
             progress.Begin("Writing the file", 10);
-            for (int wait = 0; wait < 1000 && !progress.Cancelled(); ++wait)
+            // At most a minute: the work goes on until the user has seen the window and cancelled.
+            for (int wait = 0; wait < 12000 && !progress.Cancelled(); ++wait)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             progress.Advance(10);
         }));

@@ -4,13 +4,16 @@
 // field of 20 characters) with 15, the fewest.
 
 #include "platform/Database.h"
+#include "platform/DecoderProcess.h"
 #include "results/ExchangeFiles.h"
 #include "results/OutputExchange.h"
 #include "tests/results/ChartModels.h"
+#include "tests/support/Sanitized.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -90,24 +93,26 @@ TEST(ExchangeRoundTrip, BothLayoutsComeBackFromEveryFormatThatIsWrittenAndRead) 
     }
 }
 
-// Our own XML export of 300,000 rows (about 30 MB) comes back whole: the decoder is charged only for
-// its own time, not for the program's handling of the rows it answers.
+// Our own XML export of 300,000 rows (about 30 MB) comes back whole, within the decoder's memory and
+// frame limits (30,000 rows under the sanitizers). The size is what is tested here, not the time: on a
+// loaded machine a decoder with its share of a core reads the file for longer than its 5 seconds, so
+// its limit is a minute while it runs (that the program's handling of the rows is not charged to the
+// decoder is DecoderProcessTest's).
 TEST(ExchangeRoundTrip, OurOwnLargeXmlExportComesBack) {
-#ifdef __SANITIZE_ADDRESS__
-    // The sanitized decoder takes several times the processor time of the program's own one, and the
-    // time limit is the program's.
-    GTEST_SKIP() << "not under the address sanitizer";
-#endif
+    struct LongDecoderTime {
+        LongDecoderTime() { SetDefaultDecoderTime(std::chrono::minutes(1)); }
+        ~LongDecoderTime() { SetDefaultDecoderTime({}); }
+    } const longTime;
     const test::TempDir dir;
     ExchangeTable table;
     table.Columns = {"Time", "Depth", "Concentration"};
-    constexpr std::size_t kRows = 300000;
+    const std::size_t kRows = test::kSanitized ? 30000 : 300000;
     table.Rows.reserve(kRows);
     for (std::size_t r = 0; r < kRows; ++r)
         table.Rows.push_back({double(r / 100) * 0.25, double(r % 100) * 0.125, 1.0 / double(r + 3)});
     const fs::path file = dir.Path() / "large.xml";
     WriteExchangeFile(file, table, ExchangeFormat::Xml);
-    EXPECT_GT(fs::file_size(file), 20u << 20);
+    EXPECT_GT(fs::file_size(file), kRows * 70);
     try {
         // 15 significant digits, as every XML export; the bound of 14 leaves room for the rounding of
         // the last one.

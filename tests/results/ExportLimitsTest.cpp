@@ -4,6 +4,7 @@
 #include "platform/WorkProgress.h"
 #include "tests/support/ExchangeData.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/Sanitized.h"
 #include "tests/support/TempDir.h"
 
 #include <QGuiApplication>
@@ -121,10 +122,12 @@ std::vector<std::string> RowWords(const std::vector<double>& row, std::size_t fi
     return words;
 }
 
+// 5,000 rows under the sanitizers, many times slower at painting (the 100,000 rows took minutes there,
+// and are BM_ExportPdf's to time); still over a hundred pages.
 TEST(PdfExport, AHundredThousandRowsComeOutPageByPageWithEveryValueAndTheTitleLineOnEachPage) {
     const auto display = Display();
     test::TempDir dir;
-    const ExchangeTable table = DepthTable(100000);
+    const ExchangeTable table = DepthTable(test::kSanitized ? 5000 : 100000);
     const fs::path file = dir / "results.pdf";
     {
         const QtLog log;
@@ -133,12 +136,14 @@ TEST(PdfExport, AHundredThousandRowsComeOutPageByPageWithEveryValueAndTheTitleLi
     }
     const auto pages = PdfPages(file);
     EXPECT_EQ(static_cast<int>(pages.size()), PdfPageCount(file));
-    ASSERT_GT(pages.size(), 100u);
+    ASSERT_GT(pages.size(), table.Rows.size() / 100);
     std::size_t r = 0, wrong = 0;
     for (std::size_t p = 0; p < pages.size(); ++p) {
         ASSERT_FALSE(pages[p].empty()) << "page " << p + 1;
         EXPECT_EQ(pages[p].front(), table.Columns) << "page " << p + 1;
-        EXPECT_GT(pages[p].size(), 20u) << "page " << p + 1 << " holds a page's rows";
+        if (p + 1 < pages.size()) {
+            EXPECT_GT(pages[p].size(), 20u) << "page " << p + 1 << " holds a page's rows";
+        }
         for (std::size_t l = 1; l < pages[p].size(); ++l, ++r) {
             if (r >= table.Rows.size() || pages[p][l] != RowWords(table.Rows[r], 0, 3)) {
                 if (++wrong <= 5)

@@ -11,6 +11,7 @@
 #include "tests/results/XlsxReader.h"
 #include "tests/support/Heartbeat.h"
 #include "tests/support/PaintWatch.h"
+#include "tests/support/Sanitized.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UserActions.h"
@@ -771,6 +772,12 @@ TEST_F(ReportViewTest, SavePickerIsOfferedAFileNamedAfterTheModelInAFolderThatEx
     }
 }
 
+// The simulations of the long Monte Carlo reports below, a tenth under the sanitizers, whose report
+// is written many times slower (the full sizes are BM_ReportMonteCarloDoubleLiner's, BM_ReportSavePdf's
+// and BM_ReportSaveText's).
+constexpr int kAllSimulations = kSanitized ? 100 : 1000;
+constexpr int kSavedSimulations = kSanitized ? 10 : 100;
+
 // A Monte Carlo model of 1000 simulations (or as many as given) with "List All Results": the raw
 // results of a double liner, 43 depths at 3 output times in each simulation's table.
 ModelDocument AllResultsModel(int kSimulations = 1000) {
@@ -813,7 +820,7 @@ using test::PaintWatch;
 // How soon the first page is on the screen, and how long the event loop stands still meanwhile, are
 // BM_ReportMonteCarloDoubleLiner's to measure (shown_ms, stall_ms); here the order of what the user sees.
 TEST_F(ReportViewTest, AllMonteCarloResultsShowTheirFirstPageAtOnceAndTheRestWhileTheWindowAnswers) {
-    const ModelDocument model = AllResultsModel();
+    const ModelDocument model = AllResultsModel(kAllSimulations);
     View.resize(900, 700);
     View.show();
     QCoreApplication::processEvents();
@@ -841,8 +848,8 @@ TEST_F(ReportViewTest, AllMonteCarloResultsShowTheirFirstPageAtOnceAndTheRestWhi
     ASSERT_TRUE(View.ReportComplete());
     EXPECT_GT(beatsWhileWriting, 0) << "the event loop ran while the whole report was written";
     const QString text = View.TextView().toPlainText();
-    EXPECT_TRUE(text.contains(QStringLiteral("Simulation: 1000")));
-    EXPECT_EQ(text.count(QStringLiteral("Simulation: ")), 1000);
+    EXPECT_TRUE(text.contains(QStringLiteral("Simulation: %1").arg(kAllSimulations)));
+    EXPECT_EQ(text.count(QStringLiteral("Simulation: ")), kAllSimulations);
     EXPECT_TRUE(text.contains(QString::fromStdString(std::string(ReportBuilder::kNoticeText))));
     EXPECT_FALSE(View.TextView().isReadOnly());
     EXPECT_TRUE(Action("SavePdfBtn").isEnabled());
@@ -900,7 +907,7 @@ class ProgressWatch {
 
 TEST_F(ReportViewTest, ALongSaveShowsItsProgressAndCancelLeavesNoFile) {
     View.show();
-    View.ShowReport(ManyRowsModel(5000));
+    View.ShowReport(ManyRowsModel(kSanitized ? 2000 : 5000));
     TurnEventLoopUntil([&] { return View.ReportComplete(); });
     const std::filesystem::path file = Folder / "report.pdf";
     const std::filesystem::path kept = Folder / "kept.pdf";
@@ -939,7 +946,7 @@ TEST_F(ReportViewTest, ABigPdfSaveKeepsTheEventLoopRunningAndCancelLeavesNoFile)
     // 100 simulations of all results: some 360 pages, a document that took half a second to copy for
     // the pages in one piece, and seconds to lay out.
     View.show();
-    View.ShowReport(AllResultsModel(100));
+    View.ShowReport(AllResultsModel(kSavedSimulations));
     TurnEventLoopUntil([&] { return View.ReportComplete(); });
     ASSERT_TRUE(View.ReportComplete());
     const std::filesystem::path file = Folder / "all results.pdf";
@@ -1032,7 +1039,7 @@ std::string ComparableText(const std::filesystem::path& file, ReportFileFormat f
 TEST_F(ReportViewTest, ABigHtmlOrOdtSaveKeepsTheEventLoopRunningWritesWhatOneCallWroteAndCancelLeavesNoFile) {
     // 100 simulations of all results: their HTML took some 0.4 s in one call, their ODT some 0.3 s.
     View.show();
-    View.ShowReport(AllResultsModel(100));
+    View.ShowReport(AllResultsModel(kSavedSimulations));
     TurnEventLoopUntil([&] { return View.ReportComplete(); });
     ASSERT_TRUE(View.ReportComplete());
     struct Case {
