@@ -1,6 +1,6 @@
 #include "app/LibraryPage.h"
 
-#include "controls/LibraryText.h"
+#include "controls/symbols/LibraryText.h"
 
 #include <algorithm>
 #include <array>

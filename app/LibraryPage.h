@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controls/SymbolLibrary.h"
-#include "controls/SymbolRect.h"
+#include "controls/symbols/SymbolLibrary.h"
+#include "controls/symbols/SymbolRect.h"
 
 #include <filesystem>
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/Preferences.h"
+#include "model/records/Preferences.h"
 
 #include <array>
 #include <string>

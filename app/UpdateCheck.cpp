@@ -2,7 +2,7 @@
 
 #include "app/DayClock.h"
 #include "app/PreferencesStore.h"
-#include "model/Preferences.h"
+#include "model/records/Preferences.h"
 #include "platform/DefaultFolders.h"
 #include "platform/IniFile.h"
 #include "platform/NumberText.h"

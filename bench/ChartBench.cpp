@@ -4,10 +4,10 @@
 // (which should take no longer than the first drawing), its scroll bar taken to the legend's last
 // entries at once, and dragged there from the first, painted at each step (each should cost no more
 // than the first drawing).
-#include "model/ModelDocument.h"
-#include "model/Preferences.h"
-#include "results/ChartContent.h"
-#include "results/forms/ChartPanel.h"
+#include "model/records/ModelDocument.h"
+#include "model/records/Preferences.h"
+#include "results/charts/ChartBuilders.h"
+#include "results/charts/forms/ChartPanel.h"
 
 #include <QApplication>
 #include <QChart>

@@ -1,11 +1,11 @@
 // The engine: whole runs, one Laplace-domain solve, and the floor that a sublayer at a contour point
 // costs at the least (one complex square root and two complex exponentials in extended precision).
 // "per_sublayer_point" is the time per sublayer per contour point; compare it with BM_Floor.
-#include "model/Preferences.h"
+#include "model/records/Preferences.h"
 #include "engine/Engine.h"
 #include "engine/RunUi.h"
-#include "model/ModelDefaults.h"
-#include "model/ModelDocument.h"
+#include "model/records/ModelDefaults.h"
+#include "model/records/ModelDocument.h"
 #include "tests/engine/EngineModels.h"
 
 #include <benchmark/benchmark.h>

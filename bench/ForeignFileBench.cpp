@@ -6,8 +6,8 @@
 // child process, so that its peak memory (getrusage's maximum resident set) is its own.
 
 #include "app/PictureFile.h"
-#include "platform/DecoderSandbox.h"
-#include "results/ExchangeFiles.h"
+#include "app/decoder/DecoderSandbox.h"
+#include "results/exchange/ExchangeFiles.h"
 #include "tests/app/MetafileFixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -48,7 +48,7 @@ double Seconds(const rusage& usage) {
 }
 
 void BM_ImportOlderWorkbookThroughTheDecoder(benchmark::State& state) {
-    const fs::path file = test::SourceDir() / "tests/results/workbooks/depth.xls";
+    const fs::path file = test::SourceDir() / "tests/results/exchange/workbooks/depth.xls";
     const double before = ChildrenSeconds();
     for (auto _ : state) {
         if (ReadDepthImport(file, ExchangeFormat::Xls).Size() != 6) state.SkipWithError("not the six rows");

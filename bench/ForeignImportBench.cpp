@@ -5,8 +5,8 @@
 // a WK1 sheet holds). Wall-clock time; "rows/s" is the rate of the whole import, decoder start
 // included.
 
-#include "results/ExchangeFiles.h"
-#include "results/OutputExchange.h"
+#include "results/exchange/ExchangeFiles.h"
+#include "results/exchange/OutputExchange.h"
 #include "tests/support/TempDir.h"
 
 #include <benchmark/benchmark.h>

@@ -1,12 +1,12 @@
 // A Monte Carlo run of the default model: 1000 simulations of 10 output times each, sampling the
 // source concentration and the layer's diffusion coefficient. "per_simulation" is the time of one
 // simulation with its sampling and the set-up again after it.
-#include "model/Preferences.h"
+#include "model/records/Preferences.h"
 #include "engine/Engine.h"
 #include "engine/RandomSource.h"
 #include "engine/RunUi.h"
-#include "model/ModelDefaults.h"
-#include "model/ModelDocument.h"
+#include "model/records/ModelDefaults.h"
+#include "model/records/ModelDocument.h"
 
 #include <benchmark/benchmark.h>
 

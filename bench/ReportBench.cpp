@@ -22,10 +22,10 @@
 // "SaveText" saves the same report as HTML (odt:0) or OpenDocument (odt:1): stall_ms and copy_ms,
 // write_ms (the text written on the writer thread), file_ms with their <stage>_stall_ms as above;
 // one_call_ms, the time the text takes in one call on the window's thread, as the save made it before.
-#include "model/ModelDocument.h"
-#include "results/ReportBuilder.h"
-#include "results/forms/ReportDocumentWriter.h"
-#include "results/forms/ReportView.h"
+#include "model/records/ModelDocument.h"
+#include "results/report/ReportBuilder.h"
+#include "results/report/forms/ReportDocumentWriter.h"
+#include "results/report/forms/ReportView.h"
 #include "tests/support/PaintWatch.h"
 
 #include <QAbstractEventDispatcher>

@@ -12,7 +12,7 @@
 // On the same machine less loaded, before the change: save 402 ms (CPU 318), open 147 ms (CPU 127);
 // after: save 229 ms (CPU 162), open 41-52 ms (CPU 41-46).
 
-#include "model/ModelStorage.h"
+#include "model/storage/ModelStorage.h"
 
 #include "platform/Database.h"
 #include "tests/support/TempDir.h"

@@ -2,7 +2,7 @@
 // one value each (200,000 are about 2.7 MB), the template's section last. The INI reader indexes the
 // names it reads, so the time grows with the file's size alone.
 
-#include "results/ExchangeTemplate.h"
+#include "results/exchange/ExchangeTemplate.h"
 #include "tests/support/TempDir.h"
 
 #include <benchmark/benchmark.h>

@@ -2,8 +2,8 @@
 
 #include "engine/RunRefusals.h"
 
-#include "model/ModelDocument.h"
-#include "model/Units.h"
+#include "model/records/ModelDocument.h"
+#include "model/units/Units.h"
 #include "platform/NumberText.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "engine/Engine.h"
 
 #include "engine/RunUi.h"
-#include "model/ModelDocument.h"
-#include "model/Units.h"
+#include "model/records/ModelDocument.h"
+#include "model/units/Units.h"
 #include "platform/NumberText.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "engine/Engine.h"
 
-#include "model/ModelDocument.h"
-#include "model/Units.h"
+#include "model/records/ModelDocument.h"
+#include "model/units/Units.h"
 
 #include <algorithm>
 #include <cmath>

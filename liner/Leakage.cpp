@@ -2,7 +2,7 @@
 
 #include "platform/RoundUpToFigures.h"
 
-#include "model/Units.h"
+#include "model/units/Units.h"
 
 #include <algorithm>
 #include <cmath>

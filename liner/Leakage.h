@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/WorkingUnits.h"
+#include "model/units/WorkingUnits.h"
 
 #include <string_view>
 

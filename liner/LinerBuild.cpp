@@ -1,6 +1,6 @@
 #include "liner/LinerBuild.h"
 
-#include "model/Units.h"
+#include "model/units/Units.h"
 
 namespace quellix {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "model/BoundaryRecords.h"
-#include "model/GeneralRecords.h"
-#include "model/LandfillRecords.h"
-#include "model/LayerRecords.h"
-#include "model/ModelDocument.h"
-#include "model/SinkRecords.h"
-#include "model/WorkingUnits.h"
+#include "model/records/BoundaryRecords.h"
+#include "model/records/GeneralRecords.h"
+#include "model/records/LandfillRecords.h"
+#include "model/records/LayerRecords.h"
+#include "model/records/ModelDocument.h"
+#include "model/records/SinkRecords.h"
+#include "model/units/WorkingUnits.h"
 
 #include <optional>
 #include <string>

@@ -2,9 +2,9 @@
 
 #include "liner/Leakage.h"
 
-#include "model/ModelDefaults.h"
-#include "model/Preferences.h"
-#include "model/Units.h"
+#include "model/records/ModelDefaults.h"
+#include "model/records/Preferences.h"
+#include "model/units/Units.h"
 #include "platform/NumberText.h"
 #include "platform/RoundUpToFigures.h"
 

@@ -3,7 +3,7 @@
 #include "liner/Leakage.h"
 #include "liner/LinerBuildSteps.h"
 
-#include "model/Units.h"
+#include "model/units/Units.h"
 #include "platform/RoundUpToFigures.h"
 
 namespace quellix {

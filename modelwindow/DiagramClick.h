@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/SymbolRect.h"
+#include "controls/symbols/SymbolRect.h"
 #include "modelwindow/DiagramState.h"
 
 #include <vector>

@@ -1,9 +1,9 @@
 #include "modelwindow/DiagramLayout.h"
 
-#include "model/Preferences.h"
-#include "controls/SymbolLibrary.h"
-#include "model/ModelDocument.h"
-#include "model/Units.h"
+#include "model/records/Preferences.h"
+#include "controls/symbols/SymbolLibrary.h"
+#include "model/records/ModelDocument.h"
+#include "model/units/Units.h"
 #include "platform/NumberText.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "controls/SymbolRect.h"
-#include "model/VeskPen.h"
-#include "model/Color.h"
+#include "controls/symbols/SymbolRect.h"
+#include "model/records/VeskPen.h"
+#include "model/records/Color.h"
 #include "modelwindow/DiagramState.h"
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "modelwindow/InputCommands.h"
 
-#include "model/Units.h"
+#include "model/units/Units.h"
 
 #include <algorithm>
 #include <cmath>

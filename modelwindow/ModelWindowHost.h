@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controls/SymbolLibrary.h"
-#include "model/Preferences.h"
+#include "controls/symbols/SymbolLibrary.h"
+#include "model/records/Preferences.h"
 
 #include <filesystem>
 #include <memory>

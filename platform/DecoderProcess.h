@@ -26,7 +26,7 @@ inline constexpr char kDecodedRow = 'R';
 inline constexpr char kDecodedPicture = 'P';
 inline constexpr char kDecodedEnd = 'D';
 inline constexpr char kDecodedRefusal = 'E';  // payload: the reason, completing "The file X cannot be read: "
-// The decoder could not shut itself in (platform/DecoderSandbox.h) and read nothing: a fault of the
+// The decoder could not shut itself in (app/decoder/DecoderSandbox.h) and read nothing: a fault of the
 // program's, not of the file's. Payload: why, as EnterDecoderSandbox gave it.
 inline constexpr char kDecodedUnguarded = 'U';
 

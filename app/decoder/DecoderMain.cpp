@@ -2,13 +2,13 @@
 // starts it under a time and a memory limit (platform/DecoderProcess.h) and reads its answer from
 // standard output: the rows of a sheet (of the named TABLE of a file of several), or a picture drawn
 // at WIDTH by HEIGHT pixels and sent as those pixels (app/decoder/PicturePixels.h), or the reason the
-// file cannot be read. Before it reads a byte of the file it shuts itself in (platform/DecoderSandbox.h).
+// file cannot be read. Before it reads a byte of the file it shuts itself in (app/decoder/DecoderSandbox.h).
 #include "app/decoder/DecoderTable.h"
 #include "app/decoder/MetafileChecks.h"
 #include "app/decoder/PicturePixels.h"
 #include "platform/DecoderProcess.h"
-#include "platform/DecoderSandbox.h"
-#include "results/DecodedRows.h"
+#include "app/decoder/DecoderSandbox.h"
+#include "results/exchange/DecodedRows.h"
 
 #include <QByteArray>
 #include <QFont>

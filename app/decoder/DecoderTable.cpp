@@ -1,6 +1,6 @@
 #include "app/decoder/DecoderTable.h"
 
-#include "results/ForeignFileReaders.h"
+#include "app/decoder/ForeignFileReaders.h"
 
 #include <iterator>
 #include <string>
@@ -23,7 +23,7 @@ constexpr const char* kCommonSets[] = {"CP1252", "UTF-16LE", nullptr};
 
 // Every format the decoder reads, by the name the program asks for (ReadDecodedRows for sheets,
 // ReadPictureFile for pictures). A new reader of a sheet-like format is a function of the SheetReader
-// signature (results/WorkbookReader.h), one line here and its library linked in
+// signature (results/exchange/WorkbookReader.h), one line here and its library linked in
 // app/decoder/decoder.cmake; the program then reads the format with ReadDecodedRows("name", ...) and
 // gets the time and memory limits, the row and cell bounds and the messages of every other format.
 constexpr DecoderFormat kFormats[] = {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "results/WorkbookReader.h"
+#include "results/exchange/WorkbookReader.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -18,7 +18,7 @@ class DecodeRefusal : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// A reader of a sheet-like file: hands its rows to the sink, top down (results/WorkbookReader.h).
+// A reader of a sheet-like file: hands its rows to the sink, top down (results/exchange/WorkbookReader.h).
 using SheetReader = void (*)(const std::filesystem::path& file, const SheetRowSink& sink);
 // The same for one table of a file that holds several, named by the decoder's third argument.
 using NamedSheetReader = void (*)(const std::filesystem::path& file, const std::string& table,
@@ -35,7 +35,7 @@ struct DecoderFormat {
     PictureConverter Picture = nullptr;
     NamedSheetReader NamedSheet = nullptr;
     // What the converter needs from the system (its fonts, its tables), done before the decoder shuts
-    // itself in (platform/DecoderSandbox.h).
+    // itself in (app/decoder/DecoderSandbox.h).
     void (*Prepare)() = nullptr;
     // The converter reads its library's font files as it goes: it may open files for reading while it
     // converts (never while the drawing is drawn).

@@ -14,6 +14,35 @@ find_library(WMFLITE_LIBRARY wmflite REQUIRED)
 # the decoder.
 quellix_core_library(quellix_metafile_checks SOURCES decoder/MetafileChecks.cpp)
 
+# The readers of the foreign import formats (Paradox, dBase, HTML, Lotus, Quattro, XML, Access). They
+# run only in the decoder program, which links them; the program reads these formats through it
+# (ReadDecodedRows).
+set(QUELLIX_FOREIGN_READER_SOURCES
+  decoder/ForeignFileInput.cpp
+  decoder/DatabaseFileReaders.cpp
+  decoder/MarkupFileReaders.cpp
+  decoder/LotusFileReaders.cpp)
+# The foreign readers are not part of the core: only the decoder program and their tests link them.
+pkg_check_modules(PXLIB REQUIRED IMPORTED_TARGET pxlib)
+pkg_check_modules(SHAPELIB REQUIRED IMPORTED_TARGET shapelib)
+pkg_check_modules(LIBMDB REQUIRED IMPORTED_TARGET libmdb)
+pkg_check_modules(LIBXML2 REQUIRED IMPORTED_TARGET libxml-2.0)
+pkg_check_modules(LIBWPS REQUIRED IMPORTED_TARGET libwps-0.4 librevenge-0.0 librevenge-stream-0.0)
+add_library(quellix_foreign_readers STATIC ${QUELLIX_FOREIGN_READER_SOURCES})
+target_include_directories(quellix_foreign_readers PUBLIC "${PROJECT_SOURCE_DIR}")
+target_link_libraries(quellix_foreign_readers PRIVATE PkgConfig::PXLIB PkgConfig::SHAPELIB PkgConfig::LIBMDB
+  PkgConfig::LIBXML2 PkgConfig::LIBWPS Qt6::Core)
+
+# The wall the decoder program puts up around itself; only the decoders link it.
+pkg_check_modules(SECCOMP REQUIRED IMPORTED_TARGET libseccomp)
+add_library(quellix_decoder_sandbox STATIC decoder/DecoderSandbox.cpp)
+target_include_directories(quellix_decoder_sandbox PUBLIC "${PROJECT_SOURCE_DIR}")
+target_link_libraries(quellix_decoder_sandbox PRIVATE PkgConfig::SECCOMP)
+if(QUELLIX_SANITIZE)
+  # The filter lets through what the sanitizers' own checks need.
+  target_compile_definitions(quellix_decoder_sandbox PRIVATE QUELLIX_SANITIZE=1)
+endif()
+
 add_executable(quellix_decode
   decoder/DecoderMain.cpp
   decoder/DecoderTable.cpp

@@ -1,8 +1,8 @@
 #include "app/forms/MainForm.h"
 
 #include "app/PreferencesStore.h"
-#include "app/forms/LibraryCommands.h"
-#include "app/forms/MainLibrariesForm.h"
+#include "app/forms/library/LibraryCommands.h"
+#include "app/forms/library/MainLibrariesForm.h"
 #include "modelwindow/forms/DataForm.h"
 #include "platform/DefaultFolders.h"
 #include "platform/HelpTopics.h"

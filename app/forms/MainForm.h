@@ -3,9 +3,9 @@
 #include "app/AutoBackup.h"
 #include "app/CommandStates.h"
 #include "app/DayClock.h"
-#include "model/Preferences.h"
+#include "model/records/Preferences.h"
 #include "app/forms/MainMenus.h"
-#include "controls/SymbolLibrary.h"
+#include "controls/symbols/SymbolLibrary.h"
 #include "modelwindow/ModelWindowHost.h"
 #include "platform/Database.h"
 

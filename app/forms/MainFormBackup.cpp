@@ -3,7 +3,7 @@
 #include "app/AutoBackup.h"
 #include "app/ProjectService.h"
 #include "app/forms/MainForm.h"
-#include "app/forms/MainLibrariesForm.h"
+#include "app/forms/library/MainLibrariesForm.h"
 #include "app/forms/ProjectForm.h"
 #include "app/forms/SelectBackupDatabaseForm.h"
 #include "platform/DefaultFolders.h"

@@ -1,9 +1,9 @@
 // File > Symbol Libraries: the library list, and New, Open and Delete Library.
 #include "app/forms/MainForm.h"
 
-#include "app/forms/LibraryCommands.h"
-#include "app/forms/MainLibrariesForm.h"
-#include "controls/LibraryStore.h"
+#include "app/forms/library/LibraryCommands.h"
+#include "app/forms/library/MainLibrariesForm.h"
+#include "controls/symbols/LibraryStore.h"
 #include "modelwindow/forms/DataForm.h"
 #include "modelwindow/forms/ModelPainter.h"
 #include "platform/DatabaseError.h"

@@ -2,7 +2,7 @@
 // and Close Library commands that act on the active one.
 #include "app/forms/MainForm.h"
 
-#include "app/forms/MainLibrariesForm.h"
+#include "app/forms/library/MainLibrariesForm.h"
 
 #include <QAction>
 #include <QMdiArea>

@@ -6,9 +6,9 @@
 #include "controls/forms/PenPreview.h"
 #include "controls/forms/QtPen.h"
 #include "controls/forms/RadioGroup.h"
-#include "controls/forms/SymbolColorShape.h"
+#include "controls/symbols/forms/SymbolColorShape.h"
 #include "controls/forms/UnitCombo.h"
-#include "model/UnitNames.h"
+#include "model/units/UnitNames.h"
 #include "platform/forms/Interaction.h"
 #include "platform/forms/TabPages.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/Preferences.h"
-#include "controls/SymbolLibrary.h"
+#include "model/records/Preferences.h"
+#include "controls/symbols/SymbolLibrary.h"
 #include "controls/forms/EditPenDialog.h"
 #include "controls/forms/InputDialog.h"
 #include "controls/forms/ValueUnitField.h"

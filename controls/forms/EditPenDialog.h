@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/VeskPen.h"
+#include "model/records/VeskPen.h"
 
 #include <filesystem>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/VeskPen.h"
-#include "model/Color.h"
+#include "model/records/VeskPen.h"
+#include "model/records/Color.h"
 
 #include <QColor>
 #include <QPoint>
@@ -11,7 +11,7 @@
 
 class QPainter;
 
-// Between the program's colours and pens (model/Color.h, model/VeskPen.h) and Qt's.
+// Between the program's colours and pens (model/records/Color.h, model/records/VeskPen.h) and Qt's.
 namespace quellix {
 
 // TColor 0x00BBGGRR to an opaque QColor; the high byte is ignored.

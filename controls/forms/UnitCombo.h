@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/UnitNames.h"
+#include "model/units/UnitNames.h"
 
 #include <QComboBox>
 
@@ -8,7 +8,7 @@
 
 namespace quellix {
 
-// The unit combo box of the input dialogs: it offers a unit list (model/UnitNames.h) and accepts typed
+// The unit combo box of the input dialogs: it offers a unit list (model/units/UnitNames.h) and accepts typed
 // text as well. A typed text is taken when it names one of the items, ignoring case, surrounding blanks
 // and "µ" written as "u"; it then becomes that item. Any other typed text is refused when the dialog
 // checks its units (CheckTypedUnits), because the converters would read it as the base unit. A text the

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/UnitNames.h"
+#include "model/units/UnitNames.h"
 
 #include <QString>
 

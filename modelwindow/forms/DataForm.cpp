@@ -4,9 +4,9 @@
 #include "modelwindow/forms/ModelPainter.h"
 #include "platform/forms/Interaction.h"
 #include "platform/forms/Mnemonics.h"
-#include "results/forms/ChartPanel.h"
-#include "results/forms/ChartViews.h"
-#include "results/forms/ReportView.h"
+#include "results/charts/forms/ChartPanel.h"
+#include "results/charts/forms/ChartCommands.h"
+#include "results/report/forms/ReportView.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/ModelDocument.h"
+#include "model/records/ModelDocument.h"
 #include "modelwindow/DiagramState.h"
 #include "modelwindow/ModelWindowHost.h"
 

@@ -2,7 +2,7 @@
 // landfill description, and the conversion into a regular model.
 #include "modelwindow/forms/DataForm.h"
 
-#include "modelwindow/forms/LandfillEditors.h"
+#include "liner/forms/NewLandfillEditors.h"
 #include "platform/forms/Interaction.h"
 
 namespace quellix {

@@ -3,19 +3,19 @@
 // a file, typed into a grid, edited, deleted or copied from another model's stored results.
 #include "modelwindow/forms/DataForm.h"
 
-#include "modelwindow/forms/ModelChooserForms.h"
+#include "modelwindow/newmodel/forms/ModelChooserForms.h"
 #include "platform/Database.h"
 #include "platform/DefaultFolders.h"
 #include "platform/NumberText.h"
 #include "platform/WorkProgress.h"
 #include "platform/forms/Interaction.h"
-#include "results/ExchangeFiles.h"
-#include "results/OutputDataGrid.h"
-#include "results/OutputExchange.h"
-#include "results/StoredResults.h"
-#include "results/forms/CreateOutputDataForm.h"
-#include "results/forms/ExchangeFileForm.h"
-#include "results/forms/SelectOutputDataForm.h"
+#include "results/exchange/ExchangeFiles.h"
+#include "results/exchange/OutputDataGrid.h"
+#include "results/exchange/OutputExchange.h"
+#include "results/exchange/OutputTimeCopy.h"
+#include "results/exchange/forms/CreateOutputDataForm.h"
+#include "results/exchange/forms/ExchangeFileForm.h"
+#include "results/exchange/forms/SelectOutputDataForm.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
 #include "modelwindow/forms/ModelPainter.h"
 
-#include "model/Preferences.h"
+#include "model/records/Preferences.h"
 #include "controls/forms/QtPen.h"
-#include "controls/forms/SymbolDrawing.h"
-#include "model/ModelDocument.h"
+#include "controls/symbols/forms/SymbolDrawing.h"
+#include "model/records/ModelDocument.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/PrefFont.h"
+#include "model/records/PrefFont.h"
 #include "modelwindow/DiagramLayout.h"
 #include "modelwindow/DiagramState.h"
 

@@ -2,8 +2,8 @@
 // row fits, or it scrolls) and by keyboard (Ctrl+Tab), and no window caption, label, button, group
 // title, tab or column header is cut.
 #include "app/forms/MainForm.h"
-#include "model/ModelDefaults.h"
-#include "model/Units.h"
+#include "model/records/ModelDefaults.h"
+#include "model/units/Units.h"
 #include "modelwindow/forms/DataForm.h"
 #include "platform/forms/CaptionWidth.h"
 #include "tests/support/MainFormFixture.h"

@@ -1,5 +1,5 @@
 #include "app/forms/MainForm.h"
-#include "controls/LibraryStore.h"
+#include "controls/symbols/LibraryStore.h"
 #include "platform/Database.h"
 #include "tests/support/MainFormFixture.h"
 #include "tests/support/TempDir.h"

@@ -1,11 +1,11 @@
 // The symbol library window as the main window's library commands open, save and close it, and the
 // symbol bitmap editor it opens for a slot.
-#include "app/forms/EditLibraryBitmapForm.h"
-#include "app/forms/LibrarySelectForm.h"
-#include "app/forms/LibraryNewForm.h"
+#include "app/forms/library/EditLibraryBitmapForm.h"
+#include "app/forms/library/LibrarySelectForm.h"
+#include "app/forms/library/LibraryNewForm.h"
 #include "app/forms/MainForm.h"
-#include "app/forms/MainLibrariesForm.h"
-#include "controls/LibraryStore.h"
+#include "app/forms/library/MainLibrariesForm.h"
+#include "controls/symbols/LibraryStore.h"
 #include "tests/app/MetafileFixtures.h"
 #include "tests/support/MainFormFixture.h"
 #include "tests/support/TempDir.h"

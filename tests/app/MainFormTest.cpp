@@ -9,7 +9,7 @@
 #include "platform/forms/Mnemonics.h"
 #include "tests/app/CommandTable.h"
 #include "tests/engine/EngineModels.h"
-#include "results/forms/ChartPanel.h"
+#include "results/charts/forms/ChartPanel.h"
 #include "tests/support/MainFormFixture.h"
 #include "tests/support/TempDir.h"
 

@@ -2,7 +2,7 @@
 // and crafted files of every kind give no picture and a reason, whatever their converter does.
 #include "app/PictureFile.h"
 #include "platform/DecoderProcess.h"
-#include "results/WorkbookReader.h"
+#include "results/exchange/WorkbookReader.h"
 #include "tests/app/MetafileFixtures.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "controls/forms/PenPreview.h"
 #include "controls/forms/QtPen.h"
 #include "controls/forms/RadioGroup.h"
-#include "controls/forms/SymbolColorShape.h"
+#include "controls/symbols/forms/SymbolColorShape.h"
 #include "controls/forms/UnitCombo.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TempDir.h"

@@ -3,7 +3,7 @@
 #include "app/forms/MainForm.h"
 #include "app/forms/MainMenus.h"
 #include "app/forms/ProjectForm.h"
-#include "model/ModelStorage.h"
+#include "model/storage/ModelStorage.h"
 #include "modelwindow/forms/DataForm.h"
 #include "platform/Dataset.h"
 #include "platform/DefaultFolders.h"

@@ -2,7 +2,7 @@
 #include "app/UpdateCheck.h"
 
 #include "app/DayClock.h"
-#include "model/Preferences.h"
+#include "model/records/Preferences.h"
 #include "platform/DefaultFolders.h"
 #include "platform/IniFile.h"
 #include "tests/support/FtpServer.h"

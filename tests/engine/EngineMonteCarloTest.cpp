@@ -3,9 +3,9 @@
 #include "engine/Engine.h"
 
 #include "engine/RandomSource.h"
-#include "model/ModelDefaults.h"
-#include "model/ModelStorage.h"
-#include "model/Preferences.h"
+#include "model/records/ModelDefaults.h"
+#include "model/storage/ModelStorage.h"
+#include "model/records/Preferences.h"
 #include "platform/Database.h"
 #include "tests/engine/EngineModels.h"
 #include "tests/engine/ScriptedRunUi.h"

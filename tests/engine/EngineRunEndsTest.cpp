@@ -2,7 +2,7 @@
 // nothing would ask, and the user's stop.
 #include "engine/Engine.h"
 
-#include "model/Version6Import.h"
+#include "model/version6/Version6Import.h"
 #include "tests/engine/EngineModels.h"
 #include "tests/engine/ScriptedRunUi.h"
 

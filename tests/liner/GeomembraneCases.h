@@ -2,7 +2,7 @@
 
 // One geomembrane's record and the read-back branches of its leakage sheets, shared by the tests of
 // both liner editors (whose geomembrane panels differ only in their object names).
-#include "model/LandfillRecords.h"
+#include "model/records/LandfillRecords.h"
 
 #include <QString>
 

@@ -2,10 +2,10 @@
 
 // What the liner editor tests share: a temporary bitmap folder with four symbols of library "SG", the
 // landfill data of a new model with those symbols, and helpers that act as the user does.
-#include "modelwindow/forms/LandfillEditor.h"
-#include "model/ModelDefaults.h"
-#include "model/ModelDocument.h"
-#include "model/Units.h"
+#include "liner/forms/LandfillEditorBase.h"
+#include "model/records/ModelDefaults.h"
+#include "model/records/ModelDocument.h"
+#include "model/units/Units.h"
 #include "tests/modelwindow/SymbolBitmaps.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TempDir.h"

@@ -1,18 +1,18 @@
 // The single-liner editor on its own: the layout of each kind, the switches, the read-back of every
 // leakage branch, the symbol pictures and images of its pages to be looked at
 // (tests/liner/liner-artefacts/*.png in the build folder).
-#include "modelwindow/forms/PrimaryLinerLandfillForm.h"
+#include "liner/forms/PrimaryLinerLandfillForm.h"
 
 #include "controls/forms/FloatEdit.h"
 #include "controls/forms/IntegerEdit.h"
 #include "controls/forms/RadioGroup.h"
-#include "controls/forms/SymbolColorShape.h"
-#include "controls/forms/SymbolForm.h"
-#include "controls/forms/SymbolGrid.h"
+#include "controls/symbols/forms/SymbolColorShape.h"
+#include "controls/symbols/forms/SymbolForm.h"
+#include "controls/symbols/forms/SymbolGrid.h"
 #include "controls/forms/UnitCombo.h"
-#include "modelwindow/forms/GeomembranePanel.h"
-#include "modelwindow/forms/LandfillPanels.h"
-#include "modelwindow/forms/MineralLayerPanel.h"
+#include "liner/forms/GeomembranePanel.h"
+#include "liner/forms/LandfillPanels.h"
+#include "liner/forms/MineralLayerPanel.h"
 #include "tests/liner/GeomembraneCases.h"
 #include "tests/liner/LinerFormFixture.h"
 

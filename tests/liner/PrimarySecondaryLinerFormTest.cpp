@@ -1,13 +1,13 @@
 // The double-liner editor on its own: what differs from the single-liner editor (its tabs and unit
 // lists, the seven presence switches, methods of absent geomembranes, the read-back of both
 // geomembranes) and images to be looked at (tests/liner/liner-artefacts/double-*.png).
-#include "modelwindow/forms/PrimarySecondaryLinerForm.h"
+#include "liner/forms/PrimarySecondaryLinerForm.h"
 
 #include "controls/forms/FloatEdit.h"
 #include "controls/forms/RadioGroup.h"
 #include "controls/forms/UnitCombo.h"
-#include "modelwindow/forms/GeomembranePanel.h"
-#include "modelwindow/forms/LandfillPanels.h"
+#include "liner/forms/GeomembranePanel.h"
+#include "liner/forms/LandfillPanels.h"
 #include "tests/liner/GeomembraneCases.h"
 #include "tests/liner/LinerFormFixture.h"
 

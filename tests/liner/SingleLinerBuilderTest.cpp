@@ -1,8 +1,8 @@
 #include "liner/SingleLinerBuilder.h"
 
 #include "liner/Leakage.h"
-#include "model/Preferences.h"
-#include "model/Units.h"
+#include "model/records/Preferences.h"
+#include "model/units/Units.h"
 #include "platform/RoundUpToFigures.h"
 
 #include "LinerBuildFixture.h"

@@ -1,8 +1,8 @@
-#include "model/ModelDefaults.h"
+#include "model/records/ModelDefaults.h"
 
-#include "model/Preferences.h"
-#include "model/Color.h"
-#include "model/ModelDocument.h"
+#include "model/records/Preferences.h"
+#include "model/records/Color.h"
+#include "model/records/ModelDocument.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "model/ModelDocument.h"
+#include "model/records/ModelDocument.h"
 
-#include "model/Preferences.h"
-#include "model/Color.h"
-#include "model/ModelDefaults.h"
+#include "model/records/Preferences.h"
+#include "model/records/Color.h"
+#include "model/records/ModelDefaults.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "model/ModelStorage.h"
+#include "model/storage/ModelStorage.h"
 
-#include "model/ModelDefaults.h"
-#include "model/ModelNumbers.h"
-#include "model/Preferences.h"
+#include "model/records/ModelDefaults.h"
+#include "model/storage/ModelNumbers.h"
+#include "model/records/Preferences.h"
 #include "platform/Database.h"
 #include "platform/DatabaseError.h"
 #include "platform/Dataset.h"

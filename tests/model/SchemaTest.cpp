@@ -1,5 +1,5 @@
-#include "model/ModelNumbers.h"
-#include "model/SchemaUpgrade.h"
+#include "model/storage/ModelNumbers.h"
+#include "model/storage/SchemaUpgrade.h"
 
 #include "platform/Database.h"
 #include "platform/DatabaseError.h"

@@ -1,6 +1,6 @@
-#include "model/Units.h"
+#include "model/units/Units.h"
 
-#include "model/UnitNames.h"
+#include "model/units/UnitNames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "model/Version6Import.h"
+#include "model/version6/Version6Import.h"
 
-#include "model/Preferences.h"
-#include "model/ModelDocument.h"
+#include "model/records/Preferences.h"
+#include "model/records/ModelDocument.h"
 #include "tests/model/Version6TestFiles.h"
 
 #include <gtest/gtest.h>

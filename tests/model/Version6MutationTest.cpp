@@ -2,9 +2,9 @@
 // a buffer or hang, and must leave a model whose lists agree with their counts. Seeds are fixed, so a
 // failure repeats; the trace names the fixture, the seed and the mutation round.
 
-#include "model/Version6Import.h"
+#include "model/version6/Version6Import.h"
 
-#include "model/Preferences.h"
+#include "model/records/Preferences.h"
 #include "tests/model/Version6TestFiles.h"
 
 #include <gtest/gtest.h>

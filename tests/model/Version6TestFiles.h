@@ -2,7 +2,7 @@
 
 // Fixture files of the version-6 import tests and the checks they share.
 
-#include "model/ModelDocument.h"
+#include "model/records/ModelDocument.h"
 
 #include <gtest/gtest.h>
 

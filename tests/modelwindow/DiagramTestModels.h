@@ -1,9 +1,9 @@
 #pragma once
 
 // The models and text sizes the diagram tests lay out.
-#include "model/Preferences.h"
-#include "model/ModelDocument.h"
-#include "model/Units.h"
+#include "model/records/Preferences.h"
+#include "model/records/ModelDocument.h"
+#include "model/units/Units.h"
 #include "modelwindow/DiagramLayout.h"
 
 #include <string>

@@ -1,5 +1,5 @@
 // ---- The sublayer rule of the Layer Data dialog ----
-#include "modelwindow/SublayerCheck.h"
+#include "modelwindow/dialogs/SublayerCheck.h"
 
 #include <gtest/gtest.h>
 

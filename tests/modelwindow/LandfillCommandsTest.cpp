@@ -3,9 +3,9 @@
 // conversion into a regular model.
 #include "app/forms/MainForm.h"
 #include "controls/forms/FloatEdit.h"
-#include "modelwindow/forms/PrimaryLinerLandfillForm.h"
-#include "model/ModelDefaults.h"
-#include "model/Units.h"
+#include "liner/forms/PrimaryLinerLandfillForm.h"
+#include "model/records/ModelDefaults.h"
+#include "model/units/Units.h"
 #include "modelwindow/forms/DataForm.h"
 #include "tests/support/MainFormFixture.h"
 

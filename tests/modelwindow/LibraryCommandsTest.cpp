@@ -1,9 +1,9 @@
 // The commands of File > Symbol Libraries with their dialogs, on a copy of the empty master database.
-#include "app/forms/LibraryCommands.h"
+#include "app/forms/library/LibraryCommands.h"
 
-#include "app/forms/LibraryNewForm.h"
-#include "app/forms/LibrarySelectForm.h"
-#include "controls/LibraryStore.h"
+#include "app/forms/library/LibraryNewForm.h"
+#include "app/forms/library/LibrarySelectForm.h"
+#include "controls/symbols/LibraryStore.h"
 #include "platform/Database.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TempDir.h"

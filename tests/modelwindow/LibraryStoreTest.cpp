@@ -1,6 +1,6 @@
 // Symbol libraries written to and read from a copy of the shipped master database, emptied of its
 // libraries.
-#include "controls/LibraryStore.h"
+#include "controls/symbols/LibraryStore.h"
 
 #include "platform/Database.h"
 #include "platform/Dataset.h"

@@ -2,11 +2,11 @@
 // (tests/modelwindow/diagram-three-layers.png and .pdf) to be looked at.
 #include "modelwindow/forms/ModelPainter.h"
 
-#include "model/Preferences.h"
+#include "model/records/Preferences.h"
 #include "controls/forms/QtPen.h"
 #include "modelwindow/DiagramClick.h"
-#include "results/ChartData.h"
-#include "results/forms/ChartPanel.h"
+#include "results/charts/ChartRecords.h"
+#include "results/charts/forms/ChartPanel.h"
 #include "tests/modelwindow/DiagramTestModels.h"
 #include "tests/modelwindow/SymbolBitmaps.h"
 #include "tests/support/TempDir.h"

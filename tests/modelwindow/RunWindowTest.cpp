@@ -3,8 +3,8 @@
 // Cancel.
 #include "app/forms/MainForm.h"
 #include "engine/forms/FortranConvForm.h"
-#include "model/Units.h"
-#include "modelwindow/TimeVaryingPropertiesRules.h"
+#include "model/units/Units.h"
+#include "modelwindow/dialogs/TimeVaryingPropertiesRules.h"
 #include "modelwindow/forms/DataForm.h"
 #include "tests/engine/EngineModels.h"
 #include "tests/support/MainFormFixture.h"

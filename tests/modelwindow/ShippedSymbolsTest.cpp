@@ -1,10 +1,10 @@
 // A first model shows its layers as pictures: every symbol that the new-model and quick-model defaults
 // name is a used slot of a library in the shipped master database, with a bitmap that is drawn.
-#include "controls/LibraryStore.h"
-#include "controls/SymbolLibrary.h"
-#include "model/ModelDefaults.h"
-#include "model/ModelDocument.h"
-#include "model/Preferences.h"
+#include "controls/symbols/LibraryStore.h"
+#include "controls/symbols/SymbolLibrary.h"
+#include "model/records/ModelDefaults.h"
+#include "model/records/ModelDocument.h"
+#include "model/records/Preferences.h"
 #include "platform/Database.h"
 #include "tests/support/TempDir.h"
 

@@ -1,8 +1,8 @@
 // DrawSymbolBitmap's pixels: recolouring, stretching into a grid cell, tiling by the fill size,
 // clipping, and fill sizes that would stall a naive tiling loop.
-#include "controls/forms/SymbolDrawing.h"
+#include "controls/symbols/forms/SymbolDrawing.h"
 
-#include "controls/forms/SymbolGrid.h"
+#include "controls/symbols/forms/SymbolGrid.h"
 #include "tests/modelwindow/SymbolBitmaps.h"
 #include "tests/support/TempDir.h"
 

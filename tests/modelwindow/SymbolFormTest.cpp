@@ -1,10 +1,10 @@
 // The symbol picker "Change Symbol" driven as a liner editor's symbol button uses it.
-#include "controls/forms/SymbolForm.h"
+#include "controls/symbols/forms/SymbolForm.h"
 
 #include "controls/forms/FloatEdit.h"
 #include "controls/forms/QtPen.h"
-#include "controls/forms/SymbolColorShape.h"
-#include "controls/forms/SymbolGrid.h"
+#include "controls/symbols/forms/SymbolColorShape.h"
+#include "controls/symbols/forms/SymbolGrid.h"
 #include "tests/modelwindow/SymbolBitmaps.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TempDir.h"

@@ -1,6 +1,6 @@
 // Symbol cells, bitmap file names, the check of a new library's ID and the plain text of descriptions.
-#include "controls/LibraryText.h"
-#include "controls/SymbolLibrary.h"
+#include "controls/symbols/LibraryText.h"
+#include "controls/symbols/SymbolLibrary.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The new-model wizard: each step opens the dialog of its input command on the model window the wizard
 // was given, Back reopens the dialog of the step it returns to, and the text, the tree and the buttons
 // follow the step; Finish and Cancel close it at any step.
-#include "modelwindow/forms/WizardForm.h"
+#include "modelwindow/newmodel/forms/WizardForm.h"
 
-#include "model/ModelDefaults.h"
+#include "model/records/ModelDefaults.h"
 #include "modelwindow/forms/DataForm.h"
-#include "modelwindow/forms/GeneralDataForm.h"
+#include "modelwindow/dialogs/forms/GeneralDataForm.h"
 #include "tests/support/MainFormFixture.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 // A stand-in for the decoder program that misbehaves as the tests ask: what it does is the stem of
 // the file it is given (quellix_fake_decoder FORMAT FILE ...), whatever the format. It shuts itself in
-// as the decoder does (platform/DecoderSandbox.h) before it does anything the file asks.
+// as the decoder does (app/decoder/DecoderSandbox.h) before it does anything the file asks.
 #include "platform/DecoderProcess.h"
-#include "platform/DecoderSandbox.h"
+#include "app/decoder/DecoderSandbox.h"
 
 #include <fcntl.h>
 #include <netinet/in.h>

@@ -2,8 +2,8 @@
 # are kept under the build tree in tests/results/chart-artefacts).
 quellix_add_test(results_chart_test
   SOURCES
-    ChartContentTest.cpp
-    ColorGridTest.cpp)
+    charts/ChartContentTest.cpp
+    charts/ColorGridTest.cpp)
 quellix_add_test(results_chart_gui_test GUI
   SOURCES
-    ChartPanelTest.cpp)
+    charts/ChartPanelTest.cpp)

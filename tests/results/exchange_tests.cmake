@@ -10,10 +10,10 @@ find_path(READSTAT_INCLUDE_DIR readstat.h REQUIRED)
 find_library(READSTAT_LIBRARY readstat REQUIRED)
 quellix_add_test(results_exchange_test
   SOURCES
-    OutputExchangeTest.cpp
-    OutputDataSetsTest.cpp
-    ExportWritersTest.cpp
-    ExportLimitsTest.cpp
+    exchange/OutputExchangeTest.cpp
+    exchange/OutputDataSetsTest.cpp
+    exchange/ExportWritersTest.cpp
+    exchange/ExportLimitsTest.cpp
   LIBS PkgConfig::MINIZIP PkgConfig::PXLIB PkgConfig::SHAPELIB ${READSTAT_LIBRARY} SQLite::SQLite3 Qt6::Gui)
 target_include_directories(results_exchange_test PRIVATE ${READSTAT_INCLUDE_DIR})
 add_dependencies(results_exchange_test quellix_databases)
@@ -24,7 +24,7 @@ target_compile_definitions(results_exchange_test PRIVATE QUELLIX_FAKE_DECODER="$
 # tests/results/exchange-artefacts).
 quellix_add_test(results_exchange_gui_test GUI
   SOURCES
-    ExchangeFileFormTest.cpp)
+    exchange/ExchangeFileFormTest.cpp)
 # An Access database of several tables played by the stand-in decoder.
 if(TARGET results_exchange_gui_test)
   add_dependencies(results_exchange_gui_test quellix_fake_decoder)
@@ -33,14 +33,14 @@ endif()
 # The import of the formats that other programs' libraries read; Paradox and dBase fixtures are written
 # through those libraries.
 quellix_add_test(results_import_test
-  SOURCES ForeignImportTest.cpp ExchangeRoundTripTest.cpp ImportBoundsTest.cpp
+  SOURCES exchange/ForeignImportTest.cpp exchange/ExchangeRoundTripTest.cpp exchange/ImportBoundsTest.cpp
   LIBS quellix_foreign_readers PkgConfig::PXLIB PkgConfig::SHAPELIB)
 # The import goes through the decoder program.
 add_dependencies(results_import_test quellix_decode quellix_databases)
 # The import walked in a model window for each format (its pictures kept under the build tree in
 # tests/results/import-artefacts).
 quellix_add_test(results_import_gui_test GUI
-  SOURCES ImportWalkTest.cpp)
+  SOURCES exchange/ImportWalkTest.cpp)
 if(TARGET results_import_gui_test)
   add_dependencies(results_import_gui_test quellix_decode)
 endif()

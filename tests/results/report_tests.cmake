@@ -2,17 +2,17 @@
 # Qt document, the report view, printing and saving (GUI).
 quellix_add_test(results_report_test
   SOURCES
-    ReportTestModels.cpp
-    ReportNumbersTest.cpp
-    ReportGoldenTest.cpp
-    ReportSectionsTest.cpp
-    ReportVariableSectionsTest.cpp)
+    report/ReportTestModels.cpp
+    report/ReportNumbersTest.cpp
+    report/ReportGoldenTest.cpp
+    report/ReportSectionsTest.cpp
+    report/ReportVariableSectionsTest.cpp)
 if(QUELLIX_WITH_UI)
   find_package(Qt6 REQUIRED COMPONENTS Test)
 endif()
 quellix_add_test(results_report_gui_test GUI
   SOURCES
-    ReportTestModels.cpp
-    ReportViewTest.cpp
-    ReportTableWidthTest.cpp
+    report/ReportTestModels.cpp
+    report/ReportViewTest.cpp
+    report/ReportTableWidthTest.cpp
   LIBS Qt6::Test)

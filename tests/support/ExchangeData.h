@@ -1,6 +1,6 @@
 #pragma once
 
-#include "results/ExchangeFiles.h"
+#include "results/exchange/ExchangeFiles.h"
 
 #include <cstddef>
 #include <filesystem>

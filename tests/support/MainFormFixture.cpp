@@ -3,7 +3,7 @@
 #include "app/ProjectService.h"
 #include "app/forms/ProjectForm.h"
 #include "modelwindow/forms/DataForm.h"
-#include "modelwindow/forms/NewModelForm.h"
+#include "model/forms/NewModelForm.h"
 #include "platform/DefaultFolders.h"
 #include "platform/IniFile.h"
 #include "tests/support/TempDir.h"

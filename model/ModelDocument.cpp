@@ -1,8 +1,0 @@
-#include "model/ModelDocument.h"
-
-namespace quellix {
-
-// Defaulted here so that the comparison of the whole record is compiled once.
-bool ModelDocument::operator==(const ModelDocument&) const = default;
-
-}  // namespace quellix

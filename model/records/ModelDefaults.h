@@ -1,0 +1,28 @@
+#pragma once
+
+#include "model/records/ModelDocument.h"
+#include "model/records/SinkRecords.h"
+
+#include <vector>
+
+namespace quellix {
+
+struct SPref;
+
+// The number a new model takes in a project: one more than the highest existing model number, 1 for a
+// project without models. Gaps below the highest number are not reused.
+int NextModelNumber(const std::vector<int>& existingIds);
+
+// Fills the document with the values of a new model under the model number modelId. Units, the first
+// layer and its symbol library come from the preferences; every field not named by the defaults keeps
+// its value (0, false, empty on a freshly constructed document), and OutputView is left as it is.
+void SetModelDefaults(ModelDocument& doc, const SPref& prefs, int modelId);
+
+// Resets the decay settings of a passive sink and the defaultable values of every one of its depth
+// intervals; depths, velocities and the number of intervals stay as they are.
+void SetSinkDefaults(SSink& sink, const SPref& prefs);
+
+// The same for every passive sink of the document's SinkList.
+void SetSinkDefaults(ModelDocument& doc, const SPref& prefs);
+
+}  // namespace quellix

@@ -1,0 +1,139 @@
+#include "model/storage/ModelStorage.h"
+
+#include "model/records/ModelDefaults.h"
+#include "model/storage/ModelNumbers.h"
+#include "model/storage/ModelTables.h"
+#include "platform/Database.h"
+#include "platform/Dataset.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+namespace quellix {
+
+namespace storage {
+
+std::string SelectModelRows(std::string_view table) {
+    return "SELECT * FROM " + QuoteIdentifier(table) +
+           " WHERE \"ModelID\" = :ModelID ORDER BY \"ModelID\", rowid";
+}
+
+ModelRows::ModelRows(Database& db, std::string_view table, std::int64_t key)
+    : Dataset(db, std::string(table), SelectModelRows(table)) {
+    SetParamInt("ModelID", key);
+    Open();
+}
+
+ModelRows::ModelRows(Database& db, std::string_view table, std::int64_t key, std::int64_t limit)
+    : Dataset(db, std::string(table), SelectModelRows(table) + " LIMIT :Limit") {
+    SetParamInt("ModelID", key);
+    // SQLite takes a negative limit for none at all.
+    SetParamInt("Limit", std::max<std::int64_t>(limit, 0));
+    Open();
+}
+
+void DeleteRows(Database& db, int modelId) {
+    // One statement per table rather than the row-by-row deletion of a dataset: it removes every row
+    // of the number, also rows that no list position selects any more (group rows of a sink number
+    // beyond the sinks, fracture rows beyond the layers), which would otherwise be read back later.
+    const std::vector<SqlParameter> model = {{"ModelID", std::int64_t{modelId}}};
+    for (std::string_view table : kModelTables)
+        db.Execute("DELETE FROM " + QuoteIdentifier(table) + " WHERE \"ModelID\" = :ModelID", model);
+    const std::vector<SqlParameter> sets = {{"FirstKey", ImportedSetKey(modelId, 1)},
+                                            {"LastKey", ImportedSetKey(modelId, kMaxImportedSets)}};
+    for (std::string_view table : kOutputTables)
+        db.Execute(
+            "DELETE FROM " + QuoteIdentifier(table) + " WHERE \"ModelID\" BETWEEN :FirstKey AND :LastKey",
+            sets);
+}
+
+}  // namespace storage
+
+ModelReadNotes ReadModel(Database& db, int modelId, ModelDocument& doc) {
+    using namespace storage;
+    CheckModelNumber(modelId);
+    ModelDocument read = doc;
+    read.ModelID = modelId;
+    // The order matters: later readers test what earlier ones read (ReadSorption the SorptionType of
+    // DataMain, ReadMonteResults the counts of the output, the landfill the model type).
+    ReadGeneral(db, modelId, read);
+    ReadDataMain(db, modelId, read);
+    ReadLayers(db, modelId, read);
+    ReadBoundary(db, modelId, read);
+    ReadDecay(db, modelId, read);
+    ReadProfile(db, modelId, read);
+    ReadSorption(db, modelId, read);
+    ReadVariable(db, modelId, read);
+    ReadSink(db, modelId, read);
+    ReadOutput(db, modelId, read);
+    ReadExecute(db, modelId, read);
+    // The Monte Carlo tables are written once for either analysis; reading them once is the same.
+    ModelReadNotes notes;
+    if (read.MonteCarlo || read.SensitivityAnalysis) notes.ResultsDropped = !ReadMonte(db, modelId, read);
+    if (read.GeneralData.ModelType != 0) ReadLandfill(db, modelId, read);
+    doc = std::move(read);
+    return notes;
+}
+
+void SaveModel(Database& db, int modelId, ModelDocument& doc) {
+    using namespace storage;
+    CheckModelNumber(modelId);
+    {
+        // Rolled back on the way out unless committed: a failure anywhere below leaves the rows of
+        // the previous save in place.
+        Transaction transaction(db);
+        DeleteRows(db, modelId);
+        WriteGeneral(db, modelId, doc);
+        WriteDataMain(db, modelId, doc);
+        WriteLayers(db, modelId, doc);
+        WriteBoundary(db, modelId, doc);
+        WriteDecay(db, modelId, doc);
+        WriteProfile(db, modelId, doc);
+        WriteSorption(db, modelId, doc);
+        WriteVariable(db, modelId, doc);
+        WriteSink(db, modelId, doc);
+        WriteOutput(db, modelId, doc);
+        WriteExecute(db, modelId, doc);
+        // The model window never lets both be set; the tables are written once either way.
+        if (doc.MonteCarlo || doc.SensitivityAnalysis) WriteMonte(db, modelId, doc);
+        // Model types 1 to 6 all store the landfill tables.
+        if (doc.GeneralData.ModelType != 0) WriteLandfill(db, modelId, doc);
+        transaction.Commit();
+    }
+    doc.DataSaved = true;
+}
+
+void DeleteModelRows(Database& db, int modelId) {
+    CheckModelNumber(modelId);
+    Transaction transaction(db);
+    storage::DeleteRows(db, modelId);
+    transaction.Commit();
+}
+
+std::vector<SModelList> ReadModelList(Database& db) {
+    // Read only: no base table.
+    Dataset list(db, {},
+                 "SELECT \"ModelID\", \"Title\", \"nLayers\", \"Velocity\" FROM \"General\" ORDER BY "
+                 "\"ModelID\", rowid");
+    list.Open();
+    std::vector<SModelList> rows;
+    rows.reserve(static_cast<std::size_t>(list.RecordCount()));
+    for (; !list.Eof(); list.Next())
+        rows.push_back({list.GetText("ModelID"), list.GetText("Title"), list.GetText("nLayers"),
+                        list.GetText("Velocity")});
+    list.Close();
+    return rows;
+}
+
+int NextModelNumber(Database& db) {
+    Dataset list(db, {}, "SELECT \"ModelID\" FROM \"General\" WHERE \"ModelID\" IS NOT NULL");
+    list.Open();
+    std::vector<int> ids;
+    ids.reserve(static_cast<std::size_t>(list.RecordCount()));
+    for (; !list.Eof(); list.Next()) ids.push_back(list.GetInt("ModelID"));
+    list.Close();
+    return NextModelNumber(ids);
+}
+
+}  // namespace quellix
