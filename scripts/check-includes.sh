@@ -6,7 +6,7 @@
 #   engine/ and controls/
 #   liner/        (its editors are built on the controls)
 #   results/      (charts/, report/ and exchange/, none of which uses another)
-#   modelwindow/
+#   modelwindow/  (dialogs/ uses nothing of the window's forms/ nor of newmodel/)
 #   app/          (app/decoder/, the decoder program, uses nothing of app/ but itself)
 # tests/ and bench/ may include anything.
 set -euo pipefail
@@ -30,7 +30,8 @@ rules=(
   "results/report: results/charts results/exchange"
   "results/exchange: results/charts results/report"
   "modelwindow: app"
-  "app/decoder: controls liner modelwindow results/charts results/report app except app/decoder"
+  "modelwindow/dialogs: modelwindow/forms modelwindow/newmodel"
+  "app/decoder: engine controls liner modelwindow results/charts results/report app except app/decoder"
 )
 
 status=0
