@@ -2,6 +2,7 @@
 
 #include "platform/NumberText.h"
 #include "platform/WorkProgress.h"
+#include "results/exchange/ColumnMatching.h"
 
 // pxlib declares its functions without C linkage for C++.
 extern "C" {

@@ -1,8 +1,10 @@
 #include "results/exchange/ExportWriters.h"
 
 #include "platform/NumberText.h"
+#include "platform/WorkProgress.h"
 
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -18,6 +20,27 @@ namespace {
 
 const char* const kEnd = "\r\n";
 
+std::string DelimitedText(const ExchangeTable& table, char separator, const ExportOptions& options,
+                          WorkProgress* progress = nullptr) {
+    std::string text;
+    if (options.TitleLine) {
+        for (std::size_t c = 0; c < table.Columns.size(); ++c) {
+            if (c > 0) text += separator;
+            text += table.Columns[c];
+        }
+        text += kEnd;
+    }
+    std::uint64_t done = 0;
+    for (const std::vector<double>& row : table.Rows) {
+        if (++done % kRowsPerReport == 0) Advance(progress, done);
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            if (c > 0) text += separator;
+            text += FormatNumber(row[c]);
+        }
+        text += kEnd;
+    }
+    return text;
+}
 
 // The name of the table inside a file: the target's name without its extension.
 std::string TableName(const fs::path& target) {
@@ -93,6 +116,14 @@ std::string RtfText(std::string_view text) {
 }
 
 }  // namespace
+
+std::string ExchangeDelimitedText(const ExchangeTable& table, char separator, const ExportOptions& options) {
+    return DelimitedText(table, separator, options);
+}
+
+void WriteDelimited(const ExportJob& job, char separator) {
+    WriteBytes(job.Partial, DelimitedText(job.Table, separator, job.Options, job.Progress));
+}
 
 std::string ExchangeHtml(const ExchangeTable& table, const std::string& title, const ExportOptions& options) {
     std::string html =

@@ -327,4 +327,11 @@ void ReadXlsxRows(const fs::path& file, const SheetRowSink& sink, const SheetWid
     ReadSheet(zip.get(), PartOfWorkbook(sheet->second), sheetName, shared, sink, width, cancel);
 }
 
+std::string SheetColumnLetters(std::size_t column) {
+    std::string letters;
+    for (std::size_t n = column + 1; n > 0; n = (n - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
+    return letters;
+}
+
 }  // namespace quellix

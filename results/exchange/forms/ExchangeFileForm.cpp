@@ -1,10 +1,12 @@
 #include "results/exchange/forms/ExchangeFileForm.h"
 
 #include "controls/forms/RadioGroup.h"
-#include "results/exchange/forms/MatchColumnsForm.h"
-#include "results/exchange/forms/SelectOutputDataForm.h"
 #include "platform/WorkProgress.h"
 #include "platform/forms/Interaction.h"
+#include "results/exchange/ExchangeExport.h"
+#include "results/exchange/ImportRows.h"
+#include "results/exchange/forms/MatchColumnsForm.h"
+#include "results/exchange/forms/SelectOutputDataForm.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

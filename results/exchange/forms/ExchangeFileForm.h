@@ -1,6 +1,6 @@
 #pragma once
 
-#include "results/exchange/ExchangeFiles.h"
+#include "results/exchange/ExchangeTables.h"
 #include "results/exchange/ExchangeTemplate.h"
 
 #include <QDialog>

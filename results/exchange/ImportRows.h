@@ -1,135 +1,22 @@
 #pragma once
 
+#include "results/exchange/ColumnMatching.h"
+#include "results/exchange/ExchangeFormats.h"
 #include "results/exchange/OutputExchange.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// The files that exported results are written to and comparison data sets are read from. Every file
-// starts with a line of the table's column names; numbers are written by FormatNumber ("." as decimal
-// separator, no grouping, 15 significant digits) and read in the C locale, whatever the user's locale.
+// The rows of numbers that an import reads from a file of any import format, in the depth layout or
+// the time layout, with the bounds it keeps to and the messages that refuse a file.
 namespace quellix {
 
 class WorkProgress;
-
-// The file formats of an export and an import. XLSX is a workbook with one worksheet, the numbers as
-// numeric cells; CSV separates the cells by ",", tab-separated text by a tab. Text lines end in CR LF.
-// Xls is the older binary workbook, Wks and Quattro the older spreadsheets' record files, Paradox and
-// Dbase tables, Word a document holding one table, Clipboard the system clipboard (no file). The XML
-// export writes <Table>, in it one <Row> per row and in that one element per column, named as the
-// column and holding its number: <Row><Time>10</Time><Depth>0.5</Depth></Row>.
-enum class ExchangeFormat {
-    Xlsx,
-    Csv,
-    Tsv,
-    Xls,
-    Paradox,
-    Dbase,
-    Html,
-    Word,
-    Sylk,
-    Dif,
-    Wks,
-    Quattro,
-    Sql,
-    Xml,
-    Access,
-    Clipboard,
-    Rtf,
-    Spss,
-    Pdf,
-    Ldif,
-};
-
-// The file name extension of a format (".xlsx", ".csv", ".txt", ".xls", ...); empty for the clipboard.
-std::string ExchangeExtension(ExchangeFormat format);
-
-// A file that could not be written or read, or an import file that does not hold a data set; what()
-// is the message for the user.
-class ExchangeFileError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
-// The most rows a worksheet holds below its line of column names.
-inline constexpr std::size_t kMaxWorksheetRows = 1048575;
-
-// How an export is written. Without the title line, the formats that carry the column names as the
-// table's first line (text, the workbooks and spreadsheets, HTML, Word, SYLK, DIF, RTF, PDF) leave that
-// line out; the formats whose fields have names (Paradox, dBase, SPSS, SQL, XML, LDIF) keep them.
-struct ExportOptions {
-    bool TitleLine = true;
-};
-
-// Writes table to file in the format: the file appears whole, replacing one of that name, or not at all
-// (it is written beside it as a PartialFile, flushed to disk and renamed over it); a failed write leaves
-// nothing open and nothing beside it. Raises ExchangeFileError naming the file, with the cause and what
-// to do, ending with a full stop:
-//   The file "…" could not be written: the disk is full. Free some space on it, or choose another folder.
-//   The file "…" could not be written: the folder "…" does not exist. Choose another folder.
-//   The file "…" could not be written: the file is read-only. Make it writable, or choose another name.
-// (a file or folder the user marked read-only is refused before anything is written), also for the
-// formats that are no file (Clipboard) or that cannot be written here (Access).
-// Numbers keep 15 significant digits in the text formats and every digit in the binary ones and the
-// workbook, except dBase, whose numeric fields of at most 20 characters hold 13 to 15 in a column where
-// a number takes an exponent (every number of that column then takes one).
-// A format's limits (the rows and columns of a worksheet, the fields of a table) refuse a larger table
-// with the reason.
-// With a progress, a Cancel ends the write by WorkCancelled, the partial file removed (the text formats,
-// the workbook and the Paradox and dBase tables see it every few thousand rows, the PDF file after each
-// page, the others once they are written).
-void WriteExchangeFile(const std::filesystem::path& file, const ExchangeTable& table, ExchangeFormat format,
-                       const ExportOptions& options = {}, WorkProgress* progress = nullptr);
-
-// The table's columns that are named, in the table's order, with their values.
-ExchangeTable SelectedColumns(const ExchangeTable& table, const std::vector<std::string>& names);
-
-// The table as text with the separator between cells and CR LF line ends, and as an HTML page with one
-// table (the cells escaped) under the title: what the clipboard export puts on the clipboard.
-std::string ExchangeDelimitedText(const ExchangeTable& table, char separator, const ExportOptions& options = {});
-std::string ExchangeHtml(const ExchangeTable& table, const std::string& title, const ExportOptions& options = {});
-
-// The name a column takes in a format whose field names hold at most `limit` characters (dBase 10,
-// Paradox 25): the column's own name when it fits, else "Conc" for "Concentration" and "Conc_<k>" for
-// "Concentration_at_Depth_<k>", else the name cut to the limit. An import of such a file matches the
-// layout's columns through the same function.
-std::string FieldNameWithin(std::string_view column, std::size_t limit);
-
-// Where an import finds one of its layout's columns (the target: "Time", "Concentration_at_Depth_2") in
-// the file: the file's column of that name (matched without regard to case), or the file's column at
-// that position (from 1) whatever its name. A target without a source is found by its own name.
-struct ColumnSource {
-    std::string Target;
-    bool ByPosition = false;
-    std::string Name;
-    std::size_t Position = 0;
-
-    bool operator==(const ColumnSource&) const = default;
-};
-using ColumnMatch = std::vector<ColumnSource>;
-
-// A column of an import file as its line of names gives it: its position (from 1) and its name.
-struct FileColumn {
-    std::size_t Position = 0;
-    std::string Name;
-
-    bool operator==(const FileColumn&) const = default;
-};
-
-// The columns an import of the layout reads: Time, Depth and Concentration by depth; Times and
-// Concentration_at_Depth_<k> for k = 1 to nDepths by time.
-std::vector<std::string> DepthLayoutColumns();
-std::vector<std::string> TimeLayoutColumns(int nDepths);
-
-// The sources of the targets found by their names among the file's columns (by name, or by the shorter
-// name a table format's export gave them, FieldNameWithin); a target the file does not name is left out.
-ColumnMatch MatchColumnsByName(const std::vector<std::string>& targets, const std::vector<FileColumn>& columns,
-                               ExchangeFormat format);
 
 // The largest text file an import reads. Text is read a line at a time and only its numbers are kept,
 // so it may be larger than the files the libraries decode (kMaxForeignFileBytes), with long lines:
