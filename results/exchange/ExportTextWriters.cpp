@@ -1,3 +1,5 @@
+// The export formats that are text of our own writing: delimited text (CSV, tab-separated), HTML, SYLK,
+// DIF, SQL, XML, LDIF and RTF.
 #include "results/exchange/ExportWriters.h"
 
 #include "platform/NumberText.h"
@@ -8,16 +10,15 @@
 #include <stdexcept>
 #include <string>
 
-// The export formats that are text of our own writing. Every line ends in CR LF; numbers are written
-// by FormatNumber. A value that is no finite number (which no run gives, but a table may hold) is
-// written as its text ("inf", "nan") where the format has text cells, and as the format's empty
-// value (SQL NULL) where it has none.
 namespace quellix {
 
 namespace fs = std::filesystem;
 
 namespace {
 
+// Every line ends in CR LF; numbers are written by FormatNumber. A value that is no finite number
+// (which no run gives, but a table may hold) is written as its text ("inf", "nan") where the format has
+// text cells, and as the format's empty value (SQL NULL) where it has none.
 const char* const kEnd = "\r\n";
 
 std::string DelimitedText(const ExchangeTable& table, char separator, const ExportOptions& options,

@@ -1,3 +1,5 @@
+// The import: the lines of an import table collected into rows of the named columns, from text read a
+// piece at a time or from each format's reader, and the checks of the time layout.
 #include "results/exchange/ImportRows.h"
 
 #include "platform/BoundedFile.h"
@@ -286,13 +288,13 @@ std::string_view WithoutByteOrderMark(std::string_view text) {
     return text;
 }
 
-// Lines end in LF, CR LF or a CR alone (as older spreadsheet programs write them), as a spreadsheet
-// program reads them.
 [[noreturn]] void LineTooLong(std::size_t lineNumber) {
     throw ExchangeFileError("Line " + std::to_string(lineNumber) + " of the file is longer than " +
                             SizeText(kMaxImportLineBytes) + ", more than a line of this import holds.");
 }
 
+// Lines end in LF, CR LF or a CR alone (as older spreadsheet programs write them), as a spreadsheet
+// program reads them.
 void CollectText(std::string_view text, char separator, RowCollector& rows) {
     text = WithoutByteOrderMark(text);
     std::size_t lineNumber = 0;

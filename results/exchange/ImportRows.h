@@ -60,16 +60,18 @@ ExchangeRows ParseExchangeText(std::string_view text, char separator, const std:
 ExchangeRows ParseDepthImport(std::string_view text, char separator);
 // The rows (Times, then the concentrations at depths 1 to nDepths) of an import file in the time
 // layout. It must hold the depth record and at least one time ("The file holds no data." otherwise),
-// and no time twice: "The time 2.5 appears twice in the file: on line 3 and on line 5." The depth record is the first row
-// whose time is negative, as the time export writes it (-1), or else the first row; since the
-// records are taken in ascending time, it must hold the lowest time:
+// and no time twice:
+//   The time 2.5 appears twice in the file: on line 3 and on line 5.
+// The depth record is the first row whose time is negative, as the time export writes it (-1), or else
+// the first row; since the records are taken in ascending time, it must hold the lowest time:
 //   Line 5 of the file holds the time 10, below the time 100 of the depth record on line 2.
 ExchangeRows ParseTimeImport(std::string_view text, char separator, int nDepths);
 
 // The same, read from a file in any import format. Raises ExchangeFileError naming the file when it
 // cannot be read or is not a workbook of its format, and with the messages above. Before anything is
 // opened the file must be a regular file (not a folder, a named pipe or a device) of at most
-// kMaxForeignFileBytes (text: kMaxTextImportBytes): "The file "…" cannot be read: it is a named pipe, not a file."
+// kMaxForeignFileBytes (text: kMaxTextImportBytes):
+//   The file "…" cannot be read: it is a named pipe, not a file.
 // With a progress, a Cancel ends the reading by WorkCancelled, seen at every piece of the file read
 // (a decoder's child process ended).
 // table names the table of an Access database to read; empty, the first. match names the file's

@@ -1,3 +1,5 @@
+// The XLSX reader (the zip container's parts, the shared strings, the first worksheet row by row) and
+// the worksheets' column letters.
 #include "results/exchange/WorkbookReader.h"
 
 #include "platform/WorkProgress.h"
