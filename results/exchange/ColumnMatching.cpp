@@ -31,7 +31,8 @@ bool SameColumnName(std::string_view a, std::string_view b) {
 }
 
 bool NamesTarget(std::string_view name, std::string_view target, std::size_t limit) {
-    return SameColumnName(name, target) || (limit > 0 && SameColumnName(name, FieldNameWithin(target, limit)));
+    return SameColumnName(name, target) ||
+           (limit > 0 && SameColumnName(name, FieldNameWithin(target, limit)));
 }
 
 std::vector<std::string> DepthLayoutColumns() {

@@ -20,7 +20,8 @@ namespace {
 // Every refusal ends with a full stop.
 [[noreturn]] void CannotWrite(const fs::path& file, const std::string& reason) {
     const bool stopped = !reason.empty() && reason.back() == '.';
-    throw ExchangeFileError("The file " + QuotedFileName(file) + " could not be written: " + reason + (stopped ? "" : "."));
+    throw ExchangeFileError("The file " + QuotedFileName(file) + " could not be written: " + reason +
+                            (stopped ? "" : "."));
 }
 
 fs::path FolderOfExport(const fs::path& file) {
@@ -38,7 +39,8 @@ std::string WriteRefusal(int error, const fs::path& file) {
             return "the file is larger than the disk takes. Choose a folder on another disk.";
         case ENOENT:
         case ENOTDIR:
-            return "the folder " + QuotedFileName(FolderOfExport(file)) + " does not exist. Choose another folder.";
+            return "the folder " + QuotedFileName(FolderOfExport(file)) +
+                   " does not exist. Choose another folder.";
         case EROFS:
             return "the disk is read-only. Choose another folder.";
         case EACCES:

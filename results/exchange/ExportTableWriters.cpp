@@ -159,7 +159,8 @@ struct ParadoxDocument {
 // that is no finite number stays empty (null). Field names hold 25 characters.
 void WriteParadox(const ExportJob& job) {
     CheckFields(job, "a Paradox table");
-    const std::vector<std::string> names = FieldNames(job, FieldNameLimit(ExchangeFormat::Paradox), "a Paradox table");
+    const std::vector<std::string> names =
+        FieldNames(job, FieldNameLimit(ExchangeFormat::Paradox), "a Paradox table");
     static std::once_flag booted;
     std::call_once(booted, [] { PX_boot(); });
     ParadoxOutput output;
@@ -365,7 +366,8 @@ DbaseField FieldOfColumn(const ExchangeTable& table, std::size_t column) {
 // Field names hold 10 characters.
 void WriteDbase(const ExportJob& job) {
     CheckFields(job, "a dBase table");
-    const std::vector<std::string> names = FieldNames(job, FieldNameLimit(ExchangeFormat::Dbase), "a dBase table");
+    const std::vector<std::string> names =
+        FieldNames(job, FieldNameLimit(ExchangeFormat::Dbase), "a dBase table");
     std::vector<DbaseField> fields;
     for (std::size_t c = 0; c < names.size(); ++c) fields.push_back(FieldOfColumn(job.Table, c));
     SAHooks hooks;
