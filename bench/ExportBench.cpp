@@ -7,7 +7,7 @@
 // soon the Cancel is heard (the time from the Cancel to the export's end).
 
 #include "platform/WorkProgress.h"
-#include "results/exchange/ExchangeFiles.h"
+#include "results/exchange/ExchangeExport.h"
 #include "tests/support/ExchangeData.h"
 #include "tests/support/TempDir.h"
 

@@ -7,7 +7,7 @@
 
 #include "app/PictureFile.h"
 #include "app/decoder/DecoderSandbox.h"
-#include "results/exchange/ExchangeFiles.h"
+#include "results/exchange/ImportRows.h"
 #include "tests/app/MetafileFixtures.h"
 #include "tests/support/TempDir.h"
 

@@ -5,7 +5,8 @@
 // a WK1 sheet holds). Wall-clock time; "rows/s" is the rate of the whole import, decoder start
 // included.
 
-#include "results/exchange/ExchangeFiles.h"
+#include "results/exchange/ExchangeExport.h"
+#include "results/exchange/ImportRows.h"
 #include "results/exchange/OutputExchange.h"
 #include "tests/support/TempDir.h"
 

@@ -11,7 +11,8 @@
 
 #include "platform/Database.h"
 #include "platform/WorkProgress.h"
-#include "results/exchange/ExchangeFiles.h"
+#include "results/exchange/ExchangeExport.h"
+#include "results/exchange/ImportRows.h"
 #include "results/exchange/OutputExchange.h"
 #include "tests/support/ExchangeData.h"
 #include "tests/support/TempDir.h"

@@ -23,7 +23,7 @@
 #include "platform/DecoderProcess.h"
 #include "platform/WorkProgress.h"
 #include "platform/forms/Interaction.h"
-#include "results/exchange/ExchangeFiles.h"
+#include "results/exchange/ImportRows.h"
 #include "results/exchange/OutputExchange.h"
 #include "tests/support/ExchangeData.h"
 #include "tests/support/FtpServer.h"

@@ -9,7 +9,7 @@
 #include "platform/NumberText.h"
 #include "platform/WorkProgress.h"
 #include "platform/forms/Interaction.h"
-#include "results/exchange/ExchangeFiles.h"
+#include "results/exchange/ImportRows.h"
 #include "results/exchange/OutputDataGrid.h"
 #include "results/exchange/OutputExchange.h"
 #include "results/exchange/OutputTimeCopy.h"

@@ -1,3 +1,5 @@
+// The rows of a sheet on the decoder's pipe: the decoder writes each as a row frame (EncodeSheetRow),
+// the program reads them back with the bounds of a worksheet (ReadDecodedRows, ReadXlsRows).
 #include "results/exchange/DecodedRows.h"
 
 #include "platform/DecoderProcess.h"

@@ -35,10 +35,6 @@ std::string Section(bool exporting) {
     return exporting ? "Export Template" : "Import Template";
 }
 
-std::string Quoted(const fs::path& file) {
-    return "\"" + file.string() + "\"";
-}
-
 }  // namespace
 
 std::string ExchangeFormatKey(ExchangeFormat format) {
@@ -72,29 +68,29 @@ void SaveExchangeTemplate(const fs::path& file, bool exporting, const ExchangeTe
         }
         ini.Save();
     } catch (const std::exception& error) {
-        throw ExchangeFileError("The template " + Quoted(file) + " could not be saved: " + error.what());
+        throw ExchangeFileError("The template " + QuotedFileName(file) + " could not be saved: " + error.what());
     }
 }
 
 ExchangeTemplate LoadExchangeTemplate(const fs::path& file, bool exporting) {
     // A regular file of a template's size, or nothing is opened.
     if (const std::string refusal = BoundedFileRefusal(file, kMaxTemplateBytes); !refusal.empty())
-        throw ExchangeFileError("The template " + Quoted(file) + " could not be read: " + refusal);
+        throw ExchangeFileError("The template " + QuotedFileName(file) + " could not be read: " + refusal);
     std::optional<IniFile> ini;
     try {
         ini.emplace(file, kMaxTemplateBytes);
     } catch (const std::exception& error) {
-        throw ExchangeFileError("The template " + Quoted(file) + " could not be read: " + error.what());
+        throw ExchangeFileError("The template " + QuotedFileName(file) + " could not be read: " + error.what());
     }
     const std::string section = Section(exporting);
     if (!ini->HasSection(section) || !ini->HasValue(section, "Format"))
-        throw ExchangeFileError("The file " + Quoted(file) + " is not " +
+        throw ExchangeFileError("The file " + QuotedFileName(file) + " is not " +
                                 (exporting ? "an export template." : "an import template."));
     ExchangeTemplate choices;
     const std::string key = ini->ReadString(section, "Format");
     const std::optional<ExchangeFormat> format = ExchangeFormatFromKey(key);
     if (!format)
-        throw ExchangeFileError("The template " + Quoted(file) + " names the unknown format \"" + key +
+        throw ExchangeFileError("The template " + QuotedFileName(file) + " names the unknown format \"" + key +
                                 "\".");
     choices.Format = *format;
     choices.File = ini->ReadString(section, "File");
@@ -119,7 +115,7 @@ ExchangeTemplate LoadExchangeTemplate(const fs::path& file, bool exporting) {
         if (source.ByPosition) {
             const std::optional<int> position = ParseInt(value);
             if (!position || *position < 1)
-                throw ExchangeFileError("The template " + Quoted(file) + " gives the column \"" + value +
+                throw ExchangeFileError("The template " + QuotedFileName(file) + " gives the column \"" + value +
                                         "\" for " + source.Target + ", which is no column number.");
             source.Position = static_cast<std::size_t>(*position);
         } else {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "results/exchange/ExchangeFiles.h"
+#include "results/exchange/ColumnMatching.h"
+#include "results/exchange/ExchangeFormats.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,3 +1,5 @@
+// The export formats that are documents: a Word document holding one table, and the table printed to
+// a PDF file.
 #include "results/exchange/ExportWriters.h"
 
 #include "platform/NumberText.h"
@@ -15,22 +17,16 @@
 #include <QPdfWriter>
 #include <QVector>
 
-#include <zip.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <ctime>
 #include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-// The export formats that are documents: a Word document holding one table, and the table printed to
-// a PDF file.
 namespace quellix {
 
 namespace {
@@ -87,131 +83,7 @@ std::string WordDocument(const ExportJob& job) {
     return xml + "</w:tbl><w:p/></w:body></w:document>";
 }
 
-// The archive's file functions: its stream is the package's ExportFile. The archive is never told of a
-// refused call (the library would leave what it allocated for an entry whose header it could not
-// write): the package keeps the system's error, goes on counting the archive's position without
-// writing, and raises the error once the library's call has returned (ZipPackage::Check).
-ZipPackage& PackageOf(voidpf opaque) {
-    return *static_cast<ZipPackage*>(opaque);
-}
-
-voidpf ZipOpen(voidpf opaque, const void*, int) {
-    return &PackageOf(opaque);
-}
-uLong ZipRead(voidpf, voidpf, void*, uLong) {
-    return 0;
-}
-uLong ZipWrite(voidpf opaque, voidpf, const void* data, uLong size) {
-    PackageOf(opaque).Put(data, size);
-    return size;
-}
-ZPOS64_T ZipTell(voidpf opaque, voidpf) {
-    return PackageOf(opaque).Position();
-}
-long ZipSeek(voidpf opaque, voidpf, ZPOS64_T offset, int origin) {
-    PackageOf(opaque).MoveTo(offset, origin == ZLIB_FILEFUNC_SEEK_SET   ? SEEK_SET
-                                     : origin == ZLIB_FILEFUNC_SEEK_END ? SEEK_END
-                                                                        : SEEK_CUR);
-    return 0;
-}
-int ZipClose(voidpf opaque, voidpf) {
-    PackageOf(opaque).CloseFile();
-    return 0;
-}
-int ZipError(voidpf, voidpf) {
-    return 0;
-}
-
 }  // namespace
-
-void ZipPackage::Put(const void* data, std::size_t size) {
-    if (Error == 0) {
-        try {
-            Out.Write(data, size);
-        } catch (const WriteRefused& refused) {
-            Error = refused.Error;
-        }
-    }
-    At += size;
-    Size = std::max(Size, At);
-}
-
-void ZipPackage::MoveTo(std::uint64_t offset, int whence) {
-    const std::uint64_t base = whence == SEEK_SET ? 0 : whence == SEEK_END ? Size : At;
-    At = base + offset;
-    if (Error != 0) return;
-    try {
-        Out.Seek(static_cast<std::int64_t>(At), SEEK_SET);
-    } catch (const WriteRefused& refused) {
-        Error = refused.Error;
-    }
-}
-
-void ZipPackage::CloseFile() {
-    if (Closed) return;
-    Closed = true;
-    try {
-        Out.Close();
-    } catch (const WriteRefused& refused) {
-        if (Error == 0) Error = refused.Error;
-    }
-}
-
-ZipPackage::ZipPackage(const std::filesystem::path& file) : Out(file) {
-    zlib_filefunc64_def functions{ZipOpen, ZipRead, ZipWrite, ZipTell, ZipSeek, ZipClose, ZipError, this};
-    Archive = zipOpen2_64(file.c_str(), APPEND_STATUS_CREATE, nullptr, &functions);
-    if (!Archive) throw WriteRefused(Error != 0 ? Error : ENOMEM);
-}
-
-ZipPackage::~ZipPackage() {
-    if (Archive) zipClose(static_cast<zipFile>(Archive), nullptr);
-}
-
-void ZipPackage::Check(int result) {
-    if (result == ZIP_OK && Error == 0) return;
-    // Only the file's calls fail here: the entries are deflated in memory.
-    throw WriteRefused(Error != 0 ? Error : EIO);
-}
-
-void ZipPackage::Begin(const char* name) {
-    zip_fileinfo info{};
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    info.tmz_date.tm_sec = static_cast<uInt>(local.tm_sec);
-    info.tmz_date.tm_min = static_cast<uInt>(local.tm_min);
-    info.tmz_date.tm_hour = static_cast<uInt>(local.tm_hour);
-    info.tmz_date.tm_mday = static_cast<uInt>(local.tm_mday);
-    info.tmz_date.tm_mon = static_cast<uInt>(local.tm_mon);
-    info.tmz_date.tm_year = static_cast<uInt>(local.tm_year + 1900);
-    // Zip64 only where an entry needs it: a worksheet of many rows may pass 4 GB unpacked.
-    Check(zipOpenNewFileInZip64(static_cast<zipFile>(Archive), name, &info, nullptr, 0, nullptr, 0, nullptr,
-                                Z_DEFLATED, Z_DEFAULT_COMPRESSION, 1));
-}
-
-void ZipPackage::Write(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const auto size = static_cast<unsigned>(std::min<std::size_t>(bytes.size(), 1u << 30));
-        Check(zipWriteInFileInZip(static_cast<zipFile>(Archive), bytes.data(), size));
-        bytes.remove_prefix(size);
-    }
-}
-
-void ZipPackage::End() {
-    Check(zipCloseFileInZip(static_cast<zipFile>(Archive)));
-}
-
-void ZipPackage::Add(const char* name, std::string_view bytes) {
-    Begin(name);
-    Write(bytes);
-    End();
-}
-
-void ZipPackage::Finish() {
-    zipFile archive = static_cast<zipFile>(Archive);
-    Archive = nullptr;
-    Check(zipClose(archive, nullptr));
-}
 
 void WriteWord(const ExportJob& job) {
     if (job.Table.Columns.size() > kWordColumns)

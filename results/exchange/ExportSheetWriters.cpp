@@ -1,3 +1,5 @@
+// The spreadsheet export formats: the workbook of XML parts in a zip (XLSX), the Excel 97-2003 workbook
+// (XLS) and the record files of the older spreadsheets (Lotus .wks/.wk1, Quattro .wq1).
 #include "results/exchange/ExportWriters.h"
 
 #include "platform/NumberText.h"
@@ -19,13 +21,13 @@
 #include <string>
 #include <vector>
 
-// The spreadsheets: the workbook of XML parts in a zip, the Excel 97-2003 workbook (BIFF8 records in the "Workbook" stream of an OLE2
-// compound file) and the record files of the older spreadsheets (Lotus .wks/.wk1, Quattro .wq1). Both
-// are sequences of records, each a 16-bit type, a 16-bit length and its data, little-endian.
 namespace quellix {
 
 namespace {
 
+// The binary workbook (BIFF8 records in the "Workbook" stream of an OLE2 compound file) and the older
+// spreadsheets' files are sequences of records, each a 16-bit type, a 16-bit length and its data,
+// little-endian.
 class Records {
   public:
     void U8(unsigned value) { Bytes += static_cast<char>(value & 0xFF); }

@@ -1,7 +1,10 @@
+// The tables of the database and statistics programs: Paradox (pxlib), dBase (shapelib's DBF part) and
+// SPSS (ReadStat).
 #include "results/exchange/ExportWriters.h"
 
 #include "platform/NumberText.h"
 #include "platform/WorkProgress.h"
+#include "results/exchange/ColumnMatching.h"
 
 // pxlib declares its functions without C linkage for C++.
 extern "C" {
@@ -22,9 +25,6 @@ extern "C" {
 #include <string>
 #include <vector>
 
-// The tables of the database and statistics programs: Paradox (pxlib), dBase (shapelib's DBF part) and
-// SPSS (ReadStat). Their fields have names, so the title line is not theirs to leave out; names longer
-// than a format holds are shortened by FieldNameWithin.
 namespace quellix {
 
 namespace fs = std::filesystem;
@@ -41,7 +41,8 @@ void CheckFields(const ExportJob& job, const char* what) {
     if (job.Table.Columns.empty()) throw std::runtime_error(std::string(what) + " needs at least one column");
 }
 
-// The field names, shortened to the limit, each once.
+// The field names, shortened to the limit by FieldNameWithin, each once. A field has a name, so these
+// formats keep the names without the title line too.
 std::vector<std::string> FieldNames(const ExportJob& job, std::size_t limit, const char* what) {
     std::vector<std::string> names;
     for (const std::string& column : job.Table.Columns) {
@@ -158,7 +159,8 @@ struct ParadoxDocument {
 // that is no finite number stays empty (null). Field names hold 25 characters.
 void WriteParadox(const ExportJob& job) {
     CheckFields(job, "a Paradox table");
-    const std::vector<std::string> names = FieldNames(job, 25, "a Paradox table");
+    const std::vector<std::string> names =
+        FieldNames(job, FieldNameLimit(ExchangeFormat::Paradox), "a Paradox table");
     static std::once_flag booted;
     std::call_once(booted, [] { PX_boot(); });
     ParadoxOutput output;
@@ -364,7 +366,8 @@ DbaseField FieldOfColumn(const ExchangeTable& table, std::size_t column) {
 // Field names hold 10 characters.
 void WriteDbase(const ExportJob& job) {
     CheckFields(job, "a dBase table");
-    const std::vector<std::string> names = FieldNames(job, 10, "a dBase table");
+    const std::vector<std::string> names =
+        FieldNames(job, FieldNameLimit(ExchangeFormat::Dbase), "a dBase table");
     std::vector<DbaseField> fields;
     for (std::size_t c = 0; c < names.size(); ++c) fields.push_back(FieldOfColumn(job.Table, c));
     SAHooks hooks;

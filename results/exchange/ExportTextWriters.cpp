@@ -1,23 +1,47 @@
+// The export formats that are text of our own writing: delimited text (CSV, tab-separated), HTML, SYLK,
+// DIF, SQL, XML, LDIF and RTF.
 #include "results/exchange/ExportWriters.h"
 
 #include "platform/NumberText.h"
+#include "platform/WorkProgress.h"
 
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
-// The export formats that are text of our own writing. Every line ends in CR LF; numbers are written
-// by FormatNumber. A value that is no finite number (which no run gives, but a table may hold) is
-// written as its text ("inf", "nan") where the format has text cells, and as the format's empty
-// value (SQL NULL) where it has none.
 namespace quellix {
 
 namespace fs = std::filesystem;
 
 namespace {
 
+// Every line ends in CR LF; numbers are written by FormatNumber. A value that is no finite number
+// (which no run gives, but a table may hold) is written as its text ("inf", "nan") where the format has
+// text cells, and as the format's empty value (SQL NULL) where it has none.
 const char* const kEnd = "\r\n";
 
+std::string DelimitedText(const ExchangeTable& table, char separator, const ExportOptions& options,
+                          WorkProgress* progress = nullptr) {
+    std::string text;
+    if (options.TitleLine) {
+        for (std::size_t c = 0; c < table.Columns.size(); ++c) {
+            if (c > 0) text += separator;
+            text += table.Columns[c];
+        }
+        text += kEnd;
+    }
+    std::uint64_t done = 0;
+    for (const std::vector<double>& row : table.Rows) {
+        if (++done % kRowsPerReport == 0) Advance(progress, done);
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            if (c > 0) text += separator;
+            text += FormatNumber(row[c]);
+        }
+        text += kEnd;
+    }
+    return text;
+}
 
 // The name of the table inside a file: the target's name without its extension.
 std::string TableName(const fs::path& target) {
@@ -93,6 +117,14 @@ std::string RtfText(std::string_view text) {
 }
 
 }  // namespace
+
+std::string ExchangeDelimitedText(const ExchangeTable& table, char separator, const ExportOptions& options) {
+    return DelimitedText(table, separator, options);
+}
+
+void WriteDelimited(const ExportJob& job, char separator) {
+    WriteBytes(job.Partial, DelimitedText(job.Table, separator, job.Options, job.Progress));
+}
 
 std::string ExchangeHtml(const ExchangeTable& table, const std::string& title, const ExportOptions& options) {
     std::string html =

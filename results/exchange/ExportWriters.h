@@ -1,10 +1,11 @@
 #pragma once
 
-#include "results/exchange/ExchangeFiles.h"
+#include "results/exchange/ExchangeTables.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <stdexcept>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,11 @@
 // file refuses a write, or std::runtime_error with the reason in the program's words (a format's
 // limit); it closes what it opened, and WriteExchangeFile removes the file and reports it as not written.
 namespace quellix {
+
+class WorkProgress;
+
+// The most rows a worksheet holds below its line of column names.
+inline constexpr std::size_t kMaxWorksheetRows = 1048575;
 
 struct ExportJob {
     const std::filesystem::path& Partial;  // the file to write
@@ -90,13 +96,11 @@ class ZipPackage {
 // what the disk kept.
 void CheckFileSize(const std::filesystem::path& file, std::uintmax_t bytes);
 
-// A worksheet's column letters, "A", "B", ..., "Z", "AA", ..., for the column from 0.
-std::string SheetColumnLetters(std::size_t column);
-
 // Text as HTML and XML carry it: &, <, >, " and ' written as their references.
 std::string EscapedMarkup(std::string_view text);
 
-// Text of our own writing (ExportTextWriters.cpp).
+// Text of our own writing (ExportTextWriters.cpp); the separator of delimited text is ',' (CSV) or a tab.
+void WriteDelimited(const ExportJob& job, char separator);
 void WriteHtml(const ExportJob& job);
 void WriteSylk(const ExportJob& job);
 void WriteDif(const ExportJob& job);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/records/OutputRecords.h"
+#include "results/exchange/ExchangeTables.h"
 
 #include <cstddef>
 #include <initializer_list>
@@ -29,14 +30,6 @@ inline constexpr std::string_view kTimeExchangeTable = "ExportOutputTime";
 // The most depths the time layout carries: SQLite's default limit of 2000 columns per table, less the
 // ID and Times columns of the export form.
 inline constexpr int kMaxExchangeDepths = 1998;
-
-// A table of numbers under a line of column names, as the exchange files carry it.
-struct ExchangeTable {
-    std::vector<std::string> Columns;
-    std::vector<std::vector<double>> Rows;  // one value per column each
-
-    bool operator==(const ExchangeTable&) const = default;
-};
 
 // Rows of numbers read from an import file, all of one width, held one after the other.
 struct ExchangeRows {

@@ -1,3 +1,5 @@
+// The copy of an output time of another model's stored results into a comparison data set, and the
+// messages on the comparison data sets a model keeps across a save.
 #include "results/exchange/OutputTimeCopy.h"
 
 #include "model/storage/ModelNumbers.h"

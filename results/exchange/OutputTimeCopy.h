@@ -6,7 +6,7 @@
 #include <vector>
 
 // The stored results of another model of the project, from which one output time is copied into a
-// model as a comparison data set.
+// model as a comparison data set; and the messages that tell which comparison data sets a save keeps.
 namespace quellix {
 
 class Database;

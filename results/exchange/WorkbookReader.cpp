@@ -1,3 +1,5 @@
+// The XLSX reader (the zip container's parts, the shared strings, the first worksheet row by row) and
+// the worksheets' column letters.
 #include "results/exchange/WorkbookReader.h"
 
 #include "platform/WorkProgress.h"
@@ -325,6 +327,13 @@ void ReadXlsxRows(const fs::path& file, const SheetRowSink& sink, const SheetWid
         if (target.endsWith("sharedStrings.xml", Qt::CaseInsensitive)) stringsPart = PartOfWorkbook(target);
     const std::vector<std::string> shared = SharedStrings(zip.get(), stringsPart, cancel);
     ReadSheet(zip.get(), PartOfWorkbook(sheet->second), sheetName, shared, sink, width, cancel);
+}
+
+std::string SheetColumnLetters(std::size_t column) {
+    std::string letters;
+    for (std::size_t n = column + 1; n > 0; n = (n - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
+    return letters;
 }
 
 }  // namespace quellix

@@ -57,6 +57,9 @@ inline constexpr std::size_t kMaxRowTextBytes = std::size_t(16) << 20;
 inline constexpr std::size_t kMaxSharedStrings = std::size_t(1) << 20;
 inline constexpr std::size_t kMaxSharedStringBytes = std::size_t(64) << 20;
 
+// A worksheet's column letters, "A", "B", ..., "Z", "AA", ..., for the column from 0.
+std::string SheetColumnLetters(std::size_t column);
+
 // How far along its rows a sheet is read. The caller narrows Columns once it knows which columns it
 // needs (when its sink has seen the line of names); every later row then holds its cells of the
 // columns below Columns and, beyond them, at most its first cell that is not empty, so that the

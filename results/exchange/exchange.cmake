@@ -6,8 +6,12 @@
 # forms (QuellixUi).
 set(QUELLIX_EXCHANGE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/OutputExchange.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ExchangeFiles.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ExchangeFormats.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ExchangeExport.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ColumnMatching.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ImportRows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExchangeTemplate.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ExportWriters.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExportTextWriters.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExportSheetWriters.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExportTableWriters.cpp

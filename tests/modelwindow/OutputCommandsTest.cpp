@@ -7,7 +7,7 @@
 #include "modelwindow/forms/DataForm.h"
 #include "modelwindow/newmodel/forms/ModelChooserForms.h"
 #include "platform/Database.h"
-#include "results/exchange/ExchangeFiles.h"
+#include "results/exchange/ExchangeFormats.h"
 #include "results/exchange/OutputExchange.h"
 #include "results/charts/forms/ChartPanel.h"
 #include "results/exchange/forms/CreateOutputDataForm.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "results/exchange/ExchangeFiles.h"
+#include "results/exchange/ExchangeTables.h"
 
 #include <cstddef>
 #include <filesystem>

@@ -1,10 +1,14 @@
+// The export and import dialog, and the walks through it: the export of a table (or its copy to the
+// clipboard) and the choice of an import file, its table and its columns.
 #include "results/exchange/forms/ExchangeFileForm.h"
 
 #include "controls/forms/RadioGroup.h"
-#include "results/exchange/forms/MatchColumnsForm.h"
-#include "results/exchange/forms/SelectOutputDataForm.h"
 #include "platform/WorkProgress.h"
 #include "platform/forms/Interaction.h"
+#include "results/exchange/ExchangeExport.h"
+#include "results/exchange/ImportRows.h"
+#include "results/exchange/forms/MatchColumnsForm.h"
+#include "results/exchange/forms/SelectOutputDataForm.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -424,7 +428,6 @@ std::optional<std::string> ChooseImportTable(QWidget* owner, const ImportFileCho
     if (UiInteraction().Exec(list) != QDialog::Accepted || list.Chosen() < 0) return std::nullopt;
     return names[static_cast<std::size_t>(list.Chosen())];
 }
-
 
 // The matching of the file's columns to the targets; nullopt when the user cancels.
 std::optional<ColumnMatch> MatchImportColumns(QWidget* owner, const ImportFileChoice& choice,

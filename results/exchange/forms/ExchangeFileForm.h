@@ -1,6 +1,6 @@
 #pragma once
 
-#include "results/exchange/ExchangeFiles.h"
+#include "results/exchange/ExchangeTables.h"
 #include "results/exchange/ExchangeTemplate.h"
 
 #include <QDialog>
@@ -21,10 +21,10 @@ namespace quellix {
 class TRadioGroup;
 
 // The dialog that takes the place of the export and import wizards. "Export Output" offers every
-// format the program writes (Excel's XLSX selected first); "Import Data" the formats it reads (XLS selected first). Besides
-// the format it holds the file (empty: asked for after OK), the title line and, for an export, the
-// columns used; these choices are saved to and loaded from a template file by its buttons
-// ("SMExport.SME" and "SMImport.SMI" are offered as names).
+// format the program writes (Excel's XLSX selected first); "Import Data" the formats it reads (XLS
+// selected first). Besides the format it holds the file (empty: asked for after OK), the title line
+// and, for an export, the columns used; these choices are saved to and loaded from a template file by
+// its buttons ("SMExport.SME" and "SMImport.SMI" are offered as names).
 class TExchangeFileForm : public QDialog {
     Q_OBJECT
 
@@ -81,13 +81,12 @@ class TExchangeFileForm : public QDialog {
 };
 
 // The export of a table: the "Export Output" dialog (whose OK asks before a typed name replaces a file),
-// then the file when the dialog names none
-// (SaveFile, starting in folder; the format's extension is added to a name without one), then the file
-// written, or the table put on the clipboard (tab-separated text and HTML). A failure to write is
-// reported ("Export Output", stop icon) and nothing is left under the file's name. The file is written
-// off the window's thread with a progress window (Interaction::RunWithProgress). False when the user
-// cancelled (also while the file was written: nothing is then left under its name) or the file could not
-// be written.
+// then the file when the dialog names none (SaveFile, starting in folder; the format's extension is
+// added to a name without one), then the file written, or the table put on the clipboard (tab-separated
+// text and HTML). A failure to write is reported ("Export Output", stop icon) and nothing is left under
+// the file's name. The file is written off the window's thread with a progress window
+// (Interaction::RunWithProgress). False when the user cancelled (also while the file was written:
+// nothing is then left under its name) or the file could not be written.
 bool ExportTable(QWidget* owner, const ExchangeTable& table, const QString& layout,
                  const std::filesystem::path& folder);
 

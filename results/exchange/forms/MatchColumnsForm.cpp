@@ -1,3 +1,4 @@
+// The import's step that matches the file's columns to the layout's: its dialog and its preset.
 #include "results/exchange/forms/MatchColumnsForm.h"
 
 #include "platform/forms/Interaction.h"
@@ -12,17 +13,10 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cctype>
 
 namespace quellix {
 
 namespace {
-
-bool SameName(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 QString ColumnText(const FileColumn& column) {
     return QString::fromStdString(column.Name) + " (column " + QString::number(column.Position) + ")";
@@ -39,7 +33,7 @@ ColumnMatch PresetMatch(const std::vector<std::string>& targets, const std::vect
             std::find_if(saved.begin(), saved.end(), [&](const ColumnSource& source) { return source.Target == target; });
         if (savedSource != saved.end()) {
             const auto column = std::find_if(columns.begin(), columns.end(), [&](const FileColumn& c) {
-                return savedSource->ByPosition ? c.Position == savedSource->Position : SameName(c.Name, savedSource->Name);
+                return savedSource->ByPosition ? c.Position == savedSource->Position : SameColumnName(c.Name, savedSource->Name);
             });
             if (column != columns.end()) {
                 preset.push_back({target, savedSource->ByPosition, column->Name, column->Position});
@@ -69,7 +63,7 @@ TMatchColumnsForm::TMatchColumnsForm(const std::vector<std::string>& targets, co
         if (target == Targets.end()) continue;
         const auto k = static_cast<std::size_t>(target - Targets.begin());
         for (std::size_t c = 0; c < Columns.size(); ++c) {
-            if (source.ByPosition ? Columns[c].Position == source.Position : SameName(Columns[c].Name, source.Name)) {
+            if (source.ByPosition ? Columns[c].Position == source.Position : SameColumnName(Columns[c].Name, source.Name)) {
                 Chosen[k] = c;
                 ByPosition[k] = source.ByPosition;
                 break;

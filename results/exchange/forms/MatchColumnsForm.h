@@ -1,6 +1,6 @@
 #pragma once
 
-#include "results/exchange/ExchangeFiles.h"
+#include "results/exchange/ColumnMatching.h"
 
 #include <QDialog>
 

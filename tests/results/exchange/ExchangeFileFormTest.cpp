@@ -2,6 +2,7 @@
 
 #include "controls/forms/RadioGroup.h"
 #include "platform/DecoderProcess.h"
+#include "results/exchange/ImportRows.h"
 #include "results/exchange/forms/SelectOutputDataForm.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TempDir.h"

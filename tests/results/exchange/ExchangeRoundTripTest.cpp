@@ -5,7 +5,8 @@
 
 #include "platform/Database.h"
 #include "platform/DecoderProcess.h"
-#include "results/exchange/ExchangeFiles.h"
+#include "results/exchange/ExchangeExport.h"
+#include "results/exchange/ImportRows.h"
 #include "results/exchange/OutputExchange.h"
 #include "tests/results/charts/ChartModels.h"
 #include "tests/support/Sanitized.h"

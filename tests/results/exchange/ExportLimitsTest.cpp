@@ -1,4 +1,4 @@
-#include "results/exchange/ExchangeFiles.h"
+#include "results/exchange/ExchangeExport.h"
 
 #include "platform/NumberText.h"
 #include "platform/WorkProgress.h"

@@ -1,4 +1,5 @@
-#include "results/exchange/ExchangeFiles.h"
+#include "results/exchange/ExchangeExport.h"
+#include "results/exchange/ImportRows.h"
 
 #include "platform/Database.h"
 #include "platform/NumberText.h"

@@ -3,7 +3,7 @@
 // written here: Paradox and dBase tables by the libraries' own writers, Lotus and Quattro record files
 // from their documented record layout (BOF, RANGE, NUMBER, LABEL, EOF), HTML and XML as text.
 
-#include "results/exchange/ExchangeFiles.h"
+#include "results/exchange/ImportRows.h"
 #include "app/decoder/ForeignFileReaders.h"
 #include "tests/support/TempDir.h"
 

@@ -4,7 +4,8 @@
 // file of one line, and a template of many sections loads.
 
 #include "platform/WorkProgress.h"
-#include "results/exchange/ExchangeFiles.h"
+#include "results/exchange/ExchangeExport.h"
+#include "results/exchange/ImportRows.h"
 #include "results/exchange/ExchangeTemplate.h"
 #include "app/decoder/ForeignFileReaders.h"
 #include "results/exchange/OutputExchange.h"

@@ -6,7 +6,7 @@
 #include "app/forms/MainForm.h"
 #include "controls/forms/RadioGroup.h"
 #include "modelwindow/forms/DataForm.h"
-#include "results/exchange/ExchangeFiles.h"
+#include "results/exchange/ExchangeExport.h"
 #include "results/exchange/OutputExchange.h"
 #include "results/charts/forms/ChartPanel.h"
 #include "results/exchange/forms/ExchangeFileForm.h"

@@ -5,7 +5,7 @@
 
 #include "model/storage/ModelStorage.h"
 #include "platform/Database.h"
-#include "results/exchange/ExchangeFiles.h"
+#include "results/exchange/ImportRows.h"
 #include "results/exchange/OutputExchange.h"
 #include "tests/support/TempDir.h"
 

@@ -1,105 +1,25 @@
-#include "results/exchange/ExchangeFiles.h"
+// The import: the lines of an import table collected into rows of the named columns, from text read a
+// piece at a time or from each format's reader, and the checks of the time layout.
+#include "results/exchange/ImportRows.h"
 
 #include "platform/BoundedFile.h"
 #include "platform/DecoderProcess.h"
 #include "platform/NumberText.h"
-#include "platform/SafeFiles.h"
 #include "platform/WorkProgress.h"
-#include "results/exchange/ExportWriters.h"
 #include "results/exchange/WorkbookReader.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <set>
-#include <sstream>
-#include <system_error>
 #include <vector>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace quellix {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const char* const kLineEnd = "\r\n";
-
-std::string Quoted(const fs::path& file) {
-    return "\"" + file.string() + "\"";
-}
-
-// Every refusal ends with a full stop.
-[[noreturn]] void CannotWrite(const fs::path& file, const std::string& reason) {
-    const bool stopped = !reason.empty() && reason.back() == '.';
-    throw ExchangeFileError("The file " + Quoted(file) + " could not be written: " + reason + (stopped ? "" : "."));
-}
-
-fs::path FolderOfExport(const fs::path& file) {
-    return file.parent_path().empty() ? fs::path(".") : file.parent_path();
-}
-
-// What a system's refusal to write the file means, in the user's words and with what to do: the one
-// place where an export's error number becomes a sentence.
-std::string WriteRefusal(int error, const fs::path& file) {
-    switch (error) {
-        case ENOSPC:
-        case EDQUOT:
-            return "the disk is full. Free some space on it, or choose another folder.";
-        case EFBIG:
-            return "the file is larger than the disk takes. Choose a folder on another disk.";
-        case ENOENT:
-        case ENOTDIR:
-            return "the folder " + Quoted(FolderOfExport(file)) + " does not exist. Choose another folder.";
-        case EROFS:
-            return "the disk is read-only. Choose another folder.";
-        case EACCES:
-        case EPERM:
-            return "this program may not write in the folder. Choose another folder.";
-        case ETXTBSY:
-        case EBUSY:
-            return "the file is in use. Close it in the program that uses it, or choose another name.";
-        case EISDIR:
-            return "a folder has that name. Choose another name.";
-        case ENAMETOOLONG:
-            return "the name is too long. Choose a shorter name.";
-        case ENOMEM:
-            return "the memory ran out. Close other programs, or export fewer rows.";
-        case EIO:
-            return "the disk could not be written. Check the disk, or choose another folder.";
-        default:
-            return "the system refused the write (error " + std::to_string(error) + "). Choose another folder.";
-    }
-}
-
-std::string DelimitedText(const ExchangeTable& table, char separator, const ExportOptions& options,
-                          WorkProgress* progress = nullptr) {
-    std::string text;
-    if (options.TitleLine) {
-        for (std::size_t c = 0; c < table.Columns.size(); ++c) {
-            if (c > 0) text += separator;
-            text += table.Columns[c];
-        }
-        text += kLineEnd;
-    }
-    std::uint64_t done = 0;
-    for (const std::vector<double>& row : table.Rows) {
-        if (++done % kRowsPerReport == 0) Advance(progress, done);
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            if (c > 0) text += separator;
-            text += FormatNumber(row[c]);
-        }
-        text += kLineEnd;
-    }
-    return text;
-}
 
 std::string_view Trim(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
@@ -114,13 +34,6 @@ std::string_view Cell(std::string_view text) {
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
         text = Trim(text.substr(1, text.size() - 2));
     return text;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
 }
 
 [[noreturn]] void NoData() {
@@ -276,7 +189,7 @@ class RowCollector {
             if (column == k) cell = index;
         const std::string& source = SourceNames[k];
         const std::string named =
-            source.empty() || EqualNoCase(source, Columns[k]) ? Columns[k] : source + ", for " + Columns[k];
+            source.empty() || SameColumnName(source, Columns[k]) ? Columns[k] : source + ", for " + Columns[k];
         std::string text = Cells[k] ? std::string(*Cells[k]) : std::string();
         // A cell is quoted as far as a message can hold it.
         if (text.size() > 64) text = text.substr(0, 60) + "...";
@@ -323,9 +236,8 @@ class RowCollector {
             for (std::size_t k = 0; k < Columns.size(); ++k) {
                 if (found[k]) continue;
                 const ColumnSource* source = sources[k];
-                const bool named = source ? !source->ByPosition && EqualNoCase(text, source->Name)
-                                          : EqualNoCase(text, Columns[k]) ||
-                                                (NameLimit > 0 && EqualNoCase(text, FieldNameWithin(Columns[k], NameLimit)));
+                const bool named = source ? !source->ByPosition && SameColumnName(text, source->Name)
+                                          : NamesTarget(text, Columns[k], NameLimit);
                 if (named) {
                     found[k] = index;
                     SourceNames[k] = std::string(text);
@@ -376,13 +288,13 @@ std::string_view WithoutByteOrderMark(std::string_view text) {
     return text;
 }
 
-// Lines end in LF, CR LF or a CR alone (as older spreadsheet programs write them), as a spreadsheet
-// program reads them.
 [[noreturn]] void LineTooLong(std::size_t lineNumber) {
     throw ExchangeFileError("Line " + std::to_string(lineNumber) + " of the file is longer than " +
                             SizeText(kMaxImportLineBytes) + ", more than a line of this import holds.");
 }
 
+// Lines end in LF, CR LF or a CR alone (as older spreadsheet programs write them), as a spreadsheet
+// program reads them.
 void CollectText(std::string_view text, char separator, RowCollector& rows) {
     text = WithoutByteOrderMark(text);
     std::size_t lineNumber = 0;
@@ -397,7 +309,7 @@ void CollectText(std::string_view text, char separator, RowCollector& rows) {
 }
 
 [[noreturn]] void CannotRead(const fs::path& file, const std::string& reason) {
-    throw ExchangeFileError("The file " + Quoted(file) + " cannot be read: " + reason);
+    throw ExchangeFileError("The file " + QuotedFileName(file) + " cannot be read: " + reason);
 }
 
 // The file opened for an import: a regular file within the size limit, nothing else opened.
@@ -488,10 +400,6 @@ ImportReader ReaderOf(ExchangeFormat format) {
     }
 }
 
-std::size_t NameLimitOf(ExchangeFormat format) {
-    return format == ExchangeFormat::Dbase ? 10 : format == ExchangeFormat::Paradox ? 25 : 0;
-}
-
 // Hands the lines of the import file to rows. `sheet`, when given, is set to the name of the worksheet
 // the rows came from.
 void CollectImportFile(const fs::path& file, ExchangeFormat format, RowCollector& rows, WorkProgress* progress,
@@ -523,10 +431,10 @@ void CollectImportFile(const fs::path& file, ExchangeFormat format, RowCollector
             ReadDecodedRows(reader.Decoder, file, sink, width, progress,
                             table.empty() ? std::vector<std::string>{} : std::vector<std::string>{table});
     } catch (const WorkbookError& error) {
-        throw ExchangeFileError("The file " + Quoted(file) + " is not " + reader.Kind + " that can be read: " +
+        throw ExchangeFileError("The file " + QuotedFileName(file) + " is not " + reader.Kind + " that can be read: " +
                                 error.what());
     } catch (const DecoderFailure& failure) {
-        throw ExchangeFileError("The file " + Quoted(file) + " cannot be read: " + failure.what());
+        throw ExchangeFileError("The file " + QuotedFileName(file) + " cannot be read: " + failure.what());
     }
     if (sheet) *sheet = rows.Sheet();
 }
@@ -534,7 +442,7 @@ void CollectImportFile(const fs::path& file, ExchangeFormat format, RowCollector
 ExchangeRows ReadImportTable(const fs::path& file, ExchangeFormat format, const std::vector<std::string>& columns,
                              WorkProgress* progress, const std::string& table, const ColumnMatch& match,
                              RowCollector::NamesCheck check = {}, std::optional<std::string>* sheet = nullptr) {
-    RowCollector rows(columns, NameLimitOf(format), std::move(check), match);
+    RowCollector rows(columns, FieldNameLimit(format), std::move(check), match);
     CollectImportFile(file, format, rows, progress, table, sheet);
     return rows.Finish();
 }
@@ -551,9 +459,9 @@ RowCollector::NamesCheck TimeLayoutDepthCount(int nDepths) {
         for (std::string_view text : names) {
             if (text.size() > prefix) {
                 const std::optional<int> k = ParseInt(text.substr(prefix));
-                if (k && *k >= 1 && EqualNoCase(text, DepthColumnName(*k))) depths.insert(*k);
+                if (k && *k >= 1 && SameColumnName(text, DepthColumnName(*k))) depths.insert(*k);
             }
-            if (text.size() > shortPrefix.size() && EqualNoCase(text.substr(0, shortPrefix.size()), shortPrefix)) {
+            if (text.size() > shortPrefix.size() && SameColumnName(text.substr(0, shortPrefix.size()), shortPrefix)) {
                 const std::optional<int> k = ParseInt(text.substr(shortPrefix.size()));
                 if (k && *k >= 1) depths.insert(*k);
             }
@@ -607,268 +515,6 @@ ExchangeRows CheckedTimeRows(ExchangeRows rows, const std::optional<std::string>
 }
 
 }  // namespace
-
-std::string ExchangeExtension(ExchangeFormat format) {
-    switch (format) {
-        case ExchangeFormat::Xlsx:
-            return ".xlsx";
-        case ExchangeFormat::Csv:
-            return ".csv";
-        case ExchangeFormat::Tsv:
-            return ".txt";
-        case ExchangeFormat::Xls:
-            return ".xls";
-        case ExchangeFormat::Paradox:
-            return ".db";
-        case ExchangeFormat::Dbase:
-            return ".dbf";
-        case ExchangeFormat::Html:
-            return ".html";
-        case ExchangeFormat::Word:
-            return ".docx";
-        case ExchangeFormat::Sylk:
-            return ".slk";
-        case ExchangeFormat::Dif:
-            return ".dif";
-        case ExchangeFormat::Wks:
-            return ".wks";
-        case ExchangeFormat::Quattro:
-            return ".wq1";
-        case ExchangeFormat::Sql:
-            return ".sql";
-        case ExchangeFormat::Xml:
-            return ".xml";
-        case ExchangeFormat::Access:
-            return ".mdb";
-        case ExchangeFormat::Clipboard:
-            return {};
-        case ExchangeFormat::Rtf:
-            return ".rtf";
-        case ExchangeFormat::Spss:
-            return ".sav";
-        case ExchangeFormat::Pdf:
-            return ".pdf";
-        case ExchangeFormat::Ldif:
-            return ".ldif";
-    }
-    return {};
-}
-
-std::string SheetColumnLetters(std::size_t column) {
-    std::string letters;
-    for (std::size_t n = column + 1; n > 0; n = (n - 1) / 26)
-        letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
-    return letters;
-}
-
-WriteRefused::WriteRefused(int error) : std::runtime_error(std::strerror(error)), Error(error) {}
-
-ExportFile::ExportFile(const fs::path& file) {
-    Fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (Fd < 0) throw WriteRefused(errno);
-}
-
-ExportFile::~ExportFile() {
-    if (Fd >= 0) ::close(Fd);
-}
-
-void ExportFile::Write(const void* data, std::size_t size) {
-    const char* bytes = static_cast<const char*>(data);
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t wrote = ::write(Fd, bytes + done, size - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        // A write that took nothing without an error is a full disk too.
-        if (wrote <= 0) throw WriteRefused(wrote < 0 ? errno : ENOSPC);
-        done += static_cast<std::size_t>(wrote);
-    }
-}
-
-std::uint64_t ExportFile::Seek(std::int64_t offset, int whence) {
-    const off_t at = ::lseek(Fd, static_cast<off_t>(offset), whence);
-    if (at < 0) throw WriteRefused(errno);
-    return static_cast<std::uint64_t>(at);
-}
-
-void ExportFile::Close() {
-    const int fd = Fd;
-    Fd = -1;
-    if (::close(fd) != 0) throw WriteRefused(errno);
-}
-
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-    ExportFile out(file);
-    out.Write(bytes.data(), bytes.size());
-    out.Close();
-    CheckFileSize(file, bytes.size());
-}
-
-void CheckFileSize(const fs::path& file, std::uintmax_t bytes) {
-    std::error_code error;
-    const std::uintmax_t size = fs::file_size(file, error);
-    if (error) throw WriteRefused(error.value());
-    // Every write was taken, and the disk kept less.
-    if (size != bytes) throw WriteRefused(EIO);
-}
-
-void WriteExchangeFile(const fs::path& file, const ExchangeTable& table, ExchangeFormat format,
-                       const ExportOptions& options, WorkProgress* progress) {
-    if (format == ExchangeFormat::Clipboard) CannotWrite(file, "the clipboard is no file");
-    if (format == ExchangeFormat::Access) CannotWrite(file, "Access databases cannot be written by this program");
-    for (const std::vector<double>& row : table.Rows)
-        if (row.size() != table.Columns.size()) CannotWrite(file, "the table's rows do not match its columns");
-    // Nothing is created for a folder that is not there.
-    std::error_code missing;
-    if (!fs::is_directory(FolderOfExport(file), missing)) CannotWrite(file, WriteRefusal(ENOENT, file));
-    // A file the user made read-only is not replaced, although the rename would be allowed.
-    if (const std::optional<std::string> refusal = ReplaceRefusal(file)) {
-        const bool ownFile = *refusal == "the file is read-only";
-        CannotWrite(file, *refusal + (ownFile ? ". Make it writable, or choose another name." : ". Choose another folder."));
-    }
-    // Written beside the file, flushed and renamed over it; removed when anything fails.
-    PartialFile beside(file);
-    const fs::path& partial = beside.Path();
-    const ExportJob job{partial, file, table, options, progress};
-    BeginStep(progress, "Writing the file", table.Rows.size());
-    try {
-        switch (format) {
-            case ExchangeFormat::Xlsx:
-                WriteXlsx(job);
-                break;
-            case ExchangeFormat::Csv:
-            case ExchangeFormat::Tsv:
-                WriteBytes(partial, DelimitedText(table, format == ExchangeFormat::Csv ? ',' : '\t', options,
-                                                  progress));
-                break;
-            case ExchangeFormat::Xls:
-                WriteXls(job);
-                break;
-            case ExchangeFormat::Paradox:
-                WriteParadox(job);
-                break;
-            case ExchangeFormat::Dbase:
-                WriteDbase(job);
-                break;
-            case ExchangeFormat::Html:
-                WriteHtml(job);
-                break;
-            case ExchangeFormat::Word:
-                WriteWord(job);
-                break;
-            case ExchangeFormat::Sylk:
-                WriteSylk(job);
-                break;
-            case ExchangeFormat::Dif:
-                WriteDif(job);
-                break;
-            case ExchangeFormat::Wks:
-                WriteWks(job);
-                break;
-            case ExchangeFormat::Quattro:
-                WriteQuattro(job);
-                break;
-            case ExchangeFormat::Sql:
-                WriteSql(job);
-                break;
-            case ExchangeFormat::Xml:
-                WriteXml(job);
-                break;
-            case ExchangeFormat::Rtf:
-                WriteRtf(job);
-                break;
-            case ExchangeFormat::Spss:
-                WriteSpss(job);
-                break;
-            case ExchangeFormat::Pdf:
-                WritePdf(job);
-                break;
-            case ExchangeFormat::Ldif:
-                WriteLdif(job);
-                break;
-            case ExchangeFormat::Access:
-            case ExchangeFormat::Clipboard:
-                break;
-        }
-        // A Cancel while the file was written leaves nothing under its name (the partial file is removed
-        // when `beside` goes away uncommitted).
-        if (progress && progress->Cancelled()) throw WorkCancelled();
-        try {
-            beside.Commit();
-        } catch (const std::system_error& refused) {
-            throw WriteRefused(refused.code().value());
-        } catch (const std::runtime_error&) {
-            // The file could not be flushed to disk.
-            throw WriteRefused(EIO);
-        }
-    } catch (const WorkCancelled&) {
-        throw;
-    } catch (const WriteRefused& refused) {
-        CannotWrite(file, WriteRefusal(refused.Error, file));
-    } catch (const std::bad_alloc&) {
-        CannotWrite(file, WriteRefusal(ENOMEM, file));
-    } catch (const std::exception& error) {
-        // A format's limit, or a table the format cannot hold: the writer's own words.
-        CannotWrite(file, error.what());
-    }
-}
-
-ExchangeTable SelectedColumns(const ExchangeTable& table, const std::vector<std::string>& names) {
-    std::vector<std::size_t> kept;
-    ExchangeTable selected;
-    for (std::size_t c = 0; c < table.Columns.size(); ++c) {
-        if (std::find(names.begin(), names.end(), table.Columns[c]) == names.end()) continue;
-        kept.push_back(c);
-        selected.Columns.push_back(table.Columns[c]);
-    }
-    selected.Rows.reserve(table.Rows.size());
-    for (const std::vector<double>& row : table.Rows) {
-        std::vector<double>& values = selected.Rows.emplace_back();
-        values.reserve(kept.size());
-        for (std::size_t c : kept) values.push_back(c < row.size() ? row[c] : std::nan(""));
-    }
-    return selected;
-}
-
-std::string ExchangeDelimitedText(const ExchangeTable& table, char separator, const ExportOptions& options) {
-    return DelimitedText(table, separator, options);
-}
-
-std::string FieldNameWithin(std::string_view column, std::size_t limit) {
-    if (column.size() <= limit) return std::string(column);
-    const std::string_view depthPrefix = "Concentration_at_Depth_";
-    std::string shorter;
-    if (column == "Concentration")
-        shorter = "Conc";
-    else if (column.substr(0, depthPrefix.size()) == depthPrefix)
-        shorter = "Conc_" + std::string(column.substr(depthPrefix.size()));
-    if (!shorter.empty() && shorter.size() <= limit) return shorter;
-    return std::string(column.substr(0, limit));
-}
-
-std::vector<std::string> DepthLayoutColumns() {
-    return {"Time", "Depth", "Concentration"};
-}
-
-std::vector<std::string> TimeLayoutColumns(int nDepths) {
-    std::vector<std::string> columns = {"Times"};
-    for (int k = 1; k <= nDepths; ++k) columns.push_back(DepthColumnName(k));
-    return columns;
-}
-
-ColumnMatch MatchColumnsByName(const std::vector<std::string>& targets, const std::vector<FileColumn>& columns,
-                               ExchangeFormat format) {
-    const std::size_t limit = NameLimitOf(format);
-    ColumnMatch match;
-    for (const std::string& target : targets) {
-        for (const FileColumn& column : columns) {
-            if (EqualNoCase(column.Name, target) || (limit > 0 && EqualNoCase(column.Name, FieldNameWithin(target, limit)))) {
-                match.push_back({target, false, column.Name, column.Position});
-                break;
-            }
-        }
-    }
-    return match;
-}
 
 ExchangeRows ParseExchangeText(std::string_view text, char separator, const std::vector<std::string>& columns,
                                const ColumnMatch& match) {
@@ -943,10 +589,10 @@ std::vector<std::string> ImportTableNames(const fs::path& file, ExchangeFormat f
             },
             {}, progress);
     } catch (const WorkbookError& error) {
-        throw ExchangeFileError("The file " + Quoted(file) +
+        throw ExchangeFileError("The file " + QuotedFileName(file) +
                                 " is not an Access database that can be read: " + error.what());
     } catch (const DecoderFailure& failure) {
-        throw ExchangeFileError("The file " + Quoted(file) + " cannot be read: " + failure.what());
+        throw ExchangeFileError("The file " + QuotedFileName(file) + " cannot be read: " + failure.what());
     }
     return names;
 }
