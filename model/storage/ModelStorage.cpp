@@ -1,3 +1,4 @@
+// Whole models in a project database (read, saved, deleted), the model list, and a model's rows.
 #include "model/storage/ModelStorage.h"
 
 #include "model/records/ModelDefaults.h"
