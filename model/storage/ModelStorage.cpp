@@ -1,4 +1,4 @@
-// Whole models in a project database (read, saved, deleted), the model list, and a model's rows.
+// Models in a project database: read, saved and deleted whole, the model list, a model's rows selected.
 #include "model/storage/ModelStorage.h"
 
 #include "model/records/ModelDefaults.h"
