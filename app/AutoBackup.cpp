@@ -1,3 +1,4 @@
+// The backups of the databases: their file names, the intervals, and the copy, the pruning and the restore.
 #include "app/AutoBackup.h"
 
 #include "app/DayClock.h"

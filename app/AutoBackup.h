@@ -98,11 +98,10 @@ class TAutoBackUpClass {
     // Copies sourceFolder/<name><extension> to the backup folder as the backup taken at `now` (a day
     // number), through SQLite's online backup, so that a database open elsewhere is copied whole. The
     // backup folder is created when it is missing (its parent must exist). Nothing happens when a text
-    // is empty. Returns the backup file written, or nothing; a failed copy
-    // leaves no file, and `failure` (when given) is set to why: the folder could not be created, is
-    // read-only (IsMarkedReadOnly) or cannot be written, the source is missing or not a regular file, or
-    // the copy's own reason (a full disk). It is
-    // left empty when nothing was tried.
+    // is empty. Returns the backup file written, or nothing; a failed copy leaves no file, and `failure`
+    // (when given) is set to why: the folder could not be created, is read-only (IsMarkedReadOnly) or
+    // cannot be written, the source is missing or not a regular file, or the copy's own reason (a full
+    // disk). It is left empty when nothing was tried.
     std::optional<std::filesystem::path> BackupDatabase(const std::string& name, const std::string& extension,
                                                         const std::filesystem::path& sourceFolder,
                                                         const std::filesystem::path& backupFolder, double now,
@@ -110,7 +109,7 @@ class TAutoBackUpClass {
 
     // Removes what copies cut short left in the backup folder (the program killed in the middle of a
     // backup or a restore): "<backup>.bak.partial", "<name>.tbk.partial" and their "-journal" files.
-    // BackupDatabase runs it first; the main window runs it when it starts.
+    // BackupDatabase runs it first.
     void RemoveUnfinishedCopies(const std::filesystem::path& backupFolder) const;
 
     // Keeps the 11 newest backups of every database in the folder and deletes the older ones. Newest
@@ -128,11 +127,10 @@ class TAutoBackUpClass {
     // backup, checks it (a backup that does not open read only or fails SQLite's quick check is refused
     // with the reason, before anything is closed or copied, and so is a file or folder marked read-only),
     // closes the connection to the file (none when no connection has it open), keeps the file as
-    // backupFolder/<name>.tbk, copies the backup over it
-    // and opens the connection again. A file that does not open as a sound database never replaces the
-    // ".tbk" copy: the copy kept from before stays. A copy that SQLite refuses as read-only (a read-only
-    // file system) has changed nothing and says so. The messages name the database by `description`
-    // ("QUELLIX Project.", "Main Database.").
+    // backupFolder/<name>.tbk, copies the backup over it and opens the connection again. A file that
+    // does not open as a sound database never replaces the ".tbk" copy: the copy kept from before stays.
+    // A copy that SQLite refuses as read-only (a read-only file system) has changed nothing and says so.
+    // The messages name the database by `description` ("QUELLIX Project.", "Main Database.").
     RestoreResult RestoreDatabase(const std::string& name, const std::string& extension,
                                   const std::filesystem::path& sourceFolder,
                                   const std::filesystem::path& backupFolder, RestoreConnection* connection,

@@ -1,3 +1,4 @@
+// Day numbers: the system clock's moment, and the conversions between day numbers and dates.
 #include "app/DayClock.h"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// The tools of the symbol bitmap editor, and any picture as a symbol and as its BMP file.
 #include "app/SymbolEditor.h"
 
 #include <QSaveFile>

@@ -1,3 +1,4 @@
+// The update check: the sources of Version.ini, the check itself, Update.ini and the two commands.
 #include "app/UpdateCheck.h"
 
 #include "app/DayClock.h"

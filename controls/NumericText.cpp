@@ -1,3 +1,4 @@
+// The typing rules of the numeric edits: characters allowed, texts that may become numbers, the shown form.
 #include "controls/NumericText.h"
 
 #include "platform/NumberText.h"

@@ -1,3 +1,4 @@
+// The model diagram's layout (title, column, ruler, names, captions), the print scales and the font heights.
 #include "modelwindow/DiagramLayout.h"
 
 #include "model/records/Preferences.h"

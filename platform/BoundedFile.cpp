@@ -1,3 +1,4 @@
+// Reading a file chosen by the user within a size limit: the refusals, the open that never waits, the reads.
 #include "platform/BoundedFile.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// The SQLite connection, its transactions and prepared statements, and the copy, check and restore of files.
 #include "platform/Database.h"
 
 #include "platform/Dataset.h"

@@ -54,8 +54,9 @@ struct LessNoCase {
 // ever created except by Create(). A file that is not an SQLite database is refused at Open().
 // Every connection waits up to 30 s for a lock held by another connection before a statement
 // fails. A file marked read-only (IsMarkedReadOnly) is opened read only, so that every write to it
-// fails with "The <description> cannot be written: it is read-only.". Closing the connection closes every dataset on it; the datasets can be opened again
-// once the connection is open again (on the same or another file).
+// fails with "The <description> cannot be written: it is read-only.". Closing the connection closes
+// every dataset on it; the datasets can be opened again once the connection is open again (on the
+// same or another file).
 //
 // Not copyable and not movable: datasets refer to their database by address.
 class Database {

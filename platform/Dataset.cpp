@@ -1,3 +1,4 @@
+// The dataset on a query of a Database, and the number conversion its getters share with prepared statements.
 #include "platform/Dataset.h"
 
 #include <sqlite3.h>

@@ -1,3 +1,4 @@
+// The decoder runner: the child's process group, its frames read under the time limit, the program's lookup.
 #include "platform/DecoderProcess.h"
 
 #include "platform/WorkProgress.h"

@@ -1,3 +1,4 @@
+// Safe writing: the read-only checks, the record of partial files, the partial file itself and the safe copy.
 #include "platform/SafeFiles.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// The table of the decoder's formats: each one's reader or converter and the character sets it loads.
 #include "app/decoder/DecoderTable.h"
 
 #include "app/decoder/ForeignFileReaders.h"

@@ -1,3 +1,4 @@
+// The main window's frame: its building, the start and Exit, its child windows, the command states.
 #include "app/forms/MainForm.h"
 
 #include "app/PreferencesStore.h"

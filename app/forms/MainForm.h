@@ -65,9 +65,8 @@ class TMainForm : public QMainWindow, public ModelWindowHost {
     // Sets every command that the event switches; the others keep their state.
     void SetCommandStates(CommandEvent event);
 
-    // Points ProjectsDataBase at XVProjects.mdb in databaseDir (the start uses Preferences.DatabaseDir, the
-    // Preferences dialog the folder chosen in it). When the file is missing, or cannot be opened, shows why
-    // and leaves the connection closed. Returns whether it is open.
+    // Points ProjectsDataBase at XVProjects.mdb in databaseDir. When the file is missing, or cannot be
+    // opened, shows why and leaves the connection closed. Returns whether it is open.
     bool ConnectMasterDatabase(const std::filesystem::path& databaseDir);
 
     // Writes Preferences to the preferences file (the toolbar layout there stays).

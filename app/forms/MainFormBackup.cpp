@@ -1,5 +1,4 @@
-// The automatic backups of the main window: the two timers, File > Backup Database and File > Restore
-// Backup.
+// The main window's automatic backups: the two timers, File > Backup Database and File > Restore Backup.
 #include "app/AutoBackup.h"
 #include "app/ProjectService.h"
 #include "app/forms/MainForm.h"

@@ -1,4 +1,4 @@
-// File > Symbol Libraries: the library list, and New, Open and Delete Library.
+// File > Symbol Libraries (the library list, New, Open and Delete Library) and the diagram printing hook.
 #include "app/forms/MainForm.h"
 
 #include "app/forms/library/LibraryCommands.h"

@@ -1,5 +1,4 @@
-// The symbol library windows of the main window: opening them for New and Open Library, and the Save
-// and Close Library commands that act on the active one.
+// The main window's symbol library windows: New and Open Library open one, Save and Close act on it.
 #include "app/forms/MainForm.h"
 
 #include "app/forms/library/MainLibrariesForm.h"

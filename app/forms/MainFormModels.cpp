@@ -1,5 +1,4 @@
-// File > Models, the model toolbar, the project panel's model list, Import Version 6 Model, the model
-// opener and the Run command.
+// File > Models, the model toolbar, the model list, Import Version 6 Model, the model opener and Run.
 #include "app/forms/MainForm.h"
 #include "engine/RunRefusals.h"
 #include "engine/forms/FortranConvForm.h"

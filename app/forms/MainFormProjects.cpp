@@ -1,5 +1,4 @@
-// File > Projects: the open project of the main window and the commands that open, close, create, import,
-// export and delete projects.
+// File > Projects: the open project, and the commands that open, close, create, import, export, delete one.
 #include "app/ProjectService.h"
 #include "app/forms/MainForm.h"
 #include "app/forms/ProjectForm.h"

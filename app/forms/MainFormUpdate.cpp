@@ -1,5 +1,4 @@
-// The update check of the main window: Help > Check for Update, the automatic check when the window is
-// first shown, and the hand-over to the upgrade program.
+// The main window's update check: Help > Check for Update, the check at start, the hand-over to the upgrader.
 #include "app/UpdateCheck.h"
 #include "app/forms/MainForm.h"
 #include "platform/DefaultFolders.h"

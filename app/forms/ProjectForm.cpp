@@ -1,3 +1,4 @@
+// The project dialogs: the chooser of Open and Export Project, Delete Project, Create New and Import Project.
 #include "app/forms/ProjectForm.h"
 
 #include "app/AutoBackup.h"

@@ -1,3 +1,4 @@
+// The application object and the guard of the program's body, both of which show an escaped exception.
 #include "app/forms/QuellixApplication.h"
 
 #include "platform/forms/Interaction.h"

@@ -1,3 +1,4 @@
+// The "Select Backup Database" dialog, and a backup's stamp as a date and time.
 #include "app/forms/SelectBackupDatabaseForm.h"
 
 #include "app/DayClock.h"

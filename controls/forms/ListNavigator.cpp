@@ -1,3 +1,4 @@
+// The navigator of the list dialogs (the number field and the four buttons) and the function that builds one.
 #include "controls/forms/ListNavigator.h"
 
 #include "controls/forms/IntegerEdit.h"

@@ -25,7 +25,6 @@ namespace quellix {
 // Leaving for a button that discards the dialog's input (MarkDiscardsInput, Cancel) asks nothing.
 // Switching to another window or opening a popup menu does not count as leaving, and neither does
 // closing a dialog with Enter, so a dialog's OK handler checks its edits with CheckNumbers first.
-//
 class TNumericEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(bool BeepOnInvalid READ BeepOnInvalid WRITE SetBeepOnInvalid)

@@ -1,3 +1,4 @@
+// The unit combo box of the input dialogs, and the check of the units typed into a dialog.
 #include "controls/forms/UnitCombo.h"
 
 #include "platform/forms/Interaction.h"

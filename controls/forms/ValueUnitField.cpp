@@ -1,3 +1,4 @@
+// A number with its unit as two controls, the makers of the dialogs' edits, and the rows of a form grid.
 #include "controls/forms/ValueUnitField.h"
 
 #include "controls/forms/FloatEdit.h"

@@ -13,8 +13,7 @@ class Database;
 
 // Every library, in ascending order of its ID (letter case ignored, as the library dialogs list them),
 // with the descriptions of its slots in ascending slot number, each reduced to its plain text
-// (PlainDescription). The main window reads this once at start into TMainForm::Libraries.
-// Database errors propagate.
+// (PlainDescription). Database errors propagate.
 std::vector<TLibrary> LoadLibraryList(Database& master);
 
 // One library as the library window edits it: the name of its Libraries row (empty when there is

@@ -1,3 +1,4 @@
+// What the tabs of both liner editors share: Source, Aquifer, the General rows, outflow and the pictures.
 #include "liner/forms/LandfillPanels.h"
 
 #include "controls/forms/FloatEdit.h"

@@ -1,3 +1,4 @@
+// The symbol pictures of the liner editors' tabs: the picture with its button, and a symbol drawn into it.
 #include "liner/forms/LinerSymbols.h"
 
 #include "controls/symbols/SymbolLibrary.h"

@@ -1,3 +1,4 @@
+// The New Model dialog and the pictures of its kinds of model.
 #include "model/forms/NewModelForm.h"
 
 #include "platform/forms/Interaction.h"

@@ -1,3 +1,4 @@
+// The values of a new model: its number, the defaults of every record, and those of the passive sinks.
 #include "model/records/ModelDefaults.h"
 
 #include "model/records/Preferences.h"

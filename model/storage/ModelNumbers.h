@@ -19,7 +19,7 @@ constexpr bool IsValidModelNumber(std::int64_t number) {
 }
 
 // The message for a model number outside 1 to 21474, or an empty text when the number is valid. For
-// callers that show the message (a dialog proposing a number, the next number of a full project).
+// callers that show the message.
 std::string ModelNumberError(std::int64_t number);
 
 // Throws std::invalid_argument with ModelNumberError's message when number is not a valid model

@@ -1,3 +1,4 @@
+// Models in a project database: read, saved and deleted whole, the model list, a model's rows selected.
 #include "model/storage/ModelStorage.h"
 
 #include "model/records/ModelDefaults.h"

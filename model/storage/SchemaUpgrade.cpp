@@ -1,3 +1,4 @@
+// The columns that older project databases lack, added on the way: Sublayers and ResultsStale.
 #include "model/storage/SchemaUpgrade.h"
 
 #include "platform/Database.h"

@@ -1,3 +1,4 @@
+// The conversion tables of every quantity, the converters, and the working units of a model.
 #include "model/units/Units.h"
 
 #include <span>

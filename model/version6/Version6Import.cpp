@@ -1,3 +1,4 @@
+// The version-6 import: the header lines, the companion file, the helpers of both layouts, the entry points.
 #include "model/version6/Version6Import.h"
 
 #include "model/records/Preferences.h"

@@ -1,3 +1,4 @@
+// The rules of the non-linear sorption dialog: the type group's items and the layers' coefficient lists.
 #include "modelwindow/dialogs/NonLinearRules.h"
 
 #include "controls/ListNavigation.h"

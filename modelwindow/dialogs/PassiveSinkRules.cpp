@@ -1,3 +1,4 @@
+// The list rules of the passive sink dialog: new sinks and intervals, and the number of intervals.
 #include "modelwindow/dialogs/PassiveSinkRules.h"
 
 #include "model/records/Preferences.h"

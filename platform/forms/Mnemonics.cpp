@@ -1,3 +1,4 @@
+// The mnemonics of menu captions: reading one, the caption without it, and a menu's items given their own.
 #include "platform/forms/Mnemonics.h"
 
 #include <QAction>

@@ -1,3 +1,4 @@
+// The files offered for a model's documents: a name made safe, the save picker's file and the print dialog's.
 #include "platform/forms/PrintFile.h"
 
 #include "platform/DefaultFolders.h"

@@ -1,3 +1,4 @@
+// The interaction service of the running program, the sizing of its boxes, and work with a progress window.
 #include "platform/forms/QtInteraction.h"
 
 #include "platform/HelpTopics.h"

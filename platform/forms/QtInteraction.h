@@ -17,8 +17,8 @@ void PrepareInputDialog(QInputDialog& dialog, const QString& caption, const QStr
                         const QString& defaultText);
 
 // The interaction service of the running program: Qt's message boxes, common dialogs and the desktop's
-// browser and mail program, and the program's help window. Prompts are owned by the active window. Texts are shown as
-// plain text, never as markup, since they carry user input such as model titles.
+// browser and mail program, and the program's help window. Prompts are owned by the active window. Texts are
+// shown as plain text, never as markup, since they carry user input such as model titles.
 class QtInteraction : public Interaction {
   public:
     MessageAnswer Message(const QString& caption, const QString& text, MessageIcon icon,

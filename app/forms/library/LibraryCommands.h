@@ -17,22 +17,21 @@ namespace quellix {
 
 class Database;
 
-// New Library (TMainForm::NewLibBtnClick): "Create New Library"; on OK the new library, with
-// kNewLibrarySlots slots "Unused", is written to the master database at once and returned, for the
-// main window to open in a library window captioned with its ID. nullopt on Cancel.
+// New Library: "Create New Library"; on OK the new library, with kNewLibrarySlots slots "Unused", is
+// written to the master database at once and returned, for the main window to open in a library window
+// captioned with its ID. nullopt on Cancel.
 std::optional<TLibrary> NewLibraryCommand(Database& master, const std::filesystem::path& helpFile,
                                           QWidget* owner = nullptr);
 
-// Open Library (TMainForm::OpenLibBtnClick): "Select Library"; the ID chosen, for the main window to
-// enable Close Library and open the library in a library window captioned "Library: " and the ID.
-// nullopt on Cancel or when no item was chosen.
+// Open Library: "Select Library"; the ID chosen, for the main window to enable Close Library and open the
+// library in a library window captioned "Library: " and the ID. nullopt on Cancel or when no item was chosen.
 std::optional<std::string> OpenLibraryCommand(Database& master, const std::filesystem::path& helpFile,
                                               QWidget* owner = nullptr);
 
-// Delete Library (TMainForm::DeleteLibBtnClick). childWindowOpen: a model or library window is open;
-// then it says "Please close Opened Models/Libraries before using Delete." and does nothing. Otherwise
-// "Delete Library" and the question "Delete Symbol Library: <ID> ?"; on Yes removes the library's rows
-// (its bitmap files stay). Returns whether a library was deleted.
+// Delete Library. childWindowOpen: a model or library window is open; then it says
+// "Please close Opened Models/Libraries before using Delete." and does nothing. Otherwise "Delete Library"
+// and the question "Delete Symbol Library: <ID> ?"; on Yes removes the library's rows (its bitmap files
+// stay). Returns whether a library was deleted.
 bool DeleteLibraryCommand(Database& master, bool childWindowOpen, const std::filesystem::path& helpFile,
                           QWidget* owner = nullptr);
 

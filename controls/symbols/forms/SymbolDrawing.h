@@ -11,8 +11,7 @@
 class QPainter;
 class QPainterPath;
 
-// Drawing symbol bitmaps, as the symbol grids, the symbol picker, the library page and the model
-// diagram do, on any paint device: a widget, an image, a printer.
+// Drawing symbol bitmaps on any paint device: a widget, an image, a printer.
 namespace quellix {
 
 // TRect (right and bottom just outside) to QRect and back; the same pixels.

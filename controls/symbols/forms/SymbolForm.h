@@ -20,10 +20,10 @@ class TSymbolColorShape;
 class TSymbolGrid;
 
 // "Change Symbol": the symbol picker of the landfill liner editors. It offers the libraries it is
-// given (TMainForm::Libraries), the 18 symbols of the selected one, the foreground and background
-// colours with which symbols are recoloured, and the fill size. Created for one use:
+// given, the 18 symbols of the selected one, the foreground and background colours with which
+// symbols are recoloured, and the fill size. Created for one use:
 //
-//   TSymbolForm form(MainForm->Libraries, MainForm->Preferences.BitmapDir, HelpFilePath, this);
+//   TSymbolForm form(libraries, bitmapDir, helpFile, this);
 //   form.ForegroundColorRect->SetBrushColor(layer.FGColor);
 //   form.BackgroundColorRect->SetBrushColor(layer.BGColor);
 //   form.FillSizeEdit->WriteValue(layer.FillSize);

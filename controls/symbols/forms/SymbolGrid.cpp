@@ -1,3 +1,4 @@
+// The grid of symbol cells, and a library's symbol drawn into one cell.
 #include "controls/symbols/forms/SymbolGrid.h"
 
 #include "controls/symbols/forms/SymbolDrawing.h"

@@ -1,3 +1,4 @@
+// The model dialogs: the grid of models of Open Model and Delete Model, and Save Model As.
 #include "modelwindow/newmodel/forms/ModelChooserForms.h"
 
 #include "model/storage/ModelStorage.h"
