@@ -1,3 +1,5 @@
+// The content of the depth, time and flux charts and of the distribution charts, and what they share:
+// the chart's set-up, the curves' colours and the axis titles with their units.
 #include "results/charts/ChartBuilders.h"
 
 #include "model/records/Preferences.h"

@@ -5,10 +5,8 @@
 #include <cstddef>
 #include <string>
 
-// The content of the result line charts, built from a model's results and the chart preferences.
-// The model window's commands ShowDepthGraph, ShowTimeGraph and ShowFluxGraph
-// (results/charts/forms/ChartCommands.h) draw what these return; the depth versus time view is in
-// results/charts/ColorGrid.h.
+// The content of the result line charts, built from a model's results and the chart preferences; the
+// depth versus time view is in results/charts/ColorGrid.h.
 //
 // Every chart draws the results of the last run (OutputData) and, on the two concentration charts, each
 // comparison set of ImportedOutputList after them, all titled with the model's uTime, uDepth and uConc.

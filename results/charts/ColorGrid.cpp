@@ -1,3 +1,5 @@
+// The depth versus time colour grid: its interpolation level, the refined grid, its cells and colours,
+// and the content of view 2.
 #include "results/charts/ColorGrid.h"
 
 #include "model/records/Preferences.h"

@@ -6,6 +6,10 @@ set(QUELLIX_CHART_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ColorGrid.cpp)
 set(QUELLIX_CHART_FORMS
   ${CMAKE_CURRENT_LIST_DIR}/forms/ChartPanel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/forms/ChartAxes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/forms/ChartLegend.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/forms/ChartPrinting.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/forms/ChartLook.cpp
   ${CMAKE_CURRENT_LIST_DIR}/forms/ChartMarksItem.cpp
   ${CMAKE_CURRENT_LIST_DIR}/forms/ColorGridItem.cpp
   ${CMAKE_CURRENT_LIST_DIR}/forms/ChartDepthItem.cpp

@@ -1,3 +1,4 @@
+// The report as a whole: the order of its sections, the stale-results line, the banner and the notice.
 #include "results/report/ReportBuilder.h"
 
 #include <algorithm>

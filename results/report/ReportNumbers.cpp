@@ -1,3 +1,4 @@
+// The report's number formats, written with the locale-independent number texts of the platform.
 #include "results/report/ReportNumbers.h"
 
 #include "platform/NumberText.h"

@@ -12,4 +12,5 @@ set(QUELLIX_REPORT_FORMS
   ${CMAKE_CURRENT_LIST_DIR}/forms/ReportDocumentWriter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/forms/ReportEditBars.cpp
   ${CMAKE_CURRENT_LIST_DIR}/forms/ReportPrintJob.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/forms/ReportView.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/forms/ReportView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/forms/ReportSaving.cpp)

@@ -1,3 +1,4 @@
+// The result-view commands: each view's content built, its notices shown and its chart drawn.
 #include "results/charts/forms/ChartCommands.h"
 
 #include "model/records/Preferences.h"

@@ -1,3 +1,4 @@
+// A curve's shown state, and the item that paints the lines of a chart of many curves.
 #include "results/charts/forms/ChartCurvesItem.h"
 
 #include <QChart>

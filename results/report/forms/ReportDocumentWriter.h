@@ -20,11 +20,12 @@ namespace quellix {
 // feeds become text blocks, and report tables become text tables with borders per cell. Lengths in
 // twips are converted to the document's units (pixels at 96 dpi, which the layout scales to the
 // printer). A table is put into the document when it ends, in pieces of at most kRowsPerPiece rows
-// (a header row and the first body row are a piece of their own) that follow each other directly: the pieces have the same columns, widths and name, so the printed
-// and saved table looks as one, while the layout handles each piece on its own (the text layout treats
-// a table as one unit, and its cost per row grows with the rows of the table). The whole report is one
-// edit of the document, which is indexed and reported changed once, at Finish. Write into a document
-// that no view shows: a shown one is laid out again after every change.
+// (a header row and the first body row are a piece of their own) that follow each other directly: the
+// pieces have the same columns, widths and name, so the printed and saved table looks as one, while the
+// layout handles each piece on its own (the text layout treats a table as one unit, and its cost per
+// row grows with the rows of the table). The whole report is one edit of the document, which is indexed
+// and reported changed once, at Finish. Write into a document that no view shows: a shown one is laid
+// out again after every change.
 class ReportDocumentWriter final : public ReportWriter {
   public:
     static constexpr int kRowsPerPiece = 100;

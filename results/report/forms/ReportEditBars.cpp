@@ -1,3 +1,4 @@
+// The report view's edit and format toolbars, and the text buttons of all its toolbars.
 #include "results/report/forms/ReportEditBars.h"
 
 #include "platform/forms/Interaction.h"

@@ -36,9 +36,9 @@ enum class ReportFileFormat { Pdf, Html, OpenDocument };
 //
 // The user may edit and format the shown report; what prints and saves is the document as edited. Every
 // ShowReport writes the report afresh and drops the edits, so the owner asks first when Edited; the text
-// is never stored. Every picker and
-// question goes through the interaction service. Saving and printing show their progress in a
-// ProgressForm whose Cancel stops them; a cancelled save or print to a file leaves no file behind.
+// is never stored. Every picker and question goes through the interaction service. Saving and printing
+// show their progress in a ProgressForm whose Cancel stops them; a cancelled save or print to a file
+// leaves no file behind.
 class ReportView : public QWidget {
     Q_OBJECT
 
