@@ -76,7 +76,7 @@ class TDataForm : public QWidget {
     void SetFeatureCheck(SpecialFeature feature, bool on);
     // Captions and hints of the view items and buttons by the kind of results: the distribution views
     // for a model with Monte Carlo simulation or sensitivity analysis; hides the flux items and buttons
-    // then. Monte Carlo Simulation and Sensitivity Analysis call it when they switch the analysis.
+    // then.
     void SetResultViewCaptions();
     // Repaints the model diagram.
     void RepaintModel();
