@@ -75,8 +75,7 @@ class TDataForm : public QWidget {
     // Checks or clears the four items of one option.
     void SetFeatureCheck(SpecialFeature feature, bool on);
     // Captions and hints of the view items and buttons by the kind of results: the distribution views
-    // for a model with Monte Carlo simulation or sensitivity analysis; hides the flux items and buttons
-    // then. Monte Carlo Simulation and Sensitivity Analysis call it when they switch the analysis.
+    // for a model with Monte Carlo simulation or sensitivity analysis, which hide the flux items and buttons.
     void SetResultViewCaptions();
     // Repaints the model diagram.
     void RepaintModel();

@@ -1,6 +1,4 @@
-// The input commands of the model window: each hands a dialog copies of the records it edits, shows it
-// and, on OK only, takes the copies back, marks the model unsaved and says that the results need to be
-// recalculated.
+// The model window's input commands: each edits copies of its records in a dialog and takes them back on OK.
 #include "modelwindow/forms/DataForm.h"
 
 #include "model/units/Units.h"
@@ -42,7 +40,7 @@ void TDataForm::MarkEdited() {
     SetResultsState(false);
     // A report on show is written again, so that what it shows, prints and saves lists the inputs just
     // taken, under the line that says its results are not theirs; one the user has edited keeps the
-    // edits and gets that line only (SetResultsState). Called once the records are taken.
+    // edits and gets that line only.
     if (!WPRichText->isHidden() && !WPRichText->Edited()) ListOutput();
 }
 

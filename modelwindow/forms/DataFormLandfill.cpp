@@ -1,5 +1,4 @@
-// The quick-model commands of the model window: the liner editors, which build the layered model from a
-// landfill description, and the conversion into a regular model.
+// The model window's quick-model commands: the liner editors and the conversion into a regular model.
 #include "modelwindow/forms/DataForm.h"
 
 #include "liner/forms/NewLandfillEditors.h"

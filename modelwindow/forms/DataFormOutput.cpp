@@ -1,6 +1,4 @@
-// The output data set commands of the model window: the results exported to a file by depth or by
-// time through the exchange tables of the project database, and the comparison data sets imported from
-// a file, typed into a grid, edited, deleted or copied from another model's stored results.
+// The model window's output data set commands: the export of the results and the comparison data sets.
 #include "modelwindow/forms/DataForm.h"
 
 #include "modelwindow/newmodel/forms/ModelChooserForms.h"

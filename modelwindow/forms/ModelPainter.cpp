@@ -1,3 +1,4 @@
+// The model diagram drawn with QPainter: its fonts on a device, the window's image and the printed page.
 #include "modelwindow/forms/ModelPainter.h"
 
 #include "model/records/Preferences.h"

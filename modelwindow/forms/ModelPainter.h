@@ -14,15 +14,6 @@ class QPrinter;
 // The model diagram drawn with QPainter: on the model window's image and on a printer. The layout is
 // modelwindow/DiagramLayout.h; these functions measure the texts with the diagram's fonts on the
 // device, lay the diagram out and draw it.
-//
-// How the model window uses them. It holds a DiagramState and shows a QImage the size of its diagram
-// area. After every accepted edit, after opening and whenever the main window asks:
-//   PaintModel(Image, Model, MainForm->Preferences, Diagram, Tag() == 1);  then it shows Image.
-// A click at point p of the image (image coordinates):
-//   DiagramClickAt(Diagram, Model.GeneralData.ModelType, {p.x(), p.y()}, Image.height())
-// The main window's print command, after the print dialog:
-//   PrintModel(printer, window.Model, Preferences, DiagramImage{0, w, h}, window.Diagram);
-// with w and h the size of the window's diagram image in screen pixels.
 namespace quellix {
 
 struct ModelDocument;

@@ -344,8 +344,7 @@ void TLayerDataForm::ReadLayerControls() {
     const int type = FractureItem();
     if (type >= 0) layer.FractureType = type;
 
-    // Only the sheet of the chosen type is read, and of it only the sets the type has; type 0 keeps
-    // the fracture data as they were.
+    // Type 0 keeps the fracture data as they were.
     if (type >= 1 && type <= 3) {
         const TFractureSheet& sheet = FractureSheets[static_cast<std::size_t>(type - 1)];
         SFractures& f = layer.Fractures;

@@ -27,13 +27,7 @@ class TRadioGroup;
 // ("Monte Carlo Simulation", help topic 260) or sensitivity analysis ("Sensitivity Analysis", help topic
 // 263, one variable and no distribution but uniform). The command fills the members, chooses the mode
 // with MonteCarloMode, shows the dialog and copies NSim, NVar, NRange, All and MonteVarList back only
-// when it closes with OK:
-//
-//   TMonteCarloSimulationForm form(this, HelpFilePath);
-//   form.MonteCarloMode = true;  // false for sensitivity analysis
-//   form.NSim = NSim; form.NVar = NVar; form.NRange = NRange; form.All = All ? 1 : 0;
-//   form.VariableProperties = VariableProperties; form.MonteVarList = MonteVarList;
-//   form.NumLayers = GeneralData.nLayers;
+// when it closes with OK.
 //
 // The variables are edited one at a time. The number of variables applies as it is typed: variables cut
 // by a smaller number come back when it is raised again, and only OK drops them. The points of a general

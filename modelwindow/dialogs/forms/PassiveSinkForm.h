@@ -30,14 +30,7 @@ class TUnitCombo;
 // switches on, rate of inflow and phase parameter), the switches themselves and the size of the
 // landfill. The caller fills the members, shows the landfill sheet when the landfill size is edited
 // here, and copies back SinkList, PhaseChange, InFlow and (with the sheet shown) the landfill size only
-// when the dialog closes with OK:
-//
-//   TPassiveSinkForm form(this, HelpFilePath, Prefs);
-//   form.SinkList = SinkList; form.VariableProperties = ...; form.PhaseChange = ...; form.InFlow = ...;
-//   form.NumPeriods = VariableData.NGroups; form.MaxDepth = GeneralData.MaxDepth;
-//   form.uMaxDepth = GeneralData.uMaxDepth;
-//   form.Width = ...; form.uWidth = ...; form.Length = ...; form.uLength = ...;
-//   form.SetLandfillSheetVisible(true);
+// when the dialog closes with OK.
 //
 // The number of intervals applies as it is typed: intervals cut by a smaller number come back as they
 // were when it grows again, and only on OK is the list of the shown sink what the number says.

@@ -27,11 +27,7 @@ class TUnitCombo;
 // "Run Parameters": what a run computes. The kind of output (concentrations at the listed times and
 // depths, or a search for the time of the peak concentration), the three output units, the output
 // times, the output depths and the settings of the peak search. The caller fills the members, shows
-// the dialog and copies the members back only when it closes with OK:
-//
-//   TRunForm form(this, HelpFilePath);
-//   form.uTime = uTime; ... form.ExecuteData = ExecuteData; form.VariableProperties = VariableProperties;
-//   if (UiInteraction().Exec(form) == QDialog::Accepted) { uTime = form.uTime; ... }
+// the dialog and copies the members back only when it closes with OK.
 //
 // Each of the three lists (times, depths on the concentrations sheet, depths on the peak-search sheet)
 // has its own navigator and index; both depth navigators move over ExecuteDepthsList. A navigator moves

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <vector>
 
+class QGridLayout;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -206,6 +207,7 @@ class TTimeVaryingPropertiesForm : public TInputDialog {
     void BuildSourcePropertiesSheet();
     void BuildIntervalDataSheet();
     void BuildLayerDataSheet();
+    QGridLayout* BuildNavigators();
     void ConnectHandlers();
 
     bool AnyOptionOn() const;
