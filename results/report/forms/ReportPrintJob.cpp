@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QMarginsF>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPalette>
@@ -26,9 +25,6 @@
 
 namespace quellix {
 namespace {
-
-// The report's page margins: 800 twips (40 pt) left and right, 1440 twips (72 pt) top and bottom.
-const QMarginsF kPageMargins(40, 72, 40, 72);
 
 // The bounds of a piece of the copy (characters): a piece costs some 1.5 ms per thousand characters of
 // a long table, and a piece of one paragraph costs its own overhead whatever its length.
@@ -102,7 +98,7 @@ ReportPrintJob::ReportPrintJob(const QTextDocument& document, QPagedPaintDevice*
       LastPage(lastPage),
       Slice(std::max(0, slice)),
       SourceLength(document.characterCount()) {
-    if (Device != nullptr) Device->setPageMargins(kPageMargins, QPageLayout::Point);
+    if (Device != nullptr) Device->setPageMargins(kReportPageMargins, QPageLayout::Point);
     if (Slice == 0) PieceLength = kShortestPiece;
     // What QTextDocument::clone takes besides the text.
     // Its undo stays on, as a clone's does: with it off, the copy of a long report is laid out and

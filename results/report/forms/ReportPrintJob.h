@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMarginsF>
 #include <QObject>
 #include <QPainter>
 #include <QTextCursor>
@@ -13,6 +14,10 @@ class QTextBlock;
 class QTextDocument;
 
 namespace quellix {
+
+// The report's page margins, in points: 800 twips (40 pt) left and right, 1440 twips (72 pt) top and
+// bottom.
+inline const QMarginsF kReportPageMargins(40, 72, 40, 72);
 
 // The printing of a report document on the pages of a paint device (a PDF writer or a printer), cut
 // into slices of some tens of milliseconds, so that the event loop runs between them: the caller calls

@@ -13,7 +13,6 @@
 #include <QByteArray>
 #include <QFile>
 #include <QGuiApplication>
-#include <QMarginsF>
 #include <QMetaObject>
 #include <QPageLayout>
 #include <QPageSize>
@@ -35,8 +34,6 @@
 namespace quellix {
 namespace {
 
-// The report's page: Letter, 800 twips (40 pt) left and right, 1440 twips (72 pt) top and bottom.
-const QMarginsF kPageMargins(40, 72, 40, 72);
 // The resolution a PDF is laid out at (dots per inch). The layout's lengths are fixed-point numbers that
 // end at some 33 million dots: at 1200 dpi a report of 2,500 Letter pages runs past them and its pages
 // are lost, at 300 dpi it takes 10,000. The text and lines of a PDF are drawn as outlines, so nothing
@@ -194,7 +191,7 @@ void ReportView::SaveReport(ReportFileFormat format) {
 ReportView::WriteResult ReportView::WriteReport(const QTextDocument& document, const std::filesystem::path& file,
                                                 ReportFileFormat format, const Progress& progress) {
     return WriteReport(document, file, format,
-                       QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, kPageMargins,
+                       QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, kReportPageMargins,
                                    QPageLayout::Point),
                        progress);
 }
