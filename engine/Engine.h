@@ -77,6 +77,12 @@ class Engine {
     void SetupInitialProfile();
     void SetupTimeVaryingPeriods();
     void SetupPassiveSinks(int sinkSet);
+    // What the run and every further simulation of a Monte Carlo run set up alike, in this order after
+    // SetupLayers; TakeInversionParameters sets RunTAU, RunN, RunSIG, RunRNU, UserN and UserRNU from the
+    // model's parameters.
+    void SetupBoundariesAndDecay();
+    void SetupProfileAndPeriods();
+    void TakeInversionParameters();
     void RestorePeriodState(int sinkSet);
     void SetupMonteCarlo();
     void SampleVariables();

@@ -456,42 +456,11 @@ void Engine::ResetForSimulation() {
     NLayers = Model.GeneralData.nLayers;
     SetupLayers();
     if (InputError) return;
-    SetupBoundaries();
+    SetupBoundariesAndDecay();
     if (InputError) return;
-    if (BottomBoundary == 3) NSolution += 1;
-    SetupDecay();
-
-    ProfileStartTime = 0.0;
-    ProfileOn = 0.0;
-    MassInBase = MassOutBase = 0.0;
-    if (Model.ConcProfile) {
-        SetupInitialProfile();
-        if (InputError) return;
-        for (int k = 1; k <= NInterfaces - 1; ++k) {
-            ExpectedMaxConc = std::max(ExpectedMaxConc, static_cast<double>(InitialConc[k]));
-        }
-    } else {
-        InitialConc.assign(MaxNodes + 1, 0.0L);
-        InitialLogGradient.assign(MaxNodes, 0.0L);
-    }
-
-    if (TimeVarying) {
-        SetupTimeVaryingPeriods();
-        if (InputError) return;
-    } else if (Model.PassiveSink) {
-        SetupPassiveSinks(0);
-        if (InputError) return;
-    }
-    SizeMatrixTables();
+    SetupProfileAndPeriods();
     if (InputError) return;
-
-    const SGeneralData& general = Model.GeneralData;
-    RunTAU = general.TAU;
-    RunN = general.N;
-    RunSIG = general.SIG;
-    RunRNU = general.RNU;
-    UserRNU = general.RNU;
-    UserN = general.N;
+    TakeInversionParameters();
 }
 
 // The distributions of the peak concentration of every simulation at each output depth and of the
