@@ -596,7 +596,9 @@ class Engine {
     bool ContourFinite = true;
     bool ContourHalfValid = false;
     bool ReportedFinite = true;  // the values of RunN points are finite numbers
-    // Values of one contour (RunN, RunRNU), kept while the check sums more points or goes on.
+    // Values of one contour (RunN, RunRNU), kept while the check sums more points or goes on: Reported
+    // those of RunN points while the check sums twice the points, LastFinite the last finite ones while
+    // the parameters are raised.
     struct ContourValues {
         int N = 0;
         double RNU = 0.0;
@@ -605,7 +607,7 @@ class Engine {
         std::vector<double> CarriedModes;
         std::vector<std::vector<long double>> Matrix;
     };
-    ContourValues Reported, Kept;
+    ContourValues Reported, LastFinite;
     bool CheckedContour(double t, bool reuse, bool known = false);
     // The contour's sums hold every point's carried points and matrix tables (not so after a check
     // that left them out), so that a next step may go on from them.

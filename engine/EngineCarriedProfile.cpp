@@ -92,9 +92,9 @@ void Engine::CarriedPointValues() {
     // particular[k] = c_p(z_k) e^(−a z_k) / S at the points z of sublayer j (or of the base, below S).
     // The weights of the sublayer's pieces in force (the base's pieces form their own).
     const PieceWeights<kPieceSteps>* pieceWeights = nullptr;
-    const auto fill = [&](int j, int f, bool carried, const std::vector<double>& c,
-                          const std::vector<double>& m, const std::vector<double>* depth, long double delta,
-                          std::size_t K, bool base, long double S) {
+    const auto fillParticular = [&](int j, int f, bool carried, const std::vector<double>& c,
+                                    const std::vector<double>& m, const std::vector<double>* depth,
+                                    long double delta, std::size_t K, bool base, long double S) {
         particular.resize(K + 1);  // every value is written below
         const long double a = AdvectionTerm[j];
         const bool fractured = EffectiveDispersion[j] <= 0.0;
@@ -135,8 +135,8 @@ void Engine::CarriedPointValues() {
         for (std::size_t k = 0; k <= K; ++k) particular[k] = -c0 / d * std::exp((g - a) * at(k)) / S;
     };
     // The initial state at the points of fractured sublayer j (the f-th) that carries no profile.
-    const auto start = [&](int j, int f, const std::vector<double>* depth, long double delta, std::size_t K,
-                           bool base) {
+    const auto fillStartState = [&](int j, int f, const std::vector<double>* depth, long double delta,
+                                    std::size_t K, bool base) {
         MatrixModeRates(j);
         const std::size_t modes = static_cast<std::size_t>(CarriedModes(j));
         const std::size_t values = static_cast<std::size_t>(CarriedValues(j));
@@ -198,7 +198,7 @@ void Engine::CarriedPointValues() {
         const std::vector<double>& c = carried ? CarriedProfile[j] : NoValues();
         const std::vector<double>& m =
             carried && j < static_cast<int>(CarriedMatrix.size()) ? CarriedMatrix[j] : NoValues();
-        fill(j, fracturedCount, carried, c, m, nullptr, delta, M, false, S);
+        fillParticular(j, fracturedCount, carried, c, m, nullptr, delta, M, false, S);
         const ExtComplex top = Solution[j] / S - particular[0];
         const ExtComplex bottom = Solution[j + 1] / InterfaceScale[j + 1] - particular[M];
         // P_k = e^(−Q k δ) and 1 − P_k = (1 − P_(k−1)) + P_(k−1) (1 − P_1) by steps; 1 − e^(−2Q y) =
@@ -234,7 +234,7 @@ void Engine::CarriedPointValues() {
         if (carried) {
             MatrixPointValues(j, CarriedMatrixOffset[j], conc, c, m);
         } else {
-            start(j, fracturedCount, nullptr, delta, M, false);
+            fillStartState(j, fracturedCount, nullptr, delta, M, false);
             MatrixPointValues(j, CarriedMatrixOffset[j], conc, initial, matrix);
         }
     }
@@ -247,7 +247,8 @@ void Engine::CarriedPointValues() {
     const long double S = InterfaceScale[n];
     const bool fractured = EffectiveDispersion[last] <= 0.0;
     const std::vector<double>& m = BaseProfileCarried && fractured ? BaseMatrixConc : NoValues();
-    fill(last, fracturedCount, BaseProfileCarried, BaseProfileConc, m, &BaseProfileDepth, 0.0L, K, true, S);
+    fillParticular(last, fracturedCount, BaseProfileCarried, BaseProfileConc, m, &BaseProfileDepth, 0.0L, K,
+                   true, S);
     const ExtComplex top = Solution[n] / S - particular[0];
     const long double a = AdvectionTerm[last];
     if (fractured) conc.assign(K + 1, ExtComplex());
@@ -277,7 +278,7 @@ void Engine::CarriedPointValues() {
     if (BaseProfileCarried) {
         MatrixPointValues(last, CarriedMatrixOffset[last + 1], conc, BaseProfileConc, m);
     } else {
-        start(last, fracturedCount, &BaseProfileDepth, 0.0L, K, true);
+        fillStartState(last, fracturedCount, &BaseProfileDepth, 0.0L, K, true);
         MatrixPointValues(last, CarriedMatrixOffset[last + 1], conc, initial, matrix);
     }
 }

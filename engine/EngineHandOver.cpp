@@ -245,7 +245,7 @@ bool Engine::RefineHandOver() {
     };
     std::vector<char> bad, badBlocks;
     // The blocks' deviation storage Σ κ M at the points of fractured sublayer j from its slots.
-    const auto blocks = [&](int j, int slots, std::size_t count) {
+    const auto blockStorage = [&](int j, int slots, std::size_t count) {
         MatrixModeRates(j);
         const std::size_t modes = static_cast<std::size_t>(CarriedModes(j));
         const std::size_t values = static_cast<std::size_t>(CarriedValues(j));
@@ -273,7 +273,7 @@ bool Engine::RefineHandOver() {
         std::vector<double> b;
         double blockCapacity = 1.0;
         if (fractured) {
-            b = blocks(j, CarriedMatrixOffset[j], g.size());
+            b = blockStorage(j, CarriedMatrixOffset[j], g.size());
             blockCapacity = std::max(MatrixPorosity[j] * MatrixRetardation[j],
                                      (LayerInvCapacity[j] + 1.0) * LayerPorosity[j]);
         }
@@ -325,7 +325,7 @@ bool Engine::RefineHandOver() {
         for (std::size_t k = 1; k < points; ++k) g[k] = clean(CarriedSum[CarriedOffset[last + 1] + k - 1]);
         agrees(BaseProfileDepth, g, 1.0, bad, 2, true);
         if (EffectiveDispersion[last] <= 0.0) {
-            agrees(BaseProfileDepth, blocks(last, CarriedMatrixOffset[last + 1], points),
+            agrees(BaseProfileDepth, blockStorage(last, CarriedMatrixOffset[last + 1], points),
                    MatrixPorosity[last] * MatrixRetardation[last], badBlocks, 2, true);
             for (std::size_t p = 0; p < bad.size(); ++p) bad[p] = bad[p] || badBlocks[p];
         }
@@ -351,7 +351,7 @@ bool Engine::RefineHandOver() {
             std::vector<char> merged;
             agrees(BaseProfileDepth, g, 1.0, merged, 4, true, kMargin);
             if (EffectiveDispersion[last] <= 0.0) {
-                agrees(BaseProfileDepth, blocks(last, CarriedMatrixOffset[last + 1], points),
+                agrees(BaseProfileDepth, blockStorage(last, CarriedMatrixOffset[last + 1], points),
                        MatrixPorosity[last] * MatrixRetardation[last], badBlocks, 4, true, kMargin);
                 for (std::size_t p = 0; p < merged.size(); ++p) merged[p] = merged[p] || badBlocks[p];
             }

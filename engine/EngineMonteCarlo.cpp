@@ -223,8 +223,8 @@ int ClassOf(double x, double minimum, double width, int nRange) {
 
 // The NRange classes of a frequency distribution from counts[1 … nRange] over nSim simulations; adds the
 // expected value (the sum of class midpoints times probabilities) to `expected`.
-std::vector<SMonteDistribution> Classes(const std::vector<double>& counts, double minimum, double width,
-                                        int nRange, int nSim, double& expected) {
+std::vector<SMonteDistribution> DistributionClasses(const std::vector<double>& counts, double minimum,
+                                                    double width, int nRange, int nSim, double& expected) {
     std::vector<SMonteDistribution> classes(nRange);
     double cumulative = 0.0;
     expected = 0.0;
@@ -530,10 +530,10 @@ void Engine::MonteCarloStatistics() {
     for (int d = 1; d <= nD; ++d) {
         SMonteDepthResult& result = Model.MonteDepthResultList[d - 1];
         result.depth = static_cast<std::size_t>(d - 1) < monte.Depth.size() ? monte.Depth[d - 1] : 0.0;
-        result.PeakConcDistr =
-            Classes(m.PeakConcCount[d], m.MinPeakConc[d], m.PeakConcWidth[d], nR, nS, result.expectedMaxConc);
-        result.TimePeakConcDistr = Classes(m.PeakTimeCount[d], m.MinPeakTime[d], m.PeakTimeWidth[d], nR, nS,
-                                           result.timeExpectedMaxConc);
+        result.PeakConcDistr = DistributionClasses(m.PeakConcCount[d], m.MinPeakConc[d], m.PeakConcWidth[d],
+                                                   nR, nS, result.expectedMaxConc);
+        result.TimePeakConcDistr = DistributionClasses(
+            m.PeakTimeCount[d], m.MinPeakTime[d], m.PeakTimeWidth[d], nR, nS, result.timeExpectedMaxConc);
     }
 }
 
@@ -591,7 +591,7 @@ void Engine::VariableStatistics() {
 
         SMonteVarResult& result = Model.MonteVarResultList[v - 1];
         double expected = 0.0;
-        result.VarDistr = Classes(counts, minimum, width, nR, nS, expected);
+        result.VarDistr = DistributionClasses(counts, minimum, width, nR, nS, expected);
         result.expectedValue = static_cast<float>(expected);
     }
 }
