@@ -1,5 +1,4 @@
-// The polynomials of the carried profile's pieces: the weights of their integrals, the particular
-// solution they give, and their resampling and checks.
+// The polynomials of the carried profile's pieces: their weights, particular sums, resampling and checks.
 #include "engine/CarriedPieces.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// The run driver: a run from start to end, the set-up the simulations share, the output interfaces.
 #include "engine/Engine.h"
 
 #include "engine/RunRefusals.h"

@@ -1,6 +1,4 @@
-// The modes of the matrix blocks as the engine takes them, those of one rate as one: their shares and
-// rates, and what the hand-over carries of them (the blocks' storage of the carried state, the modes'
-// values at the carried points).
+// The matrix blocks' modes, those of one rate as one, and what the hand-over carries of them.
 #include "engine/Engine.h"
 
 #include <algorithm>

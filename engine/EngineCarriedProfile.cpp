@@ -1,5 +1,4 @@
-// The carried profile in the Laplace-domain solution: the sublayers' initial-profile terms from it, and
-// the concentrations at its points from the solution.
+// The carried profile in the Laplace-domain solution: its terms in the rows, the values at its points.
 #include "engine/Engine.h"
 
 #include "engine/CarriedPieces.h"

@@ -1,5 +1,4 @@
-// The hand-over of the carried profile from one period to the next: its points and the modes it
-// carries laid out, and refined where the points inverted disagree with what they would carry.
+// The hand-over between periods: its points and modes laid out, and refined where they disagree.
 #include "engine/Engine.h"
 
 #include "engine/CarriedPieces.h"
@@ -210,11 +209,11 @@ void Engine::PrepareCarriedPoints(int period, bool refining) {
     CarriedLayoutBase = BaseCarriedDepth;
 }
 
-// The hand-over's points at twice the carried steps: segment by segment, the values between the
-// carried points against the carried parabolas there, and the mass over the segment by Simpson's rule
-// on the carried points against that on all of them (for a fractured sublayer the fractures' and the
-// blocks' deviation storage Σ κ M alike), each to 1e-6 of the value plus 1e-9 of the largest
-// concentration expected (times the capacity, and the segment's length for a mass).
+// The check of every piece: the values between the carried points against the carried polynomials
+// there, and the piece's mass by its rule on the carried points against that on all of them (for a
+// fractured sublayer the fractures' and the blocks' deviation storage Σ κ M alike), each to 1e-6 of the
+// value plus 1e-9 of the largest concentration expected (times the capacity, and the piece's length for
+// a mass), shared out among the hand-overs.
 bool Engine::RefineHandOver() {
     if (!CarriedPointsInverted) return false;
     // The inversion's tolerance, which every value inverted holds, shared out among the hand-overs: the

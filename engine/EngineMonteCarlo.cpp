@@ -1,3 +1,4 @@
+// Monte Carlo and sensitivity runs: the set-up, the draws, the reset between simulations, the statistics.
 #include "engine/Engine.h"
 
 #include "engine/RunRefusals.h"

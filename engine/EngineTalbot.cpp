@@ -1,3 +1,4 @@
+// The Talbot inversion: the contour, its sums and the checked inversion that raises N and RNU.
 #include "engine/Engine.h"
 #include "engine/ExtendedMath.h"
 
