@@ -213,7 +213,7 @@ void Engine::PrepareCarriedPoints(int period, bool refining) {
 // there, and the piece's mass by its rule on the carried points against that on all of them (for a
 // fractured sublayer the fractures' and the blocks' deviation storage Σ κ M alike), each to 1e-6 of the
 // value plus 1e-9 of the largest concentration expected (times the capacity, and the piece's length for
-// a mass), shared out among the hand-overs.
+// a mass).
 bool Engine::RefineHandOver() {
     if (!CarriedPointsInverted) return false;
     // The inversion's tolerance, which every value inverted holds, shared out among the hand-overs: the
@@ -232,10 +232,10 @@ bool Engine::RefineHandOver() {
     // fails at the next hand-over as its front moves on, and every refinement is an inversion again.
     constexpr double kMargin = 8.0;
     // Below the base under a downward flow, what lies at a depth z reaches the column by less than
-    // e^(−2 a z) of itself (the upstream decay of advection and dispersion), so the tolerances there grow
-    // by e^(a z): the pieces far down need not be refined for digits that never come back up (2 m/a through
-    // soil of 0.05 m2/a marked every time after the third hand-over, all right, as the reach ran out of
-    // points).
+    // e^(−2 a z) of itself (the upstream decay of advection and dispersion), so the tolerances there
+    // grow by e^(a z): the pieces far down need not be refined for digits that never come back up (2 m/a
+    // through soil of 0.05 m2/a marked every time after the third hand-over, all right, as the reach ran
+    // out of points).
     const double fade = std::max(static_cast<double>(AdvectionTerm[NSublayers]), 0.0);
     const auto agrees = [&](const std::vector<double>& z, const std::vector<double>& g, double capacity,
                             std::vector<char>& bad, std::size_t r, bool base = false, double margin = 1.0) {
