@@ -1,3 +1,4 @@
+// The run driver: a run from start to end, the set-up the simulations share, the output interfaces.
 #include "engine/Engine.h"
 
 #include "engine/RunRefusals.h"
@@ -127,11 +128,8 @@ void Engine::RunModel() {
 
     SetProgress(1);
 
-    SetupBoundaries();
+    SetupBoundariesAndDecay();
     if (InputError) return;
-    if (BottomBoundary == 3) NSolution += 1;
-
-    SetupDecay();
 
     // Bounds of plausible concentrations: the source, a finite-mass source's dissolving waste, and the
     // concentration of a constant-concentration base (a column fed from below is not suspicious).
@@ -141,44 +139,17 @@ void Engine::RunModel() {
     }
     if (BottomBoundary == 2) ExpectedMaxConc = std::max(ExpectedMaxConc, static_cast<double>(BaseConc));
 
-    ProfileStartTime = 0.0;
-    ProfileOn = 0.0;
-    MassInBase = MassOutBase = 0.0;
-    if (Model.ConcProfile) {
-        SetupInitialProfile();
-        if (InputError) return;
-        for (int k = 1; k <= NInterfaces - 1; ++k) {
-            ExpectedMaxConc = std::max(ExpectedMaxConc, static_cast<double>(InitialConc[k]));
-        }
-    } else {
-        InitialConc.assign(MaxNodes + 1, 0.0L);
-        InitialLogGradient.assign(MaxNodes, 0.0L);
-    }
-
-    if (TimeVarying) {
-        SetupTimeVaryingPeriods();
-        if (InputError) return;
-    } else if (Model.PassiveSink) {
-        SetupPassiveSinks(0);
-        if (InputError) return;
-    }
-    SizeMatrixTables();
+    SetupProfileAndPeriods();
     if (InputError) return;
 
     BaseConcLimit = 100.0 * ExpectedMaxConc;
     ExpectedMaxConc *= 1.1;
 
-    const SGeneralData& general = Model.GeneralData;
-    if (general.N < 1) {
+    if (Model.GeneralData.N < 1) {
         ReportInputError("The integration parameter N must be at least 1.");
         return;
     }
-    RunTAU = general.TAU;
-    RunN = general.N;
-    RunSIG = general.SIG;
-    RunRNU = general.RNU;
-    UserRNU = general.RNU;
-    UserN = general.N;
+    TakeInversionParameters();
 
     MonteCarloRun = Model.MonteCarlo;
     Sensitivity = Model.SensitivityAnalysis;
@@ -246,6 +217,51 @@ void Engine::RunModel() {
     // Results kept although the run found them suspicious are no more current than those of changed
     // inputs; any other completed run leaves current results.
     Model.ResultsStale = KeptSuspicious;
+}
+
+// The set-up stages of the boundaries and the decay; a fixed-outflow base adds the slot of its outflow.
+void Engine::SetupBoundariesAndDecay() {
+    SetupBoundaries();
+    if (InputError) return;
+    if (BottomBoundary == 3) NSolution += 1;
+    SetupDecay();
+}
+
+// The set-up stages from the initial profile on: the profile (its interface concentrations raise the
+// largest concentration expected), the periods or the passive sinks, and the matrix tables.
+void Engine::SetupProfileAndPeriods() {
+    ProfileStartTime = 0.0;
+    ProfileOn = 0.0;
+    MassInBase = MassOutBase = 0.0;
+    if (Model.ConcProfile) {
+        SetupInitialProfile();
+        if (InputError) return;
+        for (int k = 1; k <= NInterfaces - 1; ++k) {
+            ExpectedMaxConc = std::max(ExpectedMaxConc, static_cast<double>(InitialConc[k]));
+        }
+    } else {
+        InitialConc.assign(MaxNodes + 1, 0.0L);
+        InitialLogGradient.assign(MaxNodes, 0.0L);
+    }
+
+    if (TimeVarying) {
+        SetupTimeVaryingPeriods();
+        if (InputError) return;
+    } else if (Model.PassiveSink) {
+        SetupPassiveSinks(0);
+        if (InputError) return;
+    }
+    SizeMatrixTables();
+}
+
+void Engine::TakeInversionParameters() {
+    const SGeneralData& general = Model.GeneralData;
+    RunTAU = general.TAU;
+    RunN = general.N;
+    RunSIG = general.SIG;
+    RunRNU = general.RNU;
+    UserRNU = general.RNU;
+    UserN = general.N;
 }
 
 // The interfaces at which results are reported: every interface, or the interface nearest to each

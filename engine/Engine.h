@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/CarriedPieces.h"
 #include "engine/EngineRecords.h"
+#include "engine/ExtendedMath.h"
 #include "engine/RandomSource.h"
 
 #include <algorithm>
@@ -15,9 +17,6 @@ namespace quellix {
 
 class RunUi;
 struct ModelDocument;
-
-// A value of the Laplace-domain solution: real and imaginary part in 80-bit extended precision.
-using ExtComplex = std::complex<long double>;
 
 // The simulation engine: the working storage of one run and the stages that fill it. An Engine is
 // created for one run of one model (Run does that), so nothing of an earlier run is ever read.
@@ -78,6 +77,12 @@ class Engine {
     void SetupInitialProfile();
     void SetupTimeVaryingPeriods();
     void SetupPassiveSinks(int sinkSet);
+    // What the run and every further simulation of a Monte Carlo run set up alike, in this order after
+    // SetupLayers; TakeInversionParameters sets RunTAU, RunN, RunSIG, RunRNU, UserN and UserRNU from the
+    // model's parameters.
+    void SetupBoundariesAndDecay();
+    void SetupProfileAndPeriods();
+    void TakeInversionParameters();
     void RestorePeriodState(int sinkSet);
     void SetupMonteCarlo();
     void SampleVariables();
@@ -457,15 +462,6 @@ class Engine {
     // sublayer's pieces (those of sublayer CarriedWeightsSublayer, which the next one shares when it has
     // the same inputs).
     std::vector<ExtComplex> CarriedDown, CarriedUp;
-    // The weights of pieces of Steps equal steps of length L / Steps: down[q] integrate from the piece's
-    // point q to its end, up[q] from its start to its point Steps − q (the values taken from the end).
-    template <int Steps>
-    struct PieceWeights {
-        ExtComplex down[Steps][Steps + 1], up[Steps][Steps + 1];
-        ExtComplex decay[Steps];             // e^(−Q L (Steps − q) / Steps)
-        long double grow[Steps + 1] = {};    // e^(a L q / Steps)
-        long double shrink[Steps + 1] = {};  // e^(−a L q / Steps)
-    };
     PieceWeights<CarriedPieceSteps> CarriedWeights;
     int CarriedWeightsSublayer = 0;
     // Fractured sublayers hand over their fracture concentrations at their points as CarriedProfile
@@ -484,7 +480,8 @@ class Engine {
     std::vector<int> CarriedMatrixOffset;
     // Whether fractured sublayer j has matrix slots in the points laid out (its ends among them).
     bool CarriedMatrixSlots(int j) const {
-        return j + 1 < static_cast<int>(CarriedMatrixOffset.size()) && CarriedMatrixOffset[j + 1] > CarriedMatrixOffset[j];
+        return j + 1 < static_cast<int>(CarriedMatrixOffset.size()) &&
+               CarriedMatrixOffset[j + 1] > CarriedMatrixOffset[j];
     }
     // The storage per unit volume that the initial state of fractured sublayer j holds at the points of
     // its profile, at TransformS: (φ (1 + S) + G) c + Σ κk μk / (s + λ + μk) Mk over the modes, with the
@@ -510,10 +507,12 @@ class Engine {
     // The values carried per point of fractured sublayer j: its modes, and for slabs the rate.
     long long CarriedValues(int j) const;
     std::vector<int> CarriedSlabModes;
-    std::vector<int> CarriedBlockModes;  // by sublayer: the distinct rates of its prisms or boxes (0: not counted)
+    // By sublayer: the distinct rates of its prisms or boxes (0: not counted).
+    std::vector<int> CarriedBlockModes;
     // By sublayer: the modes of its slabs beyond those carried one by one, taken together in
-    // CarriedSlabTail[j] modes of a quadrature (0: not slabs).
+    // CarriedSlabTail[j] modes (the SlabTailNodes nodes of a quadrature; 0: not slabs).
     std::vector<int> CarriedSlabTail;
+    static constexpr int SlabTailNodes = 24;
     std::vector<char> CarriedSlabRate;  // by sublayer: its slabs carry the rate
     std::vector<ExtComplex> CarriedStorage;
     std::vector<double> ModeTermRe, ModeTermIm, ModeFactorRe, ModeFactorIm;
@@ -597,7 +596,9 @@ class Engine {
     bool ContourFinite = true;
     bool ContourHalfValid = false;
     bool ReportedFinite = true;  // the values of RunN points are finite numbers
-    // Values of one contour (RunN, RunRNU), kept while the check sums more points or goes on.
+    // Values of one contour (RunN, RunRNU), kept while the check sums more points or goes on: Reported
+    // those of RunN points while the check sums twice the points, LastFinite the last finite ones while
+    // the parameters are raised.
     struct ContourValues {
         int N = 0;
         double RNU = 0.0;
@@ -606,7 +607,7 @@ class Engine {
         std::vector<double> CarriedModes;
         std::vector<std::vector<long double>> Matrix;
     };
-    ContourValues Reported, Kept;
+    ContourValues Reported, LastFinite;
     bool CheckedContour(double t, bool reuse, bool known = false);
     // The contour's sums hold every point's carried points and matrix tables (not so after a check
     // that left them out), so that a next step may go on from them.

@@ -1,3 +1,4 @@
+// The set-up of the boundary conditions, the decay rates and the initial profile.
 #include "engine/Engine.h"
 
 #include "model/records/ModelDocument.h"

@@ -1,3 +1,4 @@
+// The matrix blocks of fractured sublayers: their modes, their tables, their transfer in the solution.
 #include "engine/Engine.h"
 #include "engine/ExtendedMath.h"
 

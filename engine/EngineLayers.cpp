@@ -1,3 +1,4 @@
+// The set-up of the column: the layers divided into sublayers and the fractured layers' values.
 #include "engine/Engine.h"
 
 #include "engine/RunRefusals.h"

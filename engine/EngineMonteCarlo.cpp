@@ -1,3 +1,4 @@
+// Monte Carlo and sensitivity runs: the set-up, the draws, the reset between simulations, the statistics.
 #include "engine/Engine.h"
 
 #include "engine/RunRefusals.h"
@@ -223,8 +224,8 @@ int ClassOf(double x, double minimum, double width, int nRange) {
 
 // The NRange classes of a frequency distribution from counts[1 … nRange] over nSim simulations; adds the
 // expected value (the sum of class midpoints times probabilities) to `expected`.
-std::vector<SMonteDistribution> Classes(const std::vector<double>& counts, double minimum, double width,
-                                        int nRange, int nSim, double& expected) {
+std::vector<SMonteDistribution> DistributionClasses(const std::vector<double>& counts, double minimum,
+                                                    double width, int nRange, int nSim, double& expected) {
     std::vector<SMonteDistribution> classes(nRange);
     double cumulative = 0.0;
     expected = 0.0;
@@ -456,42 +457,11 @@ void Engine::ResetForSimulation() {
     NLayers = Model.GeneralData.nLayers;
     SetupLayers();
     if (InputError) return;
-    SetupBoundaries();
+    SetupBoundariesAndDecay();
     if (InputError) return;
-    if (BottomBoundary == 3) NSolution += 1;
-    SetupDecay();
-
-    ProfileStartTime = 0.0;
-    ProfileOn = 0.0;
-    MassInBase = MassOutBase = 0.0;
-    if (Model.ConcProfile) {
-        SetupInitialProfile();
-        if (InputError) return;
-        for (int k = 1; k <= NInterfaces - 1; ++k) {
-            ExpectedMaxConc = std::max(ExpectedMaxConc, static_cast<double>(InitialConc[k]));
-        }
-    } else {
-        InitialConc.assign(MaxNodes + 1, 0.0L);
-        InitialLogGradient.assign(MaxNodes, 0.0L);
-    }
-
-    if (TimeVarying) {
-        SetupTimeVaryingPeriods();
-        if (InputError) return;
-    } else if (Model.PassiveSink) {
-        SetupPassiveSinks(0);
-        if (InputError) return;
-    }
-    SizeMatrixTables();
+    SetupProfileAndPeriods();
     if (InputError) return;
-
-    const SGeneralData& general = Model.GeneralData;
-    RunTAU = general.TAU;
-    RunN = general.N;
-    RunSIG = general.SIG;
-    RunRNU = general.RNU;
-    UserRNU = general.RNU;
-    UserN = general.N;
+    TakeInversionParameters();
 }
 
 // The distributions of the peak concentration of every simulation at each output depth and of the
@@ -561,10 +531,10 @@ void Engine::MonteCarloStatistics() {
     for (int d = 1; d <= nD; ++d) {
         SMonteDepthResult& result = Model.MonteDepthResultList[d - 1];
         result.depth = static_cast<std::size_t>(d - 1) < monte.Depth.size() ? monte.Depth[d - 1] : 0.0;
-        result.PeakConcDistr =
-            Classes(m.PeakConcCount[d], m.MinPeakConc[d], m.PeakConcWidth[d], nR, nS, result.expectedMaxConc);
-        result.TimePeakConcDistr = Classes(m.PeakTimeCount[d], m.MinPeakTime[d], m.PeakTimeWidth[d], nR, nS,
-                                           result.timeExpectedMaxConc);
+        result.PeakConcDistr = DistributionClasses(m.PeakConcCount[d], m.MinPeakConc[d], m.PeakConcWidth[d],
+                                                   nR, nS, result.expectedMaxConc);
+        result.TimePeakConcDistr = DistributionClasses(
+            m.PeakTimeCount[d], m.MinPeakTime[d], m.PeakTimeWidth[d], nR, nS, result.timeExpectedMaxConc);
     }
 }
 
@@ -622,7 +592,7 @@ void Engine::VariableStatistics() {
 
         SMonteVarResult& result = Model.MonteVarResultList[v - 1];
         double expected = 0.0;
-        result.VarDistr = Classes(counts, minimum, width, nR, nS, expected);
+        result.VarDistr = DistributionClasses(counts, minimum, width, nR, nS, expected);
         result.expectedValue = static_cast<float>(expected);
     }
 }

@@ -1,3 +1,4 @@
+// The output-time loop: the sorption iterations, the checks of the results and the stop messages.
 #include "engine/Engine.h"
 
 #include "engine/RunUi.h"

@@ -1,3 +1,4 @@
+// The search for the time of the peak concentration at a depth.
 #include "engine/Engine.h"
 
 #include "engine/RunUi.h"

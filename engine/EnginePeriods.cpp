@@ -1,3 +1,4 @@
+// Time-varying periods and passive sinks: their set-up, each period's values, the state handed on.
 #include "engine/Engine.h"
 
 #include "model/records/ModelDocument.h"

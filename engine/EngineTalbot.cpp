@@ -1,3 +1,4 @@
+// The Talbot inversion: the contour, its sums and the checked inversion that raises N and RNU.
 #include "engine/Engine.h"
 #include "engine/ExtendedMath.h"
 
@@ -411,7 +412,7 @@ bool Engine::InvertWithCheck(double t) {
         InversionTries.clear();
         InversionTriesTime = t;
     }
-    Kept.N = 0;
+    LastFinite.N = 0;
     bool reuse = false;  // the sums hold points of the contour at t
     for (;;) {
         const InversionTry* tried = FindInversionTry(RunN, RunRNU);
@@ -427,9 +428,9 @@ bool Engine::InvertWithCheck(double t) {
         if (tried == nullptr)
             InversionTries.push_back({RunN, RunRNU, agreed, ContourFinite && ReportedFinite});
         if (agreed) return true;
-        if (ReportedFinite) SaveValues(Kept);
+        if (ReportedFinite) SaveValues(LastFinite);
         if (!RaiseInversionParameters()) {
-            if (!ReportedFinite && Kept.N > 0) LoadValues(Kept);
+            if (!ReportedFinite && LastFinite.N > 0) LoadValues(LastFinite);
             return false;
         }
     }

@@ -1,3 +1,4 @@
+// The finite-layer solution in the Laplace domain: the scaled rows and their tridiagonal solver.
 #include "engine/Engine.h"
 #include "engine/ExtendedMath.h"
 

@@ -7,6 +7,9 @@
 
 namespace quellix {
 
+// A value of the Laplace-domain solution: real and imaginary part in 80-bit extended precision.
+using ExtComplex = std::complex<long double>;
+
 // sin x and cos x in extended precision. The library's sincosl reduces every argument beyond π/4
 // with its arbitrary-precision reduction, which costs as much as the sine and the cosine together;
 // the arguments of the contour and of the sublayer exponentials stay far below 2^20, where a

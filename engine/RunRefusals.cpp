@@ -1,3 +1,4 @@
+// What a run refuses of a model: the checks of its values and the messages the user reads.
 #include "engine/RunRefusals.h"
 
 #include "model/records/ModelDocument.h"
