@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/CarriedPieces.h"
+#include "engine/CarriedPolynomials.h"
 #include "engine/EngineRecords.h"
 #include "engine/ExtendedMath.h"
 #include "engine/RandomSource.h"

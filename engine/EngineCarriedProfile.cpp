@@ -1,7 +1,7 @@
 // The carried profile in the Laplace-domain solution: its terms in the rows, the values at its points.
 #include "engine/Engine.h"
 
-#include "engine/CarriedPieces.h"
+#include "engine/CarriedPolynomials.h"
 #include "engine/ExtendedMath.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The hand-over between periods: its points and modes laid out, and refined where they disagree.
 #include "engine/Engine.h"
 
-#include "engine/CarriedPieces.h"
+#include "engine/CarriedPolynomials.h"
 
 #include <algorithm>
 #include <cmath>

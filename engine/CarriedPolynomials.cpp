@@ -1,5 +1,5 @@
 // The polynomials of the carried profile's pieces: their weights, particular sums, resampling and checks.
-#include "engine/CarriedPieces.h"
+#include "engine/CarriedPolynomials.h"
 
 #include <array>
 #include <cmath>
