@@ -12,6 +12,8 @@
 #include <system_error>
 #include <utility>
 
+#include <sys/statvfs.h>
+
 
 namespace quellix {
 
@@ -22,6 +24,26 @@ constexpr int kBusyTimeoutMs = 30000;
 
 std::string Quoted(const std::filesystem::path& file) {
     return "\"" + file.string() + "\"";
+}
+
+// Why a database file cannot be written, as the disk shows it: the file itself, or its folder (which
+// must take the journal of every change), or its disk.
+std::string ReadOnlyReason(const std::filesystem::path& file) {
+    switch (FindReplaceObstacle(file)) {
+        case ReplaceObstacle::ImmutableFile:
+            return "it is marked immutable";
+        case ReplaceObstacle::ReadOnlyFolder: {
+            const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+            return "this program may not write in its folder " + Quoted(folder) + ". Make the folder writable";
+        }
+        case ReplaceObstacle::ReadOnlyFile:
+        case ReplaceObstacle::None:
+            break;
+    }
+    struct statvfs disk {};
+    if (!IsMarkedReadOnly(file) && ::statvfs(file.c_str(), &disk) == 0 && (disk.f_flag & ST_RDONLY) != 0)
+        return "its disk is read-only";
+    return "it is read-only";
 }
 
 // True when `text` holds nothing but blanks, semicolons and comments, i.e. no further statement.
@@ -115,8 +137,10 @@ void Database::Open(const std::filesystem::path& file) {
         throw DatabaseError("Database file does not exist: " + Quoted(file));
     if (std::filesystem::is_directory(status))
         throw DatabaseError("Database file is a folder: " + Quoted(file));
-    // Without SQLITE_OPEN_CREATE a file that vanished in between is an error, not a new file.
-    OpenFile(file, IsMarkedReadOnly(file) ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+    // Without SQLITE_OPEN_CREATE a file that vanished in between is an error, not a new file. A file that
+    // may not be replaced, or whose folder may not be written in (where its journal goes), is opened
+    // read only, for root too.
+    OpenFile(file, FindReplaceObstacle(file) != ReplaceObstacle::None ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
 }
 
 void Database::OpenFile(const std::filesystem::path& file, int flags) {
@@ -165,7 +189,7 @@ DatabaseError Database::LastError(std::string_view sql) const {
     const std::string name = description_.empty() ? "database file " + Quoted(path_) : description_;
     std::string message = sqlite3_errmsg(db_);
     if ((code & 0xff) == SQLITE_READONLY)
-        message = "The " + name + " cannot be written: it is read-only.";
+        message = "The " + name + " cannot be written: " + ReadOnlyReason(path_) + ".";
     else if ((code & 0xff) == SQLITE_FULL)
         message = "The " + name + " cannot be written: the disk is full.";
     return DatabaseError(message, std::string(sql), code);

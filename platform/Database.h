@@ -53,8 +53,11 @@ struct LessNoCase {
 // Open() opens an existing file only: a missing file is an error that names it, and no file is
 // ever created except by Create(). A file that is not an SQLite database is refused at Open().
 // Every connection waits up to 30 s for a lock held by another connection before a statement
-// fails. A file marked read-only (IsMarkedReadOnly) is opened read only, so that every write to it
-// fails with "The <description> cannot be written: it is read-only.". Closing the connection closes
+// fails. A file that may not be replaced (FindReplaceObstacle: marked read-only or immutable, or in a
+// folder that may not be written in, where its journal goes) is opened read only, so that every write
+// to it fails with "The <description> cannot be written: it is read-only." (or "...: it is marked
+// immutable.", or "...: this program may not write in its folder "…". Make the folder writable.",
+// or "...: its disk is read-only."). Closing the connection closes
 // every dataset on it; the datasets can be opened again once the connection is open again (on the
 // same or another file).
 //

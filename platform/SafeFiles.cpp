@@ -2,6 +2,7 @@
 #include "platform/SafeFiles.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
@@ -112,6 +113,13 @@ bool Running(long process) {
     return ::kill(static_cast<pid_t>(process), 0) == 0 || errno == EPERM;
 }
 
+// Marked immutable or append-only (chattr +i, +a): neither its content nor its name may change, not
+// even by root.
+bool Unchangeable(const struct statx& status) {
+    const auto marks = static_cast<std::uint64_t>(STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND);
+    return (status.stx_attributes_mask & marks) != 0 && (status.stx_attributes & marks) != 0;
+}
+
 void RemovePartial(const fs::path& partial) {
     std::error_code ignored;
     fs::remove(WithSuffix(partial, kJournalSuffix), ignored);
@@ -138,9 +146,35 @@ bool IsMarkedReadOnly(const fs::path& path) {
     return (status.st_mode & bit) == 0;
 }
 
+ReplaceObstacle FindReplaceObstacle(const fs::path& target) {
+    struct statx file {};
+    const bool exists = ::statx(AT_FDCWD, target.c_str(), 0, STATX_MODE, &file) == 0;
+    if (exists) {
+        if (IsMarkedReadOnly(target)) return ReplaceObstacle::ReadOnlyFile;
+        if (Unchangeable(file)) return ReplaceObstacle::ImmutableFile;
+        // Permissions beyond the mode bits (an access list) that deny this process.
+        if (::access(target.c_str(), W_OK) != 0 && errno == EACCES) return ReplaceObstacle::ReadOnlyFile;
+    }
+    const fs::path folder = FolderOf(target);
+    struct statx status {};
+    if (::statx(AT_FDCWD, folder.c_str(), 0, STATX_MODE, &status) != 0) return ReplaceObstacle::None;
+    if (IsMarkedReadOnly(folder) || Unchangeable(status)) return ReplaceObstacle::ReadOnlyFolder;
+    if (::access(folder.c_str(), W_OK | X_OK) != 0 && (errno == EACCES || errno == EPERM))
+        return ReplaceObstacle::ReadOnlyFolder;
+    return ReplaceObstacle::None;
+}
+
 std::optional<std::string> ReplaceRefusal(const fs::path& target) {
-    if (IsMarkedReadOnly(target)) return "the file is read-only";
-    if (IsMarkedReadOnly(FolderOf(target))) return "the folder is read-only";
+    switch (FindReplaceObstacle(target)) {
+        case ReplaceObstacle::ReadOnlyFile:
+            return "the file is read-only";
+        case ReplaceObstacle::ImmutableFile:
+            return "the file is marked immutable";
+        case ReplaceObstacle::ReadOnlyFolder:
+            return "the folder is read-only";
+        case ReplaceObstacle::None:
+            break;
+    }
     return std::nullopt;
 }
 

@@ -19,8 +19,16 @@ namespace quellix {
 // it (run by the administrator). False for a path that does not exist.
 bool IsMarkedReadOnly(const std::filesystem::path& path);
 
-// Why a file written beside `target` may not take its place: "the file is read-only" or "the folder is
-// read-only" (IsMarkedReadOnly); nothing when it may.
+// What keeps a file written beside `target` from taking its place, as the disk tells it: the target
+// marked read-only (IsMarkedReadOnly, or its permissions deny this process), the target marked
+// immutable or append-only (which holds for root too), or a folder that is marked read-only, immutable
+// or append-only or that this process may not write in. A read-only disk is none of these: its write
+// fails with EROFS.
+enum class ReplaceObstacle { None, ReadOnlyFile, ImmutableFile, ReadOnlyFolder };
+ReplaceObstacle FindReplaceObstacle(const std::filesystem::path& target);
+
+// Why a file written beside `target` may not take its place (FindReplaceObstacle): "the file is
+// read-only", "the file is marked immutable" or "the folder is read-only"; nothing when it may.
 std::optional<std::string> ReplaceRefusal(const std::filesystem::path& target);
 
 // Flushes a file's content, or a folder's list of names, to disk; false when the system refuses.

@@ -20,13 +20,19 @@ void AppendUtf8(std::string& out, char32_t c) {
     } else if (c < 0x800) {
         out += static_cast<char>(0xC0 | (c >> 6));
         out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        // The table holds nothing above U+FFFF.
+    } else if (c < 0x10000) {
         out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
         out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
 }
+
+constexpr char32_t kReplacement = 0xFFFD;
 
 char ToWindows1252(char32_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
@@ -88,6 +94,38 @@ std::string Utf8ToWindows1252(std::string_view text) {
         pos += length;
     }
     return out;
+}
+
+void Utf16ToUtf8::Append(std::string_view bytes, std::string& out) {
+    out.reserve(out.size() + bytes.size() + bytes.size() / 2);
+    for (const char byte : bytes) {
+        const auto b = static_cast<std::uint8_t>(byte);
+        if (PendingByte < 0) {
+            PendingByte = b;
+            continue;
+        }
+        const auto unit = static_cast<char16_t>(BigEndian ? (PendingByte << 8) | b : (b << 8) | PendingByte);
+        PendingByte = -1;
+        if (HighSurrogate != 0) {
+            if (unit >= 0xDC00 && unit <= 0xDFFF) {
+                AppendUtf8(out, 0x10000 + ((char32_t{HighSurrogate} - 0xD800) << 10) + (unit - 0xDC00));
+                HighSurrogate = 0;
+                continue;
+            }
+            AppendUtf8(out, kReplacement);
+            HighSurrogate = 0;
+        }
+        if (unit >= 0xD800 && unit <= 0xDBFF)
+            HighSurrogate = unit;
+        else
+            AppendUtf8(out, unit >= 0xDC00 && unit <= 0xDFFF ? kReplacement : char32_t{unit});
+    }
+}
+
+void Utf16ToUtf8::Finish(std::string& out) {
+    if (HighSurrogate != 0 || PendingByte >= 0) AppendUtf8(out, kReplacement);
+    HighSurrogate = 0;
+    PendingByte = -1;
 }
 
 }  // namespace quellix

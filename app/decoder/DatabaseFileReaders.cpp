@@ -28,10 +28,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The names row every table reader starts with.
+// The names row every table reader starts with: row 0, as the field names are no record of the file,
+// whose records are rows 1, 2, ... as the file counts them.
 SheetRow NamesRow(const std::vector<std::string>& names) {
     SheetRow row;
-    row.Number = 1;
+    row.Number = 0;
     for (std::size_t c = 0; c < names.size(); ++c) row.Cells.push_back({c, names[c]});
     return row;
 }
@@ -153,7 +154,7 @@ void ReadParadoxRows(const fs::path& file, const SheetRowSink& sink) {
     for (int r = 0; r < records; ++r) {
         if (!PX_get_record(doc.get(), r, record.data()))
             throw WorkbookError("record " + std::to_string(r + 1) + " cannot be read; the table is damaged.");
-        row.Number = static_cast<std::size_t>(r) + 2;
+        row.Number = static_cast<std::size_t>(r) + 1;
         row.Cells.clear();
         int offset = 0;
         for (int f = 0; f < fieldCount; ++f) {
@@ -240,7 +241,7 @@ void ReadDbaseRows(const fs::path& file, const SheetRowSink& sink) {
     SheetRow row;
     for (int r = 0; r < records; ++r) {
         if (DBFIsRecordDeleted(dbf.get(), r)) continue;
-        row.Number = static_cast<std::size_t>(r) + 2;
+        row.Number = static_cast<std::size_t>(r) + 1;
         row.Cells.clear();
         for (int f = 0; f < fieldCount; ++f) {
             if (DBFIsAttributeNULL(dbf.get(), r, f)) continue;
@@ -336,7 +337,7 @@ void ReadAccessTable(MdbCatalogEntry* entry, const SheetRowSink& sink) {
         // A table with no data pages fails to rewind on some files; it simply holds no rows then.
     }
     SheetRow row;
-    std::size_t number = 1;
+    std::size_t number = 0;
     while (mdb_fetch_row(table.get())) {
         row.Number = ++number;
         row.Cells.clear();

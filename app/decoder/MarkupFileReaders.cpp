@@ -306,22 +306,24 @@ void ReadXmlRows(const fs::path& file, const SheetRowSink& sink) {
         }
     });
     if (order.empty()) throw WorkbookError("it holds no records.");
+    // The field names are no record of the file: row 0, and the records rows 1, 2, ... as the file has
+    // them (the 4th <Row> is row 4).
     SheetRow names;
-    names.Number = 1;
+    names.Number = 0;
     for (std::size_t c = 0; c < order.size(); ++c) names.Cells.push_back({c, order[c].toStdString()});
     sink(names);
     SheetRow row;
-    row.Number = 1;
+    row.Number = 0;
     // The record that last held each column: a field twice in one record is named, not read as two
     // cells of one column.
-    std::vector<std::size_t> heldBy(order.size(), 0);
+    std::vector<std::size_t> heldBy(order.size(), std::size_t(-1));
     VisitXmlRecords(file, [&](const std::vector<std::pair<QString, QString>>& fields) {
         ++row.Number;
         row.Cells.clear();
         for (const auto& [name, text] : fields) {
             const std::size_t column = columns.at(name);
             if (heldBy[column] == row.Number)
-                throw WorkbookError("its record " + std::to_string(row.Number - 1) + " holds the field \"" +
+                throw WorkbookError("its record " + std::to_string(row.Number) + " holds the field \"" +
                                     name.toStdString() + "\" twice.");
             heldBy[column] = row.Number;
             if (!text.isEmpty()) row.Cells.push_back({column, text.toStdString()});

@@ -5,6 +5,7 @@
 #include "platform/DecoderProcess.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace quellix {
 
@@ -72,12 +73,13 @@ void ReadDecodedRows(const std::string& format, const fs::path& file, const Shee
                      const SheetWidth& width, const WorkProgress* cancel,
                      const std::vector<std::string>& arguments) {
     SheetRow row;
-    std::size_t lastRow = 0;
+    // Rows come in ascending numbers; a table's line of names, which is no record of its file, is row 0.
+    std::optional<std::size_t> lastRow;
     const auto take = [&](char tag, std::string_view payload) {
         if (tag != kDecodedRow) RowPayload::Nonsense();
         RowPayload in(payload);
         row.Number = in.Next32();
-        if (row.Number <= lastRow) RowPayload::Nonsense();
+        if (lastRow && row.Number <= *lastRow) RowPayload::Nonsense();
         if (row.Number > kMaxSheetRowNumber)
             throw WorkbookError("it has more than " + std::to_string(kMaxSheetRowNumber) + " rows.");
         lastRow = row.Number;

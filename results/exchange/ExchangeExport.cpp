@@ -28,6 +28,36 @@ fs::path FolderOfExport(const fs::path& file) {
     return file.parent_path().empty() ? fs::path(".") : file.parent_path();
 }
 
+constexpr const char* kFolderDenied = "this program may not write in the folder. Choose another folder.";
+
+// The sentence of each obstacle that the disk shows before anything is written.
+std::optional<std::string> ObstacleText(ReplaceObstacle obstacle) {
+    switch (obstacle) {
+        case ReplaceObstacle::ReadOnlyFile:
+            return "the file is read-only. Make it writable, or choose another name.";
+        case ReplaceObstacle::ImmutableFile:
+            return "the file is marked immutable, so that nothing may replace it. Make it writable, or choose "
+                   "another name.";
+        case ReplaceObstacle::ReadOnlyFolder:
+            return "the folder is read-only. Choose another folder.";
+        case ReplaceObstacle::None:
+            break;
+    }
+    return std::nullopt;
+}
+
+// A write the system denied (EACCES, EPERM), told by what stands in the way as the disk shows it after
+// the failure: the file, when the folder may be written in and the file is there to be replaced (another
+// program's hold, another user's file in a folder where only owners replace theirs); else the folder.
+std::string DeniedWrite(const fs::path& file) {
+    if (const std::optional<std::string> text = ObstacleText(FindReplaceObstacle(file))) return *text;
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(file, error)))
+        return "this program may not replace the file. Make it writable, close the program that holds it, or "
+               "choose another name.";
+    return kFolderDenied;
+}
+
 // What a system's refusal to write the file means, in the user's words and with what to do: the one
 // place where an export's error number becomes a sentence.
 std::string WriteRefusal(int error, const fs::path& file) {
@@ -45,7 +75,7 @@ std::string WriteRefusal(int error, const fs::path& file) {
             return "the disk is read-only. Choose another folder.";
         case EACCES:
         case EPERM:
-            return "this program may not write in the folder. Choose another folder.";
+            return DeniedWrite(file);
         case ETXTBSY:
         case EBUSY:
             return "the file is in use. Close it in the program that uses it, or choose another name.";
@@ -74,10 +104,7 @@ void WriteExchangeFile(const fs::path& file, const ExchangeTable& table, Exchang
     std::error_code missing;
     if (!fs::is_directory(FolderOfExport(file), missing)) CannotWrite(file, WriteRefusal(ENOENT, file));
     // A file the user made read-only is not replaced, although the rename would be allowed.
-    if (const std::optional<std::string> refusal = ReplaceRefusal(file)) {
-        const bool ownFile = *refusal == "the file is read-only";
-        CannotWrite(file, *refusal + (ownFile ? ". Make it writable, or choose another name." : ". Choose another folder."));
-    }
+    if (const std::optional<std::string> refusal = ObstacleText(FindReplaceObstacle(file))) CannotWrite(file, *refusal);
     // Written beside the file, flushed and renamed over it; removed when anything fails.
     PartialFile beside(file);
     const fs::path& partial = beside.Path();

@@ -19,11 +19,17 @@ class WorkProgress;
 //   The file "…" could not be written: the disk is full. Free some space on it, or choose another folder.
 //   The file "…" could not be written: the folder "…" does not exist. Choose another folder.
 //   The file "…" could not be written: the file is read-only. Make it writable, or choose another name.
-// (a file or folder the user marked read-only is refused before anything is written), also for the
-// formats that are no file (Clipboard) or that cannot be written here (Access).
+//   The file "…" could not be written: the folder is read-only. Choose another folder.
+//   The file "…" could not be written: this program may not write in the folder. Choose another folder.
+//   The file "…" could not be written: the file is in use. Close it in the program that uses it, or choose another name.
+// (a file marked read-only or immutable, or a folder that may not be written in, is refused before
+// anything is written; a write the system denies is told by what the disk then shows in the way), also
+// for the formats that are no file (Clipboard) or that cannot be written here (Access).
 // Numbers keep 15 significant digits in the text formats and every digit in the binary ones and the
-// workbook, except dBase, whose numeric fields of at most 20 characters hold 13 to 15 in a column where
-// a number takes an exponent (every number of that column then takes one).
+// workbook. dBase numeric fields N(width, decimals) hold plain digits and a point, no exponent: each
+// column's field is as wide as its numbers need to keep 15 significant digits, up to the 255
+// characters the header can declare (a number too small for the decimals that fit is rounded to them;
+// one with more than 255 whole digits refuses the export).
 // A format's limits (the rows and columns of a worksheet, the fields of a table) refuse a larger table
 // with the reason.
 // With a progress, a Cancel ends the write by WorkCancelled, the partial file removed (the text formats,

@@ -281,88 +281,118 @@ void DbaseError(const char*) {
     DbaseFailed = true;
 }
 
-// dBase numeric fields hold at most 20 characters.
-constexpr std::size_t kDbaseWidth = 20;
+// The widest numeric field the header can declare (its width is one byte). dBase itself declared at
+// most 20 characters; readers that follow the header take wider fields, and a field is made wider than
+// 20 only where its numbers need it to keep their digits.
+constexpr std::size_t kDbaseMaxWidth = 255;
 
-// A number as the text of a numeric field: as many of 15 significant digits as 20 characters hold (an
-// exponent where it needs one).
-std::string DbaseNumber(double value) {
-    std::string text;
-    for (int digits = 15; digits >= 1; --digits) {
-        text = FormatG(value, digits);
-        if (text.size() <= kDbaseWidth) break;
+// A number rounded to 15 significant digits in the plain digits of a numeric field: its sign, its whole
+// digits ("0" when it has none) and its decimals without trailing zeros. No exponent: a numeric field
+// holds blanks, a minus sign, digits and the point only.
+struct PlainNumber {
+    bool Negative = false;
+    std::string Whole = "0";
+    std::string Decimals;
+
+    std::size_t WholeWidth() const { return Whole.size() + (Negative ? 1 : 0); }
+};
+
+PlainNumber PlainOf(double value) {
+    PlainNumber plain;
+    if (value == 0.0) return plain;  // -0 too: a field has no negative zero
+    char buffer[64];
+    const std::to_chars_result written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+    std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));  // "-d.dddddddddddddde+XX"
+    plain.Negative = text.front() == '-';
+    if (plain.Negative) text.remove_prefix(1);
+    const std::size_t e = text.find('e');
+    std::string digits = std::string(1, text[0]) + std::string(text.substr(2, e - 2));
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    std::string_view exponent = text.substr(e + 1);
+    if (exponent.front() == '+') exponent.remove_prefix(1);
+    int power = 0;
+    std::from_chars(exponent.data(), exponent.data() + exponent.size(), power);
+    // The first digit stands for 10^power: `point` digits stand before the point.
+    const long point = power + 1L;
+    const auto count = static_cast<long>(digits.size());
+    if (point <= 0) {
+        plain.Decimals = std::string(static_cast<std::size_t>(-point), '0') + digits;
+    } else if (point >= count) {
+        plain.Whole = digits + std::string(static_cast<std::size_t>(point - count), '0');
+    } else {
+        plain.Whole = digits.substr(0, static_cast<std::size_t>(point));
+        plain.Decimals = digits.substr(static_cast<std::size_t>(point));
     }
-    return text;
+    return plain;
 }
 
-std::size_t DecimalsOf(std::string_view text) {
-    const std::size_t dot = text.find('.');
-    if (dot == std::string_view::npos) return 0;
-    return std::min(text.size(), text.find('e')) - dot - 1;
-}
-
-// A column's field as its numbers need it, every number written with the decimals the field
-// declares. When no number takes an exponent and the widest fits, the numbers are written fixed, each
-// with the decimals of the number that shows the most (zeros added). Otherwise every number of the
-// column takes an exponent with as many decimals as the longest of them leaves room for (12 to 14).
+// A column's numeric field N(Width, Decimals): as many decimals as its number with the most of them
+// needs to keep 15 significant digits, and as wide as its longest number, every number written with
+// all the decimals the field declares (zeros added). Where that would be wider than the header can
+// declare, the decimals are cut to what fits and the numbers that have more are rounded to them.
 struct DbaseField {
     int Width = 1;
     int Decimals = 0;
-    bool Scientific = false;
 
     std::string Text(double value) const {
+        const PlainNumber plain = PlainOf(value);
+        const auto decimals = static_cast<std::size_t>(Decimals);
         std::string text;
-        if (Scientific) {
-            char buffer[64];
-            const std::to_chars_result written =
-                std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, Decimals);
-            text.assign(buffer, written.ptr);
+        if (plain.Decimals.size() <= decimals) {
+            text = (plain.Negative ? "-" : "") + plain.Whole;
+            if (decimals > 0) text += "." + plain.Decimals + std::string(decimals - plain.Decimals.size(), '0');
         } else {
-            text = DbaseNumber(value);
-            const std::size_t decimals = DecimalsOf(text);
-            if (Decimals > 0 && text.find('.') == std::string::npos) text += '.';
-            text.append(static_cast<std::size_t>(Decimals) - decimals, '0');
+            char buffer[kDbaseMaxWidth + 32];
+            const std::to_chars_result written =
+                std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, Decimals);
+            text.assign(buffer, written.ptr);
+            // Rounded to nothing, a small negative number is no negative zero.
+            if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
         }
         const auto width = static_cast<std::size_t>(Width);
         return std::string(width - std::min(width, text.size()), ' ') + text;
     }
 };
 
+[[noreturn]] void TooLarge(const ExchangeTable& table, std::size_t column) {
+    throw std::runtime_error("the column " + table.Columns[column] +
+                             " holds a number larger than a dBase numeric field holds (" +
+                             std::to_string(kDbaseMaxWidth) + " characters). Choose another format.");
+}
+
 DbaseField FieldOfColumn(const ExchangeTable& table, std::size_t column) {
     std::size_t decimals = 0, whole = 1;
-    bool exponent = false;
     for (const std::vector<double>& row : table.Rows) {
         if (!std::isfinite(row[column])) continue;
-        const std::string text = DbaseNumber(row[column]);
-        const std::size_t places = DecimalsOf(text);
-        decimals = std::max(decimals, places);
-        whole = std::max(whole, text.size() - (places > 0 ? places + 1 : 0));
-        exponent = exponent || text.find('e') != std::string::npos;
+        const PlainNumber plain = PlainOf(row[column]);
+        decimals = std::max(decimals, plain.Decimals.size());
+        whole = std::max(whole, plain.WholeWidth());
     }
-    const std::size_t fixed = whole + (decimals > 0 ? decimals + 1 : 0);
+    // The point and at least one decimal must fit beside the whole digits for any to be kept.
+    if (whole > kDbaseMaxWidth) TooLarge(table, column);
+    if (decimals > 0 && whole + 1 + decimals > kDbaseMaxWidth)
+        decimals = whole + 2 > kDbaseMaxWidth ? 0 : kDbaseMaxWidth - whole - 1;
     DbaseField field;
-    if (!exponent && fixed <= kDbaseWidth) {
-        field.Width = static_cast<int>(fixed);
-        field.Decimals = static_cast<int>(decimals);
-        return field;
-    }
-    // "-1.<decimals>e+300": a sign, a digit, the point, the exponent of at most three digits.
-    field.Scientific = true;
-    std::size_t longest = 1;
-    for (field.Decimals = 14; field.Decimals > 0; --field.Decimals) {
-        longest = 1;
+    field.Decimals = static_cast<int>(decimals);
+    // Rounded to fewer decimals a number may take one more whole digit (9.96 to 10.0).
+    for (;;) {
+        std::size_t longest = 1;
         for (const std::vector<double>& row : table.Rows)
             if (std::isfinite(row[column])) longest = std::max(longest, field.Text(row[column]).size());
-        if (longest <= kDbaseWidth) break;
+        if (longest <= kDbaseMaxWidth) {
+            field.Width = static_cast<int>(longest);
+            return field;
+        }
+        if (field.Decimals == 0) TooLarge(table, column);
+        --field.Decimals;
     }
-    field.Width = static_cast<int>(longest);
-    return field;
 }
 
 }  // namespace
 
-// Numeric fields as wide as their longest number and declared with the decimals written (see
-// DbaseField); the header carries the day of writing. A value that is no finite number stays empty.
+// Numeric fields in plain digits, as wide as their longest number and declared with the decimals
+// written (see DbaseField); the header carries the day of writing. A value that is no finite number stays empty.
 // Field names hold 10 characters.
 void WriteDbase(const ExportJob& job) {
     CheckFields(job, "a dBase table");

@@ -5,10 +5,12 @@
 #include "platform/BoundedFile.h"
 #include "platform/DecoderProcess.h"
 #include "platform/NumberText.h"
+#include "platform/TextEncoding.h"
 #include "platform/WorkProgress.h"
 #include "results/exchange/WorkbookReader.h"
 
 #include <algorithm>
+#include <deque>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,14 +27,6 @@ std::string_view Trim(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
     while (!text.empty() && blank(text.front())) text.remove_prefix(1);
     while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-// A cell without the blanks and the one pair of double quotes around it.
-std::string_view Cell(std::string_view text) {
-    text = Trim(text);
-    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
-        text = Trim(text.substr(1, text.size() - 2));
     return text;
 }
 
@@ -73,7 +67,11 @@ class TableLine {
     virtual std::optional<std::string> Sheet() const { return std::nullopt; }
 };
 
-// A line of text, split at the separator only as far as the visitor asks.
+// A line of text, split at the separator only as far as the visitor asks. A cell that opens with a
+// double quote (after blanks) runs to the quote that closes it, separators inside it included, and two
+// quotes inside it stand for one, as spreadsheet programs write text: `10,0,"1,5"` is three cells, the
+// last "1,5". A quote left open, or followed by more than blanks before the separator, makes no quoted
+// cell: the cell is then what the line holds up to the separator (after an open quote, up to its end).
 class TextLine : public TableLine {
   public:
     TextLine(std::string_view line, char separator) : Line(line), Separator(separator) {}
@@ -81,16 +79,58 @@ class TextLine : public TableLine {
     void Visit(const CellVisitor& visit) const override {
         std::size_t start = 0;
         for (std::size_t index = 0;; ++index) {
-            const std::size_t end = Line.find(Separator, start);
-            const std::string_view cell = Line.substr(start, end == std::string_view::npos ? end : end - start);
-            if (!visit(index, Cell(cell)) || end == std::string_view::npos) return;
+            std::size_t end = 0;
+            const std::string_view cell = Next(start, end);
+            if (!visit(index, cell) || end == std::string_view::npos) return;
             start = end + 1;
         }
     }
 
   private:
+    bool Blank(char c) const { return c == ' ' || c == '\r' || (c == '\t' && Separator != '\t'); }
+
+    // The cell that begins at start; end is set to the separator after it (npos at the line's end).
+    std::string_view Next(std::size_t start, std::size_t& end) const {
+        std::size_t open = start;
+        while (open < Line.size() && Blank(Line[open])) ++open;
+        if (open < Line.size() && Line[open] == '"') {
+            std::string text;
+            bool doubled = false, textAfter = false;
+            for (std::size_t at = open + 1; at < Line.size() && !textAfter; ++at) {
+                if (Line[at] != '"') continue;
+                if (at + 1 < Line.size() && Line[at + 1] == '"') {
+                    doubled = true;
+                    ++at;
+                    continue;
+                }
+                std::size_t after = at + 1;
+                while (after < Line.size() && Blank(Line[after])) ++after;
+                if (after < Line.size() && Line[after] != Separator) {
+                    textAfter = true;
+                    continue;
+                }
+                end = after < Line.size() ? after : std::string_view::npos;
+                const std::string_view inside = Line.substr(open + 1, at - open - 1);
+                if (!doubled) return Trim(inside);
+                for (std::size_t k = 0; k < inside.size(); ++k) {
+                    text += inside[k];
+                    if (inside[k] == '"') ++k;
+                }
+                return Trim(Held.emplace_back(std::move(text)));
+            }
+            if (!textAfter) {  // left open: the rest of the line
+                end = std::string_view::npos;
+                return Trim(Line.substr(start));
+            }
+        }
+        end = Line.find(Separator, start);
+        return Trim(Line.substr(start, end == std::string_view::npos ? end : end - start));
+    }
+
     std::string_view Line;
     char Separator;
+    // The texts of cells whose doubled quotes were made single, as long as the line is read.
+    mutable std::deque<std::string> Held;
 };
 
 // A row of a worksheet.
@@ -321,6 +361,21 @@ std::unique_ptr<BoundedFile> OpenImportFile(const fs::path& file, std::uintmax_t
     }
 }
 
+// How the text file's first bytes say it is encoded: UTF-16 by its byte order mark (the decoder of its
+// byte order), else UTF-8 (nothing). UTF-32 text, and text with NUL bytes and no mark (UTF-16 without
+// its mark, or no text at all), are refused naming what they are.
+std::optional<Utf16ToUtf8> TextEncodingOf(const fs::path& file, std::string_view start) {
+    const auto save = " Save it as UTF-8 text, or as UTF-16 text with its byte order mark.";
+    if (start.substr(0, 4) == std::string_view("\xFF\xFE\0\0", 4) || start.substr(0, 4) == std::string_view("\0\0\xFE\xFF", 4))
+        CannotRead(file, std::string("it is UTF-32 text, which this import does not read.") + save);
+    if (start.substr(0, 2) == "\xFF\xFE") return Utf16ToUtf8(false);
+    if (start.substr(0, 2) == "\xFE\xFF") return Utf16ToUtf8(true);
+    if (start.find('\0') != std::string_view::npos)
+        CannotRead(file, std::string("it holds NUL bytes, as UTF-16 text without its byte order mark does, which this "
+                                     "import does not read.") + save);
+    return std::nullopt;
+}
+
 // The lines of a text file, read a piece at a time so that the file is never held whole, and no line
 // beyond kMaxImportLineBytes. A Cancel is seen at every piece, however long its lines.
 void CollectFile(const fs::path& file, char separator, RowCollector& rows, WorkProgress* progress) {
@@ -340,6 +395,9 @@ void CollectFile(const fs::path& file, char separator, RowCollector& rows, WorkP
         line.clear();
         if (lineNumber % kRowsPerReport == 0) Advance(progress, bytes);
     };
+    std::optional<Utf16ToUtf8> utf16;
+    std::string decoded;
+    bool first = true;
     while (true) {
         if (progress && progress->Cancelled()) throw WorkCancelled();
         std::size_t n = 0;
@@ -348,9 +406,22 @@ void CollectFile(const fs::path& file, char separator, RowCollector& rows, WorkP
         } catch (const BoundedFileError& refusal) {
             CannotRead(file, refusal.what());
         }
-        if (n == 0) break;
-        bytes += n;
         std::string_view piece(chunk.data(), n);
+        if (first) {
+            utf16 = TextEncodingOf(file, piece);
+            first = false;
+        }
+        if (utf16) {
+            decoded.clear();
+            if (n > 0)
+                utf16->Append(piece, decoded);
+            else
+                utf16->Finish(decoded);
+            piece = decoded;
+        }
+        if (n == 0 && piece.empty()) break;
+        bytes += n;
+        if (piece.empty()) continue;
         if (afterCr && piece.front() == '\n') piece.remove_prefix(1);
         afterCr = false;
         while (!piece.empty()) {

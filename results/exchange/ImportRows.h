@@ -34,8 +34,11 @@ inline constexpr std::size_t kMaxImportLineBytes = std::size_t(1) << 20;
 
 // Import files: a table whose first line names the columns; text has its cells separated by the
 // separator (',' or a tab), a workbook's first worksheet has them in its cells. The named columns are
-// matched without regard to case, text cells may be quoted; other columns (an ID among them) are
-// ignored, and a line is split no further than the last named column. Lines end in LF, CR LF or CR.
+// matched without regard to case; a text cell may be quoted ("…"), separators inside it belonging to it
+// and two quotes inside it standing for one, so that `10,0,"1,5"` holds the cell "1,5", which is no number
+// ("." is the decimal point) and is refused as such; other columns (an ID among them) are ignored, and
+// a line is split no further than the last named column. Lines end in LF, CR LF or CR. A text file is
+// UTF-8 (a byte order mark before it is passed over) or UTF-16 of either byte order with its mark.
 // Blank lines are skipped. Each result row holds the named columns' values in the order of the names.
 // A number may carry the minus sign U+2212 in place of "-", as some programs write it.
 // Raises ExchangeFileError with these messages:
@@ -45,13 +48,16 @@ inline constexpr std::size_t kMaxImportLineBytes = std::size_t(1) << 20;
 //   Line 3 of the file is not a row of numbers: column 5 (Y, for Depth) is empty.
 //   Line 4 of the file is longer than 1 MB, more than a line of this import holds.
 //   The file "…" cannot be read: it has more than 1048576 rows, the most an import reads.   (text files)
+//   The file "…" cannot be read: it is UTF-32 text, which this import does not read. Save it as …
+//   The file "…" cannot be read: it holds NUL bytes, as UTF-16 text without its byte order mark does, …
 //   Line 4200 of the file takes the import past 8388608 numbers, the most an import keeps.
 //   The file holds no data.                              (no row below the names)
 // and, for a workbook, with its row, sheet and column:
 //   Row 3 of sheet Data is not a row of numbers: column B (Depth) holds "abc".
 //   Row 2 of sheet Data is not a row of numbers: column C (Concentration) is empty.
-// and, for a table that names no sheet (dBase, Paradox, HTML, XML, the older spreadsheets), with its
-// row counted from the line of names as 1:
+// and, for a table that names no sheet (dBase, Paradox, Access, HTML, XML, the older spreadsheets), with
+// its row as the file counts it: the record from 1 where the names are no record (dBase, Paradox,
+// Access, XML: the 4th <Row> is row 4), the row from the line of names as 1 where they are a row (HTML):
 //   Row 3 of the table is not a row of numbers: column 2 (Depth) holds "abc".
 ExchangeRows ParseExchangeText(std::string_view text, char separator, const std::vector<std::string>& columns,
                                const ColumnMatch& match = {});

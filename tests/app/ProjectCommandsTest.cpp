@@ -6,7 +6,11 @@
 #include "model/storage/ModelStorage.h"
 #include "modelwindow/forms/DataForm.h"
 #include "platform/Dataset.h"
+#include "platform/DatabaseError.h"
 #include "platform/DefaultFolders.h"
+#include "platform/SafeFiles.h"
+#include "results/exchange/ImportRows.h"
+#include "results/exchange/OutputExchange.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/MainFormFixture.h"
 #include "tests/support/TempDir.h"
@@ -280,6 +284,35 @@ TEST_F(ProjectCommandsTest, AnExportThatCannotBeWrittenKeepsTheEarlierOne) {
     EXPECT_EQ(fs::file_size(exported), size);
     fs::permissions(exported, fs::perms::owner_read | fs::perms::owner_write);
     ASSERT_TRUE(Form->DataDB.IsOpen()) << "the project stays usable";
+}
+
+// A project whose folder may not be written in (where every change's journal goes) is opened read only:
+// a save and an import into it are refused naming the folder, not the file, which is writable.
+TEST_F(ProjectCommandsTest, ASaveOrAnImportIntoAReadOnlyProjectFolderNamesTheFolder) {
+    NewProject("Site", true);
+    const fs::path file = ProjectDir() / "1.Site.quellix.mdb";
+    ASSERT_TRUE(fs::exists(file));
+    fs::permissions(ProjectDir(), fs::perms::owner_read | fs::perms::owner_exec);
+    Form->ActivateProject();
+    ASSERT_TRUE(Form->DataDB.IsOpen());
+    const std::string message = "The project Site cannot be written: this program may not write in its folder \"" +
+                                ProjectDir().string() + "\". Make the folder writable.";
+    ModelDocument doc;
+    doc.GeneralData.Title = "Liner";
+    try {
+        SaveModel(Form->DataDB, 1, doc);
+        ADD_FAILURE() << "saved";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(error.what(), message);
+    }
+    try {
+        AppendDepthExchange(Form->DataDB, ParseDepthImport("Time,Depth,Concentration\n1,0,5\n", ','));
+        ADD_FAILURE() << "imported";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(error.what(), message);
+    }
+    EXPECT_FALSE(IsMarkedReadOnly(file)) << "the file itself may be written";
+    fs::permissions(ProjectDir(), fs::perms::owner_all);
 }
 
 class FixedClock final : public DayClock {

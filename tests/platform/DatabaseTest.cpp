@@ -1,5 +1,6 @@
 #include "platform/Database.h"
 #include "platform/Dataset.h"
+#include "tests/support/ImmutableMark.h"
 
 #include <gtest/gtest.h>
 
@@ -214,6 +215,35 @@ TEST_F(DatabaseTest, AFailedStatementSaysWhyWithoutItsSql) {
     fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
     db_.Open(file_);
     EXPECT_NO_THROW(db_.Execute("DELETE FROM \"General\"")) << "writable again";
+}
+
+// A write refused by the folder (where the journal of every change goes) or by a file marked immutable
+// names what stands in the way, for root too; the file itself is writable in both.
+TEST_F(DatabaseTest, AWriteRefusedByTheFolderOrAnImmutableFileSaysWhich) {
+    db_.Close();
+    const std::string sql = "DELETE FROM \"General\"";
+    const auto refusal = [&] {
+        Database db;
+        db.SetDescription("project Test");
+        db.Open(file_);
+        try {
+            db.Execute(sql);
+        } catch (const DatabaseError& e) {
+            EXPECT_TRUE(e.ReadOnly());
+            return std::string(e.what());
+        }
+        return std::string("written");
+    };
+    fs::permissions(folder_.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(refusal(), "The project Test cannot be written: this program may not write in its folder \"" +
+                             folder_.Path().string() + "\". Make the folder writable.");
+    fs::permissions(folder_.Path(), fs::perms::owner_all);
+    {
+        const test::ImmutableMark mark(file_);
+        if (mark.Made()) EXPECT_EQ(refusal(), "The project Test cannot be written: it is marked immutable.");
+    }
+    EXPECT_EQ(refusal(), "written");
+    db_.Open(file_);
 }
 
 TEST_F(DatabaseTest, RolledBackTransactionLeavesTheRowsAsTheyWere) {

@@ -1,6 +1,7 @@
 #include "platform/SafeFiles.h"
 
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/ImmutableMark.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -78,6 +80,33 @@ TEST(SafeFilesTest, ReadOnlyMeansTheWriteBitOfTheUser) {
     EXPECT_EQ(ReplaceRefusal(dir / "new"), "the folder is read-only");
     fs::permissions(dir.Path(), fs::perms::owner_all);
     EXPECT_FALSE(IsMarkedReadOnly(dir / "missing"));
+}
+
+// An immutable file or folder may not be replaced or written in by root either: the rename is refused
+// by the system, and the obstacle is found on the disk as the file's or the folder's.
+TEST(SafeFilesTest, AnImmutableFileOrFolderIsFoundInTheWay) {
+    test::TempDir dir;
+    const fs::path file = dir / "file";
+    Write(file, "old");
+    {
+        const test::ImmutableMark mark(file);
+        if (!mark.Made()) GTEST_SKIP() << "files cannot be marked immutable here";
+        EXPECT_EQ(FindReplaceObstacle(file), ReplaceObstacle::ImmutableFile);
+        EXPECT_EQ(ReplaceRefusal(file), "the file is marked immutable");
+        EXPECT_EQ(FindReplaceObstacle(dir / "new"), ReplaceObstacle::None) << "the folder may be written in";
+        PartialFile partial(file);
+        Write(partial.Path(), "new");
+        EXPECT_THROW(partial.Commit(), std::system_error);
+    }
+    EXPECT_EQ(Text(file), "old");
+    EXPECT_FALSE(fs::exists(dir / "file.partial"));
+    {
+        const test::ImmutableMark mark(dir.Path());
+        EXPECT_EQ(FindReplaceObstacle(dir / "new"), ReplaceObstacle::ReadOnlyFolder);
+        EXPECT_EQ(FindReplaceObstacle(file), ReplaceObstacle::ReadOnlyFolder);
+        EXPECT_EQ(ReplaceRefusal(file), "the folder is read-only");
+    }
+    EXPECT_EQ(FindReplaceObstacle(file), ReplaceObstacle::None);
 }
 
 // The start removes what the record lists of a program that is gone, if it ends in ".partial"; the

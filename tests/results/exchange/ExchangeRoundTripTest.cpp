@@ -1,7 +1,8 @@
 // Both layouts of one run exported in every format that the import also reads, and imported back to
 // the same numbers. Paradox, XLS, Lotus WKS and Quattro keep each value as its IEEE double and give
-// it back exactly; XLSX is written with 16 significant digits; text, HTML, XML and dBase (a numeric
-// field of 20 characters) with 15, the fewest.
+// it back exactly; XLSX is written with 16 significant digits; text, HTML, XML and dBase with 15, the
+// fewest (dBase in plain digits, so that a number far below the largest of its column comes back only
+// to the decimals its field of at most 255 characters holds).
 
 #include "platform/Database.h"
 #include "platform/DecoderProcess.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <numbers>
@@ -37,6 +39,7 @@ struct RoundTrip {
     ExchangeFormat Format;
     const char* Name;
     int Digits;  // significant digits kept; 0 for every bit of the double
+    double Absolute = 0.0;  // the difference allowed besides, whatever the digits
 };
 
 void ExpectSameRows(const ExchangeRows& got, const ExchangeTable& table, std::size_t skip, const RoundTrip& format,
@@ -50,7 +53,7 @@ void ExpectSameRows(const ExchangeRows& got, const ExchangeTable& table, std::si
             if (format.Digits == 0)
                 EXPECT_EQ(value, want) << format.Name << ", " << layout << ", row " << r << " column " << c;
             else
-                EXPECT_NEAR(value, want, relative * std::abs(want))
+                EXPECT_NEAR(value, want, std::max(relative * std::abs(want), format.Absolute))
                     << format.Name << ", " << layout << ", row " << r << " column " << c << ": off by " << value - want;
         }
     }
@@ -70,10 +73,10 @@ TEST(ExchangeRoundTrip, BothLayoutsComeBackFromEveryFormatThatIsWrittenAndRead) 
     }
     ASSERT_EQ(timeTable.Columns.front(), "ID");
 
-    // dBase: a column whose numbers take an exponent writes every number with the decimals its longest
-    // leaves room for in 20 characters (the concentrations' 1e-300: 13 decimals, 14 digits).
+    // dBase: the concentrations' 1e-300 beside their 6.02e23 needs more decimals than 255 characters
+    // hold; it comes back as 0.
     const std::vector<RoundTrip> formats = {
-        {ExchangeFormat::Paradox, "Paradox", 0}, {ExchangeFormat::Dbase, "dBase", 14},
+        {ExchangeFormat::Paradox, "Paradox", 0}, {ExchangeFormat::Dbase, "dBase", 15, 1e-200},
         {ExchangeFormat::Csv, "CSV", 15},        {ExchangeFormat::Tsv, "tab text", 15},
         {ExchangeFormat::Html, "HTML", 15},      {ExchangeFormat::Xls, "XLS", 0},
         {ExchangeFormat::Xlsx, "XLSX", 0},      {ExchangeFormat::Wks, "Lotus WKS", 0},

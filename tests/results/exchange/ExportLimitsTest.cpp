@@ -4,6 +4,7 @@
 #include "platform/WorkProgress.h"
 #include "tests/support/ExchangeData.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/ImmutableMark.h"
 #include "tests/support/Sanitized.h"
 #include "tests/support/TempDir.h"
 
@@ -14,6 +15,7 @@
 #include <readstat.h>
 #include <shapefil.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -23,9 +25,12 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -315,18 +320,180 @@ TEST(ExportFullDisk, EveryFormatSaysWhyTheDiskRefusedItAndLeavesNothingOpenOrBeh
     }
 }
 
-// A field's width and decimals as shapelib reads them.
-struct DbaseFieldInfo {
-    int Width = 0;
-    int Decimals = 0;
-    bool operator==(const DbaseFieldInfo&) const = default;
+// Marks the file immutable at the first report of rows written: after the checks made before the
+// write, so that the rename over it is what the system refuses.
+class MarkAtFirstReport : public WorkProgress {
+  public:
+    explicit MarkAtFirstReport(fs::path file) : File(std::move(file)) {}
+    void Advance(std::uint64_t done) override {
+        if (!Mark) Mark = std::make_unique<test::ImmutableMark>(File);
+        WorkProgress::Advance(done);
+    }
+    fs::path File;
+    std::unique_ptr<test::ImmutableMark> Mark;
 };
+
+// A file that cannot be replaced is told as the file, with what to do, and a folder that may not be
+// written in as the folder, in every format; before anything is written, or (the file marked immutable
+// while it is written) once the system refuses the rename. The file exported before stays as it was
+// with nothing beside it. The marks hold for root too, as the tests run.
+TEST(ExportRefusedFile, EveryFormatTellsTheFileOrTheFolderThatStandsInTheWay) {
+    const auto display = Display();
+    const std::string readOnlyFile = "the file is read-only. Make it writable, or choose another name.";
+    const std::string immutableFile =
+        "the file is marked immutable, so that nothing may replace it. Make it writable, or choose another name.";
+    const std::string readOnlyFolder = "the folder is read-only. Choose another folder.";
+    {
+        test::TempDir probe;
+        std::ofstream(probe / "f") << "x";
+        if (!test::ImmutableMark(probe / "f").Made()) GTEST_SKIP() << "files cannot be marked immutable here";
+    }
+    enum class Obstacle { ReadOnlyFile, ImmutableFile, ReadOnlyFolder, ImmutableFolder, MarkedWhileWritten };
+    struct Case {
+        const char* Name;
+        Obstacle How;
+        const std::string& Reason;
+    };
+    const std::vector<Case> cases = {
+        {"a read-only file", Obstacle::ReadOnlyFile, readOnlyFile},
+        {"an immutable file", Obstacle::ImmutableFile, immutableFile},
+        {"a read-only folder", Obstacle::ReadOnlyFolder, readOnlyFolder},
+        {"an immutable folder", Obstacle::ImmutableFolder, readOnlyFolder},
+        {"a file marked immutable while it is written", Obstacle::MarkedWhileWritten, immutableFile},
+    };
+    const ExchangeTable table = DepthTable(5000);
+    // The formats that report rows while they write them.
+    const std::set<ExchangeFormat> reporting = {ExchangeFormat::Csv, ExchangeFormat::Tsv, ExchangeFormat::Xlsx,
+                                                ExchangeFormat::Dbase, ExchangeFormat::Paradox};
+    for (const Case& c : cases) {
+        for (int f = 0; f <= static_cast<int>(ExchangeFormat::Ldif); ++f) {
+            const auto format = static_cast<ExchangeFormat>(f);
+            if (format == ExchangeFormat::Clipboard || format == ExchangeFormat::Access) continue;
+            if (c.How == Obstacle::MarkedWhileWritten && !reporting.count(format)) continue;
+            test::TempDir dir;
+            const fs::path file = dir / ("out" + ExchangeExtension(format));
+            std::ofstream(file) << "the earlier export";
+            std::unique_ptr<test::ImmutableMark> mark;
+            MarkAtFirstReport marking(file);
+            switch (c.How) {
+                case Obstacle::ReadOnlyFile:
+                    fs::permissions(file, fs::perms::owner_read);
+                    break;
+                case Obstacle::ImmutableFile:
+                    mark = std::make_unique<test::ImmutableMark>(file);
+                    break;
+                case Obstacle::ReadOnlyFolder:
+                    fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+                    break;
+                case Obstacle::ImmutableFolder:
+                    mark = std::make_unique<test::ImmutableMark>(dir.Path());
+                    break;
+                case Obstacle::MarkedWhileWritten:
+                    break;
+            }
+            std::string message;
+            try {
+                WriteOnAThread(file, table, format, c.How == Obstacle::MarkedWhileWritten ? &marking : nullptr);
+            } catch (const ExchangeFileError& error) {
+                message = error.what();
+            }
+            EXPECT_EQ(message, "The file \"" + file.string() + "\" could not be written: " + c.Reason)
+                << c.Name << ", " << file;
+            if (c.How == Obstacle::MarkedWhileWritten) EXPECT_TRUE(marking.Mark && marking.Mark->Made()) << file;
+            mark.reset();
+            marking.Mark.reset();
+            fs::permissions(dir.Path(), fs::perms::owner_all);
+            EXPECT_TRUE(Bytes(file) == "the earlier export") << c.Name << ", " << file << " replaced";
+            EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1)
+                << c.Name << ", " << file << ": nothing beside it";
+        }
+    }
+}
+
+// A dBase table read as the format defines it, following its header alone: the field descriptors
+// (name, type, width, decimals) after the 32 bytes of the table's header, up to the 0x0D that ends
+// them, then records of the declared length, each a deletion mark and its fields side by side. A
+// numeric (N) cell is taken only as the type holds it: blanks on the left, then an optional minus,
+// digits and, where the field declares decimals, the point and exactly that many digits; no exponent, no
+// plus sign, nothing after. A cell of blanks, or of the '*' that marks no value, holds nothing.
+struct StrictDbase {
+    struct Field {
+        std::string Name;
+        char Type = 0;
+        std::size_t Width = 0, Decimals = 0;
+    };
+    std::vector<Field> Fields;
+    std::vector<std::vector<std::optional<double>>> Records;
+};
+
+std::optional<double> StrictNumber(std::string_view cell, std::size_t decimals) {
+    if (cell.find_first_not_of(' ') == std::string_view::npos || cell.find_first_not_of('*') == std::string_view::npos)
+        return std::nullopt;
+    const auto refuse = [&](const char* why) -> double {
+        throw std::runtime_error("the cell \"" + std::string(cell) + "\" " + why);
+    };
+    std::string_view text = cell.substr(cell.find_first_not_of(' '));
+    std::size_t at = text.front() == '-' ? 1 : 0;
+    const std::size_t digits = text.find_first_not_of("0123456789", at);
+    if (digits == at) refuse("has no whole digits");
+    if (decimals == 0) {
+        if (digits != std::string_view::npos) refuse("holds more than digits in a field without decimals");
+    } else {
+        if (digits == std::string_view::npos || text[digits] != '.') refuse("lacks the point");
+        const std::string_view fraction = text.substr(digits + 1);
+        if (fraction.size() != decimals || fraction.find_first_not_of("0123456789") != std::string_view::npos)
+            refuse("does not hold the declared decimals");
+    }
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+StrictDbase ReadStrictDbase(const std::string& bytes) {
+    const auto byte = [&](std::size_t at) { return static_cast<std::size_t>(static_cast<unsigned char>(bytes.at(at))); };
+    StrictDbase table;
+    const std::size_t records = byte(4) | byte(5) << 8 | byte(6) << 16 | byte(7) << 24;
+    const std::size_t header = byte(8) | byte(9) << 8, length = byte(10) | byte(11) << 8;
+    std::size_t widths = 1;
+    for (std::size_t at = 32; byte(at) != 0x0D; at += 32) {
+        StrictDbase::Field field;
+        field.Name = bytes.substr(at, 11).c_str();
+        field.Type = bytes.at(at + 11);
+        field.Width = byte(at + 16);
+        field.Decimals = byte(at + 17);
+        widths += field.Width;
+        table.Fields.push_back(field);
+    }
+    if (widths != length) throw std::runtime_error("the fields do not fill the record");
+    if (bytes.size() < header + records * length) throw std::runtime_error("the records are cut short");
+    for (std::size_t r = 0; r < records; ++r) {
+        std::size_t at = header + r * length + 1;
+        auto& record = table.Records.emplace_back();
+        for (const StrictDbase::Field& field : table.Fields) {
+            if (field.Type != 'N') throw std::runtime_error("the field " + field.Name + " is not numeric");
+            record.push_back(StrictNumber(std::string_view(bytes).substr(at, field.Width), field.Decimals));
+            at += field.Width;
+        }
+    }
+    return table;
+}
+
+// The number as 15 significant digits give it back.
+double FifteenDigits(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.14e", value);
+    return std::strtod(text, nullptr);
+}
 
 TEST(ExportHeaders, TheDbaseFileCarriesTheDayOfWritingAndFieldsThatHoldTheDigitsWritten) {
     test::TempDir dir;
     const ExchangeTable table{
-        {"Whole", "Fraction", "Tiny"},
-        {{1, 0.5, 1e-20}, {20, 1.0 / 3.0, 0.5}, {300, 12.25, -1.0 / 3.0}, {-4, -2, 1e300}}};
+        {"Whole", "Fraction", "Range", "Vast"},
+        {{1, 0.5, 1e-20, 6.02214076e250},
+         {20, 1.0 / 3.0, 0.5, 1e-300},
+         {300, 12.25, -1.0 / 3.0, -0.5},
+         {-4, -2, 9.73062593791004e+02, std::nan("")},
+         {123456789012345678.0, -0.0, -123.456, 0.25}}};
     const fs::path file = dir / "out.dbf";
     const auto today = [] {
         const std::time_t now = std::time(nullptr);
@@ -344,46 +511,74 @@ TEST(ExportHeaders, TheDbaseFileCarriesTheDayOfWritingAndFieldsThatHoldTheDigits
     EXPECT_TRUE(stamped == before || stamped == after)
         << stamped[0] + 1900 << "-" << stamped[1] << "-" << stamped[2];
 
+    StrictDbase read;
+    try {
+        read = ReadStrictDbase(bytes);
+    } catch (const std::runtime_error& error) {
+        FAIL() << "not a dBase table of numeric fields: " << error.what();
+    }
+    // Whole numbers need no decimals (the 18-digit one rounded to 15 significant digits); a third takes
+    // 15; 1e-20 takes 20, which the field then declares for every cell, beside the 4 characters of
+    // "-123". The vast number takes 251 whole digits and leaves 3 decimals of the 255 characters the
+    // header can declare: 1e-300 rounds to nothing there.
+    const std::vector<std::pair<std::size_t, std::size_t>> fields = {{18, 0}, {2 + 1 + 15, 15}, {4 + 1 + 20, 20},
+                                                                     {255, 3}};
+    ASSERT_EQ(read.Fields.size(), fields.size());
+    for (std::size_t f = 0; f < fields.size(); ++f)
+        EXPECT_EQ(std::make_pair(read.Fields[f].Width, read.Fields[f].Decimals), fields[f]) << read.Fields[f].Name;
+    ASSERT_EQ(read.Records.size(), table.Rows.size());
+    for (std::size_t r = 0; r < table.Rows.size(); ++r) {
+        for (std::size_t f = 0; f < fields.size(); ++f) {
+            const double value = table.Rows[r][f];
+            const std::optional<double> got = read.Records[r][f];
+            if (!std::isfinite(value)) {
+                EXPECT_FALSE(got) << "row " << r << " field " << f << ": no value is no number";
+                continue;
+            }
+            ASSERT_TRUE(got) << "row " << r << " field " << f;
+            const double want = f == 3 && r == 1 ? 0.0 : FifteenDigits(value);
+            EXPECT_EQ(*got, want) << "row " << r << " field " << f << ": off by " << *got - want;
+        }
+    }
+    // shapelib, which follows the header too, reads the same numbers.
     std::unique_ptr<std::remove_pointer_t<DBFHandle>, void (*)(DBFHandle)> dbf(DBFOpen(file.c_str(), "rb"),
                                                                                DBFClose);
     ASSERT_NE(dbf, nullptr);
-    // Whole numbers need no decimals; fractions take the 15 decimals of a third, written into every
-    // cell; a column that needs an exponent writes it in every cell, with the 13 decimals that its
-    // longest number (a minus sign and a three-digit exponent) leaves room for in 20 characters.
-    const std::vector<DbaseFieldInfo> fields = {{2 + 1, 0}, {2 + 1 + 15, 15}, {20, 13}};
-    const std::vector<std::vector<std::string>> texts = {{"  1", " 0.500000000000000", " 1.0000000000000e-20"},
-                                                         {" 20", " 0.333333333333333", " 5.0000000000000e-01"},
-                                                         {"300", "12.250000000000000", "-3.3333333333333e-01"},
-                                                         {" -4", "-2.000000000000000", "1.0000000000000e+300"}};
-    for (int f = 0; f < DBFGetFieldCount(dbf.get()); ++f) {
-        char name[XBASE_FLDNAME_LEN_READ + 1] = {};
-        DbaseFieldInfo info;
-        DBFGetFieldInfo(dbf.get(), f, name, &info.Width, &info.Decimals);
-        EXPECT_EQ(info, fields[static_cast<std::size_t>(f)])
-            << name << ": width " << info.Width << ", decimals " << info.Decimals;
+    for (int r = 0; r < DBFGetRecordCount(dbf.get()); ++r)
+        for (int f = 0; f < 3; ++f)
+            EXPECT_EQ(DBFReadDoubleAttribute(dbf.get(), r, f), read.Records[r][f].value_or(0.0)) << r << ", " << f;
+
+    // A number of more whole digits than the widest field holds is refused with the column's name.
+    try {
+        WriteExchangeFile(file, {{"Huge"}, {{1e300}}}, ExchangeFormat::Dbase);
+        ADD_FAILURE() << "written";
+    } catch (const ExchangeFileError& error) {
+        EXPECT_EQ(error.what(), "The file \"" + file.string() +
+                                    "\" could not be written: the column Huge holds a number larger than a dBase "
+                                    "numeric field holds (255 characters). Choose another format.");
     }
-    for (int r = 0; r < DBFGetRecordCount(dbf.get()); ++r) {
-        for (int f = 0; f < DBFGetFieldCount(dbf.get()); ++f) {
-            const auto row = static_cast<std::size_t>(r), column = static_cast<std::size_t>(f);
-            const double value = table.Rows[row][column];
-            // 14 significant digits in the column with an exponent, 15 in the others.
-            EXPECT_NEAR(DBFReadDoubleAttribute(dbf.get(), r, f), value, (f == 2 ? 5e-14 : 5e-15) * std::abs(value))
-                << "row " << r << " field " << f;
-        }
+}
+
+// A whole depth export read back by the strict reader, every number to 15 significant digits.
+TEST(ExportHeaders, ADepthExportReadsBackRightByTheFieldsItDeclares) {
+    test::TempDir dir;
+    const ExchangeTable table = DepthTable(5000);
+    const fs::path file = dir / "depth.dbf";
+    WriteExchangeFile(file, table, ExchangeFormat::Dbase);
+    StrictDbase read;
+    try {
+        read = ReadStrictDbase(Bytes(file));
+    } catch (const std::runtime_error& error) {
+        FAIL() << "not a dBase table of numeric fields: " << error.what();
     }
-    // The cells as the file holds them, right-aligned in their fields.
-    const std::size_t header = static_cast<unsigned char>(bytes[8]) | static_cast<unsigned char>(bytes[9])
-                                                                          << 8;
-    const std::size_t recordSize =
-        static_cast<unsigned char>(bytes[10]) | static_cast<unsigned char>(bytes[11]) << 8;
-    for (std::size_t r = 0; r < table.Rows.size(); ++r) {
-        std::size_t at = header + r * recordSize + 1;  // after the deletion mark
-        for (std::size_t f = 0; f < fields.size(); ++f) {
-            const auto width = static_cast<std::size_t>(fields[f].Width);
-            EXPECT_EQ(bytes.substr(at, width), texts[r][f]) << "row " << r << " field " << f;
-            at += width;
-        }
-    }
+    ASSERT_EQ(read.Records.size(), table.Rows.size());
+    std::size_t wrong = 0;
+    for (std::size_t r = 0; r < table.Rows.size(); ++r)
+        for (std::size_t f = 0; f < 3; ++f)
+            if (read.Records[r][f] != FifteenDigits(table.Rows[r][f]) && ++wrong < 5)
+                ADD_FAILURE() << "row " << r << " field " << f << ": " << read.Records[r][f].value_or(-1) << " for "
+                              << table.Rows[r][f];
+    EXPECT_EQ(wrong, 0u);
 }
 
 TEST(ExportHeaders, EverySpssVariableIsMeasuredOnAScale) {

@@ -269,6 +269,17 @@ TEST(ForeignImport, EachFormatGivesTheNamedColumnsOfItsTableInBothLayouts) {
     }
 }
 
+// The message with "Row #" for the second record below the names: row 3 where the names are a row of
+// the file (a spreadsheet's, an HTML table's), record 2 where they are no record (dBase, Paradox, XML).
+std::string RowAsTheFileCountsIt(std::string message, ExchangeFormat format) {
+    const std::size_t at = message.find("Row #");
+    if (at == std::string::npos) return message;
+    const bool namesAreARow =
+        format != ExchangeFormat::Dbase && format != ExchangeFormat::Paradox && format != ExchangeFormat::Xml;
+    message[at + 4] = namesAreARow ? '3' : '2';
+    return message;
+}
+
 TEST(ForeignImport, DamagedAndHostileFilesAreRefusedWithAMessageAndNothingImported) {
     const test::TempDir dir;
     struct Case {
@@ -304,7 +315,7 @@ TEST(ForeignImport, DamagedAndHostileFilesAreRefusedWithAMessageAndNothingImport
          [](const Format& format, const fs::path& f) {
              format.Write(f, {{"Time", "Depth", "Concentration"}, {{"1", "0", "5"}, {"1", "abc", "3"}}});
          },
-         "Row 3 of the table is not a row of numbers: column 2 (Depth) holds \"abc\"."},
+         "Row # of the table is not a row of numbers: column 2 (Depth) holds \"abc\"."},
         {"a missing column",
          [](const Format& format, const fs::path& f) { format.Write(f, {{"Time", "Concentration"}, {{"1", "5"}}}); },
          "The file has no column \"Depth\"."},
@@ -326,11 +337,45 @@ TEST(ForeignImport, DamagedAndHostileFilesAreRefusedWithAMessageAndNothingImport
                 else if (c.Error.rfind("cannot be read", 0) == 0)
                     EXPECT_EQ(message, "The file \"" + file.string() + "\" " + c.Error) << format.Name << ", " << c.Name;
                 else
-                    EXPECT_EQ(message, c.Error) << format.Name << ", " << c.Name;
+                    EXPECT_EQ(message, RowAsTheFileCountsIt(c.Error, format.Id)) << format.Name << ", " << c.Name;
             }
             fs::remove(file);
         }
     }
+}
+
+// A refused row is counted as its file counts it: the 4th record of a dBase, Paradox or XML table is row
+// 4, also in the XML the export writes (<Table>, a <Row> per row); where the line of names is a row of
+// the file (a spreadsheet's, an HTML table's) the 4th row below it is row 5.
+TEST(ForeignImport, ARefusedRowIsCountedAsTheFileCountsIt) {
+    const test::TempDir dir;
+    const TextTable table = {{"Time", "Depth", "Concentration"},
+                             {{"1", "0", "5"}, {"1", "1", "4"}, {"1", "2", "3"}, {"1", "abc", "2"}}};
+    const auto refusal = [](const fs::path& file, ExchangeFormat format) {
+        try {
+            ReadDepthImport(file, format);
+        } catch (const ExchangeFileError& error) {
+            return std::string(error.what());
+        }
+        return std::string("read");
+    };
+    const auto message = [](int row) {
+        return "Row " + std::to_string(row) + " of the table is not a row of numbers: column 2 (Depth) holds \"abc\".";
+    };
+    for (const Format& format : Formats()) {
+        const fs::path file = dir.Path() / (std::string("rows") + ExchangeExtension(format.Id));
+        format.Write(file, table);
+        const bool namesAreARow =
+            format.Id != ExchangeFormat::Dbase && format.Id != ExchangeFormat::Paradox && format.Id != ExchangeFormat::Xml;
+        EXPECT_EQ(refusal(file, format.Id), message(namesAreARow ? 5 : 4)) << format.Name;
+    }
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Table>\r\n";
+    for (const auto& row : table.Rows)
+        xml += "<Row><Time>" + row[0] + "</Time><Depth>" + row[1] + "</Depth><Concentration>" + row[2] +
+               "</Concentration></Row>\r\n";
+    const fs::path exported = dir.Path() / "exported.xml";
+    WriteBytes(exported, xml + "</Table>\r\n");
+    EXPECT_EQ(refusal(exported, ExchangeFormat::Xml), message(4));
 }
 
 // shapelib reads the table it derives from the name (the name without its extension, then ".dbf"):
@@ -368,7 +413,7 @@ TEST(ForeignImport, TheDbaseTableReadIsTheFileChosenWhateverItsName) {
         EXPECT_EQ(read.Size(), 7u) << c.Name;
         // And in the reader itself, as the decoder runs it.
         std::size_t records = 0;
-        ReadDbaseRows(chosen, [&](const SheetRow& row) { records += row.Number > 1; });
+        ReadDbaseRows(chosen, [&](const SheetRow& row) { records += row.Number > 0; });  // the names are row 0
         EXPECT_EQ(records, 7u) << c.Name;
     }
 }

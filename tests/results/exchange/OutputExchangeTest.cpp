@@ -413,6 +413,18 @@ TEST(ImportFiles, EachFileGivesItsRowsOrTheMessageThatRefusesIt) {
          ',', 0, {}, "Line 4 of the file is not a row of numbers: column 2 (Depth) holds \"x\"."},
         {"a decimal comma", "Time\tDepth\tConcentration\n1\t0,5\t3\n", '\t', 0, {},
          "Line 2 of the file is not a row of numbers: column 2 (Depth) holds \"0,5\"."},
+        {"a quoted cell holds its separator: three cells, the last \"1,5\", which is no number",
+         "Time,Depth,Concentration\n10,0,\"1,5\"\n", ',', 0, {},
+         "Line 2 of the file is not a row of numbers: column 3 (Concentration) holds \"1,5\"."},
+        {"quoted cells with separators and doubled quotes before the named ones, quoted numbers with blanks",
+         "\"Note, \"\"first\"\"\",Time,\"Depth\",Concentration\n\"a, b\",1, \"0\" ,\"2.5\"\n\"\"\"\",2,1,\" 3 \"\n", ',', 0,
+         {{1, 0, 2.5}, {2, 1, 3}}, ""},
+        {"quoted tab-separated cells, a tab inside one", "\"Time\"\t\"De\tpth\"\tDepth\tConcentration\n1\t\"x\ty\"\t0\t5\n",
+         '\t', 0, {{1, 0, 5}}, ""},
+        {"a quote left open takes the rest of the line", "Time,Depth,Concentration\n1,\"0,5\n", ',', 0, {},
+         "Line 2 of the file is not a row of numbers: column 2 (Depth) holds \"\"0,5\"."},
+        {"text after a closing quote makes no quoted cell", "Time,Depth,Concentration\n1,\"0\"5,5\n", ',', 0, {},
+         "Line 2 of the file is not a row of numbers: column 2 (Depth) holds \"\"0\"5\"."},
         {"a short row", "Time,Depth,Concentration\n1,0\n", ',', 0, {},
          "Line 2 of the file is not a row of numbers: column 3 (Concentration) is empty."},
         {"names only", "Time,Depth,Concentration\n", ',', 0, {}, "The file holds no data."},
@@ -445,14 +457,86 @@ TEST(ImportFiles, EachFileGivesItsRowsOrTheMessageThatRefusesIt) {
                                                 std::string(100000, ',') + "1,0,5\n",
          ',', 0, {{1, 0, 5}}, ""},
     };
+    // Each text as given and as a file, read a piece at a time.
+    const test::TempDir dir;
     for (const ImportCase& c : cases) {
+        const ExchangeFormat format = c.Separator == ',' ? ExchangeFormat::Csv : ExchangeFormat::Tsv;
+        const fs::path file = dir / ("import" + ExchangeExtension(format));
+        std::ofstream(file, std::ios::binary) << c.Text;
+        for (const bool fromFile : {false, true}) {
+            try {
+                const ExchangeRows rows =
+                    fromFile ? (c.Depths == 0 ? ReadDepthImport(file, format) : ReadTimeImport(file, format, c.Depths))
+                             : (c.Depths == 0 ? ParseDepthImport(c.Text, c.Separator)
+                                              : ParseTimeImport(c.Text, c.Separator, c.Depths));
+                EXPECT_TRUE(c.Error.empty()) << c.Name << ": accepted" << (fromFile ? " from the file" : "");
+                EXPECT_EQ(Nested(rows), c.Rows) << c.Name << (fromFile ? ", from the file" : "");
+            } catch (const ExchangeFileError& error) {
+                EXPECT_EQ(error.what(), c.Error) << c.Name << (fromFile ? ", from the file" : "");
+            }
+        }
+    }
+}
+
+// A UTF-16 text file with its byte order mark, of either byte order, is read as the same text in
+// UTF-8: its names (as Match Columns lists them), its numbers and a character beyond U+FFFF whose two
+// units stand on both sides of a piece of the file read. UTF-32 and UTF-16 without its mark are refused
+// naming them.
+TEST(ImportFiles, AUtf16TextFileIsReadAndOtherEncodingsAreRefusedByName) {
+    const test::TempDir dir;
+    // "Note" cells of U+1D4B3 (a surrogate pair) placed so that one pair straddles the 64 KB pieces.
+    std::u16string text = u"\uFEFF\"Gr\u00F6\u00DFe \u00B5g\",Time,Depth,Concentration\r\n";
+    std::vector<std::vector<double>> expected;
+    for (int r = 0; text.size() < 40000; ++r) {
+        const std::u16string note = text.size() > 32700 && text.size() < 32767 ? std::u16string(32767 - text.size(), u'x') : u"n";
+        text += note + u"\U0001D4B3," + u"1," + (r % 2 ? u"2" : u"0.5") + u",3e-7\r\n";
+        expected.push_back({1, r % 2 ? 2.0 : 0.5, 3e-7});
+    }
+    bool straddles = false;
+    for (std::size_t u = 0; u + 1 < text.size(); ++u) straddles = straddles || (u == 32767 && text[u] == 0xD835);
+    ASSERT_TRUE(straddles) << "a pair across the pieces";
+    const auto bytesOf = [](const std::u16string& units, bool bigEndian) {
+        std::string bytes;
+        for (const char16_t unit : units) {
+            const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+            bytes += bigEndian ? high : low;
+            bytes += bigEndian ? low : high;
+        }
+        return bytes;
+    };
+    for (const bool bigEndian : {false, true}) {
+        const fs::path file = dir / (bigEndian ? "be.csv" : "le.csv");
+        std::ofstream(file, std::ios::binary) << bytesOf(text, bigEndian);
+        const std::vector<FileColumn> columns = ReadImportColumns(file, ExchangeFormat::Csv);
+        ASSERT_EQ(columns.size(), 4u) << file;
+        EXPECT_EQ(columns[0].Name, "Gr\u00f6\u00dfe \u00b5g") << file;
+        EXPECT_EQ(columns[1].Name, "Time") << file;
+        EXPECT_EQ(Nested(ReadDepthImport(file, ExchangeFormat::Csv)), expected) << file;
+        const ColumnMatch note = {{"Depth", false, columns[0].Name, 0}};
         try {
-            const ExchangeRows rows = c.Depths == 0 ? ParseDepthImport(c.Text, c.Separator)
-                                                    : ParseTimeImport(c.Text, c.Separator, c.Depths);
-            EXPECT_TRUE(c.Error.empty()) << c.Name << ": accepted";
-            EXPECT_EQ(Nested(rows), c.Rows) << c.Name;
+            ReadDepthImport(file, ExchangeFormat::Csv, nullptr, {}, note);
+            ADD_FAILURE() << file << ": text taken for depths";
         } catch (const ExchangeFileError& error) {
-            EXPECT_EQ(error.what(), c.Error) << c.Name;
+            EXPECT_EQ(error.what(), std::string("Line 2 of the file is not a row of numbers: column 1 (Gr\u00f6\u00dfe "
+                                                "\u00b5g, for Depth) holds \"n\U0001D4B3\"."))
+                << file;
+        }
+    }
+    const std::string save = " Save it as UTF-8 text, or as UTF-16 text with its byte order mark.";
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {std::string("\xFF\xFE\0\0T\0\0\0", 8), "it is UTF-32 text, which this import does not read." + save},
+        {std::string("\0\0\xFE\xFF\0\0\0T", 8), "it is UTF-32 text, which this import does not read." + save},
+        {bytesOf(u"Time,Depth,Concentration\r\n1,0,5\r\n", false),
+         "it holds NUL bytes, as UTF-16 text without its byte order mark does, which this import does not read." + save},
+    };
+    for (const auto& [bytes, reason] : refused) {
+        const fs::path file = dir / "other.csv";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+        try {
+            ReadDepthImport(file, ExchangeFormat::Csv);
+            ADD_FAILURE() << reason << ": read";
+        } catch (const ExchangeFileError& error) {
+            EXPECT_EQ(error.what(), "The file \"" + file.string() + "\" cannot be read: " + reason);
         }
     }
 }
