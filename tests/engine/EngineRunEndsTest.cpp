@@ -49,7 +49,7 @@ ModelDocument ImportedFixture(const char* name) {
     const char* source = std::getenv("QUELLIX_SOURCE_DIR");
     EXPECT_NE(source, nullptr);
     const Version6Result r =
-        ImportVersion6(std::filesystem::path(source ? source : ".") / "tests/model/fixtures" / name, SPref{}, 1);
+        ImportVersion6(std::filesystem::path(source ? source : ".") / "tests/model/version6/fixtures" / name, SPref{}, 1);
     EXPECT_TRUE(r.Status == Version6Status::Imported || r.Status == Version6Status::ImportedPartly);
     return r.Model;
 }

@@ -6,7 +6,7 @@
 #include "model/records/ModelDefaults.h"
 #include "model/records/ModelDocument.h"
 #include "model/units/Units.h"
-#include "tests/modelwindow/SymbolBitmaps.h"
+#include "tests/controls/symbols/SymbolBitmaps.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TempDir.h"
 

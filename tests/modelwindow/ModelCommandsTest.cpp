@@ -57,7 +57,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::filesystem::path FixtureDir() {
-    return test::SourceDir() / "tests/model/fixtures";
+    return test::SourceDir() / "tests/model/version6/fixtures";
 }
 
 class ModelCommandsTest : public MainFormTest {

@@ -8,7 +8,7 @@
 #include "results/charts/ChartRecords.h"
 #include "results/charts/forms/ChartPanel.h"
 #include "tests/modelwindow/DiagramTestModels.h"
-#include "tests/modelwindow/SymbolBitmaps.h"
+#include "tests/controls/symbols/SymbolBitmaps.h"
 #include "tests/support/TempDir.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "controls/symbols/forms/SymbolDrawing.h"
 
 #include "controls/symbols/forms/SymbolGrid.h"
-#include "tests/modelwindow/SymbolBitmaps.h"
+#include "tests/controls/symbols/SymbolBitmaps.h"
 #include "tests/support/TempDir.h"
 
 #include <QImage>

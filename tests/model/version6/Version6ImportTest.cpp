@@ -2,7 +2,7 @@
 
 #include "model/records/Preferences.h"
 #include "model/records/ModelDocument.h"
-#include "tests/model/Version6TestFiles.h"
+#include "tests/model/version6/Version6TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -19,7 +19,7 @@ namespace quellix::version6test {
 // Beside this header; CTest names the source folder, a test binary run by hand finds it from here.
 inline std::filesystem::path FixtureFolder() {
     const char* source = std::getenv("QUELLIX_SOURCE_DIR");
-    if (source != nullptr) return std::filesystem::path(source) / "tests/model/fixtures";
+    if (source != nullptr) return std::filesystem::path(source) / "tests/model/version6/fixtures";
     return std::filesystem::path(__FILE__).parent_path() / "fixtures";
 }
 

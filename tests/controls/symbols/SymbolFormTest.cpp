@@ -5,7 +5,7 @@
 #include "controls/forms/QtPen.h"
 #include "controls/symbols/forms/SymbolColorShape.h"
 #include "controls/symbols/forms/SymbolGrid.h"
-#include "tests/modelwindow/SymbolBitmaps.h"
+#include "tests/controls/symbols/SymbolBitmaps.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TempDir.h"
 

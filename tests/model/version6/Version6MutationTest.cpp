@@ -5,7 +5,7 @@
 #include "model/version6/Version6Import.h"
 
 #include "model/records/Preferences.h"
-#include "tests/model/Version6TestFiles.h"
+#include "tests/model/version6/Version6TestFiles.h"
 
 #include <gtest/gtest.h>
 
