@@ -17,7 +17,7 @@ milliseconds NoticeableWait(milliseconds limit) {
 }  // namespace
 
 milliseconds OwnDecoderTime(const DecoderTimes& times) {
-    return std::max(milliseconds(0), times.Elapsed - times.Held - times.Waiting);
+    return std::max({milliseconds(0), times.Processor, times.Elapsed - times.Held - times.Waiting});
 }
 
 std::string DecoderSeconds(milliseconds time) {

@@ -4,19 +4,21 @@
 #include <string>
 
 // The decoder's clock (platform/DecoderProcess.h): how much of a run's time is the decoder's own. The
-// time its answer waited for the caller, and the time it waited for a processor on a busy machine, are
-// not: a decoder is held to its limit by the time it worked or waited on its own, so that how soon it
-// gets a processor never decides whether it is ended, and the message says which times were taken.
+// time its answer waited for the caller, and the time it or the program's reading of its answer waited
+// for a processor on a busy machine, are not: a decoder is held to its limit by the time it worked or
+// waited on its own, so that how soon a process gets a processor never decides whether it is ended,
+// and the message says which times were taken.
 namespace quellix {
 
 struct DecoderTimes {
     std::chrono::milliseconds Elapsed{0};    // since the decoder's start, by the wall clock
     std::chrono::milliseconds Held{0};       // its answer waited for the caller to take it
-    std::chrono::milliseconds Waiting{0};    // it waited for a processor (its longest-waiting thread)
+    std::chrono::milliseconds Waiting{0};    // its threads, and the reading, waited for a processor
     std::chrono::milliseconds Processor{0};  // its processor time, all its threads together
 };
 
-// Elapsed less Held and Waiting; never less than zero.
+// Elapsed less Held and Waiting, but never less than its processor time (the waits of the decoder's
+// threads and of the reading, added up, may overlap) nor than zero.
 std::chrono::milliseconds OwnDecoderTime(const DecoderTimes& times);
 
 // The message of a decoder ended at its limit of own time, completing "The file X cannot be read: ":

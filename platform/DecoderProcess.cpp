@@ -208,20 +208,22 @@ std::optional<std::chrono::milliseconds> WaitedForProcessor(const std::string& s
     return std::chrono::milliseconds(waiting / 1000000);
 }
 
-// The longest any thread of the process has waited for a processor: its work waits as long as the
-// thread it waits on. Nothing when it cannot be read.
+// The time the threads of the process have waited for a processor, together: a thread that waits on
+// another (the drawing's pool thread) waits as long as that one waits for a processor, and the decoder
+// starts no thread behind its wall, so the sum overstates the waiting at most by the few it has.
+// Nothing when it cannot be read.
 std::optional<std::chrono::milliseconds> ProcessWaitedForProcessor(pid_t pid) {
     const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
     DIR* folder = opendir(tasks.c_str());
     if (!folder) return std::nullopt;
-    std::optional<std::chrono::milliseconds> longest;
+    std::optional<std::chrono::milliseconds> together;
     while (const dirent* entry = readdir(folder)) {
         if (entry->d_name[0] == '.') continue;
         if (const auto waited = WaitedForProcessor(tasks + "/" + entry->d_name + "/schedstat"))
-            longest = std::max(longest.value_or(std::chrono::milliseconds(0)), *waited);
+            together = together.value_or(std::chrono::milliseconds(0)) + *waited;
     }
     closedir(folder);
-    return longest;
+    return together;
 }
 
 // Frames read and not yet handed on are held up to this many bytes; beyond it the reading waits for
@@ -238,7 +240,13 @@ struct Frame {
 class Run {
   public:
     Run(pid_t pid, int readEnd, const DecoderLimits& limits, std::chrono::steady_clock::time_point started)
-        : Decoder(pid), DecoderPid(pid), ReadEnd(readEnd), Limits(limits), Started(started) {}
+        : Decoder(pid), DecoderPid(pid), ReadEnd(readEnd), Limits(limits), Started(started) {
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) == 0) {
+            WakeRead.Value = ends[0];
+            WakeWrite.Value = ends[1];
+        }
+    }
 
     // Runs on the reading thread.
     void Read() {
@@ -288,6 +296,7 @@ class Run {
             Stopping = true;
         }
         Changed.notify_all();
+        if (WakeWrite.Value >= 0) (void)!write(WakeWrite.Value, "x", 1);
     }
 
     Child Decoder;
@@ -304,7 +313,13 @@ class Run {
         timespec now{};
         if (clock_getcpuclockid(DecoderPid, &clock) == 0 && clock_gettime(clock, &now) == 0)
             Last.Processor = milliseconds(now.tv_sec * 1000 + now.tv_nsec / 1000000);
-        if (const auto waited = ProcessWaitedForProcessor(DecoderPid)) Last.Waiting = *waited;
+        if (const auto waited = ProcessWaitedForProcessor(DecoderPid)) DecoderWaited = *waited;
+        // The reading thread's own waiting for a processor: the decoder, its pipe full, waits for it.
+        if (const auto waited = WaitedForProcessor("/proc/thread-self/schedstat")) {
+            if (!ReaderWaitedAtStart) ReaderWaitedAtStart = *waited;
+            ReaderWaited = *waited - *ReaderWaitedAtStart;
+        }
+        Last.Waiting = DecoderWaited + ReaderWaited;
         Last.Elapsed = duration_cast<milliseconds>(steady_clock::now() - Started);
         Last.Held = HeldTime;
         return Last;
@@ -343,8 +358,13 @@ class Run {
             CheckStop();
             const std::chrono::milliseconds left = Left();
             if (left.count() <= 0) OutOfTime();
-            pollfd waiting{ReadEnd, POLLIN, 0};
-            const int ready = poll(&waiting, 1, int(std::min<long long>(left.count(), 50)));
+            // Woken by the answer, by Stop, or at the time left (a second at most, to read the clock
+            // again): a reading thread that wakes seldom while the decoder says nothing waits seldom for
+            // a processor itself.
+            pollfd waiting[2] = {{ReadEnd, POLLIN, 0}, {WakeRead.Value, POLLIN, 0}};
+            const int ready = poll(waiting, WakeRead.Value >= 0 ? 2 : 1,
+                                   int(std::min<long long>(left.count(), WakeRead.Value >= 0 ? 1000 : 50)));
+            if (ready > 0 && !(waiting[0].revents & (POLLIN | POLLHUP | POLLERR))) continue;
             if (ready < 0 && errno != EINTR)
                 throw DecoderFailure(std::string("its reader could not be read: ") + std::strerror(errno));
             if (ready <= 0) continue;
@@ -397,6 +417,11 @@ class Run {
 
     pid_t DecoderPid;
     DecoderTimes Last;
+    std::chrono::milliseconds DecoderWaited{0};
+    std::chrono::milliseconds ReaderWaited{0};
+    std::optional<std::chrono::milliseconds> ReaderWaitedAtStart;
+    Fd WakeRead;
+    Fd WakeWrite;
     int ReadEnd;
     const DecoderLimits& Limits;
     const std::chrono::steady_clock::time_point Started;

@@ -152,6 +152,10 @@ TEST(DecoderClockTest, TheOwnTimeLeavesOutWaitingAndTheMessageSaysWhichTimesWere
          milliseconds(2500),
          "reading it took longer than 2.5 seconds of its own time (1 second of processor time); on a busy "
          "machine it waited 0.6 seconds more for a processor, 3.1 seconds in all."},
+        {"its waits overlapping", {milliseconds(3000), {}, milliseconds(2000), milliseconds(2500)}, milliseconds(2500),
+         milliseconds(2500),
+         "reading it took longer than 2.5 seconds of its own time (2.5 seconds of processor time); on a busy "
+         "machine it waited 0.5 seconds more for a processor, 3 seconds in all."},
         {"held for the caller", {milliseconds(16000), milliseconds(11000), {}, milliseconds(100)}, milliseconds(5000),
          milliseconds(5000), "reading it took longer than 5 seconds."},
         {"waiting beyond the elapsed time", {milliseconds(1000), milliseconds(600), milliseconds(900), {}},
