@@ -1,6 +1,7 @@
 // The decoder runner: the child's process group, its frames read under the time limit, the program's lookup.
 #include "platform/DecoderProcess.h"
 
+#include "platform/DecoderClock.h"
 #include "platform/WorkProgress.h"
 
 #include <fcntl.h>
@@ -20,6 +21,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <dirent.h>
+#include <fstream>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -61,19 +64,14 @@ fs::path& SetProgram() {
     return program;
 }
 
-std::string Seconds(std::chrono::milliseconds time) {
-    const long long ms = time.count();
-    if (ms % 1000 == 0) return std::to_string(ms / 1000) + (ms == 1000 ? " second" : " seconds");
-    return std::to_string(ms / 1000) + "." + std::to_string(ms % 1000 / 100) + " seconds";
-}
-
 // The child: its own process group (so that it and anything it started end together), limits, the
 // pipe as standard output, nothing else open, then the decoder. Only calls that are safe between fork
 // and exec in a threaded program.
-[[noreturn]] void StartChild(const char* program, char* const* argv, int pipeOut, const DecoderLimits& limits) {
+[[noreturn]] void StartChild(const char* program, char* const* argv, char* const* environment, int pipeOut,
+                             const DecoderLimits& limits) {
     setpgid(0, 0);
     prctl(PR_SET_PDEATHSIG, SIGKILL);
-    const rlim_t cpu = rlim_t(limits.Time.count() / 1000 + 2);
+    const rlim_t cpu = rlim_t(DecoderProcessorLimit(limits.Time).count());
     const rlimit cpuLimit{cpu, cpu + 1};
     setrlimit(RLIMIT_CPU, &cpuLimit);
     if (kLimitAddressSpace) {
@@ -90,8 +88,29 @@ std::string Seconds(std::chrono::milliseconds time) {
         for (int fd = 3; fd < (open > 0 && open < 65536 ? open : 65536); ++fd) close(fd);
     }
     signal(SIGPIPE, SIG_DFL);
-    execv(program, argv);
+    execve(program, argv, environment);
     _exit(127);
+}
+
+// The program's environment for the decoder, with the C library's restartable sequences left off: the
+// kernel ends a decoder for a call of another architecture (app/decoder/DecoderSandbox.h) with SIGSYS,
+// but where another of its threads has such a sequence registered, some kernels report the end as
+// SIGSEGV, which would be told as a crash on a damaged file. The decoder has no use for them.
+std::vector<std::string> DecoderEnvironment() {
+    constexpr std::string_view kTunables = "GLIBC_TUNABLES=";
+    constexpr std::string_view kNoSequences = "glibc.pthread.rseq=0";
+    std::vector<std::string> environment;
+    bool tuned = false;
+    for (char** entry = environ; entry && *entry; ++entry) {
+        std::string variable(*entry);
+        if (variable.starts_with(kTunables)) {
+            variable += (variable.size() > kTunables.size() ? ":" : "") + std::string(kNoSequences);
+            tuned = true;
+        }
+        environment.push_back(std::move(variable));
+    }
+    if (!tuned) environment.push_back(std::string(kTunables) + std::string(kNoSequences));
+    return environment;
 }
 
 // The process groups of the decoders now running, ended all at once when the program exits.
@@ -180,6 +199,33 @@ DecoderFailure Nonsense() {
     return DecoderFailure("its reader answered with something that is not the file's content.");
 }
 
+// The time a thread has waited for a processor, from its schedstat (the second field, in nanoseconds),
+// or nothing where the kernel keeps none or the thread is gone.
+std::optional<std::chrono::milliseconds> WaitedForProcessor(const std::string& schedstat) {
+    std::ifstream in(schedstat);
+    unsigned long long running = 0, waiting = 0;
+    if (!(in >> running >> waiting)) return std::nullopt;
+    return std::chrono::milliseconds(waiting / 1000000);
+}
+
+// The time the threads of the process have waited for a processor, together: a thread that waits on
+// another (the drawing's pool thread) waits as long as that one waits for a processor, and the decoder
+// starts no thread behind its wall, so the sum overstates the waiting at most by the few it has.
+// Nothing when it cannot be read.
+std::optional<std::chrono::milliseconds> ProcessWaitedForProcessor(pid_t pid) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* folder = opendir(tasks.c_str());
+    if (!folder) return std::nullopt;
+    std::optional<std::chrono::milliseconds> together;
+    while (const dirent* entry = readdir(folder)) {
+        if (entry->d_name[0] == '.') continue;
+        if (const auto waited = WaitedForProcessor(tasks + "/" + entry->d_name + "/schedstat"))
+            together = together.value_or(std::chrono::milliseconds(0)) + *waited;
+    }
+    closedir(folder);
+    return together;
+}
+
 // Frames read and not yet handed on are held up to this many bytes; beyond it the reading waits for
 // the caller, and the decoder, blocked on a full pipe, is not charged for that time.
 constexpr std::size_t kHeldFrameBytes = std::size_t(32) << 20;
@@ -194,7 +240,13 @@ struct Frame {
 class Run {
   public:
     Run(pid_t pid, int readEnd, const DecoderLimits& limits, std::chrono::steady_clock::time_point started)
-        : Decoder(pid), DecoderPid(pid), ReadEnd(readEnd), Limits(limits), Started(started) {}
+        : Decoder(pid), DecoderPid(pid), ReadEnd(readEnd), Limits(limits), Started(started) {
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) == 0) {
+            WakeRead.Value = ends[0];
+            WakeWrite.Value = ends[1];
+        }
+    }
 
     // Runs on the reading thread.
     void Read() {
@@ -244,6 +296,7 @@ class Run {
             Stopping = true;
         }
         Changed.notify_all();
+        if (WakeWrite.Value >= 0) (void)!write(WakeWrite.Value, "x", 1);
     }
 
     Child Decoder;
@@ -253,46 +306,31 @@ class Run {
     bool Unguarded = false;  // the refusal is the decoder's failure to shut itself in
 
   private:
-    // The decoder's processor time so far; the last reading when it cannot be read.
-    std::chrono::milliseconds CpuTime() {
+    // The decoder's times so far; for what cannot be read (the decoder has ended), the last reading.
+    DecoderTimes Times() {
+        using namespace std::chrono;
         clockid_t clock{};
         timespec now{};
         if (clock_getcpuclockid(DecoderPid, &clock) == 0 && clock_gettime(clock, &now) == 0)
-            LastCpu = std::chrono::milliseconds(now.tv_sec * 1000 + now.tv_nsec / 1000000);
-        return LastCpu;
+            Last.Processor = milliseconds(now.tv_sec * 1000 + now.tv_nsec / 1000000);
+        if (const auto waited = ProcessWaitedForProcessor(DecoderPid)) DecoderWaited = *waited;
+        // The reading thread's own waiting for a processor: the decoder, its pipe full, waits for it.
+        if (const auto waited = WaitedForProcessor("/proc/thread-self/schedstat")) {
+            if (!ReaderWaitedAtStart) ReaderWaitedAtStart = *waited;
+            ReaderWaited = *waited - *ReaderWaitedAtStart;
+        }
+        Last.Waiting = DecoderWaited + ReaderWaited;
+        Last.Elapsed = duration_cast<milliseconds>(steady_clock::now() - Started);
+        Last.Held = HeldTime;
+        return Last;
     }
 
-    // How long the decoder may still go on; 0 or less once its time is up. Its time is its own: the
-    // time since its start, less the time its answer waited on the caller. A decoder that is working
-    // (gaining processor time) goes on, on a machine busy with other work, until it has had the limit
-    // of processor time or twice the limit of its own time; one that is idle (sleeping, waiting on
-    // something) ends at the limit.
-    std::chrono::milliseconds Left() {
-        using namespace std::chrono;
-        const auto now = steady_clock::now();
-        const milliseconds own = duration_cast<milliseconds>(now - Started - HeldTime);
-        const milliseconds cpu = CpuTime();
-        if (cpu > GrownCpu + milliseconds(1)) {
-            GrownCpu = cpu;
-            LastGrowth = now;
-        }
-        const bool idle = now - LastGrowth >= milliseconds(250);
-        if (cpu >= Limits.Time || (own >= Limits.Time && idle)) {
-            Allowed = Limits.Time;
-            return milliseconds(0);
-        }
-        if (own >= 2 * Limits.Time) {
-            Allowed = 2 * Limits.Time;
-            return milliseconds(0);
-        }
-        return std::max(milliseconds(1), Limits.Time - own);
-    }
+    // How long the decoder may still go on by its own time; 0 or less once its time is up.
+    std::chrono::milliseconds Left() { return Limits.Time - OwnDecoderTime(Times()); }
 
-    // The message names the time the decoder was given: the limit, or twice the limit for one that
-    // was working all along.
     [[noreturn]] void OutOfTime() {
         Decoder.Kill();
-        throw DecoderFailure("reading it took longer than " + Seconds(Allowed) + ".");
+        throw DecoderFailure(DecoderTimeMessage(Last, Limits.Time));
     }
 
     // Ends the reading when the caller has asked for it.
@@ -320,8 +358,13 @@ class Run {
             CheckStop();
             const std::chrono::milliseconds left = Left();
             if (left.count() <= 0) OutOfTime();
-            pollfd waiting{ReadEnd, POLLIN, 0};
-            const int ready = poll(&waiting, 1, int(std::min<long long>(left.count(), 50)));
+            // Woken by the answer, by Stop, or at the time left (a second at most, to read the clock
+            // again): a reading thread that wakes seldom while the decoder says nothing waits seldom for
+            // a processor itself.
+            pollfd waiting[2] = {{ReadEnd, POLLIN, 0}, {WakeRead.Value, POLLIN, 0}};
+            const int ready = poll(waiting, WakeRead.Value >= 0 ? 2 : 1,
+                                   int(std::min<long long>(left.count(), WakeRead.Value >= 0 ? 1000 : 50)));
+            if (ready > 0 && !(waiting[0].revents & (POLLIN | POLLHUP | POLLERR))) continue;
             if (ready < 0 && errno != EINTR)
                 throw DecoderFailure(std::string("its reader could not be read: ") + std::strerror(errno));
             if (ready <= 0) continue;
@@ -373,10 +416,12 @@ class Run {
     }
 
     pid_t DecoderPid;
-    std::chrono::milliseconds LastCpu{0};
-    std::chrono::milliseconds GrownCpu{0};
-    std::chrono::milliseconds Allowed{0};  // the time it was given, once it is up
-    std::chrono::steady_clock::time_point LastGrowth = std::chrono::steady_clock::now();
+    DecoderTimes Last;
+    std::chrono::milliseconds DecoderWaited{0};
+    std::chrono::milliseconds ReaderWaited{0};
+    std::optional<std::chrono::milliseconds> ReaderWaitedAtStart;
+    Fd WakeRead;
+    Fd WakeWrite;
     int ReadEnd;
     const DecoderLimits& Limits;
     const std::chrono::steady_clock::time_point Started;
@@ -435,6 +480,10 @@ void RunDecoder(const std::string& format, const fs::path& file, const std::vect
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
+    std::vector<std::string> variables = DecoderEnvironment();
+    std::vector<char*> environment;
+    for (std::string& variable : variables) environment.push_back(variable.data());
+    environment.push_back(nullptr);
 
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) throw DecoderFailure(std::string("its reader could not be started: ") + std::strerror(errno));
@@ -447,7 +496,7 @@ void RunDecoder(const std::string& format, const fs::path& file, const std::vect
     const auto started = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid < 0) throw DecoderFailure(std::string("its reader could not be started: ") + std::strerror(errno));
-    if (pid == 0) StartChild(argv[0], argv.data(), writeEnd.Value, limits);
+    if (pid == 0) StartChild(argv[0], argv.data(), environment.data(), writeEnd.Value, limits);
     Run run(pid, readEnd.Value, limits, started);
     writeEnd.Close();
     fcntl(readEnd.Value, F_SETFL, fcntl(readEnd.Value, F_GETFL) | O_NONBLOCK);
@@ -463,7 +512,11 @@ void RunDecoder(const std::string& format, const fs::path& file, const std::vect
     const int status = run.Status;
     if (WIFSIGNALED(status)) {
         const int signal = WTERMSIG(status);
-        if (signal == SIGXCPU) throw DecoderFailure("reading it took longer than " + Seconds(limits.Time) + ".");
+        if (signal == SIGXCPU) throw DecoderFailure(DecoderProcessorMessage(limits.Time));
+        // The filter's answer to a call of another architecture (app/decoder/DecoderSandbox.h).
+        if (signal == SIGSYS)
+            throw DecoderFailure("its reader was ended at once for a system call of another architecture, which no "
+                                 "reader of the program makes.");
         throw DecoderFailure("its reader stopped on it (signal " + std::to_string(signal) + "), as on a damaged file.");
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {

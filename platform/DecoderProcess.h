@@ -40,8 +40,9 @@ void SetDefaultDecoderTime(std::chrono::milliseconds time);
 // older workbook holds at most 65,536 rows of 256 cells, a metafile for a symbol is small); the address
 // space leaves room for the program image, the libraries and a full older workbook's cells. The
 // address-space limit is not set in sanitizer builds, whose shadow memory needs terabytes of it.
-// Time is what a decoder is given of processor time, and of its own time while it waits; one that
-// works without pause but gains processor time slowly (a busy machine) is given twice Time of its own.
+// Time is what a decoder is given of its own time (platform/DecoderClock.h): the time it works or waits
+// on its own, not the time it waits for a processor on a busy machine nor the time its answer waits
+// for the caller.
 struct DecoderLimits {
     std::chrono::milliseconds Time = DefaultDecoderTime();
     std::size_t AddressSpaceBytes = std::size_t(512) << 20;
@@ -73,10 +74,11 @@ using DecodedFrameSink = std::function<void(char tag, std::string_view payload)>
 // The decoder runs in a process group of its own, and the whole group is ended (SIGKILL) at the end
 // of the run, whatever ends it: its answer, the time limit, Cancel, a failure. The time limit covers
 // the decoder's whole life, from its start to its exit (one that closed its pipe and goes on is ended
-// at the limit), less the time its answer waited for sink: the pipe is read on a thread of its own,
-// and up to 32 MB of frames are held for sink, so that the program's own handling of the rows is not
-// charged to the decoder. A decoder that could not put its wall up raises DecoderFailure, naming the
-// program's reader as the cause.
+// at the limit), less the time its answer waited for sink and the time it waited for a processor: the
+// pipe is read on a thread of its own, and up to 32 MB of frames are held for sink, so that the
+// program's own handling of the rows is not charged to the decoder. A decoder that could not put its
+// wall up raises DecoderFailure, naming the program's reader as the cause; so does one the wall ended
+// for a system call of another architecture.
 void RunDecoder(const std::string& format, const std::filesystem::path& file,
                 const std::vector<std::string>& arguments, const DecodedFrameSink& sink,
                 const DecoderLimits& limits = {}, const WorkProgress* cancel = nullptr);

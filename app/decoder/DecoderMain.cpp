@@ -171,8 +171,6 @@ void DecodePicture(const DecoderFormat& format, const PictureInput& input, int w
     bytes.resize(bytes.size() + kMetafilePadding, '\0');
     const std::string svg = format.Picture(bytes, size, width, height);
     if (svg.size() > kMaxSvgBytes) throw DecodeRefusal("its drawing is larger than a symbol's picture may be.");
-    // Whatever the drawing names outside itself, nothing can be opened while it is drawn.
-    if (const std::string why = EnterDecoderSandbox(SandboxOpens::None); !why.empty()) Unguarded(why);
     Send(kDecodedPicture, EncodePicturePixels(Draw(svg, width, height)));
 }
 
@@ -203,10 +201,12 @@ int main(int argc, char** argv) {
             const int width = Size(argv[3]);
             const int height = Size(argv[4]);
             const PictureInput input = OpenPicture(argv[2]);
+            LoadCharacterSets(*format);
             StartDrawing(argc, argv);
             if (format->Prepare) format->Prepare();
-            const SandboxOpens converting = format->ReadsFonts ? SandboxOpens::ReadOnly : SandboxOpens::None;
-            if (const std::string why = EnterDecoderSandbox(converting, file); !why.empty()) Unguarded(why);
+            // Converted and drawn behind a wall that opens nothing and answers no question about a
+            // path: whatever the drawing names outside itself stays unread.
+            if (const std::string why = EnterDecoderSandbox(SandboxOpens::None); !why.empty()) Unguarded(why);
             DecodePicture(*format, input, width, height);
         }
         Send(kDecodedEnd, {});

@@ -36,8 +36,12 @@ class Filter {
     bool Allow(int call, scmp_arg_cmp first, scmp_arg_cmp second) {
         return Result(seccomp_rule_add(Context, SCMP_ACT_ALLOW, call, 2, first, second));
     }
-    // Every thread of the process is put behind the filter, not only the calling one.
+    // Every thread of the process is put behind the filter, not only the calling one. A call of
+    // another architecture (an x32 or a 32-bit call, which no library of the decoder makes, and which
+    // the rules below, written for the native calls, do not describe) ends the whole process at once:
+    // ended only in its thread, it would leave the others waiting for it until the time limit.
     int Load() {
+        if (const int rc = seccomp_attr_set(Context, SCMP_FLTATR_ACT_BADARCH, SCMP_ACT_KILL_PROCESS); rc != 0) return rc;
         if (const int rc = seccomp_attr_set(Context, SCMP_FLTATR_CTL_TSYNC, 1); rc != 0) return rc;
         return seccomp_load(Context);
     }
@@ -68,12 +72,18 @@ class Descriptor {
 };
 
 // Files may be opened, for reading, only beneath these: the input itself, the library folder and the
-// fonts.
-// Without Landlock in the kernel (before Linux 5.13, or left out) nothing is done: the filter alone
-// still refuses every write. Empty on success, or why the kernel refused the rules.
+// fonts. Empty on success, or why the rules could not be made: without Landlock in the kernel (before
+// Linux 5.13, left out or switched off) or where it is refused (a container's own filter may answer
+// EPERM), the filter alone would let the reader open any file the user may read, so the caller reads
+// nothing.
 std::string ReadOnlyBeneath(const std::filesystem::path& input) {
     const long abi = syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION);
-    if (abi < 1) return {};
+    if (abi < 1) {
+        const int error = errno;
+        if (error == ENOSYS || error == EOPNOTSUPP)
+            return "the kernel offers no Landlock file rules to keep its reader to the file";
+        return Reason("the kernel refused the Landlock file rules", error);
+    }
     // Every right on files and folders of the first version is handled, so all are refused but those
     // the rules give.
     landlock_ruleset_attr attributes{};
@@ -93,7 +103,7 @@ std::string ReadOnlyBeneath(const std::filesystem::path& input) {
         rule.parent_fd = beneath.Value;
         return syscall(SYS_landlock_add_rule, ruleset.Value, LANDLOCK_RULE_PATH_BENEATH, &rule, 0) == 0;
     };
-    if (!allow(input.c_str(), LANDLOCK_ACCESS_FS_READ_FILE) ||
+    if ((!input.empty() && !allow(input.c_str(), LANDLOCK_ACCESS_FS_READ_FILE)) ||
         !allow("/usr/lib", LANDLOCK_ACCESS_FS_READ_FILE | LANDLOCK_ACCESS_FS_READ_DIR) ||
         !allow("/usr/share/fonts", LANDLOCK_ACCESS_FS_READ_FILE | LANDLOCK_ACCESS_FS_READ_DIR))
         return Reason("the kernel refused a file rule", errno);
@@ -116,7 +126,7 @@ std::string EnterDecoderSandbox(SandboxOpens opens, const std::filesystem::path&
     // Without it the kernel installs no filter for an unprivileged process; with it no program the
     // decoder could start would gain rights (it cannot start one anyway).
     if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return Reason("the kernel refused to drop new privileges", errno);
-    if (opens == SandboxOpens::ReadOnly && !input.empty())
+    if (opens == SandboxOpens::ReadOnly)
         if (std::string why = ReadOnlyBeneath(input); !why.empty()) return why;
     Filter filter;
     if (!filter.Made()) return "the filter could not be made";

@@ -18,13 +18,14 @@ enum class SandboxOpens {
 };
 
 // Puts the wall up for the calling process. Called again, it puts a stricter wall inside the first
-// (a decoder that needs its library's font files for converting, and nothing for drawing). Empty on
+// (a filter only ever takes rights away). Empty on
 // success; otherwise why it could not be put up ("the kernel refused the filter: Invalid argument"),
 // and the caller must read nothing.
 //
-// With ReadOnly and an input, where the kernel offers Landlock, nothing but the input, the system's
-// library folder (the C library's character set converters) and its fonts can be opened, even for
-// reading.
+// With ReadOnly, nothing but the input, the system's library folder (the C library's character set
+// converters) and its fonts can be opened, even for reading; where the kernel has no Landlock to make
+// those rules, or refuses them, the wall is not put up and the reason is returned. A system call of
+// another architecture ends the whole process at once (SIGSYS).
 std::string EnterDecoderSandbox(SandboxOpens opens, const std::filesystem::path& input = {});
 
 }  // namespace quellix

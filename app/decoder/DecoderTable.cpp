@@ -21,6 +21,8 @@ constexpr const char* kWorkbookSets[] = {
     "CP950",  "CP1250", "CP1251", "CP1252", "CP1253", "CP1254", "CP1255", "CP1256", "CP1257", "CP1258",
     "CP1361", "MACINTOSH", "UTF-16LE", nullptr};
 constexpr const char* kCommonSets[] = {"CP1252", "UTF-16LE", nullptr};
+// An enhanced metafile's text is UTF-16, which its converter makes UTF-8.
+constexpr const char* kMetafileTextSets[] = {"UTF-16LE", nullptr};
 
 // Every format the decoder reads, by the name the program asks for (ReadDecodedRows for sheets,
 // ReadPictureFile for pictures). A new reader of a sheet-like format is a function of the SheetReader
@@ -28,17 +30,17 @@ constexpr const char* kCommonSets[] = {"CP1252", "UTF-16LE", nullptr};
 // app/decoder/decoder.cmake; the program then reads the format with ReadDecodedRows("name", ...) and
 // gets the time and memory limits, the row and cell bounds and the messages of every other format.
 constexpr DecoderFormat kFormats[] = {
-    {"xls", &DecodeXlsRows, nullptr, nullptr, nullptr, false, kWorkbookSets},
+    {"xls", &DecodeXlsRows, nullptr, nullptr, nullptr, kWorkbookSets},
     {"paradox", &ReadParadoxRows, nullptr},
     {"dbase", &ReadDbaseRows, nullptr},
-    {"html", &ReadHtmlRows, nullptr, nullptr, nullptr, false, kCommonSets},
+    {"html", &ReadHtmlRows, nullptr, nullptr, nullptr, kCommonSets},
     {"wks", &ReadWksRows, nullptr},
     {"quattro", &ReadQuattroRows, nullptr},
-    {"xml", &ReadXmlRows, nullptr, nullptr, nullptr, false, kCommonSets},
-    {"access", &ReadAccessRows, nullptr, &ReadAccessTableRows, nullptr, false, kCommonSets},
-    {"access-tables", &DecodeAccessTableNames, nullptr, nullptr, nullptr, false, kCommonSets},
-    {"emf", nullptr, &EmfToSvg},
-    {"wmf", nullptr, &WmfToSvg, nullptr, &PrepareWmf, true},
+    {"xml", &ReadXmlRows, nullptr, nullptr, nullptr, kCommonSets},
+    {"access", &ReadAccessRows, nullptr, &ReadAccessTableRows, nullptr, kCommonSets},
+    {"access-tables", &DecodeAccessTableNames, nullptr, nullptr, nullptr, kCommonSets},
+    {"emf", nullptr, &EmfToSvg, nullptr, nullptr, kMetafileTextSets},
+    {"wmf", nullptr, &WmfToSvg, nullptr, &PrepareWmf},
 };
 
 }  // namespace

@@ -35,13 +35,10 @@ struct DecoderFormat {
     PictureConverter Picture = nullptr;
     NamedSheetReader NamedSheet = nullptr;
     // What the converter needs from the system (its fonts, its tables), done before the decoder shuts
-    // itself in (app/decoder/DecoderSandbox.h).
+    // itself in (app/decoder/DecoderSandbox.h): a converter opens nothing behind the wall.
     void (*Prepare)() = nullptr;
-    // The converter reads its library's font files as it goes: it may open files for reading while it
-    // converts (never while the drawing is drawn).
-    bool ReadsFonts = false;
-    // The character sets the reader's library may convert from, ended by nullptr: their converters
-    // are loaded before the wall, behind which no code can be loaded.
+    // The character sets the reader's or converter's library may convert from, ended by nullptr: their
+    // converters are loaded before the wall, behind which no code can be loaded.
     const char* const* CharacterSets = nullptr;
 };
 
@@ -54,7 +51,7 @@ void DecodeXlsRows(const std::filesystem::path& file, const SheetRowSink& sink);
 void DecodeAccessTableNames(const std::filesystem::path& file, const SheetRowSink& sink);
 std::string EmfToSvg(std::string& bytes, std::size_t length, int width, int height);
 std::string WmfToSvg(std::string& bytes, std::size_t length, int width, int height);
-// Creates the library's state for WmfToSvg, which reads its font tables.
+// Creates the library's state for WmfToSvg and loads the fonts a drawing's text may name.
 void PrepareWmf();
 
 }  // namespace quellix

@@ -4,6 +4,7 @@
 
 #include <emf2svg.h>
 #include <libwmf/api.h>
+#include <libwmf/font.h>
 #include <libwmf/svg.h>
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace quellix {
 
@@ -47,19 +49,55 @@ std::optional<wmfD_Rect> PlaceableFrame(const std::string& bytes) {
 
 wmfAPI* PreparedApi = nullptr;
 
+// The library places a bitmap twice: by its image's x, y, width and height, and again by a transform
+// of the same scale and offset (for a drawing program that reads the transform alone). Drawn by both,
+// it lands far outside the picture, so the transform is taken out.
+void PlaceImagesOnce(std::string& svg) {
+    constexpr std::string_view kImage = "<image ";
+    constexpr std::string_view kTransform = "transform=\"matrix(";
+    for (std::size_t at = svg.find(kImage); at != std::string::npos; at = svg.find(kImage, at + 1)) {
+        const std::size_t end = svg.find('>', at);
+        const std::size_t transform = svg.find(kTransform, at);
+        if (end == std::string::npos || transform > end) continue;
+        const std::size_t close = svg.find(")\"", transform);
+        if (close < end) svg.erase(transform, close + 2 - transform);
+    }
+}
+
 }  // namespace
 
+// The library's state for the next conversion, with every font a drawing can name loaded: the decoder
+// converts behind a wall that opens no file and answers no question about a path. The library maps any
+// font name to one of its standard fonts, or first to a system or ghostscript font of its font tables;
+// those tables are emptied, so that the standard ones, loaded here and kept by the library under
+// their names, are all a drawing's text can map to.
 void PrepareWmf() {
     if (PreparedApi) return;
     wmfAPI_Options options;
     std::memset(&options, 0, sizeof options);
     options.function = wmf_svg_function;
-    // Text would need the font tables; a symbol is shapes, so missing fonts are not an error.
     const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
     if (wmf_api_create(&PreparedApi, flags, &options) != wmf_E_None) {
         if (PreparedApi) wmf_api_destroy(PreparedApi);
         PreparedApi = nullptr;
+        return;
     }
+    auto* fonts = static_cast<wmfFontmapData*>(static_cast<wmfFontData*>(PreparedApi->font_data)->user_data);
+    fonts->FD.len = 0;
+    fonts->GS.len = 0;
+    for (const wmfFontMap* family = fonts->wmf; family && family->name; ++family) {
+        for (const int style : {0, 1, 2, 3}) {
+            wmfFont font{};
+            font.lfFaceName = family->name;
+            font.lfWeight = (style & 1) ? 700 : 400;
+            font.lfItalic = (style & 2) ? 1 : 0;
+            wmf_ipa_font_map(PreparedApi, &font);
+            wmf_free(PreparedApi, font.user_data);
+        }
+    }
+    // A font the system lacks leaves the library's error set; a drawing whose text maps to it is
+    // refused when it is converted, not every drawing.
+    PreparedApi->err = wmf_E_None;
 }
 
 std::string EmfToSvg(std::string& bytes, std::size_t length, int width, int height) {
@@ -98,6 +136,9 @@ std::string WmfToSvg(std::string& bytes, std::size_t length, int, int) {
         device->out = wmf_stream_create(api, nullptr);
         device->Description = nullptr;
         device->bbox = bbox;
+        // Bitmaps go into the drawing as PNG data of its own, never as files beside it (which would be
+        // left out behind the wall).
+        device->flags |= WMF_SVG_INLINE_IMAGES;
         unsigned int displayWidth = 0;
         unsigned int displayHeight = 0;
         if (wmf_display_size(api, &displayWidth, &displayHeight, 72, 72) == wmf_E_None && displayWidth > 0 &&
@@ -115,6 +156,7 @@ std::string WmfToSvg(std::string& bytes, std::size_t length, int, int) {
     }
     wmf_api_destroy(api);
     if (svg.empty()) NotConverted();
+    PlaceImagesOnce(svg);
     return svg;
 }
 

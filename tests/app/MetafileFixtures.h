@@ -141,8 +141,23 @@ inline std::string OutlinedWmf(bool placeable) {
     return Wmf(records.Bytes, placeable);
 }
 
-// An EMR_EXTTEXTOUTW record writing text (ASCII, written as UTF-16) at (600, 500).
-inline std::string EmfTextRecord(const std::string& text) {
+// An EMR_EXTCREATEFONTINDIRECTW record of a font of the face and height (in units; negative for the
+// height of its characters), regular weight.
+inline std::string EmfFontRecord(std::uint32_t handle, std::int32_t height, const std::string& face) {
+    LittleEndianBytes record;
+    record.U32(82).U32(12 + 92).U32(handle);
+    record.I32(height).I32(0).I32(0).I32(0).I32(400);  // height, width, escapement, orientation, weight
+    record.U32(0).U32(0);                               // italic ... pitch and family, one byte each
+    std::string name(64, '\0');
+    for (std::size_t i = 0; i < face.size() && i < 31; ++i) name[2 * i] = face[i];
+    record.Bytes += name;
+    return record.Bytes;
+}
+
+// An EMR_EXTTEXTOUTW record writing text (ASCII, written as UTF-16) at (x, y), its top left corner,
+// each character advance units after the one before.
+inline std::string EmfTextRecord(const std::string& text, std::int32_t x = 600, std::int32_t y = 500,
+                                 std::uint32_t advance = 10) {
     LittleEndianBytes chars;
     for (char c : text) chars.U16(std::uint16_t(static_cast<unsigned char>(c)));
     while (chars.Bytes.size() % 4) chars.Bytes += '\0';
@@ -152,10 +167,10 @@ inline std::string EmfTextRecord(const std::string& text) {
     LittleEndianBytes record;
     record.U32(84).U32(size).I32(0).I32(0).I32(-1).I32(-1);  // bounds not given
     record.U32(1).U32(0x3F800000u).U32(0x3F800000u);         // compatible graphics mode, scales 1.0
-    record.I32(600).I32(500).U32(std::uint32_t(text.size())).U32(fixed).U32(0);
+    record.I32(x).I32(y).U32(std::uint32_t(text.size())).U32(fixed).U32(0);
     record.I32(0).I32(0).I32(-1).I32(-1).U32(dx);
     record.Bytes += chars.Bytes;
-    for (std::size_t i = 0; i < text.size(); ++i) record.U32(10);
+    for (std::size_t i = 0; i < text.size(); ++i) record.U32(advance);
     return record.Bytes;
 }
 

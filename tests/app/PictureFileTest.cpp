@@ -17,9 +17,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstddef>
-
 #include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 
 #include <algorithm>
 #include <filesystem>
@@ -143,6 +144,72 @@ std::string StretchDibRecord(std::uint32_t headerBytes, std::int32_t width, std:
     return record.Bytes + dib.Bytes;
 }
 
+// A META_STRETCHDIB record drawing a black bitmap of 2 by 2 pixels (24 bits a pixel) over the square
+// from (left, top), side units wide.
+std::string BlackBitmapRecord(std::uint16_t left, std::uint16_t top, std::uint16_t side) {
+    test::LittleEndianBytes dib;
+    dib.U32(40).I32(2).I32(2).U16(1).U16(24).U32(0).U32(16).I32(0).I32(0).U32(0).U32(0);
+    dib.Bytes.append(16, '\0');  // two rows of two black pixels, each row padded to 8 bytes
+    test::LittleEndianBytes record;
+    record.U32(std::uint32_t((28 + dib.Bytes.size()) / 2)).U16(0x0F43).U32(0x00CC0020u).U16(0);  // SRCCOPY, RGB
+    record.U16(2).U16(2).U16(0).U16(0);              // source height, width, y, x
+    record.U16(side).U16(side).U16(top).U16(left);   // destination height, width, y, x
+    return record.Bytes + dib.Bytes;
+}
+
+// The pixels of the picture darker than mid-grey within the rectangle of fractions of its size.
+int Inked(const QImage& picture, double left = 0, double top = 0, double right = 1, double bottom = 1) {
+    int inked = 0;
+    for (int y = int(top * picture.height()); y < int(bottom * picture.height()); ++y)
+        for (int x = int(left * picture.width()); x < int(right * picture.width()); ++x) inked += Dark(picture.pixel(x, y));
+    return inked;
+}
+
+// Every kind of record a symbol is drawn with comes out in the real decoder's picture, at the symbol's
+// size and larger: an enhanced metafile's text (UTF-16 in the file, converted before it is drawn), a
+// Windows metafile's bitmap (put inline into the drawing), and pens as wide as they are at every size.
+TEST_F(PictureFileTest, TextBitmapsAndPensAreDrawnWhole) {
+    struct Case {
+        const char* Name;
+        std::string Bytes;
+        double Left, Top, Right, Bottom;  // where the ink is, in fractions of the side
+        double Least, Most;               // of the pixels there, the share inked
+    };
+    // "Ab" in a font of 500 units from (100, 100): the letters' strokes cover some of the box they stand in.
+    const std::string text = test::Emf(test::EmfFontRecord(1, -500, "Arial") + test::emf::Select(1) +
+                                       test::EmfTextRecord("Ab", 100, 100, 400));
+    // The outline of a square, 100 to 900 units, with a pen of 60 units.
+    const std::string outline = test::OutlinedSquareEmf();
+    const Case cases[] = {
+        {"text.emf", text, 0.05, 0.05, 0.95, 0.75, 0.05, 0.7},
+        {"bitmap.wmf", test::Wmf(BlackBitmapRecord(500, 500, 400)), 0.5, 0.5, 0.9, 0.9, 0.9, 1.0},
+        {"bitmap beside.wmf", test::Wmf(BlackBitmapRecord(500, 500, 400)), 0.0, 0.0, 0.45, 1.0, 0.0, 0.0},
+        {"inside the outline.emf", outline, 0.2, 0.2, 0.8, 0.8, 0.0, 0.0},
+    };
+    for (const int side : {40, 200}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.Name) + " at " + std::to_string(side));
+            std::string reason;
+            const QImage picture = ReadPictureFile(Write(Folder / c.Name, c.Bytes), QSize(side, side), &reason);
+            ASSERT_FALSE(picture.isNull()) << reason;
+            const double pixels = (c.Right - c.Left) * (c.Bottom - c.Top) * side * side;
+            const double share = Inked(picture, c.Left, c.Top, c.Right, c.Bottom) / pixels;
+            EXPECT_GE(share, c.Least) << "inked " << share << " of " << pixels << " pixels";
+            EXPECT_LE(share, c.Most) << "inked " << share << " of " << pixels << " pixels";
+        }
+        // The outline's top edge, crossed down the middle: as deep as its pen, 6 % of the side, to
+        // within the pixel and a half that smoothing shares out.
+        for (const auto& [name, bytes] : {std::pair{"pen.emf", outline}, std::pair{"pen.wmf", test::OutlinedWmf(true)}}) {
+            SCOPED_TRACE(std::string(name) + " at " + std::to_string(side));
+            const QImage picture = ReadPictureFile(Write(Folder / name, bytes), QSize(side, side));
+            ASSERT_FALSE(picture.isNull());
+            int deep = 0;
+            for (int y = 0; y < side / 4; ++y) deep += Dark(picture.pixel(side / 2 - 1, y));
+            EXPECT_NEAR(deep, 0.06 * side, 1.5);
+        }
+    }
+}
+
 // Replaces the 4 bytes at `at` by value.
 std::string Patched(std::string bytes, std::size_t at, std::uint32_t value) {
     test::LittleEndianBytes le;
@@ -217,7 +284,12 @@ TEST_F(PictureFileTest, AConverterThatFailsGivesNoPictureAndItsReason) {
         const std::string bytes = std::string(name).ends_with(".emf") ? test::HalfBlackEmf() : test::HalfBlackWmf();
         std::string reason;
         EXPECT_TRUE(ReadPictureFile(Write(Folder / name, bytes), QSize(40, 40), &reason).isNull());
-        EXPECT_EQ(reason, expected);
+        // The limit's message may add how long the decoder waited for a processor on a busy machine.
+        if (expected.ends_with("5 seconds."))
+            EXPECT_TRUE(reason == expected || reason.starts_with(expected.substr(0, expected.size() - 1) + " of its own time"))
+                << reason;
+        else
+            EXPECT_EQ(reason, expected);
     }
     SetDecoderProgram({});
 }
@@ -295,59 +367,123 @@ TEST_F(PictureFileTest, OnlyARegularFileIsRead) {
     }
 }
 
-// Where the kernel refuses the decoder its wall (here a filter of the test's own, which the decoder
-// inherits, refuses it every further filter), the decoder reads nothing and the user is told why.
-TEST_F(PictureFileTest, ADecoderThatCannotShutItselfInReadsNothingAndSaysWhy) {
-    const fs::path file = Write(Folder / "half.emf", test::HalfBlackEmf());
-    const fs::path table = Write(Folder / "table.db", std::string(4096, '\0'));
+// A filter of the test's own, which the decoder inherits: every call as it is, but the one numbered
+// call refused with error (for prctl, only the option given).
+std::vector<sock_filter> RefusingFilter(std::uint32_t call, int error, std::optional<std::uint32_t> option = {}) {
+    const sock_filter allow = BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
+    const sock_filter refuse = BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | std::uint32_t(error));
+    const sock_filter arch = BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch));
+    const sock_filter number = BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr));
+    if (!option)
+        return {arch, BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 0, 2), number,
+                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, call, 1, 0), allow, refuse};
+    return {arch,
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 0, 4),
+            number,
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, call, 0, 2),
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0])),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, *option, 1, 0),
+            allow,
+            refuse};
+}
+
+// In a child of the test's behind the filters (each put up in turn), a metafile read as a picture and a
+// table read through the decoder: what each gave, on a line of its own.
+std::pair<std::string, std::string> ReadBehind(const std::vector<std::vector<sock_filter>>& filters,
+                                               const fs::path& picture, const fs::path& table) {
     int ends[2];
-    ASSERT_EQ(pipe(ends), 0);
+    if (pipe(ends) != 0) return {"no pipe", ""};
     const pid_t child = fork();
-    ASSERT_GE(child, 0);
+    if (child < 0) return {"no child", ""};
     if (child == 0) {
         close(ends[0]);
-        sock_filter refuseFilters[] = {
-            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 0, 6),
-            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_seccomp, 5, 0),
-            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_prctl, 0, 3),
-            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0])),
-            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, PR_SET_SECCOMP, 2, 0),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
-        };
-        sock_fprog program{static_cast<unsigned short>(std::size(refuseFilters)), refuseFilters};
-        std::string reason = "the test's own filter could not be put up";
-        if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0) {
-            const QImage picture = ReadPictureFile(file, QSize(40, 40), &reason);
-            if (!picture.isNull()) reason = "a picture";
-            // A table's reader fails so too, as the program's fault (not as a file it cannot read).
+        std::string said = "the test's own filter could not be put up";
+        bool up = prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0;
+        for (const std::vector<sock_filter>& filter : filters) {
+            sock_fprog program{static_cast<unsigned short>(filter.size()), const_cast<sock_filter*>(filter.data())};
+            up = up && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+        }
+        if (up) {
+            std::string reason;
+            said = ReadPictureFile(picture, QSize(40, 40), &reason).isNull() ? reason : "a picture";
             try {
                 ReadDecodedRows("paradox", table, [](const SheetRow&) {}, {});
-                reason += "\nrows";
+                said += "\nrows";
             } catch (const DecoderFailure& failure) {
-                reason += std::string("\n") + failure.what();
+                said += std::string("\n") + failure.what();
             } catch (const std::exception& other) {
-                reason += std::string("\nrefused as the file's fault: ") + other.what();
+                said += std::string("\nrefused as the file's fault: ") + other.what();
             }
         }
-        (void)!write(ends[1], reason.data(), reason.size());
+        (void)!write(ends[1], said.data(), said.size());
         _exit(0);
     }
     close(ends[1]);
-    std::string reason;
+    std::string said;
     char buffer[512];
-    for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) > 0;) reason.append(buffer, std::size_t(n));
+    for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) > 0;) said.append(buffer, std::size_t(n));
     close(ends[0]);
     waitpid(child, nullptr, 0);
-    const std::size_t split = reason.find('\n');
-    ASSERT_NE(split, std::string::npos) << reason;
-    for (const std::string& said : {reason.substr(0, split), reason.substr(split + 1)}) {
-        EXPECT_TRUE(said.starts_with("the program's file reader could not shut itself off from the system (")) << said;
-        EXPECT_TRUE(said.ends_with("), so it read nothing of it: a fault of the program's, not of the file.")) << said;
+    const std::size_t split = said.find('\n');
+    if (split == std::string::npos) return {said, ""};
+    return {said.substr(0, split), said.substr(split + 1)};
+}
+
+// Where the kernel refuses the decoder its wall, the decoder reads nothing and the user is told it is
+// the program's fault: the filter refused (every further filter refused by the test's own, which the
+// decoder inherits), and the file rules a table's reader needs to be kept to its file missing from the
+// kernel (ENOSYS) or refused (EPERM, as a container's filter may). A picture's wall opens no file at
+// all and needs no file rules: it is drawn without them.
+TEST_F(PictureFileTest, ADecoderThatCannotShutItselfInReadsNothingAndSaysWhy) {
+    const fs::path file = Write(Folder / "half.emf", test::HalfBlackEmf());
+    const fs::path table = Write(Folder / "table.db", std::string(4096, '\0'));
+    const std::string unguarded = "the program's file reader could not shut itself off from the system (";
+    const std::string told = "), so it read nothing of it: a fault of the program's, not of the file.";
+    const std::vector<std::vector<sock_filter>> noFilters = {RefusingFilter(__NR_seccomp, EPERM),
+                                                             RefusingFilter(__NR_prctl, EPERM, PR_SET_SECCOMP)};
+    {
+        SCOPED_TRACE("no filter");
+        const auto [picture, rows] = ReadBehind(noFilters, file, table);
+        for (const std::string& said : {picture, rows}) {
+            EXPECT_TRUE(said.starts_with(unguarded)) << said;
+            EXPECT_TRUE(said.ends_with(told)) << said;
+        }
     }
+    const std::pair<int, std::string> landlock[] = {
+        {ENOSYS, "the kernel offers no Landlock file rules to keep its reader to the file"},
+        {EPERM, "the kernel refused the Landlock file rules: Operation not permitted"},
+    };
+    for (const auto& [error, why] : landlock) {
+        SCOPED_TRACE(why);
+        const auto [picture, rows] = ReadBehind({RefusingFilter(__NR_landlock_create_ruleset, error)}, file, table);
+        EXPECT_EQ(picture, "a picture");
+        EXPECT_EQ(rows, unguarded + why + told);
+    }
+}
+
+// Behind each converter's wall, code the file had taken over (a probe preloaded into the real decoder,
+// run as the converter is called) can ask about no path and open nothing: an answered question ends
+// the decoder with its own exit status, which the reason would name.
+TEST_F(PictureFileTest, BehindEveryPictureWallNoPathIsAnsweredAndNothingOpened) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a library preloaded before the sanitizer's runtime stops a sanitized decoder";
+#endif
+    const std::pair<const char*, std::string> cases[] = {
+        {"probed.emf", test::HalfBlackEmf()},
+        {"probed.wmf", test::HalfBlackWmf()},
+        {"probed text.wmf", test::HalfBlackWmf(test::WmfTextRecord("Ab"))},
+    };
+    ASSERT_EQ(setenv("LD_PRELOAD", QUELLIX_CONVERTER_PROBE, 1), 0);
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        std::string reason;
+        const QImage picture = ReadPictureFile(Write(Folder / name, bytes), QSize(40, 40), &reason);
+        EXPECT_EQ(reason, "");
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_TRUE(Dark(picture.pixel(5, 20)));
+        EXPECT_FALSE(Dark(picture.pixel(34, 20)));
+    }
+    unsetenv("LD_PRELOAD");
 }
 
 }  // namespace

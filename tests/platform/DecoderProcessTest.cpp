@@ -1,6 +1,7 @@
 // The decoder runner against a stand-in decoder that dies, hangs, floods or answers nonsense: each
 // ends in the reason the user is given, within the time limit, and the test process goes on.
 #include "platform/DecoderProcess.h"
+#include "platform/DecoderClock.h"
 #include "platform/WorkProgress.h"
 #include "tests/support/TempDir.h"
 
@@ -51,6 +52,15 @@ pid_t ParentOf(pid_t pid) {
     return 0;
 }
 
+// Whether said is the message of a decoder ended at a limit of `limit` of its own time: plain, or with
+// the times it took where it waited for a processor (how long it waits is the machine's, not the
+// test's; the wording of both is DecoderClockTest's).
+bool TookLongerThan(const std::string& said, const std::string& limit) {
+    const std::string plain = "failed: reading it took longer than " + limit + ".";
+    const std::string busy = "failed: reading it took longer than " + limit + " of its own time (";
+    return said == plain || (said.starts_with(busy) && said.ends_with(" in all."));
+}
+
 class DecoderProcessTest : public ::testing::Test {
   protected:
     void SetUp() override { SetDecoderProgram(QUELLIX_FAKE_DECODER); }
@@ -83,34 +93,82 @@ class DecoderProcessTest : public ::testing::Test {
 };
 
 TEST_F(DecoderProcessTest, ADecoderThatDiesHangsOrTalksNonsenseEndsInItsReason) {
-    const std::pair<const char*, const char*> cases[] = {
+    const std::string foreign =
+        "failed: its reader was ended at once for a system call of another architecture, which no reader of the "
+        "program makes.";
+    // A case whose message is empty runs into its time limit of 2.5 s.
+    const std::pair<const char*, std::string> cases[] = {
         {"crash", "failed: its reader stopped on it (signal 11), as on a damaged file."},
         {"abort", "failed: its reader stopped on it (signal 6), as on a damaged file."},
         {"exit-3", "failed: its reader stopped on it (exit status 3), as on a damaged file."},
-        {"hang", "failed: reading it took longer than 2.5 seconds."},
-        {"spin", "failed: reading it took longer than 2.5 seconds."},
-        {"flood", "failed: reading it took longer than 2.5 seconds."},
-        {"on-and-off", "failed: reading it took longer than 5 seconds."},
+        {"hang", ""},
+        {"spin", ""},
+        {"flood", ""},
+        {"on-and-off", ""},
         {"garbage", "failed: its reader answered with something that is not the file's content."},
         {"huge-frame", "failed: its reader answered with something that is not the file's content."},
         {"after-end", "failed: its reader answered with something that is not the file's content."},
         {"silent", "failed: its reader stopped before the end of its answer."},
         {"refuse", "refused: it is damaged."},
+        // Ended as a whole, though its other thread waits on: not at the end of its time (a minute).
+        {"x32-call", foreign},
+        {"i386-call", foreign},
     };
     // The limit holds: the run ends, whatever the decoder does (how soon after the limit is
-    // BM_DecoderPastItsTimeLimit's to measure), and the message names the time it was given: a decoder
-    // that works without pause and gains processor time slowly gets twice the limit. One that
-    // spins is given the limit, or twice it where the machine is so busy that it got less than half
-    // of a processor.
+    // BM_DecoderPastItsTimeLimit's to measure), and the message names the limit of its own time:
+    // one that sleeps, spins, floods or works on and off alike, however long it waits for a processor.
     for (const auto& [how, expected] : cases) {
         SCOPED_TRACE(how);
-        const bool runsLong = std::string_view(expected).find("took longer") != std::string_view::npos;
+        const bool runsLong = expected.empty();
         const std::string said = Run(how, nullptr, nullptr, runsLong ? std::chrono::milliseconds(2500) : std::chrono::seconds(60));
-        if (how == std::string_view("spin") || how == std::string_view("flood"))
-            EXPECT_TRUE(said == expected || said == "failed: reading it took longer than 5 seconds.") << said;
+        if (runsLong)
+            EXPECT_TRUE(TookLongerThan(said, "2.5 seconds")) << said;
         else
             EXPECT_EQ(said, expected);
     }
+}
+
+// The decoder's own time, read from a clock the test sets: the time its answer waited for the caller
+// and the time it waited for a processor are not its own, and the message tells them apart.
+TEST(DecoderClockTest, TheOwnTimeLeavesOutWaitingAndTheMessageSaysWhichTimesWereTaken) {
+    using std::chrono::milliseconds;
+    struct Case {
+        const char* Name;
+        DecoderTimes Times;
+        milliseconds Limit;
+        milliseconds Own;
+        std::string Message;
+    };
+    const Case cases[] = {
+        {"asleep all along", {milliseconds(5010), {}, milliseconds(20), milliseconds(30)}, milliseconds(5000),
+         milliseconds(4990), "reading it took longer than 5 seconds."},
+        {"a tenth of the limit waiting is no note", {milliseconds(5499), {}, milliseconds(499), milliseconds(4000)},
+         milliseconds(5000), milliseconds(5000), "reading it took longer than 5 seconds."},
+        {"working on a busy machine", {milliseconds(14950), {}, milliseconds(9900), milliseconds(4930)},
+         milliseconds(5000), milliseconds(5050),
+         "reading it took longer than 5 seconds of its own time (4.9 seconds of processor time); on a busy "
+         "machine it waited 9.9 seconds more for a processor, 14.9 seconds in all."},
+        {"a short limit", {milliseconds(3100), {}, milliseconds(600), milliseconds(1000)}, milliseconds(2500),
+         milliseconds(2500),
+         "reading it took longer than 2.5 seconds of its own time (1 second of processor time); on a busy "
+         "machine it waited 0.6 seconds more for a processor, 3.1 seconds in all."},
+        {"its waits overlapping", {milliseconds(3000), {}, milliseconds(2000), milliseconds(2500)}, milliseconds(2500),
+         milliseconds(2500),
+         "reading it took longer than 2.5 seconds of its own time (2.5 seconds of processor time); on a busy "
+         "machine it waited 0.5 seconds more for a processor, 3 seconds in all."},
+        {"held for the caller", {milliseconds(16000), milliseconds(11000), {}, milliseconds(100)}, milliseconds(5000),
+         milliseconds(5000), "reading it took longer than 5 seconds."},
+        {"waiting beyond the elapsed time", {milliseconds(1000), milliseconds(600), milliseconds(900), {}},
+         milliseconds(5000), milliseconds(0), "reading it took longer than 5 seconds."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(OwnDecoderTime(c.Times), c.Own);
+        EXPECT_EQ(DecoderTimeMessage(c.Times, c.Limit), c.Message);
+    }
+    // The kernel's limit on processor time, whole seconds beyond the limit of own time.
+    EXPECT_EQ(DecoderProcessorLimit(milliseconds(5000)), std::chrono::seconds(7));
+    EXPECT_EQ(DecoderProcessorMessage(milliseconds(2500)), "reading it took longer than 4 seconds of processor time.");
 }
 
 TEST_F(DecoderProcessTest, AGoodAnswerIsHandedOnFrameByFrameWithNothingElseOpenInTheDecoder) {
@@ -192,7 +250,13 @@ TEST_F(DecoderProcessTest, EveryForbiddenCallIsRefusedAndWhatTheDecoderStartedEn
         SCOPED_TRACE(how);
         const bool reading = how == "forbidden-reading";
         std::vector<std::string> rows;
-        EXPECT_EQ(Run(how, &rows, nullptr, std::chrono::milliseconds(2500)), "failed: reading it took longer than 2.5 seconds.");
+        const std::string said = Run(how, &rows, nullptr, std::chrono::milliseconds(2500));
+        if (reading && !landlock) {
+            // Without the file rules a table's reader could open any file: it reads nothing.
+            EXPECT_TRUE(said.starts_with("failed: the program's file reader could not shut itself off")) << said;
+            continue;
+        }
+        EXPECT_TRUE(TookLongerThan(said, "2.5 seconds")) << said;
         ASSERT_GT(rows.size(), 20u);
         const pid_t grandchild = pid_t(std::stol(rows.front()));
         for (std::size_t i = 1; i < rows.size(); ++i) {
@@ -200,8 +264,7 @@ TEST_F(DecoderProcessTest, EveryForbiddenCallIsRefusedAndWhatTheDecoderStartedEn
             // library folder).
             const bool allowed = reading && (rows[i].starts_with("open the input for reading") ||
                                              rows[i].starts_with("ask about a path") ||
-                                             rows[i].starts_with("open a library folder for listing") ||
-                                             (!landlock && rows[i].starts_with("open a file for reading")));
+                                             rows[i].starts_with("open a library folder for listing"));
             EXPECT_EQ(rows[i].ends_with(": refused"), !allowed) << rows[i];
         }
         std::ifstream input(Dir / (how + ".xls"));
@@ -216,8 +279,8 @@ TEST_F(DecoderProcessTest, EveryForbiddenCallIsRefusedAndWhatTheDecoderStartedEn
 // A decoder that has answered and closed its pipe but goes on is ended at the deadline, or at once on
 // Cancel; the wait for it never outlasts either.
 TEST_F(DecoderProcessTest, ADecoderThatClosedItsPipeAndGoesOnIsEndedAtTheDeadlineOrOnCancel) {
-    EXPECT_EQ(Run("closed-pipe", nullptr, nullptr, std::chrono::milliseconds(2500)),
-              "failed: reading it took longer than 2.5 seconds.");
+    const std::string said = Run("closed-pipe", nullptr, nullptr, std::chrono::milliseconds(2500));
+    EXPECT_TRUE(TookLongerThan(said, "2.5 seconds")) << said;
     WorkProgress progress;
     std::thread user([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));

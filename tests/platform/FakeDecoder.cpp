@@ -165,6 +165,26 @@ int main(int argc, char** argv) {
         }
         WriteDecodedFrame(1, quellix::kDecodedRow, Row(1, 0, std::to_string(grandchild)));
     }
+    // A thread started before the wall (as a drawing's pool thread is) makes a call of another
+    // architecture behind it, while the main thread waits for it for good.
+    const bool foreign = how == "x32-call" || how == "i386-call";
+    int go[2] = {-1, -1};
+    if (foreign) {
+        if (pipe(go) != 0) return 2;
+        std::thread([how, in = go[0]] {
+            char c = 0;
+            (void)!read(in, &c, 1);
+            if (how == "x32-call") {
+                syscall(0x40000000L | SYS_getpid);  // the x32 numbering on x86-64
+            } else {
+                long result = 20;  // getpid, by the 32-bit numbering, through the 32-bit entry
+                asm volatile("int $0x80" : "+a"(result) : : "memory");
+            }
+            // Still here: the call was answered, and the answer says so.
+            WriteDecodedFrame(1, quellix::kDecodedRefusal, "the call of another architecture was answered");
+            _exit(0);
+        }).detach();
+    }
     const int input = forbidden ? open(argv[2], O_RDONLY | O_CLOEXEC) : -1;  // as a picture's decoder opens it
     // As a table's reader (which may open its input), or as a picture's (which opens nothing).
     const quellix::SandboxOpens opens =
@@ -172,6 +192,10 @@ int main(int argc, char** argv) {
     if (const std::string why = quellix::EnterDecoderSandbox(opens, argv[2]); !why.empty()) {
         WriteDecodedFrame(1, quellix::kDecodedUnguarded, why);
         return 0;
+    }
+    if (foreign) {
+        (void)!write(go[1], "x", 1);
+        while (true) pause();
     }
     if (forbidden) {
         TryForbiddenCalls(argv[2], input, parent, grandchild);
