@@ -18,6 +18,12 @@ namespace {
 // Thrown by CheckStop when the user stops the run; RunToEnd catches it.
 struct RunStoppedByUser {};
 
+// Thrown by StopRunWith when a value the run has computed leaves it nothing to compute with; RunToEnd
+// catches it.
+struct RunCannotGoOn {
+    std::string Text;
+};
+
 }  // namespace
 
 bool Engine::Run(ModelDocument& model, RunUi& ui) {
@@ -37,6 +43,11 @@ bool Engine::RunToEnd() {
         Model = before;
         Ui.ShowError(RunStoppedCaption, RunStoppedText);
         return false;
+    } catch (const RunCannotGoOn& stop) {
+        Model = before;
+        RunStopped = true;
+        Ui.ShowError(RunErrorCaption, stop.Text);
+        return false;
     }
     // A refused input (of the model, or of a Monte Carlo draw part of the way through) leaves the
     // model as it was, whatever the stages had written by then.
@@ -46,6 +57,10 @@ bool Engine::RunToEnd() {
 
 void Engine::CheckStop() {
     if (Ui.StopRequested()) throw RunStoppedByUser{};
+}
+
+void Engine::StopRunWith(const std::string& text) {
+    throw RunCannotGoOn{text};
 }
 
 long double Engine::ComplexModulus(const ExtComplex& z) {
@@ -145,9 +160,14 @@ void Engine::RunModel() {
     BaseConcLimit = 100.0 * ExpectedMaxConc;
     ExpectedMaxConc *= 1.1;
 
-    if (Model.GeneralData.N < 1) {
-        ReportInputError("The integration parameter N must be at least 1.");
-        return;
+    {
+        const SGeneralData& general = Model.GeneralData;
+        if (const std::string why =
+                RefusedInversionParameters(general.TAU, general.N, general.SIG, general.RNU);
+            !why.empty()) {
+            ReportInputError(why);
+            return;
+        }
     }
     TakeInversionParameters();
 

@@ -66,6 +66,9 @@ class Engine {
     // Asks the run window whether the user has stopped the run, and leaves the run when so (the
     // stages do not go on); called at every contour point and within long series.
     void CheckStop();
+    // Leaves the run at a value it has computed and cannot go on with: the model is put back as it was
+    // before the run and the text shown with the caption RunErrorCaption.
+    [[noreturn]] void StopRunWith(const std::string& text);
 
     // --- Stages (one run: RunModel calls them in this order) ---------------------------------------
     void RunModel();
@@ -105,6 +108,9 @@ class Engine {
     // not finite.
     bool InvertWithCheck(double t);
     bool InversionAgrees() const;
+    // True when the values at t hold the concentrations of the fixed boundaries (a constant-
+    // concentration top or base).
+    bool FixedBoundariesHeld(double t) const;
     bool RaiseInversionParameters();
     // The step after a failed check of (N, RNU) (finite: its values were finite numbers); false when the
     // bounds leave none.
@@ -654,11 +660,18 @@ class Engine {
     void CarryPeriodState(int period);
     void CarriedMatrixEnds();
     void UpdateSorptionCapacities();
+    // Stops the run when the distribution coefficient Kd at the concentration conc of sublayer j is one
+    // its layer's rules refuse.
+    void RefuseSorptionValue(int j, double conc, double Kd);
+    // Stops the run when a sublayer's effective dispersion is not of its kind's sign (above zero porous,
+    // below zero fractured) or not a number; the transforms rely on it.
+    void RefuseSublayerKinds();
     bool SorptionConverged(int iteration);
     void StoreInitialState();
     void CleanResults();
     void StoreOutputTime(int index, double massTop, double massBase);
     bool AskToRecompute(bool converged, int reachedN, double reachedRNU);
+    bool OfferableParameters(int N, double RNU) const;
     bool ResultsFinite() const;
     bool ColumnInRange() const;
     void StopRun(double time);

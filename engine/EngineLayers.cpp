@@ -5,6 +5,7 @@
 
 #include "model/records/ModelDocument.h"
 #include "model/units/Units.h"
+#include "platform/NumberText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -211,6 +212,40 @@ void Engine::SetupFractures(int layer, long double matrixPorosity, long double d
 
     record.Fractures.Porosity = static_cast<double>(phi);
     record.Fractures.Retardation = static_cast<double>(Rm);
+}
+
+// The sublayer's values as the layer's rules take them: its matrix's for a fractured sublayer.
+void Engine::RefuseSorptionValue(int j, double conc, double Kd) {
+    LayerValues values;
+    values.Sublayers = 1;
+    values.Thickness = SublayerThickness[j];
+    values.Porosity = NotFractured[j] ? LayerPorosity[j] : MatrixPorosity[j];
+    values.DryDensity = DryDensity[j];
+    values.Dispersion = LayerDispersion[j];
+    const int layer = LayerOfSublayer(j);
+    if (layer < 0) return;
+    const double time = CurrentTime + (TimeVarying ? PeriodStart : ProfileStartTime);
+    const std::string why =
+        RefusedSorptionDuringRun(Model.LayerList[layer], layer, values, Kd, conc, time, Model.Units);
+    if (!why.empty()) StopRunWith(why);
+}
+
+// The transform takes a sublayer of positive effective dispersion for a porous one and any other for a
+// fractured one, whose fracture tables it then reads: a value computed during the run (of the sorption,
+// a sink or a period) that gives a sublayer the other kind's sign, or no number, stops the run.
+void Engine::RefuseSublayerKinds() {
+    for (int j = 1; j <= NSublayers; ++j) {
+        const double e = EffectiveDispersion[j];
+        if (std::isfinite(e) && (NotFractured[j] ? e > 0.0 : e < 0.0)) continue;
+        const int layer = LayerOfSublayer(j);
+        const std::string prefix = layer >= 0 ? RefusedLayerPrefix(Model.LayerList[layer], layer)
+                                              : "Sublayer " + std::to_string(j) + ": ";
+        StopRunWith(prefix +
+                    "the values computed during the run give a sublayer an effective dispersion "
+                    "coefficient of " +
+                    FormatG(NotFractured[j] ? e : -e, 6) + " " + Model.Units.DiffusionUnit +
+                    ", which the run cannot compute with. The run has been stopped.");
+    }
 }
 
 }  // namespace quellix

@@ -1,6 +1,7 @@
 // The output-time loop: the sorption iterations, the checks of the results and the stop messages.
 #include "engine/Engine.h"
 
+#include "engine/RunRefusals.h"
 #include "engine/RunUi.h"
 #include "model/records/ModelDocument.h"
 #include "model/units/Units.h"
@@ -248,7 +249,9 @@ void Engine::SolveOutputTimes() {
 }
 
 // Secant distribution coefficients of the isotherm at the mean concentration of each sublayer (from
-// the previous inversion), and the capacities that follow from them.
+// the previous inversion), and the capacities that follow from them. A coefficient that the layer's
+// rules refuse (a capacity too large to compute, say, where a steep isotherm meets a high
+// concentration) stops the run.
 void Engine::UpdateSorptionCapacities() {
     if (!Freundlich && !Langmuir) return;
     for (int j = 1; j <= NSublayers; ++j) {
@@ -256,7 +259,11 @@ void Engine::UpdateSorptionCapacities() {
         if (c < SorptionMinConc) c = SorptionMinConc;
         const double c1 = SorptionCoeff1[j];
         const double c2 = SorptionCoeff2[j];
-        const double Kd = Freundlich ? c1 * std::pow(c, c2 - 1.0) : c1 * c2 / (1.0 + c2 * c);
+        // An isotherm without a first coefficient sorbs nothing, however large c^(c2 − 1).
+        const double Kd = c1 == 0.0    ? 0.0
+                          : Freundlich ? c1 * std::pow(c, c2 - 1.0)
+                                       : c1 * c2 / (1.0 + c2 * c);
+        RefuseSorptionValue(j, c, Kd);
         if (!NotFractured[j]) {
             MatrixRetardation[j] = DryDensity[j] * Kd / MatrixPorosity[j] + 1.0;
         } else {
@@ -459,6 +466,11 @@ void Engine::StoreOutputTime(int index, double massTop, double massBase) {
     }
 }
 
+// Parameters that a run takes (the question offers no others: the next run would refuse them).
+bool Engine::OfferableParameters(int N, double RNU) const {
+    return RefusedInversionParameters(RunTAU, N, RunSIG, RNU).empty();
+}
+
 // The question after a suspicious result (outside the range of plausible values, or an inversion that
 // did not converge with the parameters reached, reachedN and reachedRNU); true when the time is to be
 // computed again with the parameters that the answer wrote into the model.
@@ -486,6 +498,11 @@ bool Engine::AskToRecompute(bool converged, int reachedN, double reachedRNU) {
             RunRNU = reachedRNU;
             RunN = reachedN;
         }
+        if (!OfferableParameters(RunN, RunRNU)) {
+            RunRNU = UserRNU;
+            RunN = static_cast<int>(UserN);
+            return false;
+        }
         if (PromptCount > 5) return false;
         const std::string text =
             "The results just calculated look suspicious. Some values are either negative or much larger "
@@ -507,8 +524,10 @@ bool Engine::AskToRecompute(bool converged, int reachedN, double reachedRNU) {
     // Still suspicious with the adapted parameters: offer twice the RNU (and N = 10 × RNU), until the
     // parameters accepted are some that this time has not been computed with.
     for (;;) {
-        if (PromptCount > 5) return false;
         const double nextRNU = 2.0 * general.RNU;
+        if (PromptCount > 5 ||
+            !OfferableParameters(static_cast<int>(std::min(20.0 * general.RNU, 2e9)), nextRNU))
+            return false;
         const std::string text =
             "The results just calculated look suspicious. Some values are either negative or much larger "
             "than expected. You may need to experiment with the choice of the integration parameter RNU. A "

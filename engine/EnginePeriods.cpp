@@ -1,6 +1,8 @@
 // Time-varying periods and passive sinks: their set-up, each period's values, the state handed on.
 #include "engine/Engine.h"
 
+#include "engine/RunRefusals.h"
+
 #include "model/records/ModelDocument.h"
 #include "model/units/Units.h"
 
@@ -57,6 +59,11 @@ void Engine::SetupTimeVaryingPeriods() {
         return;
     }
     NPeriods = std::max(variable.NGroups, 1);
+    // A period that does not end after the one before would have no time of its own.
+    if (const std::string why = RefusedPeriodEnds(Model, units); !why.empty()) {
+        ReportInputError(why);
+        return;
+    }
 
     // The number of periods after the division into increments sizes the period arrays (never fewer
     // than MaxPeriods + 1 elements); the increments are the output times in either case.
@@ -310,11 +317,24 @@ void Engine::SetupPassiveSinks(int sinkSet) {
                 const double n = porosity > 0.0 ? porosity : LayerPorosity[j];
                 const double D = dispersion > 0.0 ? dispersion : LayerDispersion[j];
                 const double sorbed = rhoKd > 0.0 ? rhoKd : 0.0;
+                const std::string interval = "Passive sinks, set " + std::to_string(sinkSet + 1) +
+                                             ", interval " + std::to_string(g) + ": ";
                 if (!(n + sorbed > 0.0) || !std::isfinite(n + sorbed)) {
-                    ReportInputError("Passive sinks, set " + std::to_string(sinkSet + 1) + ", interval " +
-                                     std::to_string(g) +
-                                     ": the porosity plus the density times the distribution "
+                    ReportInputError(interval +
+                                     "the porosity plus the density times the distribution "
                                      "coefficient must be a number greater than zero.");
+                    return;
+                }
+                // The interval's values meet the rules of a layer's (ρ Kd given as one product).
+                LayerValues values;
+                values.Sublayers = 1;
+                values.Thickness = InterfaceDepth[j + 1] - InterfaceDepth[j];
+                values.Porosity = n;
+                values.DryDensity = 1.0;
+                values.DistCoef = sorbed;
+                values.Dispersion = D;
+                if (const std::string why = RefusedLayerValues(values); !why.empty()) {
+                    ReportInputError(interval + why);
                     return;
                 }
                 Porosity[j] = n;

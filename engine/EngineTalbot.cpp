@@ -272,6 +272,22 @@ bool Engine::InversionAgrees() const {
     return true;
 }
 
+// A fixed boundary comes out of the inversion at its own concentration c0 e^(−k t) (k its decay) to the
+// accuracy of the check: a contour that misses the transform's singularities gives two sums that agree
+// with each other, in zeros, and not with the boundary.
+bool Engine::FixedBoundariesHeld(double t) const {
+    const double floor = 1e-9 * ExpectedMaxConc;
+    const auto held = [&](double value, long double conc, long double decay) {
+        const double exact = static_cast<double>(conc * std::exp(-decay * static_cast<long double>(t)));
+        if (std::abs(value) < 1e-50 && std::abs(exact) < 1e-50) return true;  // both cleaned to zero
+        return std::abs(value - exact) <= 1e-6 * std::abs(exact) + floor;     // false for a NaN
+    };
+    if (TopBoundary == 2 && !held(NodeConc[1], SourceConc, DecayRate[NInterfaces + 1])) return false;
+    if (BottomBoundary == 2 && !held(NodeConc[NInterfaces], BaseConc, DecayRate[NInterfaces + 2]))
+        return false;
+    return true;
+}
+
 // The next parameters of the inversion after a failed check of (n, rnu), within the bounds
 // AutoRNULimit and AutoNLimit; false when the bounds leave none. A front steeper than the contour can
 // follow needs an RNU from the column's Peclet number (0.1 × it, N = 10 × RNU); the sum's own error
@@ -423,7 +439,8 @@ bool Engine::InvertWithCheck(double t) {
                 continue;
             }
         }
-        const bool agreed = CheckedContour(t, reuse, tried != nullptr && tried->Agreed);
+        const bool agreed =
+            CheckedContour(t, reuse, tried != nullptr && tried->Agreed) && FixedBoundariesHeld(t);
         reuse = true;
         if (tried == nullptr)
             InversionTries.push_back({RunN, RunRNU, agreed, ContourFinite && ReportedFinite});

@@ -78,6 +78,7 @@ void Engine::PrepareInterfaceScales() {
 }
 
 void Engine::PrepareTransforms() {
+    RefuseSublayerKinds();
     PrepareInterfaceScales();
     SublayerRepeats.assign(static_cast<std::size_t>(NSublayers) + 1, 0);
     for (int j = 2; j <= NSublayers; ++j) SublayerRepeats[j] = InputsMatchAbove(j) ? 1 : 0;

@@ -26,6 +26,14 @@ std::string Number(double value) {
     return FormatG(value, 6);
 }
 
+// Periods that do not end one after the other, which a run would leave out.
+std::optional<RunRefusal> RefusedPeriodOrder(const ModelDocument& model) {
+    if (!model.VariableProperties) return std::nullopt;
+    const std::string why = RefusedPeriodEnds(model, SetWorkingUnits(model.uDepth, model.uTime, model.uConc));
+    if (why.empty()) return std::nullopt;
+    return RunRefusal{"Incorrect Times", why, RunRefusalDialog::TimeVaryingProperties};
+}
+
 }  // namespace
 
 std::optional<RunRefusal> RefusedRunTimes(const ModelDocument& model) {
@@ -36,7 +44,7 @@ std::optional<RunRefusal> RefusedRunTimes(const ModelDocument& model) {
                               "Upper and lower time limits for search are the same.",
                               RunRefusalDialog::RunParameters};
         }
-        return std::nullopt;
+        return RefusedPeriodOrder(model);
     }
     if (!model.VariableProperties && execute.NTimes == 0) {
         return RunRefusal{"No Times Specified",
@@ -53,7 +61,7 @@ std::optional<RunRefusal> RefusedRunTimes(const ModelDocument& model) {
                                   RunRefusalDialog::TimeVaryingProperties};
             }
         }
-        return std::nullopt;
+        return RefusedPeriodOrder(model);
     }
     const std::size_t n = std::min<std::size_t>(std::max(execute.NTimes, 0), model.ExecuteTimesList.size());
     for (std::size_t i = 0; i < n; ++i) {
@@ -63,6 +71,68 @@ std::optional<RunRefusal> RefusedRunTimes(const ModelDocument& model) {
         }
     }
     return std::nullopt;
+}
+
+std::string RefusedPeriodEnds(const ModelDocument& model, const WorkingUnits& units) {
+    const SVariable& variable = model.VariableData;
+    const std::size_t n = std::min<std::size_t>(std::max(variable.NGroups, 0), variable.Groups.size());
+    // The periods start where the initial profile applies, or without one at their own start time.
+    const double startValue = model.ConcProfile ? model.ProfileData.StartTime : variable.StartTime;
+    const std::string& startUnit = model.ConcProfile ? model.ProfileData.uStartTime : variable.uStartTime;
+    double previous = ConvertTime(startValue, startUnit, units);
+    std::string previousText = "the start of the periods (" + FormatG(startValue, 15) + " " + startUnit + ")";
+    for (std::size_t i = 0; i < n; ++i) {
+        const SVariableGroup& group = variable.Groups[i];
+        const double end = ConvertTime(group.EndTime, group.uEndTime, units);
+        const std::string endText = FormatG(group.EndTime, 15) + " " + group.uEndTime;
+        if (!(end > previous) || !std::isfinite(end)) {
+            return "Time-varying properties, period " + std::to_string(i + 1) + ": the end time " + endText +
+                   " is not later than " + previousText + ". Each period must end later than the one before.";
+        }
+        previous = end;
+        previousText = "the end of period " + std::to_string(i + 1) + " (" + endText + ")";
+    }
+    return {};
+}
+
+std::string RefusedInversionParameters(double TAU, int N, double SIG, double RNU) {
+    const auto named = [](const char* name, double value) {
+        return std::string("The integration parameter ") + name + " is " + FormatG(value, 15) + "; ";
+    };
+    if (N < 1) return "The integration parameter N must be at least 1.";
+    if (N > MaxInversionN) {
+        return named("N", N) + "a run takes at most " + std::to_string(MaxInversionN) +
+               " contour points. Give a smaller N (10 to 20 times RNU is enough).";
+    }
+    // λ = TAU / t scales the contour: at 0 every point is SIG and the sum is zero.
+    if (!(TAU > 0.0) || !std::isfinite(TAU))
+        return named("TAU", TAU) + "it must be greater than zero (the default is 7).";
+    if (TAU > MaxInversionTAU) {
+        return named("TAU", TAU) + "a run takes TAU up to " + FormatG(MaxInversionTAU, 15) +
+               ": the contour's weight e^TAU would leave the results no digit beyond rounding (the default "
+               "is "
+               "7).";
+    }
+    // The contour crosses the real axis at SIG + TAU / t and must pass to the right of the transform's
+    // singularities, the rightmost of which lies at s = 0 (a constant or growing source): a negative SIG
+    // leaves it out at late times, and the results would be zeros.
+    if (!(SIG >= 0.0) || !std::isfinite(SIG)) {
+        return named("SIG", SIG) +
+               "it must not be negative: at later times the contour of the inversion would leave out the "
+               "transform's singularity at s = 0 and the results would be zeros (the default is 0).";
+    }
+    // RNU is the height of the contour: at 0 it lies on the real axis, where the transform is real and
+    // every term of the sum is zero.
+    if (!(RNU > 0.0) || !std::isfinite(RNU)) {
+        return named("RNU", RNU) +
+               "it must be greater than zero: the contour of the inversion would lie on the real axis and "
+               "the results would be zeros (the default is 2).";
+    }
+    if (RNU > MaxInversionRNU) {
+        return named("RNU", RNU) + "a run takes RNU up to " + FormatG(MaxInversionRNU, 15) +
+               ", whose contour needs the largest N a run takes (20 times RNU).";
+    }
+    return {};
 }
 
 std::string RefusedLayerPrefix(const SLayer& layer, int index) {
@@ -184,6 +254,20 @@ std::string RefusedSorption(const SLayer& layer, int index, const WorkingUnits& 
     values.DistCoef = largest;
     if (const std::string why = RefusedLayerValues(values); !why.empty()) return prefix + why;
     return {};
+}
+
+std::string RefusedSorptionDuringRun(const SLayer& layer, int index, LayerValues values, double Kd,
+                                     double conc, double time, const WorkingUnits& units) {
+    values.DistCoef = Kd;
+    std::string why = RefusedLayerValues(values);
+    if (why.empty()) return {};
+    if (why.back() == '.') why.pop_back();
+    return "Non-linear sorption, " + RefusedLayerPrefix(layer, index) + "at time " + FormatG(time, 6) + " " +
+           units.TimeUnit + " the isotherm gives a sublayer at " + Number(conc) + " " + units.ConcUnit +
+           " a distribution coefficient of " + Number(Kd) + " " + units.DistCoefUnit +
+           ", and the run cannot compute the layer with it (" + why +
+           "). Check the coefficients of the isotherm and its minimum concentration. The run has been "
+           "stopped.";
 }
 
 std::string RefusedMaxThickness(double maxThickness) {

@@ -26,6 +26,23 @@ struct RunRefusal {
 // order the Run command checks them; nothing when a run may start.
 std::optional<RunRefusal> RefusedRunTimes(const ModelDocument& model);
 
+// The first of the model's time-varying periods (of the first NGroups) that does not end after the
+// period before it (the first: after the start of the periods), in the model's working units, as the
+// message naming it; empty when every period ends later than the one before.
+std::string RefusedPeriodEnds(const ModelDocument& model, const WorkingUnits& units);
+
+// The inversion's integration parameters: a run takes at most MaxInversionN contour points, and an RNU
+// of at most MaxInversionRNU (whose contour needs 20 × RNU points to be summed accurately).
+inline constexpr int MaxInversionN = 1000000;
+inline constexpr double MaxInversionRNU = MaxInversionN / 20.0;
+// The contour's first point weighs e^TAU: past about 43, e^TAU times the rounding of extended precision
+// is more than the values, and no N or RNU leaves the results a digit.
+inline constexpr double MaxInversionTAU = 40.0;
+
+// The first integration parameter a run cannot use (N not held, TAU, SIG or RNU that would make the
+// contour degenerate and the results zeros), as the message naming it; empty when a run can use them.
+std::string RefusedInversionParameters(double TAU, int N, double SIG, double RNU);
+
 // "Layer 2 (Clay): " for the layer of index 1 (from 0), "Layer 2: " for a layer without a name.
 std::string RefusedLayerPrefix(const SLayer& layer, int index);
 
@@ -55,6 +72,13 @@ std::string RefusedLayer(const SLayer& layer, int index, const WorkingUnits& uni
 // distribution coefficient it gives the layer, empty when it can.
 std::string RefusedSorption(const SLayer& layer, int index, const WorkingUnits& units, bool freundlich,
                             double c1, double c2, double minConc);
+
+// The distribution coefficient Kd that a layer's non-linear sorption gives one of its sublayers during
+// a run, at the concentration conc and the time `time` (values: those the sublayer is computed with,
+// for a fractured layer its matrix's; all in working units): the whole message when the run cannot
+// compute the sublayer with it (the layer's own rules), empty when it can.
+std::string RefusedSorptionDuringRun(const SLayer& layer, int index, LayerValues values, double Kd,
+                                     double conc, double time, const WorkingUnits& units);
 
 // The maximum sublayer thickness that a run divides the layers by; empty when usable.
 std::string RefusedMaxThickness(double maxThickness);

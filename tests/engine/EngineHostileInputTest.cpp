@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -286,6 +287,20 @@ INSTANTIATE_TEST_SUITE_P(
                         Sink(d).Distribution = -0.001;
                     },
                     Outcome::Values},
+        // A sink interval's values meet a layer's rules: an effective dispersion that underflows would
+        // take its porous sublayers for fractured ones.
+        HostileCase{
+            "SinkOfNoEffectiveDispersion", WithPeriods,
+            [](ModelDocument& d) {
+                Sink(d).Diffusion = 1e-300;
+                Sink(d).Distribution = 1e300;
+            },
+            Outcome::Refused,
+            "Passive sinks, set 3, interval 1: the hydrodynamic dispersion coefficient is too small for "
+            "the layer's sorption to compute"},
+        HostileCase{"SinkOfPorosityAboveOne", WithPeriods, [](ModelDocument& d) { Sink(d).Porosity = 1.5; },
+                    Outcome::Refused,
+                    "Passive sinks, set 3, interval 1: the porosity must not be greater than 1."},
         HostileCase{"SinkOfZeroPhase", WithPeriods,
                     [](ModelDocument& d) {
                         d.PhaseChange = true;
@@ -299,10 +314,33 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"PeriodOfNegativeDispersivity", WithPeriods,
                     [](ModelDocument& d) { d.VariableData.Groups[1].Dispersion = -1.0; }, Outcome::Refused,
                     "Time-varying properties, period 2: the dispersivity must not be negative."},
-        HostileCase{"PeriodsOutOfOrder", WithPeriods,
-                    [](ModelDocument& d) { d.VariableData.Groups[1].EndTime = 5.0; }, Outcome::Values},
+        // Periods that do not end one after the other are refused, not left out.
+        HostileCase{
+            "PeriodsOutOfOrder", WithPeriods,
+            [](ModelDocument& d) { d.VariableData.Groups[1].EndTime = 5.0; }, Outcome::Refused,
+            "Time-varying properties, period 2: the end time 5 yr is not later than the end of period 1 "
+            "(10 yr). Each period must end later than the one before."},
+        HostileCase{"PeriodsEndingTogether", WithPeriods,
+                    [](ModelDocument& d) { d.VariableData.Groups[1].EndTime = 10.0; }, Outcome::Refused,
+                    "Time-varying properties, period 2: the end time 10 yr is not later than the end of "
+                    "period 1 (10 yr)."},
         HostileCase{"PeriodEndingAtZero", WithPeriods,
-                    [](ModelDocument& d) { d.VariableData.Groups[0].EndTime = 0.0; }, Outcome::Values},
+                    [](ModelDocument& d) { d.VariableData.Groups[0].EndTime = 0.0; }, Outcome::Refused,
+                    "Time-varying properties, period 1: the end time 0 yr is not later than the start of the "
+                    "periods (0 yr)."},
+        HostileCase{
+            "PeriodEndingBeforeTheStart", WithPeriods,
+            [](ModelDocument& d) { d.VariableData.StartTime = 12.0; }, Outcome::Refused,
+            "Time-varying properties, period 1: the end time 10 yr is not later than the start of the "
+            "periods (12 yr)."},
+        HostileCase{"PeriodEndingInAnotherUnit", WithPeriods,
+                    [](ModelDocument& d) {
+                        d.VariableData.Groups[1].EndTime = 3000.0;
+                        d.VariableData.Groups[1].uEndTime = "day";
+                    },
+                    Outcome::Refused,
+                    "Time-varying properties, period 2: the end time 3000 day is not later than the end of "
+                    "period 1 (10 yr)."},
         HostileCase{"PeriodOfNoIncrements", WithPeriods,
                     [](ModelDocument& d) { d.VariableData.Groups[0].Increments = -1; }, Outcome::Refused,
                     "the number of increments must be at least 1."},
@@ -334,6 +372,304 @@ INSTANTIATE_TEST_SUITE_P(
                     [](ModelDocument& d) { SetMonteCarlo(d, 3, 2, {MonteVariable(3, 1, 0.0, 0.0)}); },
                     Outcome::Refused, "the hydrodynamic dispersion coefficient must be greater than zero."}),
     CaseName<HostileCase>);
+
+// The results of a model run as it is; the test fails at a message or a question.
+ModelDocument RunClean(ModelDocument doc) {
+    RecordingRunUi ui;
+    EXPECT_TRUE(Engine::Run(doc, ui));
+    for (const RecordingRunUi::Prompt& p : ui.Shown) ADD_FAILURE() << p.Caption << ": " << p.Text;
+    return doc;
+}
+
+// Each value of `run` at each time and depth within 1e-6 of the reference's value plus 1e-6 mg/L (the
+// check's accuracy on a 1000 mg/L source), or the time marked (all of them, when `marked` is false).
+void ExpectReference(const ModelDocument& run, const ModelDocument& reference, bool marked) {
+    ASSERT_EQ(run.OutputData.Times.size(), reference.OutputData.Times.size());
+    bool anyMarked = false;
+    for (std::size_t i = 0; i < run.OutputData.Times.size(); ++i) {
+        const SOutputTime& t = run.OutputData.Times[i];
+        const SOutputTime& r = reference.OutputData.Times[i];
+        if (t.NotConverged) {
+            EXPECT_TRUE(marked) << "time " << t.Time << " marked";
+            anyMarked = true;
+            continue;
+        }
+        ASSERT_EQ(t.Depths.size(), r.Depths.size());
+        for (std::size_t k = 0; k < t.Depths.size(); ++k) {
+            const double want = r.Depths[k].conc;
+            EXPECT_NEAR(t.Depths[k].conc, want, 1e-6 * std::abs(want) + 1e-6)
+                << "t " << t.Time << " z " << t.Depths[k].depth;
+        }
+    }
+    EXPECT_EQ(run.ResultsStale, anyMarked) << "results kept with a marked time are stale";
+}
+
+// The integration parameters TAU, N, SIG and RNU at and beyond what a run can use: refused naming the
+// parameter, or run to the values of the default parameters (TAU 7, N 20, SIG 0, RNU 2), a time the
+// check cannot certify marked.
+struct ParameterCase {
+    const char* Name;
+    double TAU = 7.0;
+    int N = 20;
+    double SIG = 0.0;
+    double RNU = 2.0;
+    enum { Refused, Right, RightOrMarked } Expected = Right;
+    const char* Message = "";  // the whole refusal
+};
+
+void PrintTo(const ParameterCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class InversionParameters : public ::testing::TestWithParam<ParameterCase> {};
+
+TEST_P(InversionParameters, AreRefusedOrRunToTheDefaultsValues) {
+    const ParameterCase& c = GetParam();
+    static const ModelDocument reference = RunClean(OneLayer());
+    ModelDocument doc = OneLayer();
+    doc.GeneralData.TAU = c.TAU;
+    doc.GeneralData.N = c.N;
+    doc.GeneralData.SIG = c.SIG;
+    doc.GeneralData.RNU = c.RNU;
+    const ModelDocument before = doc;
+    RecordingRunUi ui;
+    const bool ran = Engine::Run(doc, ui);
+    if (c.Expected == ParameterCase::Refused) {
+        EXPECT_FALSE(ran);
+        ASSERT_EQ(ui.Shown.size(), 1u);
+        EXPECT_EQ(ui.Shown[0].Caption, RunInputErrorCaption);
+        EXPECT_EQ(ui.Shown[0].Text, c.Message);
+        // A parameter that is not a number equals nothing, itself included.
+        ModelDocument expected = before;
+        if (std::isnan(doc.GeneralData.RNU) && std::isnan(expected.GeneralData.RNU))
+            doc.GeneralData.RNU = expected.GeneralData.RNU = 0.0;
+        EXPECT_EQ(doc, expected);
+        return;
+    }
+    ASSERT_TRUE(ran);
+    // A marked time has asked its question (answered No); a right one none.
+    if (c.Expected == ParameterCase::Right) {
+        for (const RecordingRunUi::Prompt& p : ui.Shown) ADD_FAILURE() << p.Caption << ": " << p.Text;
+    }
+    ExpectReference(doc, reference, c.Expected == ParameterCase::RightOrMarked);
+}
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(
+    Extremes, InversionParameters,
+    ::testing::Values(
+        ParameterCase{
+            "NTooLargeToHold", 7, 2000000000, 0, 2, ParameterCase::Refused,
+            "The integration parameter N is 2000000000; a run takes at most 1000000 contour points. "
+            "Give a smaller N (10 to 20 times RNU is enough)."},
+        ParameterCase{"NJustPastTheBound", 7, 1000001, 0, 2, ParameterCase::Refused,
+                      "The integration parameter N is 1000001; a run takes at most 1000000 contour points. "
+                      "Give a smaller N (10 to 20 times RNU is enough)."},
+        ParameterCase{"NNegative", 7, -20, 0, 2, ParameterCase::Refused,
+                      "The integration parameter N must be at least 1."},
+        // The check doubles a small N until the two sums agree.
+        ParameterCase{"NOne", 7, 1, 0, 2}, ParameterCase{"NLarge", 7, 20000, 0, 2},
+        ParameterCase{"RNUZero", 7, 20, 0, 0, ParameterCase::Refused,
+                      "The integration parameter RNU is 0; it must be greater than zero: the contour of the "
+                      "inversion would lie on the real axis and the results would be zeros (the default is "
+                      "2)."},
+        ParameterCase{"RNUNegative", 7, 20, 0, -2, ParameterCase::Refused,
+                      "The integration parameter RNU is -2; it must be greater than zero: the contour of the "
+                      "inversion would lie on the real axis and the results would be zeros (the default is "
+                      "2)."},
+        ParameterCase{
+            "RNUNotANumber", 7, 20, 0, kNaN, ParameterCase::Refused,
+            "The integration parameter RNU is nan; it must be greater than zero: the contour of the "
+            "inversion would lie on the real axis and the results would be zeros (the default is "
+            "2)."},
+        ParameterCase{"RNUTiny", 7, 20, 0, 1e-9}, ParameterCase{"RNULargeWithItsN", 7, 8000, 0, 400},
+        ParameterCase{
+            "RNUAboveTheBound", 7, 20, 0, 50001, ParameterCase::Refused,
+            "The integration parameter RNU is 50001; a run takes RNU up to 50000, whose contour needs "
+            "the largest N a run takes (20 times RNU)."},
+        ParameterCase{"RNUEnormous", 7, 20, 0, 1e300, ParameterCase::Refused,
+                      "The integration parameter RNU is 1e+300; a run takes RNU up to 50000, whose contour "
+                      "needs the largest N a run takes (20 times RNU)."},
+        ParameterCase{
+            "SIGNegative", 7, 20, -5, 2, ParameterCase::Refused,
+            "The integration parameter SIG is -5; it must not be negative: at later times the contour "
+            "of the inversion would leave out the transform's singularity at s = 0 and the results "
+            "would be zeros (the default is 0)."},
+        ParameterCase{"SIGSlightlyNegative", 7, 20, -1e-9, 2, ParameterCase::Refused,
+                      "The integration parameter SIG is -1e-09; it must not be negative: at later times the "
+                      "contour of the inversion would leave out the transform's singularity at s = 0 and the "
+                      "results would be zeros (the default is 0)."},
+        ParameterCase{"SIGSmall", 7, 20, 0.05, 2},
+        // e^(SIG t) amplifies the contour's error: right at 5 years, marked at 50.
+        ParameterCase{"SIGLarge", 7, 20, 0.5, 2, ParameterCase::RightOrMarked},
+        ParameterCase{"SIGHuge", 7, 20, 5, 2, ParameterCase::RightOrMarked},
+        ParameterCase{"TAUZero", 0, 20, 0, 2, ParameterCase::Refused,
+                      "The integration parameter TAU is 0; it must be greater than zero (the default is 7)."},
+        ParameterCase{
+            "TAUNegative", -7, 20, 0, 2, ParameterCase::Refused,
+            "The integration parameter TAU is -7; it must be greater than zero (the default is 7)."},
+        ParameterCase{"TAUSmall", 0.1, 20, 0, 2},
+        ParameterCase{"TAUTiny", 1e-6, 20, 0, 2, ParameterCase::RightOrMarked},
+        ParameterCase{"TAULarge", 20, 20, 0, 2},
+        ParameterCase{"TAUPastRounding", 30, 20, 0, 2, ParameterCase::RightOrMarked},
+        ParameterCase{
+            "TAUAboveTheBound", 41, 20, 0, 2, ParameterCase::Refused,
+            "The integration parameter TAU is 41; a run takes TAU up to 40: the contour's weight e^TAU "
+            "would leave the results no digit beyond rounding (the default is 7)."}),
+    CaseName<ParameterCase>);
+
+// A contour that misses the transform's singularities gives two sums that agree with each other; the
+// check fails them against the constant-concentration surface and raises the parameters until they
+// hold it. Nothing but a parameter outside the contour's rules can do this to a run, so the check is
+// shown on the engine's own contour.
+TEST(InversionCheck, FailsValuesThatContradictAFixedSurface) {
+    ModelDocument doc = OneLayer();
+    RecordingRunUi ui;
+    Engine engine(doc, ui);
+    // The run's set-up (the model is refused by no rule) and then a contour of RNU 0 at 5 years.
+    engine.RunModel();
+    ASSERT_FALSE(engine.InputError);
+    engine.CurrentTime = 5.0;
+    engine.RunN = 20;
+    engine.RunRNU = 0.0;
+    engine.InvertTalbot(5.0);
+    EXPECT_LT(std::abs(engine.NodeConc[1]), 1e-6) << "the degenerate contour gives zeros";
+    EXPECT_TRUE(engine.InversionAgrees()) << "and its two sums agree";
+    EXPECT_FALSE(engine.FixedBoundariesHeld(5.0)) << "the constant 1000 mg/L surface says they are wrong";
+    engine.RunRNU = 2.0;
+    engine.InvertTalbot(5.0);
+    EXPECT_TRUE(engine.FixedBoundariesHeld(5.0));
+    // The same of a constant base: 1000 mg/L under a clean surface.
+    ModelDocument fed = OneLayer();
+    TopConstant(fed, 0.0);
+    BottomConstant(fed, 1000.0);
+    Engine below(fed, ui);
+    below.RunModel();
+    below.RunN = 20;
+    below.RunRNU = 0.0;
+    below.InvertTalbot(5.0);
+    EXPECT_FALSE(below.FixedBoundariesHeld(5.0));
+    below.RunRNU = 2.0;
+    below.InvertTalbot(5.0);
+    EXPECT_TRUE(below.FixedBoundariesHeld(5.0));
+    EXPECT_TRUE(ui.Shown.empty());
+}
+
+// Freundlich sorption (K1 0.001 m3/kg, minimum concentration 1 mg/L) of exponents up to 1000 over the
+// 1000 mg/L source. Its secant Kd = K1 c^(n − 1) is at least K1 wherever c is above the minimum, so the
+// concentrations lie between zero and those of linear sorption with Kd = K1 (exponent 1 gives them).
+// From about 110 the Kd at the concentrations of the column overflows: the run stops there, naming
+// the layer and the value, and leaves the model as it was.
+struct FreundlichCase {
+    const char* Name;
+    double Exponent;
+    bool Stops = false;
+};
+
+void PrintTo(const FreundlichCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class FreundlichExponents : public ::testing::TestWithParam<FreundlichCase> {};
+
+TEST_P(FreundlichExponents, RunWithinLinearSorptionOrStopNamingTheLayer) {
+    const FreundlichCase& c = GetParam();
+    static const ModelDocument linear = [] {
+        ModelDocument doc = OneLayer();
+        Layer(doc).DistCoef = 0.001;
+        return RunClean(doc);
+    }();
+    ModelDocument doc = OneLayer();
+    Sorption(doc, 4, 0.001, c.Exponent, 1.0);
+    const ModelDocument before = doc;
+    RecordingRunUi ui;
+    const bool ran = Engine::Run(doc, ui);
+    if (c.Stops) {
+        EXPECT_FALSE(ran);
+        ASSERT_EQ(ui.Shown.size(), 1u);
+        EXPECT_EQ(ui.Shown[0].Caption, RunErrorCaption);
+        EXPECT_EQ(
+            ui.Shown[0].Text,
+            "Non-linear sorption, Layer 1 (Clay): at time 5 yr the isotherm gives a sublayer at 805.131 "
+            "mg/L a distribution coefficient of inf m3/kg, and the run cannot compute the layer with it "
+            "(the dry density times the distribution coefficient is too large to compute: check both "
+            "values). Check the coefficients of the isotherm and its minimum concentration. The run has "
+            "been stopped.");
+        EXPECT_EQ(doc, before) << "the model as it was";
+        return;
+    }
+    ASSERT_TRUE(ran);
+    for (const RecordingRunUi::Prompt& p : ui.Shown) ADD_FAILURE() << p.Caption << ": " << p.Text;
+    if (c.Exponent == 1.0) {
+        ExpectReference(doc, linear, false);
+        return;
+    }
+    ASSERT_EQ(doc.OutputData.Times.size(), linear.OutputData.Times.size());
+    for (std::size_t i = 0; i < doc.OutputData.Times.size(); ++i) {
+        const SOutputTime& t = doc.OutputData.Times[i];
+        EXPECT_FALSE(t.NotConverged);
+        EXPECT_NEAR(ConcAt(t, 0.0), 1000.0, 1e-6) << "the surface holds the source";
+        for (std::size_t k = 0; k < t.Depths.size(); ++k) {
+            const double c2 = t.Depths[k].conc;
+            EXPECT_GE(c2, 0.0) << "t " << t.Time << " z " << t.Depths[k].depth;
+            EXPECT_LE(c2, linear.OutputData.Times[i].Depths[k].conc * (1.0 + 1e-6) + 1e-6)
+                << "t " << t.Time << " z " << t.Depths[k].depth;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(UpTo1000, FreundlichExponents,
+                         ::testing::Values(FreundlichCase{"One", 1.0}, FreundlichCase{"OneAndAHalf", 1.5},
+                                           FreundlichCase{"Two", 2.0}, FreundlichCase{"Ten", 10.0},
+                                           FreundlichCase{"Hundred", 100.0},
+                                           FreundlichCase{"HundredAndTen", 110.0, true},
+                                           FreundlichCase{"HundredAndFifty", 150.0, true},
+                                           FreundlichCase{"ThreeHundred", 300.0, true},
+                                           FreundlichCase{"FiveHundred", 500.0, true},
+                                           FreundlichCase{"Thousand", 1000.0, true}),
+                         CaseName<FreundlichCase>);
+
+// Below the minimum concentration every exponent sorbs as linear sorption with Kd = K1: a source of
+// 1 mg/L with the minimum at 1 mg/L gives linear sorption's values whatever the exponent, and an
+// isotherm without a first coefficient sorbs nothing (not 0 × an overflowing power).
+TEST(FreundlichExponents, BelowTheMinimumEveryExponentSorbsLinearly) {
+    const auto source = [](double conc) {
+        ModelDocument doc = OneLayer();
+        TopConstant(doc, conc);
+        return doc;
+    };
+    ModelDocument linear = source(1.0);
+    Layer(linear).DistCoef = 0.001;
+    const ModelDocument reference = RunClean(linear);
+    for (double exponent : {0.5, 2.0, 150.0, 1000.0}) {
+        SCOPED_TRACE(exponent);
+        ModelDocument doc = source(1.0);
+        Sorption(doc, 4, 0.001, exponent, 1.0);
+        ExpectReference(RunClean(doc), reference, false);
+    }
+    const ModelDocument none = RunClean(source(1000.0));
+    ModelDocument doc = source(1000.0);
+    Sorption(doc, 4, 0.0, 1000.0, 1.0);
+    ExpectReference(RunClean(doc), none, false);
+}
+
+// The same isotherm in the matrix of a fractured layer stops the run as well.
+TEST(FreundlichExponents, InAFracturedMatrixStopNamingTheLayer) {
+    ModelDocument doc = Fractured();
+    Sorption(doc, 4, 0.001, 150.0, 1.0);
+    const ModelDocument before = doc;
+    RecordingRunUi ui;
+    EXPECT_FALSE(Engine::Run(doc, ui));
+    ASSERT_EQ(ui.Shown.size(), 1u);
+    EXPECT_EQ(ui.Shown[0].Caption, RunErrorCaption);
+    EXPECT_NE(ui.Shown[0].Text.find("Non-linear sorption, Layer 1 (Clay): at time 5 yr the isotherm gives a "
+                                    "sublayer at "),
+              std::string::npos)
+        << ui.Shown[0].Text;
+    EXPECT_NE(ui.Shown[0].Text.find("a distribution coefficient of inf m3/kg"), std::string::npos);
+    EXPECT_EQ(doc, before);
+}
 
 }  // namespace
 }  // namespace quellix::test

@@ -1095,6 +1095,20 @@ TEST_F(ModelCommandsTest, RunChecksNameTheProblemAndDoNotRun) {
         std::function<void(ModelDocument&)> Set;
         QString Caption;
         QString Text;
+        // Bad times or search limits reopen Run Parameters, bad period ends Time Varying Properties.
+        bool Periods = false;
+    };
+    // Periods of the fresh model's first period, ending at `ends` years.
+    const auto periodsEnding = [](std::vector<double> ends) {
+        return [ends](ModelDocument& m) {
+            m.VariableProperties = true;
+            m.VariableData.NGroups = static_cast<int>(ends.size());
+            m.VariableData.Groups.resize(ends.size(), m.VariableData.Groups.at(0));
+            for (std::size_t i = 0; i < ends.size(); ++i) {
+                m.VariableData.Groups[i].EndTime = ends[i];
+                m.VariableData.Groups[i].uEndTime = "yr";
+            }
+        };
     };
     const std::vector<Case> cases = {
         {"no times", [](ModelDocument& m) { m.ExecuteData.NTimes = 0; }, "No Times Specified",
@@ -1116,7 +1130,26 @@ TEST_F(ModelCommandsTest, RunChecksNameTheProblemAndDoNotRun) {
              m.VariableData.Groups[0].EndTime = 5;
              m.VariableData.Groups[1].EndTime = 0;
          },
-         "Incorrect Times", "All Variable Properties End Times must be greater than zero."},
+         "Incorrect Times", "All Variable Properties End Times must be greater than zero.", true},
+        {"a period ending before the one above", periodsEnding({5, 2}), "Incorrect Times",
+         "Time-varying properties, period 2: the end time 2 yr is not later than the end of period 1 (5 yr). "
+         "Each period must end later than the one before.",
+         true},
+        {"two periods ending together", periodsEnding({5, 8, 8}), "Incorrect Times",
+         "Time-varying properties, period 3: the end time 8 yr is not later than the end of period 2 (8 yr). "
+         "Each period must end later than the one before.",
+         true},
+        {"a peak search in periods out of order",
+         [&](ModelDocument& m) {
+             periodsEnding({5, 2})(m);
+             m.ExecuteData.MaxConc = 1;
+             m.ExecuteData.LowTime = 1;
+             m.ExecuteData.HighTime = 5;
+         },
+         "Incorrect Times",
+         "Time-varying properties, period 2: the end time 2 yr is not later than the end of period 1 (5 yr). "
+         "Each period must end later than the one before.",
+         true},
         {"equal search limits",
          [](ModelDocument& m) {
              m.ExecuteData.MaxConc = 1;
@@ -1130,9 +1163,7 @@ TEST_F(ModelCommandsTest, RunChecksNameTheProblemAndDoNotRun) {
         window.Model = fresh;
         c.Set(window.Model);
         Script.ExpectMessage(c.Caption, c.Text, MessageAnswer::Ok);
-        // Bad times or search limits reopen Run Parameters, bad period ends Time Varying Properties.
-        const bool periods = c.Text == "All Variable Properties End Times must be greater than zero.";
-        Script.ExpectDialog(periods ? "TimeVaryingPropertiesForm" : "RunForm",
+        Script.ExpectDialog(c.Periods ? "TimeVaryingPropertiesForm" : "RunForm",
                             ScriptedInteraction::Rejecting());
         window.Run1Click();
         Script.Verify();
