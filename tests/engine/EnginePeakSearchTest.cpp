@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -305,7 +306,8 @@ std::vector<WindowCase> WindowCases() {
         double High;
         const char* Name;
     } highs[] = {{40.0, "40"}, {100.0, "100"}, {300.0, "300"},   {500.0, "500"},  {1000.0, "1000"},
-                 {1e4, "1e4"}, {1e6, "1e6"},   {1e100, "1e100"}, {1e308, "1e308"}};
+                 {1e4, "1e4"}, {1e6, "1e6"},   {1e100, "1e100"}, {1e308, "1e308"},
+                 {std::numeric_limits<double>::max(), "LargestNumber"}};
     std::vector<WindowCase> cases;
     for (bool sink : {false, true}) {
         for (int bottom : {2, 4}) {
