@@ -302,12 +302,13 @@ void PrintTo(const WindowCase& c, std::ostream* os) {
 // Upper limits from 40 years to the largest the Run command accepts, each with and without the sink
 // and over both kinds of base.
 std::vector<WindowCase> WindowCases() {
+    constexpr double kLargestNumber = std::numeric_limits<double>::max();
     static const struct {
         double High;
         const char* Name;
-    } highs[] = {{40.0, "40"}, {100.0, "100"}, {300.0, "300"},   {500.0, "500"},  {1000.0, "1000"},
-                 {1e4, "1e4"}, {1e6, "1e6"},   {1e100, "1e100"}, {1e308, "1e308"},
-                 {std::numeric_limits<double>::max(), "LargestNumber"}};
+    } highs[] = {
+        {40.0, "40"}, {100.0, "100"}, {300.0, "300"},   {500.0, "500"},   {1000.0, "1000"},
+        {1e4, "1e4"}, {1e6, "1e6"},   {1e100, "1e100"}, {1e308, "1e308"}, {kLargestNumber, "LargestNumber"}};
     std::vector<WindowCase> cases;
     for (bool sink : {false, true}) {
         for (int bottom : {2, 4}) {
