@@ -124,6 +124,8 @@ void Engine::SolveOutputTimes() {
             CurrentTime = TimeVarying ? TimeList[i] : TimeList[i] - ProfileStartTime;
             if (TimeVarying && i == NTimeList && Fractured) MatrixProfileOn = true;
             if (CurrentTime < 0.0) break;
+            // The times stored before this one: a search at this time adds its peak to them.
+            const std::size_t earlierTimes = output.Times.size();
 
             for (;;) {
                 Suspicious = false;
@@ -143,7 +145,14 @@ void Engine::SolveOutputTimes() {
                             if (PeakLowTime < 1.0) PeakLowTime = 1.0;
                         }
                         PeakHighTime = TimeList[i];
+                        // What a search of an earlier sorption iteration or pass at this time found gives
+                        // way to this one.
+                        output.Times.resize(earlierTimes);
+                        output.nTimes = static_cast<int>(earlierTimes);
                         SearchPeakTime();
+                        // The column stored for this time, and handed on at the period's end, is the
+                        // column at this time, not at the peak the search found.
+                        CurrentTime = TimeList[i];
                     }
                     if (CurrentTime == 0.0) {
                         StoreInitialState();

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <vector>
 
 namespace quellix {
 
@@ -73,8 +74,12 @@ void Engine::SearchPeakTime() {
     bool skipScan = true;
     PeakMaxTry = execute.MaxTry;
     PeakAccuracy = execute.Error;
-    output.nTimes = 0;
-    if (!laterSimulation) output.Times.clear();
+    // Under time-varying properties the output-time loop keeps the times before this search: the search
+    // adds the time it finds to them.
+    if (!TimeVarying) {
+        output.nTimes = 0;
+        if (!laterSimulation) output.Times.clear();
+    }
     if (TimeVarying) {
         StartPeriodValue = execute.StartPeriod;
     } else {
@@ -126,6 +131,47 @@ void Engine::SearchPeakTime() {
         RunRNU = UserRNU;
         RunN = static_cast<int>(UserN);
     };
+    // The inversion's values carry an error of up to 1e-6 of the value and 1e-9 of the largest
+    // concentration expected: a value within that floor is no concentration, and two values closer than
+    // that are equal. Only a difference beyond it says that the curve rises or falls.
+    const double valueFloor = 1e-9 * ExpectedMaxConc;
+    const auto significant = [&](double c) { return c > valueFloor; };
+    const auto exceeds = [&](double a, double b) {
+        return a - b > 1e-6 * std::max(std::abs(a), std::abs(b)) + valueFloor;
+    };
+    // Closes the bracket around the largest value at times from the lower to the upper limit, each a
+    // factor of at most 2 from the next (the limits' values are cLow and cHigh); false when every value
+    // lies within the floor. A curve that rises above the floor at all does so over more than such a
+    // factor, so the steps cannot pass over it.
+    const auto scanBracket = [&](double& cLow, double& cHigh) {
+        const double low = PeakLowTime;
+        const double high = PeakHighTime;
+        if (!(low > 0.0) || !(high > low) || !std::isfinite(high)) return false;
+        // In logarithms: the ratio of the limits may lie beyond the largest number.
+        const double span = std::log(high) - std::log(low);
+        const int steps = std::max(2, static_cast<int>(std::ceil(span / std::log(2.0))));
+        std::vector<double> times(static_cast<std::size_t>(steps) + 1);
+        std::vector<double> values(times.size());
+        times.front() = low;
+        values.front() = cLow;
+        times.back() = high;
+        values.back() = cHigh;
+        const double step = span / steps;
+        for (int k = 1; k < steps; ++k) {
+            times[k] = low * std::exp(step * k);
+            values[k] = probe(times[k], true);
+        }
+        const std::size_t best =
+            static_cast<std::size_t>(std::max_element(values.begin(), values.end()) - values.begin());
+        if (!significant(values[best])) return false;
+        const std::size_t before = best > 0 ? best - 1 : 0;
+        const std::size_t after = std::min(best + 1, times.size() - 1);
+        PeakLowTime = times[before];
+        cLow = values[before];
+        PeakHighTime = times[after];
+        cHigh = values[after];
+        return true;
+    };
 
     bool storedInCall = false;
     for (;;) {
@@ -166,7 +212,7 @@ void Engine::SearchPeakTime() {
                 t2 = 1.05 * PeakLowTime;
                 c1 = probe(t1, true);
                 c2 = probe(t2, true);
-                if (!(c1 > c2)) break;
+                if (!exceeds(c1, c2)) break;
                 if (TimeVarying && !FirstSearchInterval) {
                     output.nSearchAttempts = failedAttempts;
                     return;
@@ -191,7 +237,7 @@ void Engine::SearchPeakTime() {
                 t2 = 1.05 * PeakHighTime;
                 c1 = probe(t1, true);
                 c2 = probe(t2, true);
-                if (c1 >= c2) break;
+                if (!exceeds(c2, c1)) break;
                 if (TimeVarying) {
                     output.nSearchAttempts = failedAttempts;
                     return;
@@ -199,7 +245,10 @@ void Engine::SearchPeakTime() {
                 PeakLowTime = PeakHighTime;
                 PeakHighTime *= 2.0;
                 ++attempts;
-                if (attempts >= PeakMaxTry) {
+                // Past the largest number there is no later limit to try.
+                if (!std::isfinite(PeakHighTime)) PeakHighTime = PeakLowTime;
+                if (attempts >= PeakMaxTry || PeakHighTime == PeakLowTime) {
+                    attempts = std::max(attempts, PeakMaxTry);
                     output.nSearchAttempts = attempts + 1;
                     output.preTime = 0.0;
                     output.excTime = PeakHighTime;
@@ -214,6 +263,7 @@ void Engine::SearchPeakTime() {
         double cHigh = probe(PeakHighTime, true);
         double mid = 0.5 * (PeakHighTime + PeakLowTime);
         bool singlePeaked = true;
+        bool pairMade = false;
         for (;;) {
             const double w = PeakHighTime - PeakLowTime;
             ++attempts;
@@ -228,20 +278,44 @@ void Engine::SearchPeakTime() {
             t2 = mid + 0.05 * w;
             c1 = probe(t1, true);
             c2 = probe(t2, true);
-            if (c1 == 0.0 && c2 == 0.0) {
-                // Nothing has arrived: no result. The report reads the highest limit examined and
-                // the suggested RNU.
-                output.preTime = 0.0;
-                output.excTime = PeakHighTime + offset;
-                output.preConc = SuggestedRNU(MaxPeclet, UserRNU);
-                output.excConc = 0.0;
-                output.nSearchAttempts = failedAttempts;
-                return;
+            pairMade = true;
+            if (!significant(c1) && !significant(c2)) {
+                // The pair lies where the curve is within the floor: before the front has arrived or
+                // after the peak has passed. A limit where the curve stands above the floor tells which.
+                if (significant(cLow) && significant(cHigh)) {
+                    singlePeaked = false;
+                    break;
+                }
+                if (significant(cLow)) {
+                    cHigh = c1;
+                    PeakHighTime = t1;
+                    continue;
+                }
+                if (significant(cHigh)) {
+                    cLow = c2;
+                    PeakLowTime = t2;
+                    continue;
+                }
+                // Neither: the curve is looked for over the whole bracket, at times no further apart
+                // than a factor of 2, and the bracket closes around the largest value found.
+                if (!scanBracket(cLow, cHigh)) {
+                    // Nothing has arrived in the window: no result. The report reads the highest limit
+                    // examined and the suggested RNU.
+                    output.preTime = 0.0;
+                    output.excTime = PeakHighTime + offset;
+                    output.preConc = SuggestedRNU(MaxPeclet, UserRNU);
+                    output.excConc = 0.0;
+                    output.nSearchAttempts = failedAttempts;
+                    return;
+                }
+                continue;
             }
-            // Converged when the pair differs by less than the accuracy, in percent of its mean.
-            if (std::abs((c1 - c2) * 200.0 / (c1 + c2)) < PeakAccuracy) break;
+            // Converged when the pair differs by less than the accuracy, in percent of its mean, and
+            // both values stand above the floor.
+            if (significant(c1) && significant(c2) && std::abs((c1 - c2) * 200.0 / (c1 + c2)) < PeakAccuracy)
+                break;
             if (c1 < c2) {
-                if (c1 < cLow) {
+                if (exceeds(cLow, c1)) {
                     singlePeaked = false;
                     break;
                 }
@@ -253,7 +327,7 @@ void Engine::SearchPeakTime() {
                     PeakHighTime = t2;
                 }
             } else {
-                if (c2 < cHigh) {
+                if (exceeds(cHigh, c2)) {
                     singlePeaked = false;
                     break;
                 }
@@ -264,16 +338,24 @@ void Engine::SearchPeakTime() {
 
         if (singlePeaked) {
             InvertTalbot(mid);
+            // The maximum is the largest value the search saw at its end: a probe of the last pair above
+            // the value at the midpoint takes its place.
+            if (pairMade && (c1 > NodeConc[PeakNode] || c2 > NodeConc[PeakNode])) {
+                mid = c1 >= c2 ? t1 : t2;
+                InvertTalbot(mid);
+            }
             const double found = mid + offset;
             show(mid);
             CurrentTime = found;
             t1 += offset;
             t2 += offset;
 
-            // One output time: a pass after a restart, and a later Monte Carlo simulation, reuse it.
-            if (output.Times.empty()) output.Times.emplace_back();
+            // One output time: a pass after a restart, and a later Monte Carlo simulation, reuse it. Under
+            // time-varying properties each search adds one to the times before it.
+            if (output.Times.empty() || (TimeVarying && !storedInCall)) output.Times.emplace_back();
             SOutputTime& time = output.Times.back();
             time.Depths.clear();
+            time.SearchPeak = TimeVarying;
             if (!MonteCarloRun) time.Time = found;
             SMonteResult& monte = Model.MonteResultData;
             const std::size_t sim = static_cast<std::size_t>(std::max(MonteWork.CurrentSim - 1, 0));
@@ -299,7 +381,7 @@ void Engine::SearchPeakTime() {
             output.excTime = t2;
             output.excConc = c2;
             output.nDepths = static_cast<int>(time.Depths.size());
-            output.nTimes = 1;
+            output.nTimes = TimeVarying ? static_cast<int>(output.Times.size()) : 1;
             output.nSearchAttempts = attempts;
             storedInCall = true;
 

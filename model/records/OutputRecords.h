@@ -24,6 +24,9 @@ struct SOutputTime {
     // Set by a run when the accuracy check of the inversion failed at this time with the largest
     // parameters tried; not stored.
     bool NotConverged = false;
+    // Set by a peak search under time-varying properties on the time of the peak it found between two
+    // output times (the others are the output times themselves); not stored.
+    bool SearchPeak = false;
 
     bool operator==(const SOutputTime&) const = default;
 };

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quellix {
 
@@ -45,6 +46,7 @@ class ReportBuilder {
     // Results.
     void ListMonteCarloResults();
     void ListMaximumBaseConcentration();
+    void ListSearchBeyondLimits(const std::vector<const SOutputTime*>& maxima);
     void ListConcentrations();
 
     // The first line of the report while the model's results are from inputs changed since its run, or

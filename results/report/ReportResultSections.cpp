@@ -4,6 +4,9 @@
 #include "results/report/ReportNumbers.h"
 #include "results/report/ReportTable.h"
 
+#include "model/units/Units.h"
+
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -99,37 +102,57 @@ void ReportBuilder::ListMaximumBaseConcentration() {
     Write("\n    Base Concentration Accuracy = " + ReportG(run.Error));
     Write("\n    Maximum Search Attempts = " + ReportI(run.MaxTry) + "\n");
 
-    // More attempts than allowed: the search failed, or it missed the accuracy.
-    if (output.nSearchAttempts > run.MaxTry) {
-        if (Model.VariableProperties) {
-            Write(ReportAttribute::Bold, "\n\n  No maximum found during this time period.\n");
-            return;
+    const bool failed = output.nSearchAttempts > run.MaxTry;
+    // The times to list: under time-varying properties the peak that each search found between two
+    // output times, otherwise the one time the search found.
+    std::vector<const SOutputTime*> maxima;
+    if (Model.VariableProperties) {
+        for (const SOutputTime& time : output.Times) {
+            if (time.SearchPeak) maxima.push_back(&time);
         }
-        if (output.preTime == 0.0 || output.excTime == 0.0) {
-            Writer.SetAttribute(ReportAttribute::Bold);
-            const std::string failed = "\n\n  The search has failed. The maximum number of attempts of " +
-                                       ReportI(run.MaxTry) + " has been reached. \n\n";
-            if (output.preTime > 0.0) {
-                Write(failed + "  In finding the lower limit time, the lowest time examined was " +
-                      ReportG(output.preTime) + "\n");
-            } else {
-                Write(failed + "  In finding the upper limit time, the highest time examined was " +
-                      ReportG(output.excTime) + "\n");
+        // Results read back from the project carry no such mark: their first time stands for the
+        // maximum, as the search stored it.
+        if (maxima.empty() && !failed && !output.Times.empty()) maxima.push_back(&output.Times.front());
+        if (maxima.empty() || failed) {
+            // The last search found nothing: its period has no maximum (the periods before keep theirs).
+            Write(ReportAttribute::Bold, maxima.empty()
+                                             ? "\n\n  No maximum found during this time period.\n"
+                                             : "\n\n  No maximum found during the last time period.\n");
+            if (maxima.empty()) return;
+        }
+    } else {
+        // More attempts than allowed: the search failed, or it missed the accuracy.
+        if (failed) {
+            if (output.preTime == 0.0 || output.excTime == 0.0) {
+                Writer.SetAttribute(ReportAttribute::Bold);
+                const std::string text = "\n\n  The search has failed. The maximum number of attempts of " +
+                                         ReportI(run.MaxTry) + " has been reached. \n\n";
+                if (output.preTime > 0.0) {
+                    Write(text + "  In finding the lower limit time, the lowest time examined was " +
+                          ReportG(output.preTime) + "\n");
+                } else {
+                    Write(text + "  In finding the upper limit time, the highest time examined was " +
+                          ReportG(output.excTime) + "\n");
+                }
+                Write(
+                    ReportAttribute::Normal,
+                    "\n\n  This may have occuured because of your choice of base concentration accuracy and "
+                    "number of attempts on rare occasions it may also be caused by inadequate integration "
+                    "when inverting the Laplace transfrom. If you suspect that this could be the problem, "
+                    "try re-running with a higher value of RNU. As a guide you could use RNU = " +
+                        ReportG(output.preConc) +
+                        " and N = 10 * RNU.\n\n If in doubt rerun the calculations to determine the "
+                        "concentrations at a number of times to get a feel for what is happening and then "
+                        "try the automatic search option again.");
+                return;
             }
-            Write(ReportAttribute::Normal,
-                  "\n\n  This may have occuured because of your choice of base concentration accuracy and "
-                  "number of attempts on rare occasions it may also be caused by inadequate integration when "
-                  "inverting the Laplace transfrom. If you suspect that this could be the problem, try "
-                  "re-running with a higher value of RNU. As a guide you could use RNU = " +
-                      ReportG(output.preConc) +
-                      " and N = 10 * RNU.\n\n If in doubt rerun the calculations to determine the "
-                      "concentrations at a number of times to get a feel for what is happening and then try "
-                      "the automatic search option again.");
-            return;
+            Write(ReportAttribute::Bold,
+                  "\n\n  The maximun base concentration has not been determined to the required accuracy "
+                  "after " +
+                      ReportI(run.MaxTry) + " attempts.\n");
         }
-        Write(ReportAttribute::Bold,
-              "\n\n  The maximun base concentration has not been determined to the required accuracy after " +
-                  ReportI(run.MaxTry) + " attempts.\n");
+        if (!output.Times.empty()) maxima.push_back(&output.Times.front());
+        ListSearchBeyondLimits(maxima);
     }
 
     Write(ReportAttribute::Bold, "\n\n  Maximum Base Concentration and Time of Occurrence\n");
@@ -139,16 +162,17 @@ void ReportBuilder::ListMaximumBaseConcentration() {
         headers.emplace_back(header);
     ReportTable table(Writer);
     table.Begin("Maximum Concentration", 100, 100, headers);
-    // The time of the maximum with its depths; the last depth's row also carries the last probe pair of
-    // the search. A model that has not been run has no time and gets the empty table.
-    if (!output.Times.empty() && !output.Times.front().Depths.empty()) {
-        const SOutputTime& time = output.Times.front();
-        const std::size_t depths = time.Depths.size();
+    // Each time of a maximum with its depths. The last depth's row of the last search's maximum also
+    // carries that search's last probe pair. A model that has not been run has no time and gets the
+    // empty table.
+    for (const SOutputTime* time : maxima) {
+        if (time->Depths.empty()) continue;
+        const std::size_t depths = time->Depths.size();
         const auto depthCells = [&](std::size_t j) {
-            table.SetText(1, ReportE(time.Depths[j].depth, 5));
-            table.SetText(2, ReportE(time.Depths[j].conc, 5));
+            table.SetText(1, ReportE(time->Depths[j].depth, 5));
+            table.SetText(2, ReportE(time->Depths[j].conc, 5));
         };
-        table.SetText(0, ReportE(time.Time, 5));
+        table.SetText(0, ReportE(time->Time, 5));
         depthCells(0);
         table.AddRow();
         table.SetText(0, "");
@@ -157,11 +181,14 @@ void ReportBuilder::ListMaximumBaseConcentration() {
             table.AddRow();
         }
         depthCells(depths - 1);
-        table.SetText(3, ReportE(output.preTime, 5));
-        table.SetText(4, ReportE(output.preConc, 5));
-        table.SetText(5, ReportE(output.excTime, 5));
-        table.SetText(6, ReportE(output.excConc, 5));
+        if (time == maxima.back() && !(Model.VariableProperties && failed)) {
+            table.SetText(3, ReportE(output.preTime, 5));
+            table.SetText(4, ReportE(output.preConc, 5));
+            table.SetText(5, ReportE(output.excTime, 5));
+            table.SetText(6, ReportE(output.excConc, 5));
+        }
         table.AddRow();
+        table.ClearTexts();
     }
     table.AddClosingRow();
     table.End(200, 200);
@@ -170,6 +197,30 @@ void ReportBuilder::ListMaximumBaseConcentration() {
     Writer.ResetAttribute();
     Writer.SetAlignment(ReportAlignment::Left);
     Write(ReportAttribute::Normal, "\n    Number of Search Attempts = " + ReportI(output.nSearchAttempts));
+}
+
+// A maximum that the search found outside the time limits the user gave: where the concentration still
+// rose at the upper limit the search went on past it, and where it already fell at the lower limit the
+// search went back before it. The report says so, or the limits printed above would contradict the time
+// of the maximum below them.
+void ReportBuilder::ListSearchBeyondLimits(const std::vector<const SOutputTime*>& maxima) {
+    if (maxima.empty()) return;
+    const SExecute& run = Model.ExecuteData;
+    const WorkingUnits units = SetWorkingUnits(Model.uDepth, Model.uTime, Model.uConc);
+    const double found = maxima.front()->Time;
+    const double low = ConvertTime(run.LowTime, run.uLowTime, units);
+    const double high = ConvertTime(run.HighTime, run.uHighTime, units);
+    const std::string at = ReportG(found) + " " + Model.uTime;
+    if (found > high && std::isfinite(high)) {
+        Write(ReportAttribute::Bold,
+              "\n\n  The concentration was still rising at the Upper Time Limit of " + ReportG(high) + " " +
+                  Model.uTime + ", so the search went on past it: the maximum was found at " + at + ".\n");
+    } else if (found < low && low > 0.0) {
+        Write(ReportAttribute::Bold,
+              "\n\n  The concentration was already falling at the Lower Time Limit of " + ReportG(low) + " " +
+                  Model.uTime + ", so the search went back before it: the maximum was found at " + at +
+                  ".\n");
+    }
 }
 
 void ReportBuilder::ListMonteCarloResults() {

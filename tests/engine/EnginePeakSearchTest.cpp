@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,11 @@ class LabelRunUi : public ScriptedRunUi {
     std::vector<std::string> Texts;
     std::vector<std::string> NoMaximum;
 };
+
+void RunQuietly(ModelDocument& doc) {
+    ScriptedRunUi ui;  // no prompt is expected
+    Engine::Run(doc, ui);
+}
 
 // The record a search leaves before anything is written: values of an earlier run.
 void FillWithAnEarlierRun(SOutput& output) {
@@ -159,7 +166,11 @@ TEST_P(FiniteMassPeak, IsFoundWithinTheAccuracyAndTheFinalBracket) {
         << "final bracket " << engine.PeakLowTime << " … " << engine.PeakHighTime;
     EXPECT_GE(engine.PeakHighTime, peakTime)
         << "final bracket " << engine.PeakLowTime << " … " << engine.PeakHighTime;
-    EXPECT_NEAR(found.Time, 0.5 * (engine.PeakLowTime + engine.PeakHighTime), 1e-12 * found.Time);
+    // The midpoint of the final bracket, or a probe of the last pair whose value is higher.
+    const double mid = 0.5 * (engine.PeakLowTime + engine.PeakHighTime);
+    EXPECT_TRUE(std::abs(found.Time - mid) <= 1e-12 * found.Time || found.Time == output.preTime ||
+                found.Time == output.excTime)
+        << found.Time << " in the final bracket " << engine.PeakLowTime << " … " << engine.PeakHighTime;
 
     // The column at the found time, and the last probe pair around it.
     for (const SOutputDepth& d : found.Depths) {
@@ -167,8 +178,10 @@ TEST_P(FiniteMassPeak, IsFoundWithinTheAccuracyAndTheFinalBracket) {
             1000.0L, c.Height, c.Layer.Porosity, c.Layer.Dispersion, R, d.depth, found.Time));
         EXPECT_NEAR(d.conc, e, 1e-6 * e + 1e-6) << "z = " << d.depth;
     }
-    EXPECT_LT(output.preTime, found.Time);
-    EXPECT_GT(output.excTime, found.Time);
+    EXPECT_LE(output.preTime, found.Time);
+    EXPECT_GE(output.excTime, found.Time);
+    EXPECT_GE(conc, output.preConc) << "no probe above the maximum";
+    EXPECT_GE(conc, output.excConc) << "no probe above the maximum";
     EXPECT_NEAR(output.preConc, exact(output.preTime), 1e-6 * peakConc);
     EXPECT_NEAR(output.excConc, exact(output.excTime), 1e-6 * peakConc);
     EXPECT_LT(std::abs(output.preConc - output.excConc) * 200 / (output.preConc + output.excConc),
@@ -190,6 +203,163 @@ INSTANTIATE_TEST_SUITE_P(
         // The probe pair is kept although the base is no output depth.
         PeakCase{"NotAtTheBase", {3.0, 30, 0.3, 0.02, 1900, 0.0}, 0.1, 0.45, 1.0, 100.0, 0.1, false}),
     CaseName<PeakCase>);
+
+// --- Windows that reach far past the peak ------------------------------------------------------------
+
+// A finite mass (0.35 m of leachate at 1000 mg/L, 0.024 m/a collected) over 1.5 m (5 sublayers, n 0.28,
+// D 0.00561 m2/a) under a Darcy velocity of 0.0112 m/a, its base held at 0 or infinitely deep, with or
+// without a passive sink over the whole layer (0.0112 m/a, outflow 3 m/a, base 100 m). Collected and
+// carried down, the source is spent within decades: at the limits of a wide window the curve lies far
+// below what the inversion resolves, its values there the inversion's floor.
+ModelDocument SpentSource(bool sink, int bottom) {
+    ModelDocument doc = ColumnModel({{1.5, 5, 0.28, 0.00561, 1900, 0.0}}, 0.0112);
+    TopFiniteMass(doc, 1000.0, 0.35);
+    doc.BoundaryData.Top3.Volume = 0.024;
+    doc.BoundaryData.Top3.uVolume = "m/a";
+    if (bottom == 2) {
+        BottomConstant(doc, 0.0);
+    } else {
+        doc.BoundaryData.Bottom = bottom;
+    }
+    if (sink) SetSinks(doc, {SinkSet({SinkInterval(0.0, 1.5, 0.0112, 3.0)})}, 100.0);
+    return doc;
+}
+
+// The concentration at `depth` at each of `years`, by the output-time loop (its checked inversion).
+std::vector<double> CurveByTimeLoop(const ModelDocument& model, double depth,
+                                    const std::vector<double>& years) {
+    ModelDocument doc = model;
+    doc.ExecuteData.MaxConc = 0;
+    SetTimes(doc, years);
+    ScriptedRunUi quiet;
+    Engine::Run(doc, quiet);
+    std::vector<double> values;
+    for (const SOutputTime& time : doc.OutputData.Times) values.push_back(ConcAt(time, depth));
+    EXPECT_EQ(values.size(), years.size());
+    values.resize(years.size(), NAN);
+    return values;
+}
+
+struct CurveMaximum {
+    double Time = 0.0;
+    double Conc = 0.0;
+};
+
+// The largest value of the curve at `depth` from `low` to `high` years: on 400 times evenly spaced in
+// log time (up to 1e4 years, where these sources are long spent), then by golden section between the
+// neighbours of the largest, to 1e-9 of the time.
+CurveMaximum ReferenceMaximum(const ModelDocument& model, double depth, double low, double high) {
+    const double top = std::min(high, 1e4);
+    std::vector<double> grid;
+    for (int k = 0; k <= 400; ++k) grid.push_back(low * std::pow(top / low, k / 400.0));
+    const std::vector<double> values = CurveByTimeLoop(model, depth, grid);
+    const std::size_t best =
+        static_cast<std::size_t>(std::max_element(values.begin(), values.end()) - values.begin());
+    double a = grid[best > 0 ? best - 1 : 0];
+    double b = grid[std::min(best + 1, grid.size() - 1)];
+    const auto at = [&](double t) { return CurveByTimeLoop(model, depth, {t})[0]; };
+    const double g = (std::sqrt(5.0) - 1.0) / 2.0;
+    double x1 = b - g * (b - a);
+    double x2 = a + g * (b - a);
+    double f1 = at(x1);
+    double f2 = at(x2);
+    while (b - a > 1e-9 * b) {
+        if (f1 < f2) {
+            a = x1;
+            x1 = x2;
+            f1 = f2;
+            x2 = a + g * (b - a);
+            f2 = at(x2);
+        } else {
+            b = x2;
+            x2 = x1;
+            f2 = f1;
+            x1 = b - g * (b - a);
+            f1 = at(x1);
+        }
+    }
+    const double t = 0.5 * (a + b);
+    return {t, std::max(at(t), values[best])};
+}
+
+struct WindowCase {
+    bool Sink;
+    int Bottom;  // 2 held at 0, 4 infinitely deep
+    double High;
+    const char* HighName;
+};
+
+std::string WindowName(const ::testing::TestParamInfo<WindowCase>& info) {
+    const WindowCase& c = info.param;
+    return std::string(c.Sink ? "Sink" : "NoSink") + (c.Bottom == 2 ? "HeldAtZero" : "Deep") + "To" +
+           c.HighName;
+}
+
+void PrintTo(const WindowCase& c, std::ostream* os) {
+    *os << (c.Sink ? "sink, " : "no sink, ") << "bottom " << c.Bottom << ", to " << c.High;
+}
+
+// Upper limits from 40 years to the largest the Run command accepts, each with and without the sink
+// and over both kinds of base.
+std::vector<WindowCase> WindowCases() {
+    constexpr double kLargestNumber = std::numeric_limits<double>::max();
+    static const struct {
+        double High;
+        const char* Name;
+    } highs[] = {
+        {40.0, "40"}, {100.0, "100"}, {300.0, "300"},   {500.0, "500"},   {1000.0, "1000"},
+        {1e4, "1e4"}, {1e6, "1e6"},   {1e100, "1e100"}, {1e308, "1e308"}, {kLargestNumber, "LargestNumber"}};
+    std::vector<WindowCase> cases;
+    for (bool sink : {false, true}) {
+        for (int bottom : {2, 4}) {
+            for (const auto& h : highs) cases.push_back({sink, bottom, h.High, h.Name});
+        }
+    }
+    return cases;
+}
+
+class WideWindow : public ::testing::TestWithParam<WindowCase> {};
+
+// Whatever the upper limit, the search reports the curve's largest value in the window to its accuracy
+// (0.01 %), at 0.6 m from 0.05 years in at most 40 attempts.
+TEST_P(WideWindow, FindsTheLargestValueInTheWindow) {
+    const WindowCase& c = GetParam();
+    ModelDocument doc = SpentSource(c.Sink, c.Bottom);
+    SetPeakSearch(doc, 0.6, 0.05, c.High, 0.01, 40);
+    LabelRunUi ui;
+    Engine engine(doc, ui);
+    engine.RunModel();
+
+    const SOutput& output = doc.OutputData;
+    ASSERT_EQ(ReportReading(output, 40), Reading::Found) << Name(ReportReading(output, 40));
+    ASSERT_EQ(output.Times.size(), 1u);
+    const double conc = ConcAt(output.Times[0], 0.6);
+    const CurveMaximum reference = ReferenceMaximum(SpentSource(c.Sink, c.Bottom), 0.6, 0.05, c.High);
+    EXPECT_LE(conc, reference.Conc * (1.0 + 1e-6)) << "found at " << output.Times[0].Time;
+    EXPECT_GE(conc, reference.Conc * (1.0 - 1e-4))
+        << "found " << conc << " at " << output.Times[0].Time << "; the curve's largest " << reference.Conc
+        << " at " << reference.Time;
+    EXPECT_LE(output.Times[0].Time, c.High);
+    EXPECT_TRUE(ui.NoMaximum.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WideWindow, ::testing::ValuesIn(WindowCases()), WindowName);
+
+// The model of the sink over a base held at 0 has its peak of 128.58 mg/L at 11.95 years: the search
+// finds it from a window to 300 years and to 1e308 years as from one to 100 years.
+TEST(WideWindow, FindsThePeakOfTheSpentSourceWithASink) {
+    for (double high : {100.0, 300.0, 1e308}) {
+        ModelDocument doc = SpentSource(true, 2);
+        SetPeakSearch(doc, 0.6, 0.05, high, 0.01, 40);
+        LabelRunUi ui;
+        Engine::Run(doc, ui);
+        const SOutput& output = doc.OutputData;
+        ASSERT_EQ(ReportReading(output, 40), Reading::Found) << "to " << high;
+        ASSERT_EQ(output.Times.size(), 1u);
+        EXPECT_NEAR(ConcAt(output.Times[0], 0.6), 128.58, 0.01 * 0.0001 * 128.58 + 0.005) << "to " << high;
+        EXPECT_NEAR(output.Times[0].Time, 11.95, 0.1) << "to " << high;
+    }
+}
 
 // --- Searches that fail ------------------------------------------------------------------------------
 
@@ -392,6 +562,94 @@ INSTANTIATE_TEST_SUITE_P(
                       AgreementCase{"AfterAProfileStart", SlugFromYearFive, 0.2, 3.0, 60.0},
                       AgreementCase{"WithPassiveSinks", WithPassiveSink, 0.45, 1.0, 100.0}),
     CaseName<AgreementCase>);
+
+// --- Under time-varying properties ------------------------------------------------------------------
+
+// One layer of 1.6 m (20 sublayers, n 0.38, D 0.0286 m2/a, Kd 0.00027 m3/kg), its base held at 0, a sink
+// over the layer in each period (factors of the period's Darcy velocity for the sink's velocity and
+// outflow: 1.3 and 24, 0.98 and 7.7, 1.2 and 4.7; base 100 m), and periods to 3.51 years (source
+// 1000 mg/L, 0.0559 m/a), 16.56 years (source 0, 0.0691 m/a) and 21.73 years (source 0, 0.0851 m/a), each
+// whole with one output time at its end; the first `periods` of them.
+ModelDocument SinkPeriods(int periods) {
+    ModelDocument doc = ColumnModel({{1.6, 20, 0.38, 0.0286, 1900, 0.00027}});
+    TopConstant(doc, 1000.0);
+    BottomConstant(doc, 0.0);
+    const std::vector<SVariableGroup> all = {Period(3.51, 1, 1000.0, 0.0559), Period(16.56, 1, 0.0, 0.0691),
+                                             Period(21.73, 1, 0.0, 0.0851)};
+    SetPeriods(doc, std::vector<SVariableGroup>(all.begin(), all.begin() + periods));
+    SetSinks(doc,
+             {SinkSet({SinkInterval(0.0, 1.6, 1.3, 24.0)}), SinkSet({SinkInterval(0.0, 1.6, 0.98, 7.7)}),
+              SinkSet({SinkInterval(0.0, 1.6, 1.2, 4.7)})},
+             100.0);
+    return doc;
+}
+
+// The times of a run that are not peaks the search found.
+std::vector<SOutputTime> OutputTimesOnly(const SOutput& output) {
+    std::vector<SOutputTime> times;
+    for (const SOutputTime& time : output.Times) {
+        if (!time.SearchPeak) times.push_back(time);
+    }
+    return times;
+}
+
+struct PeriodEndCase {
+    const char* Name;
+    int Periods;
+    double LastEnd;   // years
+    double LastConc;  // at 1.2 m at the end of the last period, exact
+};
+
+void PrintTo(const PeriodEndCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class PeakSearchUnderPeriods : public ::testing::TestWithParam<PeriodEndCase> {};
+
+// A search from the second period on (at 1.2 m) stores the peak of each period beside the period's
+// end, and the end holds the column at its own time, as the run without the search gives it, and hands
+// it on to the next period: 1e-6 of the value plus 1e-9 of the source.
+TEST_P(PeakSearchUnderPeriods, StoresEachPeriodEndAtItsOwnTime) {
+    const PeriodEndCase& c = GetParam();
+    ModelDocument search = SinkPeriods(c.Periods);
+    SetPeakSearch(search, 1.2, 1.0, 100.0, 0.01, 40);
+    LabelRunUi ui;
+    Engine::Run(search, ui);
+    ModelDocument plain = SinkPeriods(c.Periods);
+    SetTimes(plain, {});
+    RunQuietly(plain);
+
+    const std::vector<SOutputTime> ends = OutputTimesOnly(search.OutputData);
+    ASSERT_EQ(ends.size(), plain.OutputData.Times.size());
+    ASSERT_EQ(ends.size(), static_cast<std::size_t>(c.Periods));
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+        const SOutputTime& x = ends[i];
+        const SOutputTime& y = plain.OutputData.Times[i];
+        EXPECT_NEAR(x.Time, y.Time, 1e-12 * y.Time);
+        ASSERT_EQ(x.Depths.size(), y.Depths.size());
+        for (std::size_t k = 0; k < x.Depths.size(); ++k) {
+            EXPECT_NEAR(x.Depths[k].conc, y.Depths[k].conc, 1e-6 * std::abs(y.Depths[k].conc) + 1e-9 * 1000.0)
+                << "t = " << y.Time << ", z = " << y.Depths[k].depth;
+        }
+    }
+    EXPECT_NEAR(ConcAt(ends.back(), 1.2), c.LastConc, 0.01) << "at " << c.LastEnd;
+    EXPECT_NEAR(ends.back().Time, c.LastEnd, 1e-9);
+
+    // The peak of the second period: 215.67 mg/L at 12.2358 years, found between 3.51 and 16.56 years
+    // and kept in the results before the period's end.
+    ASSERT_GE(search.OutputData.Times.size(), 3u);
+    const SOutputTime& peak = search.OutputData.Times[1];
+    ASSERT_TRUE(peak.SearchPeak);
+    EXPECT_NEAR(peak.Time, 12.2358, 0.1) << "the curve is flat at its peak: the time is known less well";
+    EXPECT_NEAR(ConcAt(peak, 1.2), 215.67, 1e-4 * 215.67 + 0.005);
+    EXPECT_FALSE(search.OutputData.Times[2].SearchPeak);
+    EXPECT_EQ(search.OutputData.nTimes, static_cast<int>(search.OutputData.Times.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PeakSearchUnderPeriods,
+                         ::testing::Values(PeriodEndCase{"TwoPeriods", 2, 16.56, 167.396},
+                                           PeriodEndCase{"ThreePeriods", 3, 21.73, 66.67}),
+                         CaseName<PeriodEndCase>);
 
 // --- Implausible results ----------------------------------------------------------------------------
 

@@ -302,6 +302,70 @@ TEST(ReportSectionsTest, PeakSearchAtOneDepth) {
         << text;
 }
 
+// A maximum outside the limits the user gave says why the search went there; one inside says nothing.
+TEST(ReportSectionsTest, PeakSearchPastItsLimits) {
+    const struct {
+        double Time;
+        const char* Said;  // nullptr: nothing
+    } cases[] = {
+        {637.5,
+         "The concentration was still rising at the Upper Time Limit of 500 yr, so the search went on "
+         "past it: the maximum was found at 637.5 yr."},
+        {0.75,
+         "The concentration was already falling at the Lower Time Limit of 1 yr, so the search went "
+         "back before it: the maximum was found at 0.75 yr."},
+        {123.456, nullptr},
+    };
+    for (const auto& c : cases) {
+        ModelDocument model = PeakSearchModel();
+        model.uTime = "yr";
+        model.ExecuteData.HighTime = 500.0;
+        model.ExecuteData.uHighTime = model.ExecuteData.uLowTime = "yr";
+        model.OutputData.Times[0].Time = c.Time;
+        const std::string text = Section(model, &ReportBuilder::ListMaximumBaseConcentration);
+        if (c.Said != nullptr) {
+            EXPECT_TRUE(Has(text, c.Said)) << text;
+        } else {
+            EXPECT_FALSE(Has(text, "the search went")) << text;
+        }
+        EXPECT_TRUE(Has(text, "Maximum Base Concentration and Time of Occurrence")) << text;
+    }
+}
+
+// Under time-varying properties every peak that a search found is listed, each with its time; a last
+// search that found nothing is said to have found nothing for its period only.
+TEST(ReportSectionsTest, PeakSearchUnderPeriodsListsEachPeriodsMaximum) {
+    ModelDocument model = PeakSearchModel();
+    model.VariableProperties = true;
+    const auto at = [](double time, double conc, bool peak) {
+        SOutputTime t;
+        t.Time = time;
+        t.Depths = {{1.2, conc}};
+        t.SearchPeak = peak;
+        return t;
+    };
+    model.OutputData.Times = {at(3.51, 20.0, false), at(12.2358, 215.67, true), at(16.56, 167.396, false),
+                              at(18.5, 99.5, true), at(21.73, 66.67, false)};
+    model.OutputData.nTimes = 5;
+    model.OutputData.nDepths = 1;
+
+    std::string text = Section(model, &ReportBuilder::ListMaximumBaseConcentration);
+    EXPECT_FALSE(Has(text, "No maximum found")) << text;
+    EXPECT_TRUE(Has(text, "\"1.2236E+01\" | \"1.2000E+00\" | \"2.1567E+02\"")) << text;
+    EXPECT_TRUE(Has(text, "\"1.8500E+01\" | \"1.2000E+00\" | \"9.9500E+01\"")) << text;
+    EXPECT_FALSE(Has(text, "1.6560E+01")) << "a period's end is no maximum";
+    EXPECT_FALSE(Has(text, "3.5100E+00")) << "a period's end is no maximum";
+    // The last search's probe pair goes with its own maximum, the last.
+    EXPECT_TRUE(Has(text, "\"2.3410E+02\" | \"1.2500E+02\" | \"2.3420E+02\"\n  row [lrb]")) << text;
+
+    model.OutputData.nSearchAttempts = 31;
+    model.OutputData.Times[3].SearchPeak = false;
+    text = Section(model, &ReportBuilder::ListMaximumBaseConcentration);
+    EXPECT_TRUE(Has(text, "No maximum found during the last time period.")) << text;
+    EXPECT_TRUE(Has(text, "\"1.2236E+01\" | \"1.2000E+00\" | \"2.1567E+02\" | \"\" | \"\"")) << text;
+    EXPECT_FALSE(Has(text, "2.3410E+02")) << "no probe pair of a search that failed";
+}
+
 TEST(ReportSectionsTest, DecayAndProfileVariants) {
     ModelDocument model = FullInputModel();
     model.DecayData.TopDecay = false;
