@@ -311,6 +311,21 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"NegativeLangmuirConstant", OneLayer,
                     [](ModelDocument& d) { Sorption(d, 8, 0.001, -0.5, 1.0); }, Outcome::Refused,
                     "Non-linear sorption, Layer 1 (Clay): the second coefficient must not be negative."},
+        // A negative density loses capacity with every unit sorbed: bounded sorption runs, unbounded not.
+        HostileCase{"NegativeDensityUnderFreundlichBelowOne", OneLayer,
+                    [](ModelDocument& d) {
+                        Layer(d).DryDensity = -100.0;
+                        Sorption(d, 4, 0.001, 0.8, 1.0);
+                    },
+                    Outcome::Values},
+        HostileCase{"NegativeDensityUnderFreundlichAboveOne", OneLayer,
+                    [](ModelDocument& d) {
+                        Layer(d).DryDensity = -100.0;
+                        Sorption(d, 4, 0.001, 1.5, 1.0);
+                    },
+                    Outcome::Refused,
+                    "Non-linear sorption, Layer 1 (Clay): with a negative dry density, a Freundlich exponent "
+                    "above 1 leaves the layer no capacity at high concentrations."},
         HostileCase{"Freundlich", OneLayer, [](ModelDocument& d) { Sorption(d, 4, 0.001, 0.8, 1.0); },
                     Outcome::Values},
         HostileCase{"Langmuir", OneLayer, [](ModelDocument& d) { Sorption(d, 8, 0.001, 0.5, 1.0); },
