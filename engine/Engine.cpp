@@ -1,7 +1,6 @@
 // The run driver: a run from start to end, the set-up the simulations share, the output interfaces.
 #include "engine/Engine.h"
 
-#include "engine/RunRefusals.h"
 #include "engine/RunUi.h"
 #include "model/records/ModelDocument.h"
 #include "model/units/Units.h"
@@ -175,12 +174,6 @@ void Engine::RunModel() {
     Sensitivity = Model.SensitivityAnalysis;
     if (Sensitivity) MonteCarloRun = true;
 
-    const double columnDepth =
-        InterfaceDepth[NInterfaces] + (BottomBoundary == 3 ? static_cast<double>(BaseThickness) : 0.0);
-    if (const std::string why = RefusedOutputDepths(Model, columnDepth); !why.empty()) {
-        ReportInputError(why);
-        return;
-    }
     ChooseOutputNodes();
 
     SetProgress(4);
@@ -221,6 +214,7 @@ void Engine::RunModel() {
         } else {
             SolveOutputTimes();
         }
+        if (InputError) return;  // a period's values refused; RunToEnd restores the model
         if (RunStopped) {
             Model.OutputData = previousOutput;
             Model.MonteResultData = previousMonte;
@@ -285,7 +279,8 @@ void Engine::TakeInversionParameters() {
 }
 
 // The interfaces at which results are reported: every interface, or the interface nearest to each
-// requested depth (strictly nearer than the depth itself is to the surface) and then the surface.
+// requested depth (strictly nearer than the depth itself is to the surface) and then the surface. A
+// depth below the column is reported at the base, at the base's depth.
 void Engine::ChooseOutputNodes() {
     OutputNode.assign(NInterfaces + 1, false);
     const SExecute& execute = Model.ExecuteData;

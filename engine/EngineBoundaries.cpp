@@ -1,11 +1,13 @@
 // The set-up of the boundary conditions, the decay rates and the initial profile.
 #include "engine/Engine.h"
 
+#include "engine/RunRefusals.h"
 #include "model/records/ModelDocument.h"
 #include "model/units/Units.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace quellix {
 
@@ -48,6 +50,11 @@ void Engine::SetupBoundaries() {
             WaterContent = top.WaterContent;
             MassFraction = top.Proportion * 0.01;
             if (halfLife <= 1e-8) {
+                if (std::string why = RefusedSourceConcentration(top.Conc, top.uConc, c0); !why.empty()) {
+                    why[0] = 'T';
+                    ReportInputError(why);
+                    return;
+                }
                 RefHeight = (MassFraction * WasteDensity) * WasteThickness / c0;
                 UndissolvedMass = 0.0L;
             } else {

@@ -95,7 +95,10 @@ void Engine::SolveOutputTimes() {
             // The same grid Peclet bound as the layer set-up: column depth × largest |v| / D.
             MaxPeclet *= InterfaceDepth[NInterfaces];
         }
-        if (TimeVarying) PreparePeriodValues(p);
+        if (TimeVarying) {
+            PreparePeriodValues(p);
+            if (InputError) return;
+        }
 
         MatrixProfileOn = false;
         // The checked inversion walks 2N contour points (the N and the N between them that check them),

@@ -5,6 +5,7 @@
 
 #include "model/records/ModelDocument.h"
 #include "model/units/Units.h"
+#include "platform/NumberText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,18 @@ constexpr long long kMaxIncrements = 100000;
 
 std::string PeriodText(int period) {
     return "Time-varying properties, period " + std::to_string(period) + ": ";
+}
+
+// The period of the model (from 1) that holds period p of a run, which divides each period of
+// regular increments into one period per increment.
+int ModelPeriod(const SVariable& variable, bool regular, int p) {
+    if (!regular) return p;
+    int last = 0;
+    for (std::size_t k = 0; k < variable.Groups.size(); ++k) {
+        last += std::max(variable.Groups[k].Increments, 1);
+        if (p <= last) return static_cast<int>(k) + 1;
+    }
+    return p;
 }
 
 // The reference height of leachate that a run can work with.
@@ -135,6 +148,11 @@ void Engine::SetupTimeVaryingPeriods() {
                     PeriodRefHeight[p] = PeriodRefHeight[p - 1];
                 } else {
                     const double c0 = ConvertConcentration(group.Conc, group.uConc, massUnits);
+                    if (const std::string why = RefusedSourceConcentration(group.Conc, group.uConc, c0);
+                        !why.empty()) {
+                        ReportInputError(PeriodText(k) + why);
+                        return;
+                    }
                     PeriodRefHeight[p] =
                         (PeriodMassFraction[p] * PeriodWasteDensity[p] * PeriodWasteThickness[p]) / c0;
                 }
@@ -153,9 +171,9 @@ void Engine::SetupTimeVaryingPeriods() {
 
         PeriodVelocity[p] = ConvertVelocity(group.Velocity, group.uVelocity, units);
         PeriodDispersion[p] = ConvertLength(group.Dispersion, group.uDispersion, units);  // a dispersivity
-        // A negative dispersivity would take the dispersion of a sublayer to zero or below with the flow.
-        if (!(PeriodDispersion[p] >= 0.0) || !std::isfinite(PeriodDispersion[p])) {
-            ReportInputError(PeriodText(k) + "the dispersivity must not be negative.");
+        // A negative one lowers the sublayers' dispersion with the flow; each period checks what it gives.
+        if (!std::isfinite(PeriodDispersion[p])) {
+            ReportInputError(PeriodText(k) + "the dispersivity must be a finite number.");
             return;
         }
         PeriodBaseVelocity[p] =
@@ -281,9 +299,11 @@ void Engine::SetupPassiveSinks(int sinkSet) {
         double out = ConvertVelocity(group.OutRate, group.uOutRate, units);
         double in = InFlowOn ? ConvertVelocity(group.InRate, group.uInRate, units) : 0.0;
         const long double phase = PhaseChangeOn ? group.Phase : 1.0;
-        if (!(phase > 0.0L) || !std::isfinite(static_cast<double>(phase))) {
+        // The factor multiplies the equations of the sublayers it covers (a negative one too); 0 leaves
+        // the column without them, and its solution without a value.
+        if (phase == 0.0L || !std::isfinite(static_cast<double>(phase))) {
             ReportInputError("Passive sinks, set " + std::to_string(sinkSet + 1) + ", interval " +
-                             std::to_string(g) + ": the phase parameter must be greater than zero.");
+                             std::to_string(g) + ": the phase parameter must be a number other than zero.");
             return;
         }
         double dispersion = 0.0;
@@ -457,13 +477,26 @@ void Engine::PreparePeriodValues(int period) {
             SinkInflow[j] = SinkInflowBase[j] * Velocity;
         }
         const double dispersivity = PeriodDispersion[p];
+        // A negative dispersivity lowers the dispersion with the flow; the equations need it above zero.
+        const double d = DispersionRef[j] >= 0.0 ? Dispersion[j] + dispersivity * std::abs(v) / Porosity[j]
+                                                 : dispersivity * std::abs(v) - DispersionRef[j];
+        if (!(d > 0.0) || !std::isfinite(d)) {
+            const int layer = LayerOfSublayer(j);
+            const std::string name = layer >= 0 ? RefusedLayerName(Model.LayerList[layer], layer)
+                                                : "sublayer " + std::to_string(j);
+            ReportInputError(PeriodText(ModelPeriod(Model.VariableData, RegularPeriods, p)) +
+                             "the dispersivity of " + FormatG(PeriodDispersion[p], 6) + " " +
+                             Model.Units.LengthUnit + " gives " + name + " a dispersion coefficient of " +
+                             FormatG(d, 6) + " " + Model.Units.DiffusionUnit +
+                             "; it must be greater than zero.");
+            return;
+        }
         if (DispersionRef[j] >= 0.0) {
-            LayerDispersion[j] = Dispersion[j] + dispersivity * std::abs(v) / Porosity[j];
+            LayerDispersion[j] = d;
             LayerPorosity[j] = Porosity[j];
             AdvectionTerm[j] = (v * 0.5 / LayerDispersion[j]) / Porosity[j];
             EffectiveDispersion[j] = LayerDispersion[j] * Porosity[j] * InvCapacity[j];
         } else {
-            const double d = dispersivity * std::abs(v) - DispersionRef[j];
             EffectiveDispersion[j] = -d;
             AdvectionTerm[j] = v * 0.5 / d;
         }

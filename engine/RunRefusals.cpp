@@ -39,7 +39,9 @@ std::optional<RunRefusal> RefusedPeriodOrder(const ModelDocument& model) {
 std::optional<RunRefusal> RefusedRunTimes(const ModelDocument& model) {
     const SExecute& execute = model.ExecuteData;
     if (execute.MaxConc != 0) {
-        if (execute.LowTime == execute.HighTime) {
+        // Limits of 0 or below are the search's defaults (from 1 to 1001 time units); equal limits
+        // above zero leave it no interval to search.
+        if (execute.LowTime == execute.HighTime && execute.LowTime > 0.0) {
             return RunRefusal{"Same Upper and Lower Time Limits",
                               "Upper and lower time limits for search are the same.",
                               RunRefusalDialog::RunParameters};
@@ -109,9 +111,7 @@ std::string RefusedInversionParameters(double TAU, int N, double SIG, double RNU
         return named("TAU", TAU) + "it must be greater than zero (the default is 7).";
     if (TAU > MaxInversionTAU) {
         return named("TAU", TAU) + "a run takes TAU up to " + FormatG(MaxInversionTAU, 15) +
-               ": the contour's weight e^TAU would leave the results no digit beyond rounding (the default "
-               "is "
-               "7).";
+               ": the contour's weight e^TAU would leave the results no digit beyond rounding (the default is 7).";
     }
     // The contour crosses the real axis at SIG + TAU / t and must pass to the right of the transform's
     // singularities, the rightmost of which lies at s = 0 (a constant or growing source): a negative SIG
@@ -135,17 +135,23 @@ std::string RefusedInversionParameters(double TAU, int N, double SIG, double RNU
     return {};
 }
 
-std::string RefusedLayerPrefix(const SLayer& layer, int index) {
+std::string RefusedLayerName(const SLayer& layer, int index) {
     std::string text = "Layer " + std::to_string(index + 1);
     if (!layer.Name.empty()) text += " (" + layer.Name + ")";
-    return text + ": ";
+    return text;
+}
+
+std::string RefusedLayerPrefix(const SLayer& layer, int index) {
+    return RefusedLayerName(layer, index) + ": ";
 }
 
 LayerValues WorkingLayerValues(const SLayer& layer, const WorkingUnits& units) {
     LayerValues values;
     values.Sublayers = layer.NSubLayer;
     values.Thickness = ConvertLength(layer.Thickness, layer.uThickness, units);
-    values.Porosity = layer.Porosity;
+    // A porosity of 0 or below (a geomembrane) is taken as a very small one: the layer's equations
+    // divide by it.
+    values.Porosity = layer.Porosity <= 0.0 ? kLeastPorosity : layer.Porosity;
     values.DryDensity = ConvertDensity(layer.DryDensity, layer.uDryDensity, units);
     values.DistCoef = ConvertDistCoef(layer.DistCoef, layer.uDistCoef, units);
     values.Dispersion = ConvertDiffusion(layer.HydroDispCoef, layer.uHydroDispCoef, units);
@@ -153,11 +159,9 @@ LayerValues WorkingLayerValues(const SLayer& layer, const WorkingUnits& units) {
 }
 
 std::string RefusedLayerValues(const LayerValues& layer) {
-    if (layer.Sublayers < 0) return "the number of sub layers must not be negative.";
-    if (layer.Sublayers == 0) return {};
+    if (layer.Sublayers <= 0) return {};
     if (NotPositive(layer.Thickness)) return "the thickness must be greater than zero.";
-    if (NotPositive(layer.Porosity)) return "the porosity must be greater than zero.";
-    if (layer.Porosity > 1.0) return "the porosity must not be greater than 1.";
+    if (!std::isfinite(layer.Porosity)) return "the porosity must be a finite number.";
     if (NotPositive(layer.Dispersion) || !std::isfinite(layer.Dispersion))
         return "the hydrodynamic dispersion coefficient must be greater than zero.";
     // What a unit volume of the layer holds per unit of concentration: the pore water and the sorbed
@@ -172,7 +176,6 @@ std::string RefusedLayerValues(const LayerValues& layer) {
                (layer.DryDensity < 0.0 ? "Give a dry density that is not negative."
                                        : "Give a distribution coefficient that is not negative.");
     }
-    if (!(layer.DryDensity >= 0.0)) return "the dry density must not be negative.";
     if (!std::isfinite(capacity)) {
         return "the dry density times the distribution coefficient is too large to compute: check both "
                "values.";
@@ -189,14 +192,9 @@ namespace {
 
 // The fracture values of a fractured layer with sublayers that a run cannot take, in working units:
 // a dispersion coefficient not above zero, an opening not above zero or not below its set's spacing.
-std::string RefusedFractures(const SLayer& layer, const WorkingUnits& units, bool& historic) {
-    historic = false;
+std::string RefusedFractures(const SLayer& layer, const WorkingUnits& units) {
     const SFractures& f = layer.Fractures;
     const double dispersion = ConvertDiffusion(f.Dispersion, f.uDispersion, units);
-    if (dispersion < 0.0) {
-        historic = true;
-        return "Dispersion Coefficient cannot be less than zero";
-    }
     if (NotPositive(dispersion) || !std::isfinite(dispersion))
         return "the fracture dispersion coefficient must be greater than zero.";
     const int sets = layer.FractureType >= 3 ? 3 : (layer.FractureType == 2 ? 2 : 1);
@@ -223,15 +221,11 @@ std::string RefusedFractures(const SLayer& layer, const WorkingUnits& units, boo
 
 std::string RefusedLayer(const SLayer& layer, int index, const WorkingUnits& units) {
     const LayerValues values = WorkingLayerValues(layer, units);
-    // A negative thickness keeps the message the engine has always given for it.
-    if (values.Sublayers > 0 && values.Thickness < 0.0) return "Negative depth obtained in sublayer division";
     if (const std::string why = RefusedLayerValues(values); !why.empty())
         return RefusedLayerPrefix(layer, index) + why;
     if (values.Sublayers <= 0 || layer.FractureType == 0) return {};
-    bool historic = false;
-    const std::string why = RefusedFractures(layer, units, historic);
-    if (why.empty() || historic) return why;
-    return RefusedLayerPrefix(layer, index) + why;
+    const std::string why = RefusedFractures(layer, units);
+    return why.empty() ? why : RefusedLayerPrefix(layer, index) + why;
 }
 
 std::string RefusedSorption(const SLayer& layer, int index, const WorkingUnits& units, bool freundlich,
@@ -251,6 +245,13 @@ std::string RefusedSorption(const SLayer& layer, int index, const WorkingUnits& 
         largest = c1 * std::pow(minConc, c2 - 1.0);
     }
     LayerValues values = WorkingLayerValues(layer, units);
+    // A negative density takes capacity away with every unit of sorption: an exponent above 1 sorbs
+    // without bound as the concentration grows.
+    if (freundlich && c2 > 1.0 && c1 > 0.0 && values.DryDensity < 0.0 && values.Sublayers > 0) {
+        return prefix +
+               "with a negative dry density, a Freundlich exponent above 1 leaves the layer no capacity at "
+               "high concentrations. Give a dry density that is not negative.";
+    }
     values.DistCoef = largest;
     if (const std::string why = RefusedLayerValues(values); !why.empty()) return prefix + why;
     return {};
@@ -275,22 +276,11 @@ std::string RefusedMaxThickness(double maxThickness) {
     return {};
 }
 
-std::string RefusedOutputDepths(const ModelDocument& model, double columnDepth) {
-    const SExecute& execute = model.ExecuteData;
-    if (execute.AllDepths != 0 || !(columnDepth > 0.0) || !std::isfinite(columnDepth)) return {};
-    const std::size_t n = std::min<std::size_t>(std::max(execute.NDepths, 0), model.ExecuteDepthsList.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const SExecuteDepths& depth = model.ExecuteDepthsList[i];
-        const std::string& unit = depth.uDepth.empty() ? model.uDepth : depth.uDepth;
-        const double working = ConvertLength(depth.Depth, unit, model.Units);
-        // A depth written in another unit than the layers may differ from the bottom by rounding.
-        if (!(working > columnDepth * (1.0 + 1e-12) + 1e-12)) continue;
-        const double perUnit = ConvertLength(1.0, unit, model.Units);
-        const double bottom = perUnit > 0.0 ? columnDepth / perUnit : columnDepth;
-        return "Output depth " + std::to_string(i + 1) + " (" + FormatG(depth.Depth, 15) + " " + unit +
-               ") lies below the bottom of the column (" + FormatG(bottom, 6) + " " + unit + ").";
-    }
-    return {};
+std::string RefusedSourceConcentration(double typed, const std::string& unit, double c0) {
+    if (c0 > 0.0 && std::isfinite(c0)) return {};
+    return "the finite-mass source has an initial concentration of " + FormatG(typed, 15) + " " + unit +
+           "; without a reference height of leachate or a conversion half-life the height follows from the "
+           "initial concentration, which must be greater than zero.";
 }
 
 std::string RefusedFractureRetardation(double retardation) {

@@ -11,7 +11,9 @@ struct WorkingUnits;
 
 // What a run refuses of a model, in one place: the input dialogs take values as typed, the Run command
 // refuses the output times (and opens the dialog that edits them) and the engine refuses the rest
-// before it computes anything. Each refusal is the text the user reads.
+// before it computes anything. The engine refuses only what its equations cannot take (a capacity or a
+// dispersion not above zero, a value beyond the arithmetic, a column of negative depth); each refusal
+// is the text the user reads and names the value at fault.
 
 // The input dialog that edits a value the Run command refuses.
 enum class RunRefusalDialog { RunParameters, TimeVaryingProperties };
@@ -45,9 +47,14 @@ std::string RefusedInversionParameters(double TAU, int N, double SIG, double RNU
 
 // "Layer 2 (Clay): " for the layer of index 1 (from 0), "Layer 2: " for a layer without a name.
 std::string RefusedLayerPrefix(const SLayer& layer, int index);
+// The same without the colon: "Layer 2 (Clay)".
+std::string RefusedLayerName(const SLayer& layer, int index);
 
-// The values of a layer as a run divides and computes it, in the model's working units; for a
-// fractured layer they are its matrix's.
+// The porosity a run takes for a layer's porosity of 0 or below.
+constexpr double kLeastPorosity = 1.1e-10;
+
+// The values of a layer as a run divides and computes it, in the model's working units (a porosity of
+// 0 or below as kLeastPorosity); for a fractured layer they are its matrix's.
 struct LayerValues {
     int Sublayers = 0;
     double Thickness = 0.0;
@@ -59,8 +66,8 @@ struct LayerValues {
 LayerValues WorkingLayerValues(const SLayer& layer, const WorkingUnits& units);
 
 // Why a run cannot compute a layer of these values, as the sentence that follows the layer's prefix
-// (what to change included); empty when it can. A layer without sublayers adds nothing to the column
-// and is not looked at further.
+// (what to change included); empty when it can. A layer of 0 or fewer sublayers adds nothing to the
+// column and is not looked at further.
 std::string RefusedLayerValues(const LayerValues& layer);
 
 // The whole message for a layer of the model (its prefix and the sentence, of the values or of its
@@ -83,10 +90,10 @@ std::string RefusedSorptionDuringRun(const SLayer& layer, int index, LayerValues
 // The maximum sublayer thickness that a run divides the layers by; empty when usable.
 std::string RefusedMaxThickness(double maxThickness);
 
-// The first listed output depth (when results are asked at listed depths) below the bottom of the
-// column, columnDepth in the model's working length unit: the results have no value there. Empty when
-// none.
-std::string RefusedOutputDepths(const ModelDocument& model, double columnDepth);
+// A finite-mass source without a reference height of leachate and without a conversion half-life
+// takes its height from the initial concentration (typed in unit, c0 converted): the sentence (from a
+// small letter) when c0 is not greater than zero, empty when it is.
+std::string RefusedSourceConcentration(double typed, const std::string& unit, double c0);
 
 // A fractured layer's surface sorption: the fracture retardation 1 + the fracture distribution
 // coefficient × the sum of the inverse half widths of the matrix blocks must stay above zero.

@@ -365,9 +365,10 @@ TEST_F(MainFormTest, AStoppedRunLeavesTheLastResultsAndTheNextRunDrawsDepthDownw
         EXPECT_EQ(window->Model.OutputData, good);
         EXPECT_EQ(window->Graph->Shown().Series.size(), curves);
     };
-    window->Model.LayerList[0].Porosity = 0.0;
-    stoppedRun("porosity must be greater than zero");
-    window->Model.LayerList[0].Porosity = 0.3;
+    const double thickness = window->Model.LayerList[0].Thickness;
+    window->Model.LayerList[0].Thickness = -1.0;
+    stoppedRun("Layer 1: the thickness must be greater than zero.");
+    window->Model.LayerList[0].Thickness = thickness;
     window->Model.GeneralData.nLayers = 0;
     stoppedRun("The model has no sublayers");
     window->Model.GeneralData.nLayers = 2;

@@ -2,6 +2,7 @@
 // message before anything is computed, or the run ends in values (or in the message of a run that
 // stops). None makes the engine read or write outside its arrays (the suite runs under the sanitizers).
 #include "engine/Engine.h"
+#include "engine/RunRefusals.h"
 #include "engine/RunUi.h"
 
 #include "tests/engine/EngineModels.h"
@@ -9,8 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -177,8 +180,6 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"NegativeMatrixDistributionCoefficient", Fractured,
                     [](ModelDocument& d) { Layer(d).DistCoef = -0.001; }, Outcome::Refused,
                     "Layer 1 (Clay): the porosity plus"},
-        HostileCase{"NegativeDensityAlone", OneLayer, [](ModelDocument& d) { Layer(d).DryDensity = -1900.0; },
-                    Outcome::Refused, "Layer 1 (Clay): the dry density must not be negative."},
         HostileCase{"ZeroDensity", OneLayer, [](ModelDocument& d) { Layer(d).DryDensity = 0.0; },
                     Outcome::Values},
         HostileCase{"NegativeDistributionCoefficientOfSomeCapacity", OneLayer,
@@ -199,12 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Outcome::Refused, "too large to compute"},
         HostileCase{"EnormousDensityWithoutSorption", OneLayer,
                     [](ModelDocument& d) { Layer(d).DryDensity = kHuge; }, Outcome::Values},
-        HostileCase{"NegativePorosity", OneLayer, [](ModelDocument& d) { Layer(d).Porosity = -0.4; },
-                    Outcome::Refused, "Layer 1 (Clay): the porosity must be greater than zero."},
-        HostileCase{"ZeroPorosity", OneLayer, [](ModelDocument& d) { Layer(d).Porosity = 0.0; },
-                    Outcome::Refused, "the porosity must be greater than zero."},
         HostileCase{"EnormousPorosity", OneLayer, [](ModelDocument& d) { Layer(d).Porosity = kHuge; },
-                    Outcome::Refused, "the porosity must not be greater than 1."},
+                    Outcome::Values},
         HostileCase{"PorosityOne", OneLayer, [](ModelDocument& d) { Layer(d).Porosity = 1.0; },
                     Outcome::Values},
         HostileCase{"NegativeDispersion", OneLayer, [](ModelDocument& d) { Layer(d).HydroDispCoef = -0.02; },
@@ -213,20 +210,11 @@ INSTANTIATE_TEST_SUITE_P(
                     Outcome::Values},
         HostileCase{"TinyDispersion", OneLayer, [](ModelDocument& d) { Layer(d).HydroDispCoef = 1e-300; },
                     Outcome::RunStops},
-        HostileCase{"NegativeThickness", OneLayer, [](ModelDocument& d) { Layer(d).Thickness = -1.0; },
-                    Outcome::Refused, "Negative depth obtained in sublayer division"},
         HostileCase{"EnormousThickness", OneLayer, [](ModelDocument& d) { Layer(d).Thickness = kHuge; },
                     Outcome::Refused, "The layers divide into more than 999 sublayers."},
-        HostileCase{"NegativeSublayers", OneLayer, [](ModelDocument& d) { Layer(d).NSubLayer = -3; },
-                    Outcome::Refused, "Layer 1 (Clay): the number of sub layers must not be negative."},
         HostileCase{"NegativeMaximumSublayerThickness", OneLayer,
                     [](ModelDocument& d) { d.MaxThickness = -2.5; }, Outcome::Refused,
                     "The maximum sublayer thickness must be greater than zero."},
-        HostileCase{"OutputDepthBelowTheColumn", OneLayer,
-                    [](ModelDocument& d) {
-                        SetDepths(d, {0.5, 3.0});
-                    },
-                    Outcome::Refused, "Output depth 2 (3 m) lies below the bottom of the column (1 m)."},
         // Fractures.
         HostileCase{"ZeroSpacing", Fractured, [](ModelDocument& d) { Fractures(d).Spacing1 = 0.0; },
                     Outcome::Refused, "the fracture opening must be greater than zero and smaller"},
@@ -299,21 +287,24 @@ INSTANTIATE_TEST_SUITE_P(
             "Passive sinks, set 3, interval 1: the hydrodynamic dispersion coefficient is too small for "
             "the layer's sorption to compute"},
         HostileCase{"SinkOfPorosityAboveOne", WithPeriods, [](ModelDocument& d) { Sink(d).Porosity = 1.5; },
-                    Outcome::Refused,
-                    "Passive sinks, set 3, interval 1: the porosity must not be greater than 1."},
-        HostileCase{"SinkOfZeroPhase", WithPeriods,
+                    Outcome::Values},
+        HostileCase{
+            "SinkOfZeroPhase", WithPeriods,
+            [](ModelDocument& d) {
+                d.PhaseChange = true;
+                Sink(d).Phase = 0.0;
+            },
+            Outcome::Refused,
+            "Passive sinks, set 3, interval 1: the phase parameter must be a number other than zero."},
+        HostileCase{"SinkOfNegativePhase", WithPeriods,
                     [](ModelDocument& d) {
                         d.PhaseChange = true;
-                        Sink(d).Phase = 0.0;
+                        Sink(d).Phase = -0.5;
                     },
-                    Outcome::Refused,
-                    "Passive sinks, set 3, interval 1: the phase parameter must be greater than zero."},
+                    Outcome::Values},
         HostileCase{"SinkWithoutABase", WithPeriods,
                     [](ModelDocument& d) { d.BoundaryData.Bottom3.Length = -1.0; }, Outcome::Refused,
                     "the length of the landfill base"},
-        HostileCase{"PeriodOfNegativeDispersivity", WithPeriods,
-                    [](ModelDocument& d) { d.VariableData.Groups[1].Dispersion = -1.0; }, Outcome::Refused,
-                    "Time-varying properties, period 2: the dispersivity must not be negative."},
         // Periods that do not end one after the other are refused, not left out.
         HostileCase{
             "PeriodsOutOfOrder", WithPeriods,
@@ -357,6 +348,21 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"NegativeLangmuirConstant", OneLayer,
                     [](ModelDocument& d) { Sorption(d, 8, 0.001, -0.5, 1.0); }, Outcome::Refused,
                     "Non-linear sorption, Layer 1 (Clay): the second coefficient must not be negative."},
+        // A negative density loses capacity with every unit sorbed: bounded sorption runs, unbounded not.
+        HostileCase{"NegativeDensityUnderFreundlichBelowOne", OneLayer,
+                    [](ModelDocument& d) {
+                        Layer(d).DryDensity = -100.0;
+                        Sorption(d, 4, 0.001, 0.8, 1.0);
+                    },
+                    Outcome::Values},
+        HostileCase{"NegativeDensityUnderFreundlichAboveOne", OneLayer,
+                    [](ModelDocument& d) {
+                        Layer(d).DryDensity = -100.0;
+                        Sorption(d, 4, 0.001, 1.5, 1.0);
+                    },
+                    Outcome::Refused,
+                    "Non-linear sorption, Layer 1 (Clay): with a negative dry density, a Freundlich exponent "
+                    "above 1 leaves the layer no capacity at high concentrations."},
         HostileCase{"Freundlich", OneLayer, [](ModelDocument& d) { Sorption(d, 4, 0.001, 0.8, 1.0); },
                     Outcome::Values},
         HostileCase{"Langmuir", OneLayer, [](ModelDocument& d) { Sorption(d, 8, 0.001, 0.5, 1.0); },
@@ -670,6 +676,239 @@ TEST(FreundlichExponents, InAFracturedMatrixStopNamingTheLayer) {
     EXPECT_NE(ui.Shown[0].Text.find("a distribution coefficient of inf m3/kg"), std::string::npos);
     EXPECT_EQ(doc, before);
 }
+
+// Values the equations give a meaning although a careless check would refuse them. Each runs to the
+// results of a neighbouring input the engine has always computed (Neighbour set), or is refused with a
+// message that names it (Neighbour empty). The Run command lets every one of them through to the engine.
+struct NeighbourCase {
+    const char* Name;
+    std::function<ModelDocument()> Base;
+    std::function<void(ModelDocument&)> Change;
+    std::function<void(ModelDocument&)> Neighbour;
+    const char* Message = "";  // the whole refusal; with a neighbour, a piece of what both are told
+    // The neighbour has the same concentrations but other fluxes.
+    bool ConcentrationsOnly = false;
+};
+
+void PrintTo(const NeighbourCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+// The column of OneLayer under a second layer of sand, 1 m in 5 sublayers.
+ModelDocument UnderSand() {
+    ModelDocument doc = OneLayer();
+    SLayer sand = doc.LayerList[0];
+    sand.Name = "Sand";
+    sand.NSubLayer = 5;
+    sand.HydroDispCoef = 0.05;
+    doc.LayerList.push_back(sand);
+    doc.GeneralData.nLayers = 2;
+    return doc;
+}
+
+// OneLayer in two whole periods of 10 years without sinks.
+ModelDocument TwoPeriods() {
+    ModelDocument doc = OneLayer();
+    SetPeriods(doc, {Period(10.0, 2, 1000.0, 0.005), Period(20.0, 2, 1000.0, 0.005)});
+    return doc;
+}
+
+// A finite mass of leachate 0.1 m high over OneLayer and an infinitely thick base: its concentration at
+// the base of the layer peaks.
+ModelDocument PeakAtTheBase() {
+    ModelDocument doc = OneLayer();
+    TopFiniteMass(doc, 1000.0, 0.1);
+    doc.BoundaryData.Bottom = 4;
+    SetPeakSearch(doc, 1.0, 1.0, 1001.0, 1.0, 20);
+    return doc;
+}
+
+// A finite mass whose reference height follows from its waste and its initial concentration.
+ModelDocument FiniteMassFromWaste() {
+    ModelDocument doc = OneLayer();
+    TopFiniteMass(doc, 1000.0, 0.0);
+    SBoundaryTop3& top = doc.BoundaryData.Top3;
+    top.Proportion = 1.0;
+    top.Density = 1500.0;
+    top.uDensity = "kg/m3";
+    top.Thickness = 10.0;
+    top.uThickness = "m";
+    top.uGRate = "yr";
+    return doc;
+}
+
+// Concentrations (and fluxes) of two runs agree to rounding.
+void ExpectSameResults(const SOutput& got, const SOutput& want, bool fluxes) {
+    ASSERT_EQ(got.Times.size(), want.Times.size());
+    ASSERT_GT(got.Times.size(), 0u);
+    const auto near = [](double a, double b) {
+        return std::abs(a - b) <= 1e-9 * std::max(std::abs(b), 1e-3);
+    };
+    for (std::size_t i = 0; i < got.Times.size(); ++i) {
+        const SOutputTime& g = got.Times[i];
+        const SOutputTime& w = want.Times[i];
+        EXPECT_TRUE(near(g.Time, w.Time)) << g.Time << " vs " << w.Time;
+        if (fluxes) {
+            EXPECT_TRUE(near(g.TopFlux, w.TopFlux))
+                << "t " << w.Time << ": " << g.TopFlux << " vs " << w.TopFlux;
+            EXPECT_TRUE(near(g.BaseFlux, w.BaseFlux))
+                << "t " << w.Time << ": " << g.BaseFlux << " vs " << w.BaseFlux;
+        }
+        ASSERT_EQ(g.Depths.size(), w.Depths.size()) << "t " << w.Time;
+        for (std::size_t k = 0; k < g.Depths.size(); ++k) {
+            EXPECT_EQ(g.Depths[k].depth, w.Depths[k].depth) << "t " << w.Time;
+            EXPECT_TRUE(near(g.Depths[k].conc, w.Depths[k].conc))
+                << "t " << w.Time << " z " << w.Depths[k].depth << ": " << g.Depths[k].conc << " vs "
+                << w.Depths[k].conc << ", difference " << g.Depths[k].conc - w.Depths[k].conc;
+        }
+    }
+}
+
+class ComputedValues : public ::testing::TestWithParam<NeighbourCase> {};
+
+TEST_P(ComputedValues, RunAsTheirNeighboursOrAreRefusedByName) {
+    const NeighbourCase& c = GetParam();
+    ModelDocument doc = c.Base();
+    c.Change(doc);
+    EXPECT_FALSE(RefusedRunTimes(doc).has_value()) << RefusedRunTimes(doc)->Text;
+    const ModelDocument before = doc;
+    RecordingRunUi ui;
+    const bool ran = Engine::Run(doc, ui);
+
+    if (!c.Neighbour) {
+        EXPECT_FALSE(ran);
+        ASSERT_EQ(ui.Shown.size(), 1u);
+        EXPECT_EQ(ui.Shown[0].Caption, RunInputErrorCaption);
+        EXPECT_EQ(ui.Shown[0].Text, c.Message);
+        EXPECT_EQ(doc, before) << "a refused run leaves the model as it was";
+        return;
+    }
+    ModelDocument neighbour = c.Base();
+    c.Neighbour(neighbour);
+    RecordingRunUi neighbourUi;
+    const bool neighbourRan = Engine::Run(neighbour, neighbourUi);
+    EXPECT_EQ(ran, neighbourRan);
+    // Whatever the neighbour is told (a column beyond the solution's range, say), so is the value.
+    ASSERT_EQ(ui.Shown.size(), neighbourUi.Shown.size());
+    for (std::size_t i = 0; i < ui.Shown.size(); ++i) {
+        EXPECT_EQ(ui.Shown[i].Caption, neighbourUi.Shown[i].Caption);
+        EXPECT_EQ(ui.Shown[i].Text, neighbourUi.Shown[i].Text);
+    }
+    if (*c.Message) {
+        ASSERT_FALSE(ui.Shown.empty());
+        EXPECT_NE(ui.Shown[0].Text.find(c.Message), std::string::npos) << ui.Shown[0].Text;
+    }
+    if (!neighbourRan) {
+        EXPECT_EQ(doc.OutputData, before.OutputData);
+        return;
+    }
+    EXPECT_TRUE(ui.Shown.empty()) << ui.Shown[0].Text;
+    ExpectSameResults(doc.OutputData, neighbour.OutputData, !c.ConcentrationsOnly);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engine, ComputedValues,
+    ::testing::Values(
+        // A layer of negative sublayers adds nothing, as one of none: the sand starts at the surface.
+        NeighbourCase{"NegativeSublayers", UnderSand, [](ModelDocument& d) { Layer(d).NSubLayer = -3; },
+                      [](ModelDocument& d) { Layer(d).NSubLayer = 0; }},
+        // A depth below the column is reported at the base, at the base's depth.
+        NeighbourCase{"OutputDepthBelowTheColumn", OneLayer,
+                      [](ModelDocument& d) {
+                          SetDepths(d, {0.5, 3.0});
+                      },
+                      [](ModelDocument& d) {
+                          SetDepths(d, {0.5, 1.0});
+                      }},
+        NeighbourCase{"SearchDepthBelowTheColumn", PeakAtTheBase,
+                      [](ModelDocument& d) { d.ExecuteData.SearchDepth = 3.0; },
+                      [](ModelDocument& d) { d.ExecuteData.SearchDepth = 1.0; }},
+        // Limits of 0 are the search's defaults: from 1 to 1001.
+        NeighbourCase{"SearchLimitsBothZero", PeakAtTheBase,
+                      [](ModelDocument& d) { d.ExecuteData.LowTime = d.ExecuteData.HighTime = 0.0; },
+                      [](ModelDocument&) {}},
+        // A porosity of 0 or below is 1.1e-10: in diffusion alone the run computes it, under the flow
+        // the run stops as it does for 1.1e-10 (a sublayer's Peclet number beyond the solution).
+        NeighbourCase{"ZeroPorosityInDiffusion", OneLayer,
+                      [](ModelDocument& d) {
+                          d.GeneralData.Velocity = 0.0;
+                          Layer(d).Porosity = 0.0;
+                      },
+                      [](ModelDocument& d) {
+                          d.GeneralData.Velocity = 0.0;
+                          Layer(d).Porosity = 1.1e-10;
+                      }},
+        NeighbourCase{"NegativePorosityInDiffusion", OneLayer,
+                      [](ModelDocument& d) {
+                          d.GeneralData.Velocity = 0.0;
+                          Layer(d).Porosity = -0.4;
+                      },
+                      [](ModelDocument& d) {
+                          d.GeneralData.Velocity = 0.0;
+                          Layer(d).Porosity = 1.1e-10;
+                      }},
+        NeighbourCase{"ZeroPorosityUnderTheFlow", OneLayer, [](ModelDocument& d) { Layer(d).Porosity = 0.0; },
+                      [](ModelDocument& d) { Layer(d).Porosity = 1.1e-10; },
+                      "the Peclet number v h / (n D) of a sublayer of layer 1 (Clay) is "},
+        // Without sorption only v / n moves the concentrations: 1.5 at the velocity is 0.75 at half of it.
+        NeighbourCase{"PorosityAboveOne", OneLayer, [](ModelDocument& d) { Layer(d).Porosity = 1.5; },
+                      [](ModelDocument& d) {
+                          Layer(d).Porosity = 0.75;
+                          d.GeneralData.Velocity = 0.0025;
+                      },
+                      "", true},
+        // Without sorption the density does not enter the equations; with it, ρ Kd is what they take.
+        NeighbourCase{"NegativeDensityWithoutSorption", OneLayer,
+                      [](ModelDocument& d) { Layer(d).DryDensity = -1900.0; },
+                      [](ModelDocument& d) { Layer(d).DryDensity = 0.0; }},
+        NeighbourCase{"NegativeDensityOfSomeCapacity", OneLayer,
+                      [](ModelDocument& d) {
+                          Layer(d).DryDensity = -100.0;
+                          Layer(d).DistCoef = 0.001;
+                      },
+                      [](ModelDocument& d) {
+                          Layer(d).DryDensity = 100.0;
+                          Layer(d).DistCoef = -0.001;
+                      }},
+        // A dispersivity of -1 m takes 1 m × 0.005 m/a / 0.4 off the layer's 0.02 m2/a: 0.0075 m2/a.
+        NeighbourCase{"NegativeDispersivity", TwoPeriods,
+                      [](ModelDocument& d) {
+                          for (SVariableGroup& g : d.VariableData.Groups) g.Dispersion = -1.0;
+                      },
+                      [](ModelDocument& d) { Layer(d).HydroDispCoef = 0.0075; }},
+        // What a run cannot compute is refused, naming the value.
+        NeighbourCase{"NegativeThickness",
+                      OneLayer,
+                      [](ModelDocument& d) { Layer(d).Thickness = -1.0; },
+                      {},
+                      "Layer 1 (Clay): the thickness must be greater than zero."},
+        NeighbourCase{"NegativeFractureDispersion",
+                      Fractured,
+                      [](ModelDocument& d) { Fractures(d).Dispersion = -0.1; },
+                      {},
+                      "Layer 1 (Clay): the fracture dispersion coefficient must be greater than zero."},
+        NeighbourCase{"DispersivityTakingTheDispersionBelowZero",
+                      TwoPeriods,
+                      [](ModelDocument& d) { d.VariableData.Groups[1].Dispersion = -10.0; },
+                      {},
+                      "Time-varying properties, period 2: the dispersivity of -10 m gives Layer 1 (Clay) a "
+                      "dispersion coefficient of -0.105 m2/a; it must be greater than zero."},
+        NeighbourCase{"FiniteMassOfNoConcentration",
+                      FiniteMassFromWaste,
+                      [](ModelDocument& d) { d.BoundaryData.Top3.Conc = 0.0; },
+                      {},
+                      "The finite-mass source has an initial concentration of 0 mg/L; without a reference "
+                      "height of leachate or a conversion half-life the height follows from the initial "
+                      "concentration, which must be greater than zero."},
+        NeighbourCase{
+            "FiniteMassOfNegativeConcentration",
+            FiniteMassFromWaste,
+            [](ModelDocument& d) { d.BoundaryData.Top3.Conc = -1000.0; },
+            {},
+            "The finite-mass source has an initial concentration of -1000 mg/L; without a reference "
+            "height of leachate or a conversion half-life the height follows from the initial "
+            "concentration, which must be greater than zero."}),
+    CaseName<NeighbourCase>);
 
 }  // namespace
 }  // namespace quellix::test

@@ -992,10 +992,10 @@ INSTANTIATE_TEST_SUITE_P(
             "Passive sinks, set 1, interval 1: the porosity plus the density times the distribution "
             "coefficient must be a number greater than zero."},
         PeriodErrorCase{"WasteOfNoConcentration", [](ModelDocument& d) { WasteOfPeriods(d, 0.0); },
-                        "Time-varying properties, period 1: the finite-mass source has a reference height of "
-                        "leachate of zero."},
+                        "Time-varying properties, period 1: the finite-mass source has an initial "
+                        "concentration of 0 mg/L;"},
         PeriodErrorCase{"WasteContinuingInTheFirstPeriod", [](ModelDocument& d) { WasteOfPeriods(d, -1.0); },
-                        "period 1: the finite-mass source has a reference height of leachate of zero."},
+                        "period 1: the finite-mass source has an initial concentration of -1 mg/L;"},
         PeriodErrorCase{"NoIncrements",
                         [](ModelDocument& d) {
                             SetPeriods(d, {Period(5.0, 1, 1000.0, 0.01), Period(10.0, 0, 1000.0, 0.01)});
@@ -1013,7 +1013,6 @@ INSTANTIATE_TEST_SUITE_P(
             },
             "The time-varying periods have more than 100000 increments in all."}),
     CaseName<PeriodErrorCase>);
-
 
 // --- Hand-over of an unchanged column ----------------------------------------------------------------
 

@@ -184,12 +184,12 @@ void Fracture(SLayer& layer, double spacing, double opening, double dispersion) 
 INSTANTIATE_TEST_SUITE_P(
     Cases, InputErrors,
     ::testing::Values(
-        InputErrorCase{"ZeroPorosity", [](ModelDocument& d) { d.LayerList[1].Porosity = 0.0; },
-                       "Layer 2: the porosity must be greater than zero."},
+        InputErrorCase{"InfinitePorosity", [](ModelDocument& d) { d.LayerList[1].Porosity = HUGE_VAL; },
+                       "Layer 2: the porosity must be a finite number."},
         InputErrorCase{"ZeroThickness", [](ModelDocument& d) { d.LayerList[0].Thickness = 0.0; },
                        "Layer 1: the thickness must be greater than zero."},
         InputErrorCase{"NegativeThickness", [](ModelDocument& d) { d.LayerList[1].Thickness = -1.0; },
-                       "Negative depth obtained in sublayer division"},
+                       "Layer 2: the thickness must be greater than zero."},
         InputErrorCase{"NegativeDispersion", [](ModelDocument& d) { d.LayerList[1].HydroDispCoef = -0.01; },
                        "Layer 2: the hydrodynamic dispersion coefficient must be greater than zero."},
         InputErrorCase{"ZeroDispersion", [](ModelDocument& d) { d.LayerList[0].HydroDispCoef = 0.0; },
@@ -217,7 +217,9 @@ INSTANTIATE_TEST_SUITE_P(
                            d.BoundaryData.Top3 = WasteSource();
                            d.BoundaryData.Top3.Conc = 0.0;
                        },
-                       "The finite-mass source has a reference height of leachate of zero."},
+                       "The finite-mass source has an initial concentration of 0 mg/L; without a reference "
+                       "height of leachate or a conversion half-life the height follows from the initial "
+                       "concentration, which must be greater than zero."},
         InputErrorCase{
             "BaseAquiferWithoutThickness",
             [](ModelDocument& d) {
@@ -234,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "Layer 2: the fracture opening must be greater than zero"},
         InputErrorCase{"NegativeFractureDispersion",
                        [](ModelDocument& d) { Fracture(d.LayerList[1], 1.0, 0.001, -0.1); },
-                       "Dispersion Coefficient cannot be less than zero"},
+                       "Layer 2: the fracture dispersion coefficient must be greater than zero."},
         InputErrorCase{"NoContourTerms", [](ModelDocument& d) { d.GeneralData.N = 0; },
                        "The integration parameter N must be at least 1."},
         InputErrorCase{"FiveHundredPeriods",

@@ -1210,14 +1210,15 @@ TEST_F(ModelCommandsTest, DialogsTakeWhatARunRefusesAndTheRunSaysWhy) {
          [](const ModelDocument& m) { return m.LayerList[0].DistCoef == -0.001; }, "Error in Input Data",
          "Layer 1: the porosity plus the dry density times the distribution coefficient is -1.6; it must "
          "be greater than zero. Give a distribution coefficient that is not negative."},
-        {"a porosity above 1", &TDataForm::LayerDataMenuItemClick, "LayerDataForm",
-         typing("PorosityEdit", "1.5", "OKBtn"),
-         [](const ModelDocument& m) { return m.LayerList[0].Porosity == 1.5; }, "Error in Input Data",
-         "Layer 1: the porosity must not be greater than 1."},
+        {"a negative thickness", &TDataForm::LayerDataMenuItemClick, "LayerDataForm",
+         typing("thicknessEdit", "-1", "OKBtn"),
+         [](const ModelDocument& m) { return m.LayerList[0].Thickness == -1.0; }, "Error in Input Data",
+         "Layer 1: the thickness must be greater than zero."},
+        // The one layer of sublayers below zero adds nothing to the column, which is left empty.
         {"a negative number of sublayers", &TDataForm::LayerDataMenuItemClick, "LayerDataForm",
          typing("NSubLayers", "-2", "OKBtn"),
          [](const ModelDocument& m) { return m.LayerList[0].NSubLayer == -2; }, "Error in Input Data",
-         "Layer 1: the number of sub layers must not be negative."},
+         "The model has no sublayers: give at least one layer a thickness and sublayers."},
         {"a maximum sublayer thickness of 0", &TDataForm::MaximumSublayerThickness2Click,
          "MaxLayerThicknessForm", typing("MaxThicknessE", "0", "OKBtn"),
          [](const ModelDocument& m) { return m.MaxThickness == 0.0; }, "Error in Input Data",
@@ -1256,18 +1257,28 @@ TEST_F(ModelCommandsTest, DialogsTakeWhatARunRefusesAndTheRunSaysWhy) {
         EXPECT_EQ(window->Model.OutputData.nTimes, 0);
     }
 
-    // A negative default dry density reaches the layers of every new model, and their runs refuse it.
+    // A porosity above 1 the run computes as typed.
+    window->Model = fresh;
+    Script.ExpectDialog("LayerDataForm", typing("PorosityEdit", "1.5", "OKBtn"));
+    window->LayerDataMenuItemClick();
+    Script.Verify();
+    EXPECT_EQ(window->Model.LayerList[0].Porosity, 1.5);
+    main->RunBtnClick();
+    Script.Verify();
+    EXPECT_EQ(window->Model.OutputData.nTimes, 1);
+
+    // A negative default dry density reaches the layers of every new model; without sorption it is not
+    // in the equations, and their runs compute it.
     Script.ExpectDialog("PreferencesForm", typing("DryDensity", "-1.9", "OkBtn"));
     main->PreferencesMenuItemClick();
     Script.Verify();
     EXPECT_EQ(main->Preferences.DefaultDryDensity, -1.9);
     QPointer<TDataForm> later = NewRunnableModel(*main, {10});
     ASSERT_TRUE(later);
-    Script.ExpectMessage("Error in Input Data", "the dry density must not be negative.", MessageAnswer::Ok,
-                         TextMatch::Contains);
+    ASSERT_EQ(later->Model.LayerList[0].DryDensity, -1.9);
     main->RunBtnClick();
     Script.Verify();
-    EXPECT_EQ(later->Model.OutputData.nTimes, 0);
+    EXPECT_EQ(later->Model.OutputData.nTimes, 1);
 }
 
 }  // namespace
