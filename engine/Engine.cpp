@@ -227,6 +227,11 @@ void Engine::RunModel() {
     if (MonteCarloRun) {
         MonteCarloStatistics();
         VariableStatistics();
+    } else {
+        // The distributions of an earlier Monte Carlo or sensitivity run are no results of this one.
+        Model.MonteResultData = SMonteResult{};
+        Model.MonteDepthResultList.clear();
+        Model.MonteVarResultList.clear();
     }
     // Results kept although the run found them suspicious are no more current than those of changed
     // inputs; any other completed run leaves current results.

@@ -118,9 +118,12 @@ class Layout {
         const double majorTick = 8 * sx;
         const TVeskPen pen = Scaled(Prefs.ModelLine, sy);
         const std::string& unit = Model.Units.LengthUnit;
+        // The labels end left of the ticks and start no further left than the image.
+        const double labelRight = L() - 2 * minorTick;
+        const double room = labelRight - (Image.Left * sx + State.DiagramOffsetX);
 
-        Text(DiagramFont::Text, DepthLabel(0.0, unit), TextPlacement::RightBaseline,
-             Pt(L() - 2 * minorTick, T() + shift));
+        Text(DiagramFont::Text, FittedDepthLabel(0.0, unit, room), TextPlacement::RightBaseline,
+             Pt(labelRight, T() + shift));
         Line(pen, {Pt(L(), T()), Pt(L() - majorTick, T())});
         // Major step k lies at depth k x step, y = T + k x spacing (computed from k, so that no sum
         // drifts); minor ticks i = 1 to 4 between it and the next, while above D.
@@ -138,11 +141,25 @@ class Layout {
             const double yNext = T() + (k + 1) * spacing;
             if (D >= next) {
                 Line(pen, {Pt(L(), yNext), Pt(L() - majorTick, yNext)});
-                Text(DiagramFont::Text, DepthLabel(next, unit), TextPlacement::RightBaseline,
-                     Pt(L() - 2 * minorTick, yNext + shift));
+                Text(DiagramFont::Text, FittedDepthLabel(next, unit, room), TextPlacement::RightBaseline,
+                     Pt(labelRight, yNext + shift));
             }
         }
         Line(pen, {Pt(L(), T()), Pt(L(), B())});
+    }
+
+    // The ruler label of a depth as DepthLabel writes it where it fits into `room` device units; a depth
+    // too long for it (1E+299 m of a layer 1e300 m thick) is written with 3 significant figures, then
+    // without its unit, so that it stays inside the diagram.
+    std::string FittedDepthLabel(double depth, const std::string& unit, double room) const {
+        const auto fits = [&](const std::string& text) {
+            return Measure.TextWidth(DiagramFont::Text, text) <= room;
+        };
+        std::string label = DepthLabel(depth, unit);
+        if (fits(label)) return label;
+        label = FormatG(depth, 3) + " " + unit;
+        if (fits(label)) return label;
+        return FormatG(depth, 3);
     }
 
     void DrawLayers() {

@@ -24,8 +24,9 @@ double MaxDepthInWorkingUnits(const ModelDocument& model) {
 
 }  // namespace
 
-void ResizeLayerList(std::vector<SLayer>& layers, int count) {
-    const std::size_t wanted = static_cast<std::size_t>(std::max(count, 0));
+void ResizeLayerList(std::vector<SLayer>& layers, int count, const SLayer& newLayer) {
+    if (count < 0) return;
+    const std::size_t wanted = static_cast<std::size_t>(count);
     if (layers.size() >= wanted) {
         layers.resize(wanted);
         return;
@@ -33,7 +34,7 @@ void ResizeLayerList(std::vector<SLayer>& layers, int count) {
     layers.reserve(wanted);
     while (layers.size() < wanted) {
         if (layers.empty()) {
-            layers.emplace_back();
+            layers.push_back(newLayer);
             continue;
         }
         SLayer added = layers.back();

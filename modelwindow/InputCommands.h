@@ -8,10 +8,11 @@
 // after a new number of layers, the fracture switch, the maximum depth and the option switches.
 namespace quellix {
 
-// Gives the layer list `count` entries (a negative count gives none). Entries beyond it are dropped;
-// each added entry i > 0 copies entry i - 1 whole (values, units, symbol, fractures) with an empty name
-// and a thickness of 0; an entry added at index 0 is an empty layer.
-void ResizeLayerList(std::vector<SLayer>& layers, int count);
+// Gives the layer list `count` entries; a negative count, which no list can have, leaves it as it is.
+// Entries beyond the count are dropped; each added entry i > 0 copies entry i - 1 whole (values, units,
+// symbol, fractures) with an empty name and a thickness of 0; an entry added at index 0 is `newLayer`
+// (a new layer as the preferences give it, SetLayerDefaults).
+void ResizeLayerList(std::vector<SLayer>& layers, int count, const SLayer& newLayer);
 
 // The depth of the column in the working length unit (model.Units): the sum of the layer thicknesses
 // and, under a fixed-outflow bottom (type 3), the base thickness.

@@ -50,6 +50,7 @@ bool TListNavigator::Move(ListMove move) {
     if (!target) return false;
     // The shown entry is read back only when its typed units are units.
     if (!CheckTypedUnits(*window())) return false;
+    if (TryReadShown && !TryReadShown()) return false;
     if (ReadShown) ReadShown();
     SetIndex(*target);
     if (ShowEntry) ShowEntry(Current);

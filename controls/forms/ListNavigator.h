@@ -36,6 +36,9 @@ class TListNavigator : public QWidget {
     std::function<int()> Count;
     // Stores the shown entry from the controls.
     std::function<void()> ReadShown;
+    // In place of ReadShown where the reading may be refused (the user chose to mend the entry): false
+    // keeps the entry shown and the click does nothing more.
+    std::function<bool()> TryReadShown;
     // Shows entry `index` in the controls, after the index has moved to it.
     std::function<void(int index)> ShowEntry;
 

@@ -44,6 +44,8 @@ void SetExecuteDefaults(SExecute& e, const SPref& p) {
     e.uMaxConc = p.DefaultConc;
 }
 
+}  // namespace
+
 void SetLayerDefaults(SLayer& l, const SPref& p) {
     l.NSubLayer = p.DefaultSublayers;
     l.Thickness = p.DefaultThickness;
@@ -78,6 +80,8 @@ void SetLayerDefaults(SLayer& l, const SPref& p) {
     f.Porosity = 0.0;
     f.Retardation = 0.0;
 }
+
+namespace {
 
 void SetBoundaryDefaults(SBoundaryData& b, const SPref& p) {
     b.Top = 2;

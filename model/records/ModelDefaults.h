@@ -18,6 +18,10 @@ int NextModelNumber(const std::vector<int>& existingIds);
 // its value (0, false, empty on a freshly constructed document), and OutputView is left as it is.
 void SetModelDefaults(ModelDocument& doc, const SPref& prefs, int modelId);
 
+// Fills the layer with the values of a new layer: the preferences' new-layer values and units, the
+// default symbol library, symbol 1 in black on white, no fractures and the fracture defaults.
+void SetLayerDefaults(SLayer& layer, const SPref& prefs);
+
 // Resets the decay settings of a passive sink and the defaultable values of every one of its depth
 // intervals; depths, velocities and the number of intervals stay as they are.
 void SetSinkDefaults(SSink& sink, const SPref& prefs);

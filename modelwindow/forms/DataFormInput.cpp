@@ -1,6 +1,7 @@
 // The model window's input commands: each edits copies of its records in a dialog and takes them back on OK.
 #include "modelwindow/forms/DataForm.h"
 
+#include "model/records/ModelDefaults.h"
 #include "model/units/Units.h"
 #include "modelwindow/InputCommands.h"
 #include "modelwindow/dialogs/forms/BoundaryConditionForm.h"
@@ -52,9 +53,12 @@ void TDataForm::GeneralDataMenuItemClick() {
     const int oldCount = Model.GeneralData.nLayers;
     if (!ShowInputDialog(GeneralDataForm, dialog)) return;
     Model.GeneralData = dialog.GeneralData;
-    // The layer list cannot have a negative length; the dialog's count edit gives none, a model could.
-    Model.GeneralData.nLayers = std::max(Model.GeneralData.nLayers, 0);
-    if (Model.GeneralData.nLayers != oldCount) ResizeLayerList(Model.LayerList, Model.GeneralData.nLayers);
+    // A negative count is kept as typed, with the layers the model has; a run refuses it.
+    if (Model.GeneralData.nLayers != oldCount) {
+        SLayer newLayer;
+        SetLayerDefaults(newLayer, Owner.ModelPreferences());
+        ResizeLayerList(Model.LayerList, Model.GeneralData.nLayers, newLayer);
+    }
     SetCaption();
     MarkEdited();
     RepaintModel();

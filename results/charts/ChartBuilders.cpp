@@ -260,6 +260,27 @@ std::string DepthAxisTitle(const ModelDocument& model) {
     return name + model.uDepth + ")";
 }
 
+std::optional<ChartNotice> ResultsOfAnotherAnalysis(const ModelDocument& model, const std::string& ordinaryChart,
+                                                    const std::string& distributionChart) {
+    // A Monte Carlo or sensitivity run leaves its distributions and only the sampled results of its
+    // first simulation in OutputData; an ordinary run leaves OutputData and no distributions.
+    const bool distributionsHeld = !model.MonteDepthResultList.empty() || !model.MonteVarResultList.empty();
+    const bool ordinaryHeld = !distributionsHeld && !model.OutputData.Times.empty();
+    const std::string caption = "Warning - Model Results Need to be Recalculated";
+    if (HasDistributionResults(model)) {
+        if (!ordinaryHeld) return std::nullopt;
+        return ChartNotice{caption,
+                           "The results are those of a run without a Monte Carlo simulation or a sensitivity "
+                           "analysis, which the model now asks for. Run the model again to display " +
+                               distributionChart + "."};
+    }
+    if (!distributionsHeld) return std::nullopt;
+    return ChartNotice{caption,
+                       "The results are those of a Monte Carlo simulation or a sensitivity analysis, which the "
+                       "model no longer asks for. Run the model again to display " +
+                           ordinaryChart + "."};
+}
+
 ChartData CommonChartSetUp(const ModelDocument& model, const SPref& prefs) {
     ChartData chart;
     chart.View3D = prefs.Graph3D;
@@ -274,6 +295,10 @@ ChartData CommonChartSetUp(const ModelDocument& model, const SPref& prefs) {
 }
 
 ChartContent DepthGraphContent(const ModelDocument& model, const SPref& prefs) {
+    if (auto notice = ResultsOfAnotherAnalysis(model, "the Concentration versus Depth graph",
+                                               "the Distribution of Peak Concentration")) {
+        return Refused(kDepthView, std::move(notice->Caption), std::move(notice->Text));
+    }
     if (HasDistributionResults(model)) {
         DistributionChart d;
         d.View = kDepthView;
@@ -327,6 +352,10 @@ ChartContent DepthGraphContent(const ModelDocument& model, const SPref& prefs) {
 }
 
 ChartContent TimeGraphContent(const ModelDocument& model, const SPref& prefs) {
+    if (auto notice = ResultsOfAnotherAnalysis(model, "the Concentration versus Time graph",
+                                               "the Distribution of the Time of Peak Concentration")) {
+        return Refused(kTimeView, std::move(notice->Caption), std::move(notice->Text));
+    }
     if (HasDistributionResults(model)) {
         DistributionChart d;
         d.View = kTimeView;
@@ -395,6 +424,10 @@ ChartContent VariableDistributionContent(const ModelDocument& model, const SPref
 }
 
 ChartContent FluxGraphContent(const ModelDocument& model, const SPref& prefs) {
+    if (auto notice =
+            ResultsOfAnotherAnalysis(model, "the Flux versus Time graph", "the Flux versus Time graph")) {
+        return Refused(kFluxView, std::move(notice->Caption), std::move(notice->Text));
+    }
     const SOutput& run = model.OutputData;
     if (run.Times.size() < 2) {
         return Refused(kFluxView, "Warning - Not Enough Times",

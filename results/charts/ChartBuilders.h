@@ -3,6 +3,7 @@
 #include "results/charts/ChartRecords.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 // The content of the result line charts, built from a model's results and the chart preferences; the
@@ -58,6 +59,15 @@ std::string MassUnitText(const std::string& conc, const std::string& length, int
 // The set-up every chart shares: the model title as the first title line, the look of the chart
 // (background, fonts, 3D) and the legend from the preferences. Axes and series are left empty.
 ChartData CommonChartSetUp(const ModelDocument& model, const SPref& prefs);
+
+// The notice of a view whose results are of another kind of analysis than the one the model asks for
+// now, after Monte Carlo or sensitivity analysis was switched on or off: the distributions of a Monte
+// Carlo or sensitivity run (MonteDepthResultList, MonteVarResultList) with neither switch set, or only
+// the results of an ordinary run with one set. Such results are no numbers of the chart asked for, so it
+// says to run the model again; nothing (std::nullopt) when the results are of the kind asked for or
+// there are none. `ordinaryChart` and `distributionChart` name the view's two charts in the text.
+std::optional<ChartNotice> ResultsOfAnotherAnalysis(const ModelDocument& model, const std::string& ordinaryChart,
+                                                    const std::string& distributionChart);
 
 // "Depth (unit)", or "Distance (unit)" for a horizontal-migration model (model type 1).
 std::string DepthAxisTitle(const ModelDocument& model);

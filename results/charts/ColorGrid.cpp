@@ -190,6 +190,13 @@ std::optional<ChartNotice> FillColorGrid(const SOutput& run, const SPref& prefs,
 }
 
 ChartContent ColorGridContent(const ModelDocument& model, const SPref& prefs) {
+    if (auto notice = ResultsOfAnotherAnalysis(model, "the Depth vs. Time Grid",
+                                               "the Distribution of the Variable Values")) {
+        ChartContent content;
+        content.View = kColorGridView;
+        content.Refusal = std::move(notice);
+        return content;
+    }
     if (model.MonteCarlo || model.SensitivityAnalysis) return VariableDistributionContent(model, prefs);
 
     ChartContent content;

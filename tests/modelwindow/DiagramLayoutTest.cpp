@@ -205,6 +205,48 @@ TEST(DiagramLayoutTest, DepthLabelsHaveTwoDecimalsAndTheWorkingUnit) {
     EXPECT_EQ(DepthLabel(12345678.9, "m"), "1.234568E+07 m");
 }
 
+// The ruler's labels end two minor ticks left of the axis (60 device units from the image's edge, 10
+// characters here) and stay inside the image: a depth too long to fit is written with 3 significant
+// figures, then without its unit. A layer of 1e300 m is the deepest column a user types.
+TEST(DiagramLayoutTest, RulerLabelsOfAnyDepthStayInsideTheImage) {
+    struct Case {
+        double Thickness;
+        const char* Unit;  // the working length unit
+        std::size_t Labels;
+        const char* Second;  // the label of the first major step
+        const char* Last;
+    };
+    const Case cases[] = {
+        {1e300, "m", 11, "1e+299 m", "1e+300 m"},  // not "1.000000E+299 m"
+        {1e300, "ft", 11, "1e+299 ft", "1e+300 ft"},
+        {1.2e7, "m", 13, "1e+06 m", "1.2e+07 m"},
+        {300000, "m", 11, "30000.00 m", "3e+05 m"},  // "300000.00 m" is 11 characters
+        {10, "m", 11, "1.00 m", "10.00 m"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Thickness << " " << c.Unit);
+        ModelDocument model = ThreeLayerModel();
+        model.uDepth = c.Unit;
+        model.Units = SetWorkingUnits(c.Unit, "yr", "mg/L");
+        model.LayerList.resize(1);
+        model.LayerList[0].Thickness = c.Thickness;
+        model.LayerList[0].uThickness = c.Unit;
+        model.BoundaryData.Bottom = 1;
+        model.GeneralData.MaxDepth = c.Thickness;
+        model.GeneralData.uMaxDepth = c.Unit;
+        DiagramState state;
+        const std::vector<DiagramItem> items = LayoutModelDiagram(model, SPref{}, kImage, FixedMeasure{}, state);
+        const std::vector<std::string> labels = RulerLabels(items);
+        ASSERT_EQ(labels.size(), c.Labels);
+        for (const std::string& label : labels) {
+            EXPECT_LE(FixedMeasure{}.TextWidth(DiagramFont::Text, label), 60) << label;
+        }
+        EXPECT_EQ(labels.front(), "0.00 " + std::string(c.Unit));
+        EXPECT_EQ(labels[1], c.Second);
+        EXPECT_EQ(labels.back(), c.Last);
+    }
+}
+
 TEST(DiagramLayoutTest, LabelThatWouldOverlapMovesBelowTheOneAbove) {
     ModelDocument model = ThreeLayerModel();
     model.LayerList.resize(2);

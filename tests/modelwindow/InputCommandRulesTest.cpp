@@ -44,25 +44,31 @@ ModelDocument Column(std::vector<SLayer> layers, double maxDepth, const std::str
 }
 
 TEST(InputCommandRulesTest, NewLayersCopyTheLayerAboveWithoutNameAndThickness) {
+    const SLayer newLayer = Layer("", 1.5, "cm");
     std::vector<SLayer> layers = {Layer("clay", 2.0), Layer("sand", 3.0)};
-    ResizeLayerList(layers, 4);
+    ResizeLayerList(layers, 4, newLayer);
     ASSERT_EQ(layers.size(), 4u);
     SLayer expected = Layer("", 0.0);
     EXPECT_EQ(layers[2], expected) << "every other field of layer 2 is copied";
     EXPECT_EQ(layers[3], expected);
     EXPECT_EQ(layers[1], Layer("sand", 3.0));
 
-    ResizeLayerList(layers, 1);
+    ResizeLayerList(layers, 1, newLayer);
     EXPECT_EQ(layers, std::vector<SLayer>{Layer("clay", 2.0)});
 
     std::vector<SLayer> none;
-    ResizeLayerList(none, 2);
+    ResizeLayerList(none, 2, newLayer);
     ASSERT_EQ(none.size(), 2u);
-    EXPECT_EQ(none[0], SLayer{}) << "a first layer starts empty";
-    EXPECT_EQ(none[1], SLayer{});
+    EXPECT_EQ(none[0], newLayer) << "a first layer is the new layer handed in";
+    SLayer second = newLayer;
+    second.Thickness = 0.0;
+    EXPECT_EQ(none[1], second) << "and the one below copies it";
 
-    ResizeLayerList(layers, -3);
-    EXPECT_TRUE(layers.empty()) << "a negative count leaves no layers";
+    for (const int count : {-1, -3}) {
+        ResizeLayerList(layers, count, newLayer);
+        EXPECT_EQ(layers, std::vector<SLayer>{Layer("clay", 2.0)}) << "a negative count " << count
+                                                                   << " keeps the layers";
+    }
 }
 
 TEST(InputCommandRulesTest, LayerDataRaisesTheMaximumDepthOnly) {

@@ -7,6 +7,7 @@
 #include "controls/forms/RadioGroup.h"
 #include "controls/forms/UnitCombo.h"
 #include "model/records/ModelDefaults.h"
+#include "model/records/Preferences.h"
 #include "modelwindow/InputCommands.h"
 #include "modelwindow/dialogs/forms/BoundaryConditionForm.h"
 #include "modelwindow/dialogs/forms/ConcProfileForm.h"
@@ -34,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace quellix {
 namespace {
@@ -134,6 +136,76 @@ TEST_F(InputCommandsTest, GeneralDataResizesTheLayersAndRenamesTheWindow) {
     EXPECT_EQ(Window->Model.LayerList[0], first);
 }
 
+// A negative number of layers is taken as typed and the layers stay as they were: nothing is lost, and a
+// count typed again later resizes the list from what it holds.
+TEST_F(InputCommandsTest, GeneralDataKeepsTheLayersForANegativeCount) {
+    ModelDocument& model = Window->Model;
+    model.GeneralData.nLayers = 2;
+    ResizeLayerList(model.LayerList, 2, SLayer{});
+    model.LayerList[1].Name = "Sand";
+    const std::vector<SLayer> layers = model.LayerList;
+    for (const int typed : {-1, -2}) {
+        SCOPED_TRACE(typed);
+        Script.ExpectDialog("GeneralDataForm", Editing<TGeneralDataForm>("OkBtn", [typed](TGeneralDataForm& form) {
+                                form.NLayers->WriteValue(typed);
+                                form.MaxDepth->WriteValue(-4.0);
+                            }));
+        Window->GeneralDataMenuItemClick();
+        Script.Verify();
+        EXPECT_EQ(model.GeneralData.nLayers, typed);
+        EXPECT_EQ(model.GeneralData.MaxDepth, -4.0);
+        EXPECT_EQ(model.LayerList, layers);
+    }
+}
+
+// A layer General Data adds to a model without layers is a new layer of the preferences, units and
+// symbol included, and the maximum depth typed with it is kept through Layer Data.
+TEST_F(InputCommandsTest, ALayerAddedToNoLayersTakesTheNewLayerDefaults) {
+    SPref& prefs = Main->Preferences;
+    prefs.DefaultSublayers = 7;
+    prefs.DefaultThickness = 1.5;
+    prefs.DefaultThicknessUnits = "cm";
+    prefs.DefaultDryDensity = 1.75;
+    prefs.DefaultDryDensityUnits = "kg/m3";
+    prefs.DefaultPorosity = 0.35;
+    prefs.DefaultHydroDisp = 0.04;
+    prefs.DefaultHydroDispUnits = "cm2/s";
+    const auto generalData = [this](int layers, std::optional<double> maxDepth) {
+        Script.ExpectDialog("GeneralDataForm",
+                            Editing<TGeneralDataForm>("OkBtn", [layers, maxDepth](TGeneralDataForm& form) {
+                                form.NLayers->WriteValue(layers);
+                                if (maxDepth) {
+                                    form.MaxDepth->WriteValue(*maxDepth);
+                                    form.uMaxDepth->SetText("m");
+                                }
+                            }));
+        Window->GeneralDataMenuItemClick();
+        Script.Verify();
+    };
+    generalData(0, std::nullopt);
+    ASSERT_TRUE(Window->Model.LayerList.empty());
+    generalData(1, 3.0);
+    ModelDocument& model = Window->Model;
+    ASSERT_EQ(model.LayerList.size(), 1u);
+    SLayer expected;
+    SetLayerDefaults(expected, prefs);
+    EXPECT_EQ(model.LayerList[0], expected);
+    EXPECT_EQ(model.LayerList[0].uThickness, "cm");
+    EXPECT_EQ(model.LayerList[0].uHydroDispCoef, "cm2/s");
+    EXPECT_EQ(model.LayerList[0].NSubLayer, 7);
+
+    Script.ExpectDialog("LayerDataForm", [](QDialog& dialog) {
+        auto& form = dynamic_cast<TLayerDataForm&>(dialog);
+        EXPECT_EQ(form.Thickness.Unit->Text(), "cm");
+        EXPECT_EQ(form.DryDensity.Unit->Text(), "kg/m3");
+        ClickButton(form, "OKBtn");
+    });
+    Window->LayerDataMenuItemClick();
+    Script.Verify();
+    EXPECT_EQ(model.GeneralData.MaxDepth, 3.0) << "the typed maximum depth holds the 1.5 cm column";
+    EXPECT_EQ(model.GeneralData.uMaxDepth, "m");
+}
+
 TEST_F(InputCommandsTest, LayerDataSetsTheFractureSwitchAndRaisesTheMaximumDepth) {
     ModelDocument& model = Window->Model;
     model.uDepth = "m";
@@ -229,7 +301,7 @@ TEST_F(InputCommandsTest, RunParametersHandBackUnitsAndLists) {
 TEST_F(InputCommandsTest, AClickOnALayerOfTheDiagramOpensLayerDataAtThatLayer) {
     ModelDocument& model = Window->Model;
     model.GeneralData.nLayers = 2;
-    ResizeLayerList(model.LayerList, 2);
+    ResizeLayerList(model.LayerList, 2, SLayer{});
     model.LayerList[1].Thickness = model.LayerList[0].Thickness;
     Window->RepaintModel();
     ASSERT_EQ(Window->Diagram.LayerRects.size(), 2u);

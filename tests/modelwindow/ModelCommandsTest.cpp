@@ -847,8 +847,14 @@ TEST_F(ModelCommandsTest, MonteCarloSwitchedOnAndOffInAnOpenWindowChangesItsView
     window->WPRichText->TextView().moveCursor(QTextCursor::End);
     QTest::keyClicks(&window->WPRichText->TextView(), QStringLiteral("Seen"));
     ASSERT_TRUE(window->WPRichText->Edited());
+    // The results are the Monte Carlo run's: no regular chart draws them, and the edited report stays.
+    Script.ExpectMessage("Warning - Model Results Need to be Recalculated",
+                         "Run the model again to display the Concentration versus Time graph.", MessageAnswer::Ok,
+                         TextMatch::Contains);
+    Script.ExpectMessage("Report Edited", "The report has been edited.", MessageAnswer::No, TextMatch::Contains);
     window->TimeGraphBtnClick();
-    ASSERT_TRUE(window->Graph->isVisibleTo(window));
+    Script.Verify();
+    EXPECT_TRUE(window->Graph->isHidden());
     setSimulations(20);
     expectViews(*window, true);
     EXPECT_TRUE(window->WPRichText->isVisibleTo(window));

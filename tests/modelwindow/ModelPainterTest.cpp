@@ -111,7 +111,12 @@ TEST_F(ModelPainterTest, TextThatWouldBeCutWidensTheDiagram) {
         PaintModel(image, model, Prefs, state);
         ASSERT_TRUE(image.save(QString::fromStdString(
             Artifact(std::string("diagram-wide-") + (c.MaxDepth > 1e6 ? "deep" : "name") + ".png").string())));
-        EXPECT_GT(image.width(), 233);
+        // The ruler's labels of a very deep column are written short enough to fit; a long name widens.
+        if (c.MaxDepth > 1e6) {
+            EXPECT_EQ(image.width(), 233);
+        } else {
+            EXPECT_GT(image.width(), 233);
+        }
         // The one-word name of the second layer fits within the room its text is wrapped and clipped in.
         ASSERT_EQ(state.LabelRects.size(), 3u);
         EXPECT_LE(state.LabelRects[1].Right, state.TitleRect.Right);

@@ -29,7 +29,6 @@ constexpr int kHelpTopic = 208;
 // Types of the radio groups' items (item index + 1 is the stored code).
 constexpr int kZeroFluxItem = 0;
 constexpr int kConstantConcItem = 1;
-constexpr int kFiniteMassItem = 2;  // of the top boundary
 constexpr int kFixedOutflowItem = 2;
 
 QLabel* NewCaption(const QString& text, const char* colour, QWidget* parent) {
@@ -359,25 +358,9 @@ void TBoundaryConditionForm::VWContentExit() {
     CheckWaterContent();
 }
 
-// The source of the chosen top boundary holds no negative concentration.
-bool TBoundaryConditionForm::CheckSourceConcentration() {
-    const int top = TopBoundaryItems->checkedId();
-    const TValueUnitField* field = top == kConstantConcItem ? &TopConc : top == kFiniteMassItem ? &ISConc : nullptr;
-    if (!field || !(field->Value->Value() < 0.0)) return true;
-    UiInteraction().Message("Error in Input Data",
-                            top == kConstantConcItem
-                                ? "The constant top concentration must not be negative."
-                                : "The initial source concentration must not be negative.",
-                            MessageIcon::Error, MessageButtons::Ok);
-    ShowAndActivate(top == kConstantConcItem ? TopConcTab : TopFiniteMassTab);
-    field->Value->setFocus(Qt::OtherFocusReason);
-    return false;
-}
-
 void TBoundaryConditionForm::OKButtonClick() {
     // Enter closes the dialog without leaving the edit, so the check runs here as well.
     if (!CheckWaterContent()) return;
-    if (!CheckSourceConcentration()) return;
     ReadBoundaryControls();
     accept();
 }

@@ -118,7 +118,6 @@ class TBoundaryConditionForm : public TInputDialog {
     // True when the water content is inside 0..1; otherwise shows the message, sets it to 0 and puts
     // the focus back on it.
     bool CheckWaterContent();
-    bool CheckSourceConcentration();
     void SetTabVisible(QWidget* tab, bool visible);
     void ShowAndActivate(QWidget* tab);
 };

@@ -7,7 +7,6 @@
 #include "controls/forms/UnitCombo.h"
 #include "controls/forms/ValueUnitField.h"
 #include "model/units/UnitNames.h"
-#include "platform/forms/Interaction.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -121,22 +120,10 @@ void TGeneralDataForm::FormActivate() {
 }
 
 void TGeneralDataForm::OkBtnClick() {
-    // The count edit would take a negative number as 0, and the command would then delete every layer.
-    if (NLayers->Value() < 0) {
-        UiInteraction().Message("Error in Input Data", "Number of Layers cannot be negative.",
-                                MessageIcon::Error, MessageButtons::Ok);
-        NLayers->setFocus();
-        return;
-    }
-    // A negative depth leaves the diagram without a scale; 0 keeps its meaning (the default ruler of 10).
-    if (MaxDepth->Value() < 0) {
-        UiInteraction().Message("Error in Input Data", "Maximum Depth cannot be negative.", MessageIcon::Error,
-                                MessageButtons::Ok);
-        MaxDepth->setFocus();
-        return;
-    }
+    // Every value is taken as typed: the window keeps its layers for a negative count, and a run refuses
+    // what it cannot compute.
     GeneralData.Title = Title->text().toStdString();
-    GeneralData.nLayers = NLayers->Count();
+    GeneralData.nLayers = NLayers->Value();
     if (VelocityInUse()) {
         GeneralData.Velocity = Velocity->Value();
         GeneralData.uVelocity = uVelocity->Text();

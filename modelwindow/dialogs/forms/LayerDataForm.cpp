@@ -89,7 +89,7 @@ TLayerDataForm::TLayerDataForm(QWidget* owner, ModelDocument& model, std::vector
         this);
     Navigator->NumberText->setToolTip("Current layer number");
     Navigator->Count = [this] { return NavigableCount(); };
-    Navigator->ReadShown = [this] { ReadLayerControls(); };
+    Navigator->TryReadShown = [this] { return ReadLayerControls(); };
     Navigator->ShowEntry = [this](int index) { ShowMovedTo(index); };
     auto* numberLabel = new QLabel("Layer Number", this);
     numberLabel->setBuddy(Navigator->NumberText);
@@ -300,8 +300,8 @@ void TLayerDataForm::ShowLayerData() {
     Symbol->ShowSymbol(SymbolOf(layer));
 }
 
-void TLayerDataForm::ReadLayerControls() {
-    if (LayerIndex < 0 || LayerIndex >= NavigableCount()) return;
+bool TLayerDataForm::ReadLayerControls() {
+    if (LayerIndex < 0 || LayerIndex >= NavigableCount()) return true;
     SLayer& layer = Layers[static_cast<std::size_t>(LayerIndex)];
 
     // The sublayer check, in the model's working length unit.
@@ -316,15 +316,24 @@ void TLayerDataForm::ReadLayerControls() {
     const SublayerVerdict verdict =
         CheckSublayers(thickness, NSubLayers->Value(), Model.MaxThickness, mostSublayers);
     if (verdict.TooThick && verdict.BeyondLimit) {
-        UiInteraction().Message("Sublayer Thickness Too Large",
-                                "Sublayer thickness is greater than the maximum permitted, and this layer would "
-                                "need " + QString::number(verdict.AdjustedCount) +
-                                    " sublayers to keep below it. A column holds at most " +
-                                    QString::number(Engine::MaxSublayerCount) +
-                                    " sublayers in all, which leaves at most " + QString::number(mostSublayers) +
-                                    " for this layer. Reduce the thickness or raise the maximum sublayer "
-                                    "thickness.",
-                                MessageIcon::Error, MessageButtons::Ok);
+        // No count can be offered: the typed one is kept, or the dialog stays open on the layer to mend it.
+        const QString needed = verdict.AdjustedCount > Engine::MaxSublayerCount
+                                   ? "more than " + QString::number(Engine::MaxSublayerCount)
+                                   : QString::number(verdict.AdjustedCount);
+        const MessageAnswer answer = UiInteraction().Message(
+            "Sublayer Thickness Too Large",
+            "Sublayer thickness is greater than the maximum permitted, and this layer would need " + needed +
+                " sublayers to keep below it. A column holds at most " +
+                QString::number(Engine::MaxSublayerCount) + " sublayers in all, which leaves at most " +
+                QString::number(mostSublayers) +
+                " for this layer. Would you like to keep the number of sublayers as typed? Choose No to "
+                "change the thickness, or cancel and raise the maximum sublayer thickness.",
+            MessageIcon::Error, MessageButtons::YesNo);
+        if (answer != MessageAnswer::Yes) {
+            PageControl->setCurrentWidget(LayerTab);
+            Thickness.Value->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
     } else if (verdict.TooThick &&
         UiInteraction().Message("Sublayer Thickness Too Large",
                                 "Sublayer thickness is greater than the maximum permitted. Would you like "
@@ -375,6 +384,7 @@ void TLayerDataForm::ReadLayerControls() {
     layer.FGColor = symbol.FGColor;
     layer.BGColor = symbol.BGColor;
     layer.FillSize = symbol.FillSize;
+    return true;
 }
 
 void TLayerDataForm::ShowMovedTo(int index) {
@@ -384,9 +394,9 @@ void TLayerDataForm::ShowMovedTo(int index) {
 }
 
 void TLayerDataForm::OKBtnClick() {
-    // The dialog closes with OK whatever the answer to the sublayer question; a run refuses the values
-    // it cannot compute.
-    ReadLayerControls();
+    // The dialog closes with OK whatever the answer to the sublayer question, except where the user
+    // chose to mend a layer that the column has no room for; a run refuses the values it cannot compute.
+    if (!ReadLayerControls()) return;
     accept();
 }
 

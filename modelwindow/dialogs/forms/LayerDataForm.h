@@ -65,9 +65,10 @@ class TLayerDataForm : public TInputDialog {
     int LayerCount = 0;  // the model's number of layers; the buttons move within it
 
     // The layer at LayerIndex into the controls, and back (with the sublayer question). Both do nothing
-    // when LayerIndex names no layer of the list.
+    // when LayerIndex names no layer of the list. ReadLayerControls returns false, having read nothing,
+    // when the user chose to mend a layer that would need more sublayers than the column has room for.
     void ShowLayerData();
-    void ReadLayerControls();
+    bool ReadLayerControls();
 
     // The layers the buttons move over: LayerCount, but never more than Layers holds.
     int NavigableCount() const;

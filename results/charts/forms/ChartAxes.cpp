@@ -56,24 +56,44 @@ Ticks NiceTicks(double low, double high) {
     return t;
 }
 
-void SetAxis(QValueAxis& axis, const ChartAxis& desc, const QFont& font, const QColor& color) {
+void SetAxis(QValueAxis& axis, const ChartAxis& desc, int exponent, const QFont& font, const QColor& color) {
     axis.setTitleText(QString::fromStdString(desc.Title));
     axis.setTitleFont(font);
     axis.setTitleBrush(color);
-    const auto [low, high] = AxisRange(desc.Min, desc.Max);
+    const auto [low, high] = AxisRange(ScaleDown(desc.Min, exponent), ScaleDown(desc.Max, exponent));
     const Ticks ticks = NiceTicks(low, high);
     axis.setRange(ticks.Low, ticks.High);
     axis.setTickCount(ticks.Count);
-    axis.setLabelFormat(LabelFormat(ticks.Low, ticks.High, (ticks.High - ticks.Low) / (ticks.Count - 1)));
+    axis.setLabelFormat(
+        AxisLabelFormat(ticks.Low, ticks.High, (ticks.High - ticks.Low) / (ticks.Count - 1), exponent));
 }
 
 }  // namespace
 
 std::pair<double, double> AxisRange(double min, double max) {
+    constexpr double kNarrowestSpan = 1e-11;
     if (!std::isfinite(min) || !std::isfinite(max)) return {0.0, 1.0};
-    if (max > min) return {min, max};
+    if (max - min > kNarrowestSpan) return {min, max};
     const double half = min == 0.0 ? 1.0 : std::abs(min) * 0.1;
     return {min - half, max + half};
+}
+
+int AxisExponent(double min, double max) {
+    constexpr double kScaledBelow = 1e-6;
+    const double largest = std::max(std::abs(min), std::abs(max));
+    if (!std::isfinite(largest) || !(largest > 0.0) || largest >= kScaledBelow) return 0;
+    return static_cast<int>(std::floor(std::log10(largest)));
+}
+
+double ScaleDown(double value, int exponent) {
+    // In two factors: 10^324, which the smallest values need, is beyond a double.
+    const int half = exponent / 2;
+    return value * std::pow(10.0, -half) * std::pow(10.0, half - exponent);
+}
+
+QString AxisLabelFormat(double low, double high, double step, int exponent) {
+    const QString format = LabelFormat(low, high, step);
+    return exponent == 0 ? format : format + QStringLiteral("e%1").arg(exponent);
 }
 
 QString LabelFormat(double low, double high, double step) {
@@ -90,8 +110,8 @@ QString LabelFormat(double low, double high, double step) {
 void ChartPanel::AddAxes(const ChartData& chart) {
     const QFont font = ToQFont(chart.AxisFont);
     const QColor color = ToQColor(chart.AxisFont.Color);
-    SetAxis(*BottomAxis, chart.Bottom, font, color);
-    SetAxis(*LeftAxis, chart.Left, font, color);
+    SetAxis(*BottomAxis, chart.Bottom, BottomExponent, font, color);
+    SetAxis(*LeftAxis, chart.Left, LeftExponent, font, color);
 }
 
 void ChartPanel::ReverseAxes(const ChartData& chart) {

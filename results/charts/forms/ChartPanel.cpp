@@ -93,7 +93,8 @@ ChartPanel::ChartPanel(QWidget* parent) : QWidget(parent) {
     for (QValueAxis* axis : {BottomAxis, LeftAxis}) {
         connect(axis, &QValueAxis::rangeChanged, this, [this, axis](qreal min, qreal max) {
             const double step = (max - min) / std::max(1, axis->tickCount() - 1);
-            axis->setLabelFormat(LabelFormat(min, max, step));
+            axis->setLabelFormat(
+                AxisLabelFormat(min, max, step, axis == BottomAxis ? BottomExponent : LeftExponent));
             GridItem->Refresh();
             MarksItem->Refresh();
             DepthItem->Refresh();
@@ -174,6 +175,9 @@ void ChartPanel::Draw(ChartData drawn) {
     RemoveContent();
     ShownChart = std::move(drawn);
     const ChartData& chart = ShownChart;
+    // The colour grid's cells are drawn in the axes' own units.
+    BottomExponent = chart.ColorGrid ? 0 : AxisExponent(chart.Bottom.Min, chart.Bottom.Max);
+    LeftExponent = chart.ColorGrid ? 0 : AxisExponent(chart.Left.Min, chart.Left.Max);
     ApplyLook(chart);
     // The curves of the previous chart are used again, emptied first: a curve without points costs
     // nothing when the axes change below, and adding and removing a curve is what costs most with many
@@ -239,7 +243,8 @@ void ChartPanel::FillSeries(const ChartData& chart) {
         QLineSeries* series = SeriesLines && k < Curves.size() ? Curves[k] : nullptr;
         QList<QPointF> points;
         points.reserve(static_cast<qsizetype>(desc.Points.size()));
-        for (const ChartPoint& p : desc.Points) points.append(QPointF(p.X, p.Y));
+        for (const ChartPoint& p : desc.Points)
+            points.append(QPointF(ScaleDown(p.X, BottomExponent), ScaleDown(p.Y, LeftExponent)));
         if (SeriesLines) series->replace(points);
         ChartCurve curve{series, CurvePen(desc), desc.MarksVisible, std::move(points), HiddenCurves, k};
         if (desc.MarksVisible) {

@@ -135,6 +135,10 @@ class ChartPanel : public QWidget {
     QChart* ChartItem = nullptr;       // owned by Graph
     QValueAxis* BottomAxis = nullptr;  // owned by ChartItem
     QValueAxis* LeftAxis = nullptr;
+    // The powers of ten the axes hand their values to the chart library in (ChartAxes.h AxisExponent):
+    // the curves' points are divided by them, the tick labels carry them.
+    int BottomExponent = 0;
+    int LeftExponent = 0;
     std::vector<QLineSeries*> Curves;       // the shown chart's curves in order, owned by ChartItem
     std::vector<ChartCurve> Drawn;          // every curve of the shown chart, as the items draw them
     // Of a chart of many curves: the curves hidden by a click, and the curve each of Curves stands for.

@@ -367,31 +367,31 @@ TEST_F(BoundaryConditionFormTest, HelpOpensItsTopicAndKeepsTheDialogOpen) {
     EXPECT_EQ(form->result(), 0);
 }
 
-// A source cannot hold a negative concentration: OK refuses it for the top boundary in use; 0 passes,
-// and so does a negative value of the top boundary not chosen.
-TEST_F(BoundaryConditionFormTest, OkRefusesANegativeSourceConcentration) {
+// Only the water content is checked: negative source concentrations and other negative values are taken
+// as typed at OK, whichever top boundary is chosen (a run refuses what it cannot compute).
+TEST_F(BoundaryConditionFormTest, OkTakesNegativeValuesAsTyped) {
     const struct {
         int Top;
         double Constant, Initial;
-        const char* Message;  // empty: accepted
     } cases[] = {
-        {2, -1.0, 5.0, "The constant top concentration must not be negative."},
-        {2, 0.0, -5.0, ""},
-        {3, -1.0, 0.0, ""},
-        {3, 5.0, -0.5, "The initial source concentration must not be negative."},
-        {1, -1.0, -1.0, ""},
+        {2, -1.0, 5.0}, {2, 0.0, -5.0}, {3, -1.0, 0.0}, {3, 5.0, -0.5}, {3, -1e-300, -1000.0}, {1, -1.0, -1.0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Message);
+        SCOPED_TRACE(testing::Message() << "top " << c.Top << ", " << c.Constant << ", " << c.Initial);
         SBoundaryData data = DistinctRecord();
         data.Top = c.Top;
-        data.Top2.Conc = c.Constant;
-        data.Top3.Conc = c.Initial;
         auto form = Open(data);
-        if (*c.Message) Script.ExpectMessage("Error in Input Data", c.Message, MessageAnswer::Ok);
+        form->TopConc.Value->WriteValue(c.Constant);
+        form->ISConc.Value->WriteValue(c.Initial);
+        form->RHLeachate.Value->WriteValue(-2.0);
+        form->BaseConc.Value->WriteValue(-3.0);
         ClickButton(*form, "OKButton");
         Script.Verify();
-        EXPECT_EQ(form->result() == QDialog::Accepted, *c.Message == 0);
+        EXPECT_EQ(form->result(), QDialog::Accepted);
+        EXPECT_EQ(form->BoundaryData.Top2.Conc, c.Constant);
+        EXPECT_EQ(form->BoundaryData.Top3.Conc, c.Initial);
+        EXPECT_EQ(form->BoundaryData.Top3.Height, -2.0);
+        EXPECT_EQ(form->BoundaryData.Bottom2.Conc, -3.0);
     }
 }
 

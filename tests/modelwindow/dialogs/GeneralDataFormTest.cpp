@@ -158,16 +158,16 @@ TEST_F(GeneralDataFormTest, VelocityIsHiddenAndKeptWhileSinksOrPeriodsGiveIt) {
     }
 }
 
-TEST_F(GeneralDataFormTest, LayerCountIsNeverNegative) {
+// The number of layers is taken as typed, a negative one too (the window keeps its layers for it and a
+// run refuses it); a negative count handed in comes back unchanged.
+TEST_F(GeneralDataFormTest, LayerCountIsTakenAsTyped) {
     struct Case {
         int Stored;         // nLayers handed in
         const char* Typed;  // nullptr: OK without edits
         int Returned;
     };
     const Case cases[] = {
-        {4, "12", 12},
-        {4, "999", 999},
-        {4, "0", 0},
+        {4, "12", 12}, {4, "999", 999}, {4, "0", 0}, {4, "-2", -2}, {-2, nullptr, -2}, {0, "-1", -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -177,33 +177,9 @@ TEST_F(GeneralDataFormTest, LayerCountIsNeverNegative) {
         auto form = Shown(in);
         if (c.Typed != nullptr) form->NLayers->setText(c.Typed);
         ClickButton(*form, "OkBtn");
-        EXPECT_EQ(form->GeneralData.nLayers, c.Returned);
-    }
-}
-
-// A negative number of layers, typed or handed in, is refused at OK, naming the field, with the dialog
-// left open and the copy untouched: taken as 0 it would delete every layer.
-TEST_F(GeneralDataFormTest, NegativeLayerCountIsRefusedAtOk) {
-    struct Case {
-        int Stored;
-        const char* Typed;  // nullptr: OK without edits
-    };
-    for (const Case& c : {Case{4, "-2"}, Case{-2, nullptr}}) {
-        SCOPED_TRACE(testing::Message()
-                     << "stored " << c.Stored << ", typed " << (c.Typed ? c.Typed : "nothing"));
-        SGeneralData in = DistinctGeneralData();
-        in.nLayers = c.Stored;
-        auto form = Shown(in);
-        if (c.Typed) form->NLayers->setText(c.Typed);
-        Script.ExpectMessage("Error in Input Data", "Number of Layers cannot be negative.",
-                             MessageAnswer::Ok);
-        ClickButton(*form, "OkBtn");
         Script.Verify();
-        EXPECT_TRUE(form->isVisible());
-        EXPECT_EQ(form->GeneralData, in) << "nothing is taken";
-        EXPECT_EQ(form->focusWidget(), form->NLayers);
-        ClickButton(*form, "BitBtn2");
-        EXPECT_EQ(form->result(), QDialog::Rejected);
+        EXPECT_EQ(form->result(), QDialog::Accepted);
+        EXPECT_EQ(form->GeneralData.nLayers, c.Returned);
     }
 }
 
@@ -237,28 +213,28 @@ TEST_F(GeneralDataFormTest, LayerCountAboveTheLimitIsKeptAsTypedAndRefusedAtOk) 
     EXPECT_EQ(form->GeneralData.nLayers, 123);
 }
 
-// A negative maximum depth is refused at OK, naming the field, with the dialog left open and the copy
-// untouched; 0 (the default ruler) and a positive depth are taken.
-TEST_F(GeneralDataFormTest, NegativeMaximumDepthIsRefusedAtOk) {
-    for (const double typed : {-5.0, 0.0, 5.0}) {
+// The maximum depth and the Laplace parameters are taken as typed, negative ones too, with every other
+// field read back as well.
+TEST_F(GeneralDataFormTest, NegativeValuesAreTakenAsTyped) {
+    for (const double typed : {-5.0, -1e-300, 0.0, 5.0}) {
         SCOPED_TRACE(testing::Message() << "typed " << typed);
         const SGeneralData in = DistinctGeneralData();
         auto form = Shown(in);
         form->MaxDepth->WriteValue(typed);
+        form->Velocity->WriteValue(typed);
+        form->TAU->WriteValue(typed);
+        form->SIG->WriteValue(typed);
+        form->RNU->WriteValue(typed);
+        form->N->WriteValue(-3);
         form->Title->setText("edited");
-        if (typed < 0)
-            Script.ExpectMessage("Error in Input Data", "Maximum Depth cannot be negative.", MessageAnswer::Ok);
         ClickButton(*form, "OkBtn");
         Script.Verify();
-        if (typed < 0) {
-            EXPECT_TRUE(form->isVisible());
-            EXPECT_EQ(form->GeneralData, in) << "nothing is taken";
-            ClickButton(*form, "BitBtn2");
-            EXPECT_EQ(form->result(), QDialog::Rejected);
-        } else {
-            EXPECT_EQ(form->result(), QDialog::Accepted);
-            EXPECT_EQ(form->GeneralData.MaxDepth, typed);
-        }
+        EXPECT_EQ(form->result(), QDialog::Accepted);
+        SGeneralData expected = in;
+        expected.Title = "edited";
+        expected.MaxDepth = expected.Velocity = expected.TAU = expected.SIG = expected.RNU = typed;
+        expected.N = -3;
+        EXPECT_EQ(form->GeneralData, expected);
     }
 }
 

@@ -364,32 +364,70 @@ TEST_F(LayerDataFormTest, SublayerThicknessAboveTheMaximumIsQuestioned) {
     }
 }
 
-// A layer too thick for the sublayers a column holds is not offered an adjustment: the message names the
-// limit and the typed count stays. The other three layers take 3 + 4 + 5 + ... sublayers of the 999.
+// A layer too thick for the sublayers a column holds is not offered an adjustment: the question names
+// the count it would need ("more than 999" where no column holds it, never a saturated integer) and the
+// room left, and asks whether to keep the typed count. Yes keeps it and closes; No keeps the dialog open
+// on the layer with nothing read back. The other three layers take 3 + 4 + 5 sublayers of the 999.
 TEST_F(LayerDataFormTest, TheSublayerAdjustmentNeverOffersMoreThanTheColumnHolds) {
     const struct {
         double Thickness;
-        bool Offered;
-    } cases[] = {{1e308, false}, {6000.0, false}, {4000.0, true}};
+        const char* Needed;  // nullptr: the adjustment is offered
+        MessageAnswer Answer;
+    } cases[] = {
+        {1e300, "more than 999", MessageAnswer::Yes},
+        {1e300, "more than 999", MessageAnswer::No},
+        {1e308, "more than 999", MessageAnswer::Yes},
+        {6000.0, "more than 999", MessageAnswer::No},  // 1200.9
+        {4980.0, "996", MessageAnswer::No},            // 996.9: what a column holds, not this one
+        {4000.0, nullptr, MessageAnswer::Yes},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Thickness);
+        SCOPED_TRACE(testing::Message() << c.Thickness << " m, answer " << static_cast<int>(c.Answer));
         auto form = Open(TestLayers());
         int others = 0;
         for (std::size_t i = 1; i < form->Layers.size(); ++i) others += form->Layers[i].NSubLayer;
+        const SLayer before = form->Layers[0];
         form->Thickness.Value->WriteValue(c.Thickness);
         form->Thickness.Unit->SetText("m");
         form->NSubLayers->WriteValue(2);
-        if (c.Offered) {
-            Script.ExpectMessage(kQuestionCaption, kQuestionText, MessageAnswer::Yes);
+        form->Name->setText("edited");
+        if (c.Needed == nullptr) {
+            Script.ExpectMessage(kQuestionCaption, kQuestionText, c.Answer);
         } else {
-            Script.ExpectMessage(kQuestionCaption,
-                                 "A column holds at most 999 sublayers in all, which leaves at most " +
-                                     QString::number(999 - others) + " for this layer.",
-                                 MessageAnswer::Ok, TextMatch::Contains);
+            Script.ExpectMessage(
+                kQuestionCaption,
+                "Sublayer thickness is greater than the maximum permitted, and this layer would need " +
+                    QString(c.Needed) +
+                    " sublayers to keep below it. A column holds at most 999 sublayers in all, which leaves "
+                    "at most " +
+                    QString::number(999 - others) +
+                    " for this layer. Would you like to keep the number of sublayers as typed? Choose No to "
+                    "change the thickness, or cancel and raise the maximum sublayer thickness.",
+                c.Answer);
         }
         ClickButton(*form, "OKBtn");
         Script.Verify();
-        EXPECT_EQ(form->Layers[0].NSubLayer, c.Offered ? 800 : 2) << "4000 m by 5 m: trunc(800.9)";
+        ASSERT_FALSE(Script.Shown().empty());
+        EXPECT_EQ(Script.Shown().back().Buttons, MessageButtons::YesNo);
+        EXPECT_EQ(Script.Shown().back().Text.contains("2147483647"), false);
+        if (c.Answer == MessageAnswer::Yes) {
+            EXPECT_EQ(form->result(), QDialog::Accepted);
+            EXPECT_EQ(form->Layers[0].NSubLayer, c.Needed ? 2 : 800) << "4000 m by 5 m: trunc(800.9)";
+            EXPECT_EQ(form->Layers[0].Thickness, c.Thickness);
+        } else {
+            EXPECT_TRUE(form->isVisible());
+            EXPECT_EQ(form->result(), 0) << "not closed";
+            EXPECT_EQ(form->Layers[0], before) << "nothing is read back";
+            EXPECT_EQ(form->Name->text(), "edited") << "the typed values stay for mending";
+            // A move is refused the same way: the layer stays shown.
+            Script.ExpectMessage(kQuestionCaption, "would need", MessageAnswer::No, TextMatch::Contains);
+            ClickButton(*form, "NextBtn");
+            Script.Verify();
+            EXPECT_EQ(form->LayerIndex, 0);
+            EXPECT_EQ(form->Layers[0], before);
+            ClickButton(*form, "CancelBtn");
+            EXPECT_EQ(form->result(), QDialog::Rejected);
+        }
     }
 }
 

@@ -425,6 +425,7 @@ TEST(ChartDataTests, TooThinResultsAreRefusedWithTheirMessage) {
          [](ModelDocument& m) {
              m.MonteCarlo = true;
              m.MonteDepthResultList.clear();
+             m.OutputData = SOutput{};
          },
          DepthGraphContent, kDepthView, "Warning - Not Enough Data", notEnoughPeakConc},
         {"first depth with one class",
@@ -448,6 +449,7 @@ TEST(ChartDataTests, TooThinResultsAreRefusedWithTheirMessage) {
          [](ModelDocument& m) {
              m.MonteCarlo = true;
              m.MonteVarResultList.clear();
+             m.OutputData = SOutput{};
          },
          ColorGridContent, kColorGridView, "Warning - Not Enough Data", notEnoughPeakConc},
     };
@@ -468,6 +470,63 @@ TEST(ChartDataTests, TooThinResultsAreRefusedWithTheirMessage) {
     for (const Build& build :
          std::vector<Build>{DepthGraphContent, TimeGraphContent, FluxGraphContent, ColorGridContent}) {
         EXPECT_FALSE(build(least, prefs).Refusal);
+    }
+}
+
+// Results of one kind of analysis are not drawn as the other's: after a Monte Carlo run of 200
+// simulations is switched off (its OutputData holds the first simulation's profile only, its fluxes 0),
+// and after an ordinary run is switched to Monte Carlo or sensitivity analysis, every view says to run
+// the model again, and draws nothing, until a run of the kind asked for.
+TEST(ChartDataTests, ResultsOfAnotherAnalysisAskForANewRun) {
+    using Build = std::function<ChartContent(const ModelDocument&, const SPref&)>;
+    const struct {
+        Build Content;
+        int View;
+        const char* Ordinary;
+        const char* Distribution;
+    } views[] = {
+        {DepthGraphContent, kDepthView, "the Concentration versus Depth graph",
+         "the Distribution of Peak Concentration"},
+        {TimeGraphContent, kTimeView, "the Concentration versus Time graph",
+         "the Distribution of the Time of Peak Concentration"},
+        {FluxGraphContent, kFluxView, "the Flux versus Time graph", "the Flux versus Time graph"},
+        {ColorGridContent, kColorGridView, "the Depth vs. Time Grid", "the Distribution of the Variable Values"},
+    };
+    ModelDocument monteCarloOff = test::MonteCarloRun();
+    monteCarloOff.OutputData = MakeOutput({10, 20, 40}, {0, 0.5, 1.5, 3}, {{1, 0.5, 0.2, 0.1}, {1, 0.5, 0.2, 0.1}, {1, 0.5, 0.2, 0.1}});
+    for (std::size_t i = 1; i < 3; ++i) monteCarloOff.OutputData.Times[i].Depths.clear();
+    monteCarloOff.MonteCarlo = false;
+    monteCarloOff.NSim = 0;
+    ModelDocument ordinaryThenMonteCarlo = ThreeTimesFourDepths();
+    ordinaryThenMonteCarlo.MonteCarlo = true;
+    ModelDocument ordinaryThenSensitivity = ThreeTimesFourDepths();
+    ordinaryThenSensitivity.SensitivityAnalysis = true;
+    const SPref prefs;
+    const std::string caption = "Warning - Model Results Need to be Recalculated";
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.Ordinary);
+        const ChartContent off = v.Content(monteCarloOff, prefs);
+        ASSERT_TRUE(off.Refusal);
+        EXPECT_EQ(off.View, v.View);
+        EXPECT_EQ(off.Refusal->Caption, caption);
+        EXPECT_EQ(off.Refusal->Text,
+                  "The results are those of a Monte Carlo simulation or a sensitivity analysis, which the "
+                  "model no longer asks for. Run the model again to display " +
+                      std::string(v.Ordinary) + ".");
+        EXPECT_TRUE(off.Chart.Series.empty());
+        for (const ModelDocument* model : {&ordinaryThenMonteCarlo, &ordinaryThenSensitivity}) {
+            const ChartContent on = v.Content(*model, prefs);
+            ASSERT_TRUE(on.Refusal);
+            EXPECT_EQ(on.Refusal->Caption, caption);
+            EXPECT_EQ(on.Refusal->Text,
+                      "The results are those of a run without a Monte Carlo simulation or a sensitivity "
+                      "analysis, which the model now asks for. Run the model again to display " +
+                          std::string(v.Distribution) + ".");
+            EXPECT_TRUE(on.Chart.Series.empty());
+        }
+        // Switched back, the results are of the kind asked for and drawn again.
+        EXPECT_FALSE(v.Content(test::MonteCarloRun(), prefs).Refusal);
+        EXPECT_FALSE(v.Content(ThreeTimesFourDepths(), prefs).Refusal);
     }
 }
 

@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <set>
@@ -781,6 +782,50 @@ TEST_F(ChartPanelTest, DepthsOfAVeryDeepColumnAreWrittenWhole) {
     QStringList labels;
     for (QLegendMarker* marker : Panel.Chart().legend()->markers()) labels << marker->label();
     EXPECT_EQ(labels, (QStringList{"0 m", "2.5e+306 m", "5e+306 m", "1e+307 m"}));
+}
+
+// Concentrations of 1e-14 mg/L and far below are drawn where their axis says, also over a chart of
+// 1000 mg/L: the axis is handed to the chart library in units of a power of ten, and its labels carry it.
+TEST_F(ChartPanelTest, TheConcentrationAxisFollowsItsDataAtAnyScale) {
+    ModelDocument thousand = test::ThreeTimesFourDepths();
+    thousand.OutputData = test::MakeOutput({0, 50, 100}, {0, 1}, {{1000, 0}, {1100, 200}, {1200, 400}});
+    for (const double scale : {1e-12, 1e-14, 1e-20, 1e-300, 1e-320}) {
+        SCOPED_TRACE(scale);
+        ASSERT_TRUE(ShowTimeGraph(thousand, Prefs, Panel));
+        Settle();
+        ModelDocument tiny = thousand;
+        for (SOutputTime& t : tiny.OutputData.Times) {
+            for (SOutputDepth& d : t.Depths) d.conc = d.conc / 1000 * scale;
+        }
+        ASSERT_TRUE(ShowTimeGraph(tiny, Prefs, Panel));
+        const QImage image = Keep("tiny-concentrations-" + std::to_string(static_cast<int>(std::log10(scale))));
+        QValueAxis* conc = Axis(Qt::Vertical);
+        QValueAxis* time = Axis(Qt::Horizontal);
+        ASSERT_LT(conc->max(), 100.0) << "in units of a power of ten";
+        EXPECT_TRUE(conc->labelFormat().contains('e')) << conc->labelFormat().toStdString();
+        // The label of the top tick reads as the value it stands for.
+        const double top = QString::asprintf(conc->labelFormat().toLatin1().constData(), conc->max()).toDouble();
+        EXPECT_GE(top, 1.2 * scale * (1 - 1e-9));
+        EXPECT_LE(top, 2.0 * 1.2 * scale);
+        // The surface curve passes through its middle point (50, 1.1 x scale) on the picture.
+        const QRectF plot = Panel.Chart().plotArea();
+        const double value = 1.1 * scale;
+        const double scaled = value / (top / conc->max());
+        const QPointF inChart(plot.left() + (50 - time->min()) / (time->max() - time->min()) * plot.width(),
+                              plot.bottom() - (scaled - conc->min()) / (conc->max() - conc->min()) * plot.height());
+        const QPoint pixel = Panel.View().mapFromScene(Panel.Chart().mapToScene(inChart));
+        const QColor expected = ToQColor(Prefs.SeriesColors[0]);
+        int nearest = 1000;
+        for (int dx = -2; dx <= 2; ++dx) {
+            for (int dy = -2; dy <= 2; ++dy) {
+                const QColor found = image.pixelColor(pixel + QPoint(dx, dy));
+                nearest = std::min(nearest, std::abs(found.red() - expected.red()) +
+                                                std::abs(found.green() - expected.green()) +
+                                                std::abs(found.blue() - expected.blue()));
+            }
+        }
+        EXPECT_LE(nearest, 60) << "the curve at " << pixel.x() << ", " << pixel.y();
+    }
 }
 
 TEST_F(ChartPanelTest, ModelTitleIsShownAsTextNotMarkup) {
