@@ -1,6 +1,7 @@
 // The run driver: a run from start to end, the set-up the simulations share, the output interfaces.
 #include "engine/Engine.h"
 
+#include "engine/RunRefusals.h"
 #include "engine/RunUi.h"
 #include "model/records/ModelDocument.h"
 #include "model/units/Units.h"
