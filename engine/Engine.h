@@ -85,6 +85,7 @@ class Engine {
     void TakeInversionParameters();
     void RestorePeriodState(int sinkSet);
     void SetupMonteCarlo();
+    void SizeSimulationResults();
     void SampleVariables();
     void ResetForSimulation();
     void SearchPeakTime();
