@@ -546,16 +546,11 @@ void Engine::CarryPeriodState(int period) {
             r.insert(r.end(), v.begin() + k * values, v.begin() + (k + 1) * values);
         return r;
     };
-    // The hand-over carries the values inverted at the points that the next period inverts (twice its
-    // CarriedSteps[j] steps), not only those of the polynomials that its check passed: the check
-    // certifies the pieces of every other point, and the pieces of all of them, which the next period
-    // takes anyway, carry the profile some thirty times closer (the error of a piece goes with the
-    // fifth power of its length). The errors that add up from one hand-over to the next then stay
-    // within the tolerance of a single one over a thousand periods.
     for (int j = 1; j <= NSublayers; ++j) {
+        // The points inverted; the hand-over carries CarriedSteps[j] steps of them.
         const int steps = CarriedSteps[j] > 0 ? CarriedOffset[j + 1] - CarriedOffset[j] + 1 : 0;
         if (steps == 0) continue;
-        const std::size_t stride = static_cast<std::size_t>(std::max(steps / (2 * CarriedSteps[j]), 1));
+        const std::size_t stride = static_cast<std::size_t>(steps / CarriedSteps[j]);
         std::vector<double> f(static_cast<std::size_t>(steps) + 1);
         f[0] = NodeConc[j];
         f[steps] = NodeConc[j + 1];
@@ -579,13 +574,12 @@ void Engine::CarryPeriodState(int period) {
         if (!finite(m)) return;
         BaseMatrixConc = std::move(m);
     }
-    // The points that the next hand-over inverts are among those inverted, down to the depth reached.
+    // The points that the next hand-over carries are among those inverted.
     const std::size_t modes = BaseMatrixConc.size() / std::max<std::size_t>(points, 1);
-    const std::vector<double> inverted = RefinedPoints(BaseCarriedDepth);
     std::vector<double> depth, conc, matrix;
     std::size_t next = 0;
-    for (std::size_t k = 0; k < points && next < inverted.size(); ++k) {
-        if (BaseProfileDepth[k] != inverted[next]) continue;
+    for (std::size_t k = 0; k < points && next < BaseCarriedDepth.size(); ++k) {
+        if (BaseProfileDepth[k] != BaseCarriedDepth[next]) continue;
         ++next;
         depth.push_back(BaseProfileDepth[k]);
         conc.push_back(g[k]);
