@@ -265,13 +265,26 @@ ModelDocument PorousColumnPeriods() {
     return doc;
 }
 
+// The coarse-fracture model in 250, 500 and 1000 periods of 0.1 yr (25, 50 and 100 yr): every
+// hand-over should cost the same however many there are, so the time goes with the periods.
 void BM_CoarseFracturePeriods(benchmark::State& state) {
     ModelDocument doc = FracturedClayPeriods(1.0, 10, 1, 0.5, 5e-4, 0.5);
     doc.BoundaryData.Bottom = 2;
     doc.BoundaryData.Bottom2.Conc = 0.0;
+    const int periods = static_cast<int>(state.range(0));
+    SVariableGroup& period = doc.VariableData.Groups.at(0);
+    period.Increments = periods;
+    period.EndTime = 0.1 * periods;
     RunBenchmark(state, doc);
+    state.counters["per_period"] = benchmark::Counter(
+        periods, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_CoarseFracturePeriods)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CoarseFracturePeriods)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void BM_PorousPeriods(benchmark::State& state) {
     ModelDocument doc = PorousColumnPeriods();

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace quellix {
 
@@ -35,23 +36,38 @@ Engine::Engine(ModelDocument& model, RunUi& ui) : Model(model), Ui(ui) {}
 
 bool Engine::RunToEnd() {
     // A run writes into the model as it goes (results, the fractured layers' porosities, adapted
-    // inversion parameters): a run that the user stops leaves all of it as it was.
-    const ModelDocument before = Model;
+    // inversion parameters): a run that the user stops leaves all of it as it was. The raw results of
+    // the simulations before, which only a Monte Carlo run replaces, are set aside rather than copied
+    // (a million simulations' rows took seconds to copy, and then to free, before the run could stop).
+    SMonteResult monteBefore = std::exchange(Model.MonteResultData, SMonteResult{});
+    ModelDocument before = Model;
+    const auto putBack = [&] {
+        Model = std::move(before);
+        Model.MonteResultData = std::move(monteBefore);
+    };
     try {
         RunModel();
     } catch (const RunStoppedByUser&) {
-        Model = before;
+        putBack();
         Ui.ShowError(RunStoppedCaption, RunStoppedText);
         return false;
     } catch (const RunCannotGoOn& stop) {
-        Model = before;
+        putBack();
         RunStopped = true;
         Ui.ShowError(RunErrorCaption, stop.Text);
         return false;
+    } catch (...) {
+        putBack();
+        throw;
     }
     // A refused input (of the model, or of a Monte Carlo draw part of the way through) leaves the
-    // model as it was, whatever the stages had written by then.
-    if (InputError) Model = before;
+    // model as it was, whatever the stages had written by then. A completed run without simulations
+    // leaves none: the distributions of an earlier Monte Carlo run are no results of this one.
+    if (InputError) {
+        putBack();
+    } else if (RunStopped) {
+        Model.MonteResultData = std::move(monteBefore);
+    }
     return !InputError && !RunStopped;
 }
 
@@ -191,22 +207,29 @@ void Engine::RunModel() {
         StartPeriodValue = Model.ExecuteData.StartPeriod;
     }
 
+    // A run that is stopped leaves the model the results it had before; the raw results of the
+    // simulations, which a Monte Carlo run builds anew, are set aside rather than copied.
+    const SOutput previousOutput = Model.OutputData;
+    const std::vector<int> previousIterations = Model.SorptionIterations;
+    const std::vector<float> previousChanges = Model.SorptionMaxChange;
+    SMonteResult previousMonte;
     if (!MonteCarloRun) {
         MonteWork.NSim = 1;
     } else {
+        previousMonte = std::exchange(Model.MonteResultData, SMonteResult{});
         SetupMonteCarlo();
-        if (InputError) return;
+        if (InputError) {
+            Model.MonteResultData = std::move(previousMonte);
+            return;
+        }
     }
 
     SetProgress(6);
 
-    // A run that is stopped leaves the model the results it had before.
-    const SOutput previousOutput = Model.OutputData;
-    const SMonteResult previousMonte = Model.MonteResultData;
-    const std::vector<int> previousIterations = Model.SorptionIterations;
-    const std::vector<float> previousChanges = Model.SorptionMaxChange;
     for (MonteWork.CurrentSim = 1; MonteWork.CurrentSim <= MonteWork.NSim; ++MonteWork.CurrentSim) {
+        CheckStop();
         if (MonteCarloRun) {
+            SizeSimulationResults();
             SampleVariables();
             if (InputError) return;
         }
@@ -218,7 +241,7 @@ void Engine::RunModel() {
         if (InputError) return;  // a period's values refused; RunToEnd restores the model
         if (RunStopped) {
             Model.OutputData = previousOutput;
-            Model.MonteResultData = previousMonte;
+            if (MonteCarloRun) Model.MonteResultData = std::move(previousMonte);
             Model.SorptionIterations = previousIterations;
             Model.SorptionMaxChange = previousChanges;
             return;

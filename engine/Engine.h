@@ -88,6 +88,7 @@ class Engine {
     void TakeInversionParameters();
     void RestorePeriodState(int sinkSet);
     void SetupMonteCarlo();
+    void SizeSimulationResults();
     void SampleVariables();
     void ResetForSimulation();
     void SearchPeakTime();

@@ -24,6 +24,10 @@ enum Distribution { kUniform = 1, kTriangular, kGeneral, kNormal, kLogNormal };
 constexpr int kUniformSteps = 10000;
 constexpr double kUniformStep = 0.0001;
 
+// The statistics ask whether the user has stopped the run once per this many simulations: a million
+// simulations of many times and depths take them seconds.
+constexpr int kSimulationsPerStopCheck = 4096;
+
 // The value of variable v for the uniform number u, by its distribution. A distribution of zero width
 // gives its minimum.
 double SampledValue(const SMonteData& m, int v, double u, bool sensitivity) {
@@ -385,17 +389,30 @@ void Engine::SetupMonteCarlo() {
             MonteResultTimes += std::max(PeriodIncrements[p], 0);
         }
     }
+    // One row per simulation, each sized when its simulation starts (SizeSimulationResults): a run of a
+    // million simulations that is stopped early has built, and frees, only the rows it reached.
     const std::size_t sims = static_cast<std::size_t>(m.NSim);
-    const std::size_t times = static_cast<std::size_t>(std::max(MonteResultTimes, 0));
-    const std::size_t depths = static_cast<std::size_t>(NOutputDepths);
     SMonteResult& monte = Model.MonteResultData;
-    monte.Conc.assign(sims, std::vector<std::vector<double>>(times, std::vector<double>(depths, 0.0)));
-    monte.Time.assign(sims, std::vector<double>(times, 0.0));
-    monte.Value.assign(sims, std::vector<double>(static_cast<std::size_t>(m.NVar), 0.0));
-    monte.Depth.assign(depths, 0.0);
+    monte.Conc.assign(sims, {});
+    monte.Time.assign(sims, {});
+    monte.Value.assign(sims, {});
+    monte.Depth.assign(static_cast<std::size_t>(NOutputDepths), 0.0);
 
     RunExpectedMaxConc = ExpectedMaxConc;
     RunBaseConcLimit = BaseConcLimit;
+}
+
+// The raw results of simulation CurrentSim: result times × output depths, its time of each and its
+// sampled values, all 0.
+void Engine::SizeSimulationResults() {
+    SMonteResult& monte = Model.MonteResultData;
+    const std::size_t sim = static_cast<std::size_t>(MonteWork.CurrentSim - 1);
+    if (sim >= monte.Conc.size() || sim >= monte.Time.size() || sim >= monte.Value.size()) return;
+    const std::size_t times = static_cast<std::size_t>(std::max(MonteResultTimes, 0));
+    const std::size_t depths = static_cast<std::size_t>(std::max(NOutputDepths, 0));
+    monte.Conc[sim].assign(times, std::vector<double>(depths, 0.0));
+    monte.Time[sim].assign(times, 0.0);
+    monte.Value[sim].assign(static_cast<std::size_t>(std::max(MonteWork.NVar, 0)), 0.0);
 }
 
 // One uniform draw per variable, in list order, also where the value does not use it.
@@ -504,6 +521,7 @@ void Engine::MonteCarloStatistics() {
     };
 
     for (int s = 0; s < nS; ++s) {
+        if (s % kSimulationsPerStopCheck == 0) CheckStop();
         for (int d = 1; d <= nD; ++d) {
             peakOf(s, d);
             m.MinPeakConc[d] = std::min(m.MinPeakConc[d], m.PeakConc[d]);
@@ -519,6 +537,7 @@ void Engine::MonteCarloStatistics() {
         if (m.PeakTimeWidth[d] == 0.0) m.PeakTimeWidth[d] = 1.0;
     }
     for (int s = 0; s < nS; ++s) {
+        if (s % kSimulationsPerStopCheck == 0) CheckStop();
         for (int d = 1; d <= nD; ++d) {
             peakOf(s, d);
             m.PeakConcCount[d][ClassOf(m.PeakConc[d], m.MinPeakConc[d], m.PeakConcWidth[d], nR)] += 1.0;

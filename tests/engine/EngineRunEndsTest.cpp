@@ -1,13 +1,15 @@
 // Every run ends: a time computed again after the question, an inversion that cannot converge where
-// nothing would ask, and the user's stop.
+// nothing would ask, and the user's stop, at once whatever the run's size.
 #include "engine/Engine.h"
 
+#include "engine/RandomSource.h"
 #include "model/version6/Version6Import.h"
 #include "tests/engine/EngineModels.h"
 #include "tests/engine/ScriptedRunUi.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -125,6 +127,88 @@ TEST(RunEnds, StoppedByTheUserLeavesTheModelAsItWas) {
         EXPECT_EQ(ui.Shown().front().Text, "The run was stopped.");
         EXPECT_EQ(ui.StopChecks(), static_cast<long long>(part * static_cast<double>(checks)))
             << "no check after the stop";
+    }
+}
+
+// Stops the run at a progress call, as a user who presses Cancel then, and keeps what the model held
+// at that call and when the run first heard of the stop: the simulations' rows of raw results sized and
+// the output times stored (the engine writes both into the model as it goes).
+class CancelAtProgress : public ScriptedRunUi {
+  public:
+    struct Work {
+        long long SimulationRows = 0;
+        std::size_t OutputTimes = 0;
+    };
+    CancelAtProgress(const ModelDocument& model, long long call) : model_(model), call_(call) {
+        StopAtProgress(call);
+    }
+    void SetProgressPosition(int position) override {
+        if (++calls_ == call_) atCancel_ = Now();
+        ScriptedRunUi::SetProgressPosition(position);
+    }
+    bool StopRequested() override {
+        const bool stop = ScriptedRunUi::StopRequested();
+        if (stop && !heard_) {
+            heard_ = true;
+            atStop_ = Now();
+        }
+        return stop;
+    }
+    // What the run built between Cancel and the question that ended it.
+    long long RowsAfterCancel() const { return atStop_.SimulationRows - atCancel_.SimulationRows; }
+    long long TimesAfterCancel() const {
+        return static_cast<long long>(atStop_.OutputTimes) - static_cast<long long>(atCancel_.OutputTimes);
+    }
+    bool Heard() const { return heard_; }
+
+  private:
+    Work Now() const {
+        const auto& rows = model_.MonteResultData.Conc;
+        const auto sized = std::count_if(rows.begin(), rows.end(), [](const auto& r) { return !r.empty(); });
+        return {static_cast<long long>(sized), model_.OutputData.Times.size()};
+    }
+    const ModelDocument& model_;
+    long long call_;
+    long long calls_ = 0;
+    bool heard_ = false;
+    Work atCancel_, atStop_;
+};
+
+// A Monte Carlo run of a million simulations and a period divided into 100,000 increments (each a
+// period of its own, handed over to the next), stopped at the first progress call (in the set-up) and
+// part of the way through: the run ends at the next question, having sized at most the rows of the
+// simulation it was in and stored no further output time, with no contour term after Cancel (the
+// set-up's two positions at most); the model is as it was. Every simulation's rows were once sized
+// before the first question, a million of them, and freed again after the stop.
+TEST(RunEnds, CancelStopsAMillionSimulationsOrAHundredThousandIncrementsAtOnce) {
+    ModelDocument simulations = ColumnModel({{1.0, 2, 0.3, 0.02, 1900, 0.0}});
+    TopConstant(simulations, 1000.0);
+    simulations.BoundaryData.Bottom = 4;
+    SetTimes(simulations, {1.0});
+    SetMonteCarlo(simulations, 1000000, 10, {MonteVariable(0, 1, 500.0, 1500.0)});
+    ModelDocument increments = ColumnModel({{1.0, 10, 0.3, 0.02, 1900, 0.0}}, 0.01);
+    TopConstant(increments, 1000.0);
+    BottomConstant(increments, 0.0);
+    SetPeriods(increments, {Period(100.0, 100000, 1000.0, 0.01)}, true);
+    struct Case {
+        const char* What;
+        const ModelDocument& Model;
+        long long Call;
+    };
+    for (const Case& c : {Case{"a million simulations, in the set-up", simulations, 1},
+                          Case{"a million simulations, a few in", simulations, 200},
+                          Case{"100,000 increments, in the set-up", increments, 1},
+                          Case{"100,000 increments, a few in", increments, 200}}) {
+        SCOPED_TRACE(c.What);
+        ModelDocument run = c.Model;
+        CancelAtProgress ui(run, c.Call);
+        RandomSource random(11u);
+        EXPECT_FALSE(Engine::Run(run, ui, random));
+        ASSERT_TRUE(ui.Heard());
+        EXPECT_LE(ui.ProgressAfterStop(), 2) << "progress calls after Cancel";
+        EXPECT_LE(ui.RowsAfterCancel(), 1) << "simulations' rows sized after Cancel";
+        EXPECT_EQ(ui.TimesAfterCancel(), 0) << "output times stored after Cancel";
+        EXPECT_EQ(run, c.Model);
     }
 }
 

@@ -41,11 +41,23 @@ class ScriptedRunUi : public RunUi {
         stopAt_ = calls;
         script_.push_back({false, RunStoppedCaption, RunStoppedText});
     }
+    // The user stops the run at its `calls`-th progress call (1 the first): every later question
+    // whether to stop is answered yes, and the message of a stopped run is expected.
+    void StopAtProgress(long long calls) {
+        stopAtProgress_ = calls;
+        script_.push_back({false, RunStoppedCaption, RunStoppedText});
+    }
     // How often the engine asked whether to stop: once at every contour point and more.
     long long StopChecks() const { return stopChecks_; }
+    // The progress calls made after the user stopped the run (StopAtProgress).
+    long long ProgressAfterStop() const { return progressAfterStop_; }
 
     int ProgressPosition() const override { return position_; }
-    void SetProgressPosition(int position) override { position_ = position; }
+    void SetProgressPosition(int position) override {
+        position_ = position;
+        if (stopAtProgress_ > 0 && progressCalls_ >= stopAtProgress_) ++progressAfterStop_;
+        ++progressCalls_;
+    }
     void SetPercentText(const std::string& text) override { percentText_ = text; }
     void ShowError(const std::string& caption, const std::string& text) override {
         Show(false, caption, text);
@@ -55,7 +67,8 @@ class ScriptedRunUi : public RunUi {
     }
     bool StopRequested() override {
         ++stopChecks_;
-        return stopAt_ > 0 && stopChecks_ >= stopAt_;
+        return (stopAt_ > 0 && stopChecks_ >= stopAt_) ||
+               (stopAtProgress_ > 0 && progressCalls_ >= stopAtProgress_);
     }
 
     const std::vector<Prompt>& Shown() const { return shown_; }
@@ -92,6 +105,9 @@ class ScriptedRunUi : public RunUi {
     int position_ = 0;
     long long stopAt_ = 0;
     long long stopChecks_ = 0;
+    long long stopAtProgress_ = 0;
+    long long progressCalls_ = 0;
+    long long progressAfterStop_ = 0;
 };
 
 }  // namespace quellix::test
