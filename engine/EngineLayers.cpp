@@ -145,6 +145,13 @@ void Engine::SetupLayers() {
     NInterfaces = NSublayers + 1;
     NUnknowns = NInterfaces + 2;
     NSolution = NUnknowns;
+    if (NSublayers == 0 && NLayers < 1 && !Model.LayerList.empty()) {
+        // General Data keeps the layers of a count typed below one; the run says which value leaves it none.
+        ReportInputError("The number of layers in General Data is " + std::to_string(NLayers) +
+                         ": give at least 1 (the model holds " + std::to_string(Model.LayerList.size()) +
+                         " layers).");
+        return;
+    }
     if (NSublayers == 0) {
         ReportInputError("The model has no sublayers: give at least one layer a thickness and sublayers.");
         return;

@@ -370,7 +370,7 @@ TEST_F(MainFormTest, AStoppedRunLeavesTheLastResultsAndTheNextRunDrawsDepthDownw
     stoppedRun("Layer 1: the thickness must be greater than zero.");
     window->Model.LayerList[0].Thickness = thickness;
     window->Model.GeneralData.nLayers = 0;
-    stoppedRun("The model has no sublayers");
+    stoppedRun("The number of layers in General Data is 0: give at least 1");
     window->Model.GeneralData.nLayers = 2;
 
     window->Model.GeneralData.Velocity = 0.02;

@@ -203,6 +203,9 @@ INSTANTIATE_TEST_SUITE_P(
         InputErrorCase{"NoSublayers",
                        [](ModelDocument& d) { d.LayerList[0].NSubLayer = d.LayerList[1].NSubLayer = 0; },
                        "The model has no sublayers"},
+        InputErrorCase{"NegativeLayerCount", [](ModelDocument& d) { d.GeneralData.nLayers = -2; },
+                       "The number of layers in General Data is -2: give at least 1 (the model holds 2 "
+                       "layers)."},
         InputErrorCase{"WasteWithoutWater",
                        [](ModelDocument& d) {
                            d.BoundaryData.Top = 3;
