@@ -96,33 +96,40 @@ void PrintTo(const PeakCase& c, std::ostream* os) {
     *os << c.Name;
 }
 
-// The maximum over time of the closed form at depth z, by golden-section search on [a, b].
-Real ClosedFormPeakTime(const PeakCase& c, Real z, Real a, Real b) {
-    const Real R = 1.0L + c.Layer.DryDensity * c.Layer.DistCoef / c.Layer.Porosity;
-    const auto conc = [&](Real t) {
-        return closed::FiniteMassConc(1000.0L, c.Height, c.Layer.Porosity, c.Layer.Dispersion, R, z, t);
-    };
-    const Real g = (std::sqrt(5.0L) - 1.0L) / 2.0L;
-    Real x1 = b - g * (b - a);
-    Real x2 = a + g * (b - a);
-    Real f1 = conc(x1);
-    Real f2 = conc(x2);
-    while (b - a > 1e-12L * b) {
+// The time of the largest value of a single-peaked `curve` on [a, b], by golden-section search to
+// `relative` of the time.
+template <typename T, typename Curve>
+T GoldenSectionPeakTime(const Curve& curve, T a, T b, T relative) {
+    const T g = (std::sqrt(T(5)) - T(1)) / T(2);
+    T x1 = b - g * (b - a);
+    T x2 = a + g * (b - a);
+    T f1 = curve(x1);
+    T f2 = curve(x2);
+    while (b - a > relative * b) {
         if (f1 < f2) {
             a = x1;
             x1 = x2;
             f1 = f2;
             x2 = a + g * (b - a);
-            f2 = conc(x2);
+            f2 = curve(x2);
         } else {
             b = x2;
             x2 = x1;
             f2 = f1;
             x1 = b - g * (b - a);
-            f1 = conc(x1);
+            f1 = curve(x1);
         }
     }
-    return 0.5L * (a + b);
+    return T(0.5) * (a + b);
+}
+
+// The maximum over time of the closed form at depth z on [a, b].
+Real ClosedFormPeakTime(const PeakCase& c, Real z, Real a, Real b) {
+    const Real R = 1.0L + c.Layer.DryDensity * c.Layer.DistCoef / c.Layer.Porosity;
+    const auto conc = [&](Real t) {
+        return closed::FiniteMassConc(1000.0L, c.Height, c.Layer.Porosity, c.Layer.Dispersion, R, z, t);
+    };
+    return GoldenSectionPeakTime(conc, a, b, Real(1e-12L));
 }
 
 class FiniteMassPeak : public ::testing::TestWithParam<PeakCase> {};
@@ -255,30 +262,10 @@ CurveMaximum ReferenceMaximum(const ModelDocument& model, double depth, double l
     const std::vector<double> values = CurveByTimeLoop(model, depth, grid);
     const std::size_t best =
         static_cast<std::size_t>(std::max_element(values.begin(), values.end()) - values.begin());
-    double a = grid[best > 0 ? best - 1 : 0];
-    double b = grid[std::min(best + 1, grid.size() - 1)];
+    const double a = grid[best > 0 ? best - 1 : 0];
+    const double b = grid[std::min(best + 1, grid.size() - 1)];
     const auto at = [&](double t) { return CurveByTimeLoop(model, depth, {t})[0]; };
-    const double g = (std::sqrt(5.0) - 1.0) / 2.0;
-    double x1 = b - g * (b - a);
-    double x2 = a + g * (b - a);
-    double f1 = at(x1);
-    double f2 = at(x2);
-    while (b - a > 1e-9 * b) {
-        if (f1 < f2) {
-            a = x1;
-            x1 = x2;
-            f1 = f2;
-            x2 = a + g * (b - a);
-            f2 = at(x2);
-        } else {
-            b = x2;
-            x2 = x1;
-            f2 = f1;
-            x1 = b - g * (b - a);
-            f1 = at(x1);
-        }
-    }
-    const double t = 0.5 * (a + b);
+    const double t = GoldenSectionPeakTime(at, a, b, 1e-9);
     return {t, std::max(at(t), values[best])};
 }
 
