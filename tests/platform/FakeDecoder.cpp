@@ -170,8 +170,11 @@ int main(int argc, char** argv) {
     const bool foreign = how == "x32-call" || how == "i386-call";
     int go[2] = {-1, -1};
     if (foreign) {
-        if (pipe(go) != 0) return 2;
-        std::thread([how, in = go[0]] {
+        // The thread is under way before the wall goes up: a sanitizer's start of a thread reads files.
+        int ready[2] = {-1, -1};
+        if (pipe(go) != 0 || pipe(ready) != 0) return 2;
+        std::thread([how, in = go[0], started = ready[1]] {
+            (void)!write(started, "r", 1);
             char c = 0;
             (void)!read(in, &c, 1);
             if (how == "x32-call") {
@@ -184,6 +187,8 @@ int main(int argc, char** argv) {
             WriteDecodedFrame(1, quellix::kDecodedRefusal, "the call of another architecture was answered");
             _exit(0);
         }).detach();
+        char c = 0;
+        if (read(ready[0], &c, 1) != 1) return 2;
     }
     const int input = forbidden ? open(argv[2], O_RDONLY | O_CLOEXEC) : -1;  // as a picture's decoder opens it
     // As a table's reader (which may open its input), or as a picture's (which opens nothing).
