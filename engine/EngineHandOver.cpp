@@ -216,11 +216,13 @@ void Engine::PrepareCarriedPoints(int period, bool refining) {
 // a mass).
 bool Engine::RefineHandOver() {
     if (!CarriedPointsInverted) return false;
-    // The inversion's tolerance, which every value inverted holds, shared out among the hand-overs: the
-    // pieces' error is one-signed where the profile curves one way, so the hand-overs' errors add up,
-    // each about a hundredth of the tolerance it passed (a porous column in 500 periods ended 4.8 times
-    // the tolerance off). Beyond 50 hand-overs the tolerance is divided by a fiftieth of their number.
-    const double shared = std::max(1.0, (NPeriods - 1) / 50.0);
+    // The inversion's tolerance, which every value inverted holds, shared out among the hand-overs
+    // beyond a thousand: the pieces' error is one-signed where the profile curves one way, so the
+    // hand-overs' errors add up. The values carried at all the points inverted (CarryPeriodState) keep
+    // a thousand of them within the tolerance of one (carried on every other point, a porous column in
+    // 1000 periods of 0.05 yr ended 4.8 times it off; and a tolerance divided from 50 hand-overs on made
+    // every hand-over dearer the more there were).
+    const double shared = std::max(1.0, (NPeriods - 1) / 1000.0);
     const double floor = 1e-9 * ExpectedMaxConc / shared;
     const double relative = 1e-6 / shared;
     const auto clean = [](long double c) {

@@ -600,10 +600,13 @@ void Engine::CarryPeriodState(int period) {
         return r;
     };
     for (int j = 1; j <= NSublayers; ++j) {
-        // The points inverted; the hand-over carries CarriedSteps[j] steps of them.
+        // The points inverted; the hand-over carries the 2 CarriedSteps[j] steps of them that the next
+        // one inverts (CarriedSteps[j] may have become fewer since), not only those of the polynomials
+        // its check passed: the pieces of all of them carry the profile some thirty times closer (the
+        // error of a piece goes with the fifth power of its length).
         const int steps = CarriedSteps[j] > 0 ? CarriedOffset[j + 1] - CarriedOffset[j] + 1 : 0;
         if (steps == 0) continue;
-        const std::size_t stride = static_cast<std::size_t>(steps / CarriedSteps[j]);
+        const std::size_t stride = static_cast<std::size_t>(std::max(steps / (2 * CarriedSteps[j]), 1));
         std::vector<double> f(static_cast<std::size_t>(steps) + 1);
         f[0] = NodeConc[j];
         f[steps] = NodeConc[j + 1];
@@ -627,18 +630,35 @@ void Engine::CarryPeriodState(int period) {
         if (!finite(m)) return;
         BaseMatrixConc = std::move(m);
     }
-    // The points that the next hand-over carries are among those inverted.
+    // The next hand-over inverts the points halfway between those it carries as well: the values at all
+    // of them are carried, which are among those inverted. A midpoint of pieces merged since the
+    // inversion is a point inverted but for rounding: the points are matched to a billionth of the
+    // step there, and take the depth the next hand-over lays out. Were one of them missing (the profile
+    // would be cut off there, short of a whole piece), the points carried alone are taken.
     const std::size_t modes = BaseMatrixConc.size() / std::max<std::size_t>(points, 1);
     std::vector<double> depth, conc, matrix;
-    std::size_t next = 0;
-    for (std::size_t k = 0; k < points && next < BaseCarriedDepth.size(); ++k) {
-        if (BaseProfileDepth[k] != BaseCarriedDepth[next]) continue;
-        ++next;
-        depth.push_back(BaseProfileDepth[k]);
-        conc.push_back(g[k]);
-        if (modes > 0) {
-            matrix.insert(matrix.end(), BaseMatrixConc.begin() + k * modes, BaseMatrixConc.begin() + (k + 1) * modes);
+    const auto pick = [&](const std::vector<double>& wanted) {
+        depth.clear();
+        conc.clear();
+        matrix.clear();
+        std::size_t k = 0;
+        for (std::size_t n = 0; n < wanted.size(); ++n) {
+            const std::size_t m = std::max<std::size_t>(n, 1);
+            const double near = m < wanted.size() ? 1e-9 * std::abs(wanted[m] - wanted[m - 1]) : 0.0;
+            while (k < points && BaseProfileDepth[k] < wanted[n] - near) ++k;
+            if (k == points || std::abs(BaseProfileDepth[k] - wanted[n]) > near) return false;
+            depth.push_back(wanted[n]);
+            conc.push_back(g[k]);
+            if (modes > 0) {
+                matrix.insert(matrix.end(), BaseMatrixConc.begin() + k * modes,
+                              BaseMatrixConc.begin() + (k + 1) * modes);
+            }
         }
+        return true;
+    };
+    if (!pick(RefinedPoints(BaseCarriedDepth)) && !pick(BaseCarriedDepth)) {
+        HandOverUncertified = true;
+        return;
     }
     BaseProfileDepth = std::move(depth);
     g = std::move(conc);

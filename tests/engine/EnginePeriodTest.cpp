@@ -1107,7 +1107,10 @@ TEST_P(HandOver, LeavesAnUnchangedColumnAsWithoutPeriods) {
 // 0.3, D 0.002 m2/a) under 0.02 m/a in 1000 periods of 0.05 yr, which drifted to 4.8 times the
 // tolerance; blocks of two sets 5 m apart in 500 periods of 0.02 yr (2.6 times); soil of 0.05 m2/a
 // under 2 m/a in 100 periods of 0.5 yr, and slabs 20 m apart (Dm 2.6e-4 m2/a, past the mode cap) under
-// 0.01 m/a in periods of 0.05 yr, both marked after a few hand-overs though right.
+// 0.01 m/a in periods of 0.05 yr, both marked after a few hand-overs though right. Last, the coarse
+// fractures of the benchmark (1 m in 10 sublayers, slabs 0.5 m apart, openings of 0.5 mm) over a base
+// held at 0 in 1000 periods of 0.1 yr: the error of many hand-overs stays bounded however many there
+// are.
 INSTANTIATE_TEST_SUITE_P(
     Cases, HandOver,
     ::testing::Values(
@@ -1131,7 +1134,9 @@ INSTANTIATE_TEST_SUITE_P(
                      0.002, 1e-3, 1.0},
         HandOverCase{"FastFlowThroughSoil", {{2.0, 20, 0.3, 0.05, 1900, 0.0}}, 4, 0, 0.0, 50.0, 100, 2.0},
         HandOverCase{"SlabsPastTheModeCapDeepBase", {{2.0, 10, 0.45, 2.6e-4, 1900, 0.0}}, 4, 1, 20.0, 1.0, 20,
-                     0.01, 1e-3, 1.0}),
+                     0.01, 1e-3, 1.0},
+        HandOverCase{"CoarseFractures1000Periods", {{1.0, 10, 0.3, 0.02, 1900, 0.0}}, 2, 1, 0.5, 100.0, 1000,
+                     0.01, 5e-4, 0.5}),
     CaseName<HandOverCase>);
 
 // A hand-over that may not be refined as far as it needs in its points marks every output time after
