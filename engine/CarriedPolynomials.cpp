@@ -269,6 +269,8 @@ std::vector<double> Resampled(const std::vector<double>& from, const std::vector
         const double x = to[k];
         if (K < Steps || x > from[K] * (1.0 + 1e-14)) continue;
         while (p + Steps < K && x > from[p + Steps]) p += Steps;
+        // Points that do not fill a last whole piece take the last Steps steps: never a point past K.
+        if (p + Steps > K) p = K - Steps;
         double l[Steps + 1];
         for (int n = 0; n <= Steps; ++n) {
             l[n] = 1.0;

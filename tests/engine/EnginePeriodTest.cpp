@@ -4,6 +4,7 @@
 // infinitely deep base (in a fractured layer the fractures' concentrations and the matrix blocks'
 // deviations, mode by mode). Sinks remove contaminant
 // from the column: the closed forms below say how much.
+#include "engine/CarriedPolynomials.h"
 #include "engine/Engine.h"
 
 #include "tests/engine/ClosedForms.h"
@@ -1141,6 +1142,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A hand-over that may not be refined as far as it needs in its points marks every output time after
 // it; the values before it stand.
+// A carried profile whose points do not fill a last whole piece (6 steps in pieces of 4) is read from
+// its last 4 steps, which hold any polynomial of degree 4 exactly, and never past its last point.
+TEST(HandOver, AProfileOfPartPiecesIsReadWithinItsPoints) {
+    const auto f = [](double z) { return 1.0 + z * (2.0 - z * (0.5 - 0.1 * z * (1.0 - 0.2 * z))); };
+    const std::vector<double> from = UniformPoints(3.0, 6);
+    std::vector<double> values;
+    for (const double z : from) values.push_back(f(z));
+    const std::vector<double> to = {0.0, 0.7, 1.9, 2.25, 2.8, 3.0};
+    const std::vector<double> got = Resampled<4>(from, values, 1, to);
+    ASSERT_EQ(got.size(), to.size());
+    for (std::size_t k = 0; k < to.size(); ++k) EXPECT_NEAR(got[k], f(to[k]), 1e-12) << "z " << to[k];
+}
+
 TEST(HandOver, ThatCannotBeCertifiedIsMarked) {
     struct Capped {
         const char* What;
