@@ -190,6 +190,12 @@ std::string RefusedDraw(const Engine& e, const ModelDocument& model, int v, doub
     const SMonteData& m = e.MonteWork;
     const int code = m.VarCode[v];
     const int layer = m.VarLayer[v];
+    // A period's end at or before the start of the periods would leave the periods before it no time
+    // (the draw moves the later ones with it and squeezes the earlier ones in front of it).
+    if (code == kPeriodEnd && e.TimeVarying && !(x > e.ProfileStartTime)) {
+        return "Time-varying properties, period " + std::to_string(m.VarPeriod[v]) +
+               ": the end time must be later than the start of the periods.";
+    }
     if (code < kThickness || code > kDistCoef) return {};
     if (layer < 1 || layer > static_cast<int>(model.LayerList.size())) return {};
     const SLayer& record = model.LayerList[layer - 1];

@@ -374,6 +374,16 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"DrawOfNegativeThickness", OneLayer,
                     [](ModelDocument& d) { SetMonteCarlo(d, 3, 2, {MonteVariable(2, 1, -2.0, -1.0)}); },
                     Outcome::Refused, "Layer 1 (Clay): the thickness must be greater than zero."},
+        // A draw of a period's end time: the later periods move with it, and one at or before the start
+        // of the periods leaves them no time.
+        HostileCase{"DrawOfAPeriodEnd", WithPeriods,
+                    [](ModelDocument& d) { SetMonteCarlo(d, 3, 2, {MonteVariable(5, 1, 4.0, 8.0)}); },
+                    Outcome::Values},
+        HostileCase{"DrawOfAPeriodEndBeforeTheStart", WithPeriods,
+                    [](ModelDocument& d) { SetMonteCarlo(d, 3, 2, {MonteVariable(5, 1, -8.0, -4.0)}); },
+                    Outcome::Refused,
+                    "Time-varying properties, period 1: the end time must be later than the start of the "
+                    "periods."},
         HostileCase{"DrawOfZeroDispersion", OneLayer,
                     [](ModelDocument& d) { SetMonteCarlo(d, 3, 2, {MonteVariable(3, 1, 0.0, 0.0)}); },
                     Outcome::Refused, "the hydrodynamic dispersion coefficient must be greater than zero."}),
