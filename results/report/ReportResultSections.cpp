@@ -211,11 +211,12 @@ void ReportBuilder::ListSearchBeyondLimits(const std::vector<const SOutputTime*>
     const double low = ConvertTime(run.LowTime, run.uLowTime, units);
     const double high = ConvertTime(run.HighTime, run.uHighTime, units);
     const std::string at = ReportG(found) + " " + Model.uTime;
-    if (found > high && std::isfinite(high)) {
+    // A time within rounding of a limit is the limit itself.
+    if (found > high * (1.0 + 1e-9) && std::isfinite(high)) {
         Write(ReportAttribute::Bold,
               "\n\n  The concentration was still rising at the Upper Time Limit of " + ReportG(high) + " " +
                   Model.uTime + ", so the search went on past it: the maximum was found at " + at + ".\n");
-    } else if (found < low && low > 0.0) {
+    } else if (found < low * (1.0 - 1e-9) && low > 0.0) {
         Write(ReportAttribute::Bold,
               "\n\n  The concentration was already falling at the Lower Time Limit of " + ReportG(low) + " " +
                   Model.uTime + ", so the search went back before it: the maximum was found at " + at +
