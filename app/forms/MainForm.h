@@ -275,6 +275,10 @@ class TMainForm : public QMainWindow, public ModelWindowHost {
     // A save has been refused because the model under its number changed elsewhere: the question, and
     // what the answer asks for. False when nothing was saved.
     bool ResolveSaveConflict(TDataForm& window, const std::string& storedTitle, std::int64_t storedRevision);
+    // The first save of a new or imported model under the number chosen for it, or under the next
+    // free one when another copy of the program has taken that number meanwhile. When none is left
+    // (which it has said), the model stays unsaved in its window.
+    void StoreNewModelWindow(TDataForm& window);
     // After a model of a window has been stored: the model list and the word on comparison sets left out.
     void ModelWindowSaved(TDataForm& window, std::int64_t revision);
     // The question of Close Model about an unsaved model window (none for a saved one); Yes saves the

@@ -110,6 +110,25 @@ bool TMainForm::ResolveSaveConflict(TDataForm& window, const std::string& stored
     return SaveModelWindow(window);
 }
 
+void TMainForm::StoreNewModelWindow(TDataForm& window) {
+    for (;;) {
+        const SaveOutcome outcome =
+            SaveModelIfUnchanged(DataDB, window.Model.ModelID, window.Model, kRevisionNotRead);
+        if (outcome.Saved) {
+            ModelWindowSaved(window, outcome.Revision);
+            return;
+        }
+        // Another copy of the program has made a model under the number since it was chosen; the
+        // window has not shown it yet, so the model takes the next free one instead.
+        const std::optional<int> number = NewModelNumber();
+        if (!number) {
+            window.Model.DataSaved = false;
+            return;
+        }
+        window.Model.ModelID = *number;
+    }
+}
+
 std::optional<int> TMainForm::NewModelNumber() {
     std::vector<int> held;
     for (QMdiSubWindow* child : ClientArea->subWindowList())
@@ -186,7 +205,7 @@ TDataForm* TMainForm::OpenModel(int mode, int id, const std::filesystem::path& i
         // The model is stored with the type it is opened with, so that reopening it gives the same
         // menus; a wizard model becomes a regular model (type 0).
         window->Model.GeneralData.ModelType = id == kWizardModel ? 0 : id;
-        SaveModelWindow(*window);
+        StoreNewModelWindow(*window);
     } else if (mode == kOpenModel) {
         const ModelReadNotes notes = ReadModel(DataDB, modelId, window->Model);
         resultsDropped = notes.ResultsDropped;
@@ -196,7 +215,7 @@ TDataForm* TMainForm::OpenModel(int mode, int id, const std::filesystem::path& i
         window->Model = imported.Model;
         window->Model.InputFileName = QString::fromStdU16String(inputFile.u16string()).toStdString();
         window->Model.ModelID = modelId;
-        SaveModelWindow(*window);
+        StoreNewModelWindow(*window);
     }
     window->Model.Units = SetWorkingUnits(window->Model.uDepth, window->Model.uTime, window->Model.uConc);
 
