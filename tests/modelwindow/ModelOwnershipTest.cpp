@@ -330,6 +330,12 @@ TEST_F(ModelOwnershipTest, NewModelAtTheTopOfTheNumberRange) {
     main->OpenModelPopup();
     Script.Verify();
     EXPECT_EQ(main->MdiArea()->subWindowList().size(), 2);
+    // Nor is another number deleted in its place.
+    PickListed(*main, "3000000000");
+    Script.ExpectMessage("Delete Model", outside, MessageAnswer::Ok);
+    main->DeleteModel1Click();
+    Script.Verify();
+    EXPECT_EQ(StoredTitles(file).at("3000000000"), "Far");
 
     // Every number taken: 2 to 21472 by the rows of a file, 1 and 21474 by the open windows.
     main->DataDB.Execute(
