@@ -56,6 +56,22 @@ class ModelOwnershipTest : public MainFormTest {
         return window;
     }
 
+    // Models 1 "Alpha" and 2 "Gamma" stored, the window of model 2 open (and that of 1 closed).
+    QPointer<TDataForm> AlphaStoredGammaOpen(TMainForm& main) {
+        if (!NewSavedModel(main, "Alpha")) return nullptr;
+        main.CloseMenuItemClick();
+        return NewSavedModel(main, "Gamma");
+    }
+
+    // The Open Model dialog with its last row chosen.
+    static ScriptedInteraction::DialogDriver ChooseLastModel() {
+        return [](QDialog& dialog) {
+            auto& form = dynamic_cast<TOpenModelForm&>(dialog);
+            form.EndBtn->click();
+            form.OKBtn->click();
+        };
+    }
+
     static void Activate(TMainForm& main, TDataForm& window) {
         main.MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window.parentWidget()));
     }
@@ -132,11 +148,7 @@ TEST_F(ModelOwnershipTest, OpenModelOfAnOpenModelBringsItsWindowForwardWithItsEd
     EXPECT_FALSE(first->Model.DataSaved);
 
     // The Open Model dialog and a double click in the list do the same.
-    Script.ExpectDialog("OpenModelForm", [](QDialog& dialog) {
-        auto& form = dynamic_cast<TOpenModelForm&>(dialog);
-        form.EndBtn->click();
-        form.OKBtn->click();
-    });
+    Script.ExpectDialog("OpenModelForm", ChooseLastModel());
     main->OpenModelPopup();
     Script.Verify();
     EXPECT_EQ(Active(*main), second.data());
@@ -239,9 +251,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, TwoCopiesTest,
 TEST_F(ModelOwnershipTest, ADeletedModelsWindowKeepsItsNumberFromNewModels) {
     std::unique_ptr<TMainForm> main = StartWithProject();
     const fs::path file = main->DataDB.Path();
-    ASSERT_TRUE(NewSavedModel(*main, "Alpha"));
-    main->CloseMenuItemClick();
-    QPointer<TDataForm> gamma = NewSavedModel(*main, "Gamma");
+    QPointer<TDataForm> gamma = AlphaStoredGammaOpen(*main);
     ASSERT_TRUE(gamma);
 
     PickListed(*main, "2");
@@ -267,9 +277,7 @@ TEST_F(ModelOwnershipTest, ADeletedModelsWindowKeepsItsNumberFromNewModels) {
 TEST_F(ModelOwnershipTest, ADeletedModelsWindowAsksBeforeWritingOverTheModelThatTookItsNumber) {
     std::unique_ptr<TMainForm> main = StartWithProject();
     const fs::path file = main->DataDB.Path();
-    ASSERT_TRUE(NewSavedModel(*main, "Alpha"));
-    main->CloseMenuItemClick();
-    QPointer<TDataForm> gamma = NewSavedModel(*main, "Gamma");
+    QPointer<TDataForm> gamma = AlphaStoredGammaOpen(*main);
     ASSERT_TRUE(gamma);
 
     std::unique_ptr<TMainForm> copy = SecondCopy(*main);
@@ -321,11 +329,7 @@ TEST_F(ModelOwnershipTest, NewModelAtTheTopOfTheNumberRange) {
     Script.ExpectMessage("Open Model", outside, MessageAnswer::Ok);
     main->OpenModel1Click();
     Script.Verify();
-    Script.ExpectDialog("OpenModelForm", [](QDialog& dialog) {
-        auto& form = dynamic_cast<TOpenModelForm&>(dialog);
-        form.EndBtn->click();
-        form.OKBtn->click();
-    });
+    Script.ExpectDialog("OpenModelForm", ChooseLastModel());
     Script.ExpectMessage("Open Model", outside, MessageAnswer::Ok);
     main->OpenModelPopup();
     Script.Verify();
