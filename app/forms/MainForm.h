@@ -12,8 +12,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>

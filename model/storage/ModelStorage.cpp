@@ -9,9 +9,9 @@
 #include "platform/Dataset.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <utility>
+#include <variant>
 
 namespace quellix {
 
@@ -178,17 +178,13 @@ std::vector<SModelList> ReadModelList(Database& db) {
 }
 
 std::optional<int> NextModelNumber(Database& db, const std::vector<int>& held) {
-    // Read as numbers, not as 32-bit integers: a file may hold any number in the column.
+    // Read in 64 bits, not as 32-bit integers: a file may hold any integer in the column. Its integer
+    // affinity stores every whole number as an integer; any other value is no model number.
     PreparedStatement list(db, "SELECT \"ModelID\" FROM \"General\" WHERE \"ModelID\" IS NOT NULL");
     std::vector<std::int64_t> taken(held.begin(), held.end());
     while (list.Step()) {
         const SqlValue value = list.Value(0);
-        if (const auto* integer = std::get_if<std::int64_t>(&value)) {
-            taken.push_back(*integer);
-        } else if (const double number = SqlNumber(value);
-                   std::isfinite(number) && std::trunc(number) == number && std::abs(number) < 1e15) {
-            taken.push_back(static_cast<std::int64_t>(number));
-        }
+        if (const auto* integer = std::get_if<std::int64_t>(&value)) taken.push_back(*integer);
     }
     return NextFreeModelNumber(taken);
 }
