@@ -352,7 +352,12 @@ bool TMainForm::CloseChildWindows() {
     }
     for (TDataForm* model : toSave) {
         if (!SaveModel) throw std::logic_error("Saving models is not available.");
-        SaveModel(*model);
+        try {
+            SaveModel(*model);
+        } catch (const ModelSaveDeclined&) {
+            // The user chose at the save's own question to save nothing: every window stays.
+            return false;
+        }
     }
     for (TMainLibrariesForm* library : librariesToSave) library->SaveLibrary();
     for (QMdiSubWindow* child : children) delete child;

@@ -12,9 +12,11 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,8 +89,10 @@ class TMainForm : public QMainWindow, public ModelWindowHost {
 
     // Saves the model of a model window into the open project and marks it saved. Exit calls it for
     // every unsaved model the user wants saved; until a saver is installed, that call throws and Exit
-    // stops with the window still open.
+    // stops with the window still open. A saver throws ModelSaveDeclined when the user chose, at a
+    // question of the save, to save nothing: Exit then stops without a further word.
     std::function<void(TDataForm&)> SaveModel;
+    struct ModelSaveDeclined {};
     // Prints the diagram of a model window on a printer the user has confirmed; until one is installed,
     // Print with a model window active throws.
     std::function<void(TDataForm&, QPrinter&)> PrintModel;
@@ -152,16 +156,25 @@ class TMainForm : public QMainWindow, public ModelWindowHost {
     // number; mode 1 the stored model number id; mode -1 the version-6 file inputFile, stored at once
     // under the next model number (id is not read). Returns the window, or null when nothing opened.
     TDataForm* OpenModel(int mode, int id, const std::filesystem::path& inputFile = {});
-    // Stores the model of the window under its ModelID and refreshes the model list.
-    void SaveModelWindow(TDataForm& window);
+    // Stores the model of the window under its ModelID and refreshes the model list. When another copy
+    // of the program has saved or replaced the model under that number since the window read it, asks
+    // first: write over it, save the window's model as a new model, or save nothing. False when nothing
+    // was saved (Cancel there, or at the Save As dialog).
+    bool SaveModelWindow(TDataForm& window);
+    // Save As on the window: the Save As dialog with the next free number; on OK the model is stored
+    // under it with the title typed, and the window takes both. False when nothing was saved.
+    bool SaveModelWindowAs(TDataForm& window);
+    // The model window showing model number modelId, or null.
+    TDataForm* ModelWindowOf(int modelId) const;
     // The Run command on one model window: the checks, the "Run Model" window, the run and the view.
     void RunModelWindow(TDataForm& window) override;
     // Fills ModelListGrid from the open project's table General.
     void RefreshModelListGrid();
     // A project database is open (ProjectNumber set and DataDB connected).
     bool HasOpenProject() const;
-    // The model number of the current row of ModelListGrid; 0 when the list is empty.
-    int CurrentListModel() const;
+    // The model number of the current row of ModelListGrid (in 64 bits: a file may hold any number);
+    // none when the list is empty or the row holds no number.
+    std::optional<std::int64_t> CurrentListModel() const;
     // Expires when the window's members are destroyed, before its child windows go: a model window
     // touches the main window only while this lives.
     std::shared_ptr<bool> ModelWindowsAlive = std::make_shared<bool>(true);
@@ -254,6 +267,20 @@ class TMainForm : public QMainWindow, public ModelWindowHost {
     void BackUpProject(bool asked);
     void BackUpMain(bool asked);
     bool CloseChildWindows();
+    // The number a new model takes: not stored in the project, not held by an open model window. When
+    // none is free, says so and gives none.
+    std::optional<int> NewModelNumber();
+    // Open Model of a number read from a list: a number outside the range is named and refused.
+    void OpenListedModel(std::int64_t modelId);
+    // A save has been refused because the model under its number changed elsewhere: the question, and
+    // what the answer asks for. False when nothing was saved.
+    bool ResolveSaveConflict(TDataForm& window, const std::string& storedTitle, std::int64_t storedRevision);
+    // The first save of a new or imported model under the number chosen for it, or under the next
+    // free one when another copy of the program has taken that number meanwhile. When none is left
+    // (which it has said), the model stays unsaved in its window.
+    void StoreNewModelWindow(TDataForm& window);
+    // After a model of a window has been stored: the model list and the word on comparison sets left out.
+    void ModelWindowSaved(TDataForm& window, std::int64_t revision);
     // The question of Close Model about an unsaved model window (none for a saved one); Yes saves the
     // model. False on Cancel.
     bool AskToSaveModelWindow(TDataForm& window);

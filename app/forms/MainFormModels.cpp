@@ -4,6 +4,7 @@
 #include "engine/forms/FortranConvForm.h"
 #include "model/records/ModelDefaults.h"
 #include "model/storage/ModelNumbers.h"
+#include "model/storage/ModelRevisions.h"
 #include "model/storage/ModelStorage.h"
 #include "model/units/Units.h"
 #include "model/version6/Version6Import.h"
@@ -73,9 +74,17 @@ void TMainForm::RefreshModelListGrid() {
     }
 }
 
-void TMainForm::SaveModelWindow(TDataForm& window) {
+bool TMainForm::SaveModelWindow(TDataForm& window) {
     if (!HasOpenProject()) throw std::logic_error("No project is open to save the model in.");
-    quellix::SaveModel(DataDB, window.Model.ModelID, window.Model);
+    const SaveOutcome outcome =
+        SaveModelIfUnchanged(DataDB, window.Model.ModelID, window.Model, window.StoredRevision);
+    if (!outcome.Saved) return ResolveSaveConflict(window, outcome.StoredTitle, outcome.Revision);
+    ModelWindowSaved(window, outcome.Revision);
+    return true;
+}
+
+void TMainForm::ModelWindowSaved(TDataForm& window, std::int64_t revision) {
+    window.StoredRevision = revision;
     RefreshModelListGrid();
     // The sets beyond those a model keeps are named, so that none is lost without a word.
     if (const std::string leftOut = SetsLeftOutMessage(window.Model.ImportedOutputList); !leftOut.empty())
@@ -83,18 +92,92 @@ void TMainForm::SaveModelWindow(TDataForm& window) {
                                 MessageButtons::Ok);
 }
 
+bool TMainForm::ResolveSaveConflict(TDataForm& window, const std::string& storedTitle,
+                                    std::int64_t storedRevision) {
+    const MessageAnswer answer = UiInteraction().Message(
+        "Model Changed Elsewhere",
+        QString("Model #%1 was saved or replaced elsewhere (in another copy of the program) after this "
+                "window read it; the project now holds \"%2\" under that number.\n\nYes writes this "
+                "window's model over it, No saves this window's model as a new model, Cancel saves "
+                "nothing.")
+            .arg(window.Model.ModelID)
+            .arg(Q(storedTitle)),
+        MessageIcon::Warning, MessageButtons::YesNoCancel);
+    if (answer == MessageAnswer::No) return SaveModelWindowAs(window);
+    if (answer != MessageAnswer::Yes) return false;
+    // Over the model the user was told of; one saved again in the meantime is asked about again.
+    window.StoredRevision = storedRevision;
+    return SaveModelWindow(window);
+}
+
+void TMainForm::StoreNewModelWindow(TDataForm& window) {
+    for (;;) {
+        const SaveOutcome outcome =
+            SaveModelIfUnchanged(DataDB, window.Model.ModelID, window.Model, kRevisionNotRead);
+        if (outcome.Saved) {
+            ModelWindowSaved(window, outcome.Revision);
+            return;
+        }
+        // Another copy of the program has made a model under the number since it was chosen; the
+        // window has not shown it yet, so the model takes the next free one instead.
+        const std::optional<int> number = NewModelNumber();
+        if (!number) {
+            window.Model.DataSaved = false;
+            return;
+        }
+        window.Model.ModelID = *number;
+    }
+}
+
+std::optional<int> TMainForm::NewModelNumber() {
+    std::vector<int> held;
+    for (QMdiSubWindow* child : ClientArea->subWindowList())
+        if (auto* window = qobject_cast<TDataForm*>(child->widget()); window && window->Tag() == 1)
+            held.push_back(window->Model.ModelID);
+    const std::optional<int> number = NextModelNumber(DataDB, held);
+    if (!number) Say("Error", Q(NoFreeModelNumberMessage()), MessageIcon::Error);
+    return number;
+}
+
+TDataForm* TMainForm::ModelWindowOf(int modelId) const {
+    for (QMdiSubWindow* child : ClientArea->subWindowList())
+        if (auto* window = qobject_cast<TDataForm*>(child->widget());
+            window && window->Tag() == 1 && window->Model.ModelID == modelId)
+            return window;
+    return nullptr;
+}
+
 TDataForm* TMainForm::OpenModel(int mode, int id, const std::filesystem::path& inputFile) {
     if (!HasOpenProject()) return nullptr;
     // Exit saves the unsaved model windows through this hook.
-    if (!SaveModel) SaveModel = [this](TDataForm& window) { SaveModelWindow(window); };
+    if (!SaveModel)
+        SaveModel = [this](TDataForm& window) {
+            if (!SaveModelWindow(window)) throw ModelSaveDeclined{};
+        };
 
-    // A new or imported model takes the next number; one past the last valid number is refused before
-    // a window exists.
+    // One window per model: a model already open is brought forward, so that no two windows hold
+    // the same rows and the later save of one writes over the other.
+    if (mode == kOpenModel) {
+        if (TDataForm* open = ModelWindowOf(id)) {
+            if (auto* child = qobject_cast<QMdiSubWindow*>(open->parentWidget())) {
+                ProjectPanel->hide();
+                Menus.ListProjectBtn->setToolTip("Show List of Models in project");
+                if (child->isMinimized()) child->showNormal();
+                ClientArea->setActiveSubWindow(child);
+            }
+            DataForm = open;
+            return open;
+        }
+    }
+
+    // A new or imported model takes a number that no stored model and no open window holds; when
+    // none is left, nothing opens.
     int modelId = id;
     Version6Result imported;
     if (mode != kOpenModel) {
-        modelId = NextModelNumber(DataDB);
-        CheckModelNumber(modelId);
+        const std::optional<int> number = NewModelNumber();
+        if (!number) return nullptr;
+        modelId = *number;
     }
     if (mode == kImportModel) {
         imported = ImportVersion6(inputFile, Preferences, modelId);
@@ -122,15 +205,17 @@ TDataForm* TMainForm::OpenModel(int mode, int id, const std::filesystem::path& i
         // The model is stored with the type it is opened with, so that reopening it gives the same
         // menus; a wizard model becomes a regular model (type 0).
         window->Model.GeneralData.ModelType = id == kWizardModel ? 0 : id;
-        SaveModelWindow(*window);
+        StoreNewModelWindow(*window);
     } else if (mode == kOpenModel) {
-        resultsDropped = ReadModel(DataDB, modelId, window->Model).ResultsDropped;
+        const ModelReadNotes notes = ReadModel(DataDB, modelId, window->Model);
+        resultsDropped = notes.ResultsDropped;
+        window->StoredRevision = notes.Revision;
         window->Model.DataSaved = true;
     } else {
         window->Model = imported.Model;
         window->Model.InputFileName = QString::fromStdU16String(inputFile.u16string()).toStdString();
         window->Model.ModelID = modelId;
-        SaveModelWindow(*window);
+        StoreNewModelWindow(*window);
     }
     window->Model.Units = SetWorkingUnits(window->Model.uDepth, window->Model.uTime, window->Model.uConc);
 
@@ -191,19 +276,29 @@ void TMainForm::NewModelBtnClick() {
 void TMainForm::OpenModelPopup() {
     if (!HasOpenProject()) return;
     TOpenModelForm dialog(DataDB, HelpFilePath, this);
-    if (UiInteraction().Exec(dialog) != QDialog::Accepted || dialog.SelectedModelID <= 0) return;
-    OpenModel(kOpenModel, dialog.SelectedModelID);
+    if (UiInteraction().Exec(dialog) != QDialog::Accepted || !dialog.SelectedModelID) return;
+    OpenListedModel(*dialog.SelectedModelID);
 }
 
-// The model number of the current row of the model list; 0 when the list is empty.
-int TMainForm::CurrentListModel() const {
+void TMainForm::OpenListedModel(std::int64_t modelId) {
+    if (!IsValidModelNumber(modelId)) {
+        Say("Open Model", Q(ModelNumberError(modelId)), MessageIcon::Error);
+        return;
+    }
+    OpenModel(kOpenModel, static_cast<int>(modelId));
+}
+
+std::optional<std::int64_t> TMainForm::CurrentListModel() const {
     const int row = std::max(ModelListGrid->currentRow(), 0);
-    if (row >= ModelListGrid->rowCount() || !ModelListGrid->item(row, 0)) return 0;
-    return ModelListGrid->item(row, 0)->text().toInt();
+    if (row >= ModelListGrid->rowCount() || !ModelListGrid->item(row, 0)) return std::nullopt;
+    bool isNumber = false;
+    const qlonglong number = ModelListGrid->item(row, 0)->text().toLongLong(&isNumber);
+    if (!isNumber) return std::nullopt;
+    return std::int64_t{number};
 }
 
 void TMainForm::OpenModel1Click() {
-    if (const int id = CurrentListModel(); id > 0) OpenModel(kOpenModel, id);
+    if (const std::optional<std::int64_t> id = CurrentListModel()) OpenListedModel(*id);
 }
 
 void TMainForm::ModelListGridDblClick() {
@@ -216,16 +311,34 @@ void TMainForm::SaveModelBtnClick() {
 
 void TMainForm::SaveAsClick() {
     TDataForm* window = ActiveModelWindow();
-    if (!window || !HasOpenProject()) return;
-    const int proposed = NextModelNumber(DataDB);
-    CheckModelNumber(proposed);
-    TSaveAsForm dialog(proposed, this);
-    if (UiInteraction().Exec(dialog) != QDialog::Accepted) return;
-    window->Model.ModelID = dialog.ModelNumber;
-    window->Model.GeneralData.Title = dialog.ModelTitle;
-    SaveModelWindow(*window);
-    window->SetCaption();
-    window->RepaintModel();
+    if (window && HasOpenProject()) SaveModelWindowAs(*window);
+}
+
+bool TMainForm::SaveModelWindowAs(TDataForm& window) {
+    if (!HasOpenProject()) throw std::logic_error("No project is open to save the model in.");
+    const std::optional<int> proposed = NewModelNumber();
+    if (!proposed) return false;
+    TSaveAsForm dialog(*proposed, this);
+    if (UiInteraction().Exec(dialog) != QDialog::Accepted) return false;
+    // Stored from a copy: the window takes the new number and title only once they are saved.
+    ModelDocument copy = window.Model;
+    copy.ModelID = dialog.ModelNumber;
+    copy.GeneralData.Title = dialog.ModelTitle;
+    const SaveOutcome outcome = SaveModelIfUnchanged(DataDB, copy.ModelID, copy, kRevisionNotRead);
+    if (!outcome.Saved) {
+        // Another copy of the program made a model under the number after it was proposed.
+        Say("Save Model As",
+            QString("Model #%1 has just been made elsewhere (in another copy of the program); nothing was "
+                    "saved. Use Save As again to save under the next free number.")
+                .arg(copy.ModelID),
+            MessageIcon::Error);
+        return false;
+    }
+    window.Model = std::move(copy);
+    ModelWindowSaved(window, outcome.Revision);
+    window.SetCaption();
+    window.RepaintModel();
+    return true;
 }
 
 void TMainForm::CloseModelWindow(TDataForm& window) {
@@ -240,7 +353,7 @@ bool TMainForm::AskToSaveModelWindow(TDataForm& window) {
         "Data Not Saved", Q(window.Model.GeneralData.Title) + " has not been saved. Save data now?",
         MessageIcon::Error, MessageButtons::YesNoCancel);
     if (answer == MessageAnswer::Cancel) return false;
-    if (answer == MessageAnswer::Yes) SaveModelWindow(window);
+    if (answer == MessageAnswer::Yes) return SaveModelWindow(window);
     return true;
 }
 
@@ -281,7 +394,15 @@ void TMainForm::DeleteModelMenuItemClick() {
 
 void TMainForm::DeleteModel1Click() {
     if (!HasOpenProject()) return;
-    if (const int id = CurrentListModel(); id > 0) DeleteModelRows(DataDB, id);
+    if (const std::optional<std::int64_t> id = CurrentListModel()) {
+        if (!IsValidModelNumber(*id)) {
+            Say("Delete Model", Q(ModelNumberError(*id)), MessageIcon::Error);
+            return;
+        }
+        // A window of the model stays open and keeps its number: no new model takes it while it is
+        // open, and its save writes the model again.
+        DeleteModelRows(DataDB, static_cast<int>(*id));
+    }
     RefreshModelListGrid();
 }
 

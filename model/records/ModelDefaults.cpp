@@ -348,9 +348,9 @@ void SetLandfillDefaults(SLandfill& lf, const SPref& p) {
 
 }  // namespace
 
-int NextModelNumber(const std::vector<int>& existingIds) {
+std::int64_t NextModelNumber(const std::vector<int>& existingIds) {
     if (existingIds.empty()) return 1;
-    return *std::max_element(existingIds.begin(), existingIds.end()) + 1;
+    return std::int64_t{*std::max_element(existingIds.begin(), existingIds.end())} + 1;
 }
 
 void SetModelDefaults(ModelDocument& doc, const SPref& prefs, int modelId) {

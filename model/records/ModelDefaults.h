@@ -3,6 +3,7 @@
 #include "model/records/ModelDocument.h"
 #include "model/records/SinkRecords.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace quellix {
@@ -10,8 +11,9 @@ namespace quellix {
 struct SPref;
 
 // The number a new model takes in a project: one more than the highest existing model number, 1 for a
-// project without models. Gaps below the highest number are not reused.
-int NextModelNumber(const std::vector<int>& existingIds);
+// project without models. Gaps below the highest number are not reused. Computed in 64 bits, so the
+// number after 2147483647 is 2147483648; whether it may be used is the storage's question.
+std::int64_t NextModelNumber(const std::vector<int>& existingIds);
 
 // Fills the document with the values of a new model under the model number modelId. Units, the first
 // layer and its symbol library come from the preferences; every field not named by the defaults keeps

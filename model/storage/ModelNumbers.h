@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace quellix {
 
@@ -21,6 +23,15 @@ constexpr bool IsValidModelNumber(std::int64_t number) {
 // The message for a model number outside 1 to 21474, or an empty text when the number is valid. For
 // callers that show the message.
 std::string ModelNumberError(std::int64_t number);
+
+// The number a new model takes, given every number taken (stored in the project, held by an open model
+// window): one more than the highest taken number from 1 to 21474; once 21474 is taken, the lowest
+// number not taken. Numbers outside 1 to 21474 are no model this program can hold and take no number
+// from the range. None when every number from 1 to 21474 is taken.
+std::optional<int> NextFreeModelNumber(const std::vector<std::int64_t>& taken);
+
+// What the user is told when NextFreeModelNumber finds none.
+std::string NoFreeModelNumberMessage();
 
 // Throws std::invalid_argument with ModelNumberError's message when number is not a valid model
 // number. For the storage code, which must never write rows under such a number.

@@ -3,6 +3,7 @@
 
 #include "model/records/ModelDefaults.h"
 #include "model/storage/ModelNumbers.h"
+#include "model/storage/ModelRevisions.h"
 #include "model/storage/ModelTables.h"
 #include "platform/Database.h"
 #include "platform/Dataset.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <variant>
 
 namespace quellix {
 
@@ -54,6 +56,8 @@ void DeleteRows(Database& db, int modelId) {
 ModelReadNotes ReadModel(Database& db, int modelId, ModelDocument& doc) {
     using namespace storage;
     CheckModelNumber(modelId);
+    ModelReadNotes notes;
+    notes.Revision = StoredModelRevision(db, modelId);
     ModelDocument read = doc;
     read.ModelID = modelId;
     // The order matters: later readers test what earlier ones read (ReadSorption the SorptionType of
@@ -70,45 +74,91 @@ ModelReadNotes ReadModel(Database& db, int modelId, ModelDocument& doc) {
     ReadOutput(db, modelId, read);
     ReadExecute(db, modelId, read);
     // The Monte Carlo tables are written once for either analysis; reading them once is the same.
-    ModelReadNotes notes;
     if (read.MonteCarlo || read.SensitivityAnalysis) notes.ResultsDropped = !ReadMonte(db, modelId, read);
     if (read.GeneralData.ModelType != 0) ReadLandfill(db, modelId, read);
     doc = std::move(read);
     return notes;
 }
 
-void SaveModel(Database& db, int modelId, ModelDocument& doc) {
+namespace {
+
+// The rows of the document written over those of modelId, in the caller's transaction.
+void WriteModelRows(Database& db, int modelId, const ModelDocument& doc) {
     using namespace storage;
+    DeleteRows(db, modelId);
+    WriteGeneral(db, modelId, doc);
+    WriteDataMain(db, modelId, doc);
+    WriteLayers(db, modelId, doc);
+    WriteBoundary(db, modelId, doc);
+    WriteDecay(db, modelId, doc);
+    WriteProfile(db, modelId, doc);
+    WriteSorption(db, modelId, doc);
+    WriteVariable(db, modelId, doc);
+    WriteSink(db, modelId, doc);
+    WriteOutput(db, modelId, doc);
+    WriteExecute(db, modelId, doc);
+    // The model window never lets both be set; the tables are written once either way.
+    if (doc.MonteCarlo || doc.SensitivityAnalysis) WriteMonte(db, modelId, doc);
+    // Model types 1 to 6 all store the landfill tables.
+    if (doc.GeneralData.ModelType != 0) WriteLandfill(db, modelId, doc);
+}
+
+// The title of the model stored under modelId, or none when table General has no row of it.
+std::optional<std::string> StoredTitle(Database& db, int modelId) {
+    Dataset general(db, {}, "SELECT \"Title\" FROM \"General\" WHERE \"ModelID\" = :ModelID LIMIT 1");
+    general.SetParamInt("ModelID", modelId);
+    general.Open();
+    std::optional<std::string> title;
+    if (!general.Eof()) title = general.GetText("Title");
+    general.Close();
+    return title;
+}
+
+}  // namespace
+
+std::int64_t SaveModel(Database& db, int modelId, ModelDocument& doc) {
     CheckModelNumber(modelId);
+    std::int64_t revision = 0;
     {
         // Rolled back on the way out unless committed: a failure anywhere below leaves the rows of
         // the previous save in place.
         Transaction transaction(db);
-        DeleteRows(db, modelId);
-        WriteGeneral(db, modelId, doc);
-        WriteDataMain(db, modelId, doc);
-        WriteLayers(db, modelId, doc);
-        WriteBoundary(db, modelId, doc);
-        WriteDecay(db, modelId, doc);
-        WriteProfile(db, modelId, doc);
-        WriteSorption(db, modelId, doc);
-        WriteVariable(db, modelId, doc);
-        WriteSink(db, modelId, doc);
-        WriteOutput(db, modelId, doc);
-        WriteExecute(db, modelId, doc);
-        // The model window never lets both be set; the tables are written once either way.
-        if (doc.MonteCarlo || doc.SensitivityAnalysis) WriteMonte(db, modelId, doc);
-        // Model types 1 to 6 all store the landfill tables.
-        if (doc.GeneralData.ModelType != 0) WriteLandfill(db, modelId, doc);
+        WriteModelRows(db, modelId, doc);
+        revision = CountModelRevision(db, modelId);
         transaction.Commit();
     }
     doc.DataSaved = true;
+    return revision;
+}
+
+SaveOutcome SaveModelIfUnchanged(Database& db, int modelId, ModelDocument& doc, std::int64_t readRevision) {
+    CheckModelNumber(modelId);
+    SaveOutcome outcome;
+    {
+        Transaction transaction(db);
+        // The write lock is held from here (an immediate transaction): no other copy of the program
+        // saves between the check and the write.
+        if (std::optional<std::string> title = StoredTitle(db, modelId)) {
+            if (const std::int64_t stored = StoredModelRevision(db, modelId); stored != readRevision) {
+                outcome.Revision = stored;
+                outcome.StoredTitle = std::move(*title);
+                return outcome;
+            }
+        }
+        WriteModelRows(db, modelId, doc);
+        outcome.Revision = CountModelRevision(db, modelId);
+        transaction.Commit();
+    }
+    doc.DataSaved = true;
+    outcome.Saved = true;
+    return outcome;
 }
 
 void DeleteModelRows(Database& db, int modelId) {
     CheckModelNumber(modelId);
     Transaction transaction(db);
     storage::DeleteRows(db, modelId);
+    CountModelRevision(db, modelId);
     transaction.Commit();
 }
 
@@ -127,14 +177,16 @@ std::vector<SModelList> ReadModelList(Database& db) {
     return rows;
 }
 
-int NextModelNumber(Database& db) {
-    Dataset list(db, {}, "SELECT \"ModelID\" FROM \"General\" WHERE \"ModelID\" IS NOT NULL");
-    list.Open();
-    std::vector<int> ids;
-    ids.reserve(static_cast<std::size_t>(list.RecordCount()));
-    for (; !list.Eof(); list.Next()) ids.push_back(list.GetInt("ModelID"));
-    list.Close();
-    return NextModelNumber(ids);
+std::optional<int> NextModelNumber(Database& db, const std::vector<int>& held) {
+    // Read in 64 bits, not as 32-bit integers: a file may hold any integer in the column. Its integer
+    // affinity stores every whole number as an integer; any other value is no model number.
+    PreparedStatement list(db, "SELECT \"ModelID\" FROM \"General\" WHERE \"ModelID\" IS NOT NULL");
+    std::vector<std::int64_t> taken(held.begin(), held.end());
+    while (list.Step()) {
+        const SqlValue value = list.Value(0);
+        if (const auto* integer = std::get_if<std::int64_t>(&value)) taken.push_back(*integer);
+    }
+    return NextFreeModelNumber(taken);
 }
 
 }  // namespace quellix

@@ -3,6 +3,9 @@
 #include "model/records/ModelDocument.h"
 #include "model/records/ModelListRecord.h"
 
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace quellix {
@@ -29,8 +32,11 @@ class Database;
 // as it was (the rows are read into a copy first). DataSaved is not touched.
 // Stored results that do not back their counts (raw Monte Carlo results with fewer simulations than
 // NSim, or rows out of order) are not read; the rest of the model is, and the notes say so.
+// Revision is the number's revision (ModelRevisions.h) as it stood before the rows were read: a save
+// in between makes the window's later save meet a changed revision, never the other way round.
 struct ModelReadNotes {
     bool ResultsDropped = false;
+    std::int64_t Revision = 0;
 };
 ModelReadNotes ReadModel(Database& db, int modelId, ModelDocument& doc);
 
@@ -41,19 +47,36 @@ ModelReadNotes ReadModel(Database& db, int modelId, ModelDocument& doc);
 // not changed except that DataSaved becomes true once the transaction has been committed. On any
 // failure the transaction is rolled back, so the rows stored before are kept as they were, DataSaved
 // keeps its value, and the DatabaseError (carrying the database's message) is rethrown.
-void SaveModel(Database& db, int modelId, ModelDocument& doc);
+// The number's revision is counted up in the same transaction; the new revision is returned.
+std::int64_t SaveModel(Database& db, int modelId, ModelDocument& doc);
+
+// SaveModel for a model window, which read its model (or last saved it) at revision readRevision
+// (kRevisionNotRead for a model not read from the project). The save goes ahead when a model stored
+// under modelId is still at that revision, or when none is stored there (a free number, or a model
+// deleted since, which the save writes again). Otherwise another window or another copy of the program
+// has saved or replaced the model since: nothing is written and the outcome names what stands there.
+// The check and the save are one transaction, so no other writer comes in between.
+struct SaveOutcome {
+    bool Saved = false;
+    std::int64_t Revision = 0;  // the model's revision now: the new one, or the one found
+    std::string StoredTitle;    // when not saved: the title stored under the number
+};
+SaveOutcome SaveModelIfUnchanged(Database& db, int modelId, ModelDocument& doc, std::int64_t readRevision);
 
 // Deletes, in one transaction, every row stored under modelId in every model table, whatever the
 // model's type and options, and the rows of its comparison sets (keys modelId * 100000 + 1 to + 20).
-// A number without rows is no error and changes nothing. Rows of other numbers are never touched.
+// A number without rows is no error and changes no model rows. Rows of other numbers are never touched.
+// The number's revision is counted up, so a window still showing the deleted model cannot later write
+// over a model that has taken the number since.
 void DeleteModelRows(Database& db, int modelId);
 
 // The project's models from table General (ModelID, Title, nLayers and Velocity as text), in
 // ascending model number.
 std::vector<SModelList> ReadModelList(Database& db);
 
-// One more than the highest model number of the project, 1 for a project without models. The result
-// may exceed 21474 in a full project; the caller checks it with ModelNumberError before using it.
-int NextModelNumber(Database& db);
+// The number a new model takes in the project (NextFreeModelNumber, ModelNumbers.h): the numbers stored in
+// table General and those in `held` (the numbers of the open model windows, deleted models among them) are
+// taken; a stored number outside 1 to 21474 is not counted. None when every number is taken.
+std::optional<int> NextModelNumber(Database& db, const std::vector<int>& held = {});
 
 }  // namespace quellix

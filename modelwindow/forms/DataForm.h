@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/records/ModelDocument.h"
+#include "model/storage/ModelRevisions.h"
 #include "modelwindow/DiagramState.h"
 #include "modelwindow/ModelWindowHost.h"
 
@@ -9,6 +10,7 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -57,6 +59,9 @@ class TDataForm : public QWidget {
 
     // The model this window shows and edits. Dialogs get copies and hand them back on OK.
     ModelDocument Model;
+    // The revision of Model.ModelID's rows that the window read or wrote last (ModelRevisions.h); a save
+    // finding another one stored has met a model saved or replaced elsewhere since.
+    std::int64_t StoredRevision = kRevisionNotRead;
     // The diagram's drawing state, written by the painter and read by the click test.
     DiagramState Diagram;
 

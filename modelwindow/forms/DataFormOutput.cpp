@@ -1,6 +1,7 @@
 // The model window's output data set commands: the export of the results and the comparison data sets.
 #include "modelwindow/forms/DataForm.h"
 
+#include "model/storage/ModelNumbers.h"
 #include "modelwindow/newmodel/forms/ModelChooserForms.h"
 #include "platform/Database.h"
 #include "platform/DefaultFolders.h"
@@ -248,8 +249,12 @@ void TDataForm::ImportfromModel1Click() {
     Database& db = Owner.ProjectDatabase();
     TOpenModelForm chooser(db, Owner.HelpFile(), this);
     chooser.setWindowTitle("Select Model");
-    if (UiInteraction().Exec(chooser) != QDialog::Accepted || chooser.SelectedModelID <= 0) return;
-    const int model = chooser.SelectedModelID;
+    if (UiInteraction().Exec(chooser) != QDialog::Accepted || !chooser.SelectedModelID) return;
+    if (!IsValidModelNumber(*chooser.SelectedModelID)) {
+        StopMessage("Error", QString::fromStdString(ModelNumberError(*chooser.SelectedModelID)));
+        return;
+    }
+    const int model = static_cast<int>(*chooser.SelectedModelID);
     const StoredResultTimes stored = ReadStoredResultTimes(db, model);
     if (stored.Times.empty()) {
         StopMessage("No Output Results", "The selected model has no results.");

@@ -570,6 +570,9 @@ TEST_F(ModelCommandsTest, OpenModelChooserOpensTheChosenModel) {
         Script.ExpectDialog("NewModelForm", ChoosePicture(2));
         main->NewModelBtnClick();
     }
+    // Model 2's window is closed, so that the chooser opens it (an open one is only brought forward).
+    main->CloseMenuItemClick();
+    DeleteLater();
     Script.ExpectDialog("OpenModelForm", [](QDialog& dialog) {
         auto& form = dynamic_cast<TOpenModelForm&>(dialog);
         form.EndBtn->click();
@@ -579,7 +582,7 @@ TEST_F(ModelCommandsTest, OpenModelChooserOpensTheChosenModel) {
     Script.Verify();
     ASSERT_FALSE(DataForm.isNull());
     EXPECT_EQ(DataForm->Model.ModelID, 2);
-    EXPECT_EQ(main->MdiArea()->subWindowList().size(), 3);
+    EXPECT_EQ(main->MdiArea()->subWindowList().size(), 2);
 }
 
 // A model the engine can run: the new-model defaults with one output time.

@@ -1,6 +1,7 @@
 // The model dialogs: the grid of models of Open Model and Delete Model, and Save Model As.
 #include "modelwindow/newmodel/forms/ModelChooserForms.h"
 
+#include "model/storage/ModelNumbers.h"
 #include "model/storage/ModelStorage.h"
 #include "platform/NumberText.h"
 #include "platform/forms/Interaction.h"
@@ -15,6 +16,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <optional>
 
 namespace quellix {
 
@@ -23,11 +26,17 @@ namespace {
 const int kOpenHelpTopic = 201;
 const int kDeleteHelpTopic = 279;
 
-// The integer value of a model number as the list holds it; 0 when it is not one.
-long long ModelNumberOf(const std::string& text) {
-    long long value = 0;
+// The integer value of a model number as the list holds it; none when it is not one.
+std::optional<std::int64_t> ListedNumber(const std::string& text) {
+    std::int64_t value = 0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    return result.ec == std::errc() ? value : 0;
+    if (result.ec != std::errc()) return std::nullopt;
+    return value;
+}
+
+// The same for the ordering of the list: a row without a number first.
+std::int64_t ModelNumberOf(const std::string& text) {
+    return ListedNumber(text).value_or(0);
 }
 
 QPushButton* Button(const QString& name, const QString& caption, const QString& hint) {
@@ -147,7 +156,7 @@ TOpenModelForm::TOpenModelForm(Database& project, std::filesystem::path helpFile
 void TOpenModelForm::OKBtnClick() {
     const int row = SelectedRow();
     if (row < 0) return;
-    SelectedModelID = static_cast<int>(ModelNumberOf(ModelRows[static_cast<std::size_t>(row)].ModelID));
+    SelectedModelID = ListedNumber(ModelRows[static_cast<std::size_t>(row)].ModelID);
     accept();
 }
 
@@ -159,11 +168,17 @@ void TDeleteModelForm::OKBtnClick() {
     const int row = SelectedRow();
     if (row < 0) return;
     const SModelList& model = ModelRows[static_cast<std::size_t>(row)];
+    const std::optional<std::int64_t> number = ListedNumber(model.ModelID);
+    if (number && !IsValidModelNumber(*number)) {
+        UiInteraction().Message("Delete Model", QString::fromStdString(ModelNumberError(*number)),
+                                MessageIcon::Error, MessageButtons::Ok);
+        accept();
+        return;
+    }
     const MessageAnswer answer =
         UiInteraction().Message("Delete Model?", "Model Title: " + QString::fromStdString(model.Title),
                                 MessageIcon::Warning, MessageButtons::YesNo);
-    if (answer == MessageAnswer::Yes)
-        DeleteModelRows(Project, static_cast<int>(ModelNumberOf(model.ModelID)));
+    if (answer == MessageAnswer::Yes && number) DeleteModelRows(Project, static_cast<int>(*number));
     accept();
 }
 

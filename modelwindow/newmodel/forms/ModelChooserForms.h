@@ -4,7 +4,9 @@
 
 #include <QDialog>
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 class QLineEdit;
@@ -56,13 +58,15 @@ class TModelListDialog : public QDialog {
     std::filesystem::path HelpFile;
 };
 
-// "Open Model": after OK, SelectedModelID holds the chosen model number.
+// "Open Model": after OK, SelectedModelID holds the chosen model number as the list gives it (in 64
+// bits: a file may hold a number outside the model numbers, which the caller names); none when the
+// chosen row holds no number.
 class TOpenModelForm : public TModelListDialog {
     Q_OBJECT
 
   public:
     TOpenModelForm(Database& project, std::filesystem::path helpFile = {}, QWidget* parent = nullptr);
-    int SelectedModelID = 0;
+    std::optional<std::int64_t> SelectedModelID;
 
   protected:
     void OKBtnClick() override;

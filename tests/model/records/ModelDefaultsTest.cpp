@@ -507,11 +507,12 @@ TEST(ModelDefaults, ListsAreCutToOneElementAndSinksAndVariablesEmptied) {
 TEST(ModelDefaults, NextModelNumberIsOneMoreThanTheHighest) {
     struct Case {
         std::vector<int> ids;
-        int next;
+        std::int64_t next;
     };
     const Case cases[] = {
-        {{}, 1},       {{1}, 2}, {{1, 2, 3}, 4}, {{3, 41, 7}, 42},  // gaps below the highest are not reused
-        {{41, 1}, 42},
+        {{}, 1},        {{1}, 2},
+        {{1, 2, 3}, 4}, {{3, 41, 7}, 42},                 // gaps below the highest are not reused
+        {{41, 1}, 42},  {{2147483647, 5}, 2147483648LL},  // no wrap past the largest int
     };
     for (const Case& c : cases) {
         EXPECT_EQ(NextModelNumber(c.ids), c.next) << "ids: " << ::testing::PrintToString(c.ids);
