@@ -395,6 +395,11 @@ struct ImportCase {
     std::string Error;
 };
 
+// What a comma-separated line with more fields than its line of names is asked.
+const std::string kCommaQuestion =
+    " Is the decimal mark of the file a comma? This import reads \".\" as the decimal mark and \",\" as the "
+    "separator of fields.";
+
 TEST(ImportFiles, EachFileGivesItsRowsOrTheMessageThatRefusesIt) {
     const std::vector<ImportCase> cases = {
         {"depth layout", "Time,Depth,Concentration\n1,0,5\n1,2,3\n2,0,4\n2,2,1\n", ',', 0,
@@ -451,8 +456,36 @@ TEST(ImportFiles, EachFileGivesItsRowsOrTheMessageThatRefusesIt) {
          ',', 1, {{10, 1}, {20, 2}, {-1, 0.5}}, ""},
         {"a first row with the lowest time and no negative time", "Times,Concentration_at_Depth_1\n0,0.5\n10,1\n", ',',
          1, {{0, 0.5}, {10, 1}}, ""},
-        {"the named cells of a long line, the rest not read",
-         "Time,Depth,Concentration\n1,0,5" + std::string(100000, ',') + "x\n", ',', 0, {{1, 0, 5}}, ""},
+        {"the named cells of a long line, the rest empty fields",
+         "Time,Depth,Concentration\n1,0,5" + std::string(100000, ',') + "\n", ',', 0, {{1, 0, 5}}, ""},
+        {"a long line with something far to the right of the names",
+         "Time,Depth,Concentration\n1,0,5" + std::string(100000, ',') + "x\n", ',', 0, {},
+         "Line 2 of the file is not a row of numbers: it has 100003 fields, but the line of names (line 1) has 3." +
+             kCommaQuestion},
+        // A program that writes decimal commas into comma-separated text splits each number with a
+        // fraction in two: 0.5 as "0,5", 2.25 as "2,25".
+        {"a comma-decimal file", "Time,Depth,Concentration\n10,0,0,5\n", ',', 0, {},
+         "Line 2 of the file is not a row of numbers: it has 4 fields, but the line of names (line 1) has 3." +
+             kCommaQuestion},
+        {"a comma-decimal row below a whole one, after a blank line",
+         "\nTime,Depth,Concentration\n10,0,2\n10,0,2,25\n", ',', 0, {},
+         "Line 4 of the file is not a row of numbers: it has 4 fields, but the line of names (line 2) has 3." +
+             kCommaQuestion},
+        {"a comma-decimal time layout", "Times,Concentration_at_Depth_1\n-1,0\n10,0,5\n", ',', 1, {},
+         "Line 3 of the file is not a row of numbers: it has 3 fields, but the line of names (line 1) has 2." +
+             kCommaQuestion},
+        {"a row of nothing but a field beyond the names", "Time,Depth,Concentration\n1,0,5,,,\n,,,7\n", ',', 0,
+         {}, "Line 3 of the file is not a row of numbers: it has 4 fields, but the line of names (line 1) has 3." +
+                 kCommaQuestion},
+        {"tab-separated with a field beyond the names: no decimal comma asked about",
+         "Time\tDepth\tConcentration\n1\t0\t5\t7\n", '\t', 0, {},
+         "Line 2 of the file is not a row of numbers: it has 4 fields, but the line of names (line 1) has 3."},
+        {"empty trailing fields, as spreadsheets leave them, blank or quoted, after names with a trailing comma",
+         "Time,Depth,Concentration,\n1,0,5,\n1,2,3,,, ,\"\"\n\"2\",\"0\",\"4\"\n", ',', 0, {{1, 0, 5}, {1, 2, 3}, {2, 0, 4}}, ""},
+        {"fields under unnamed columns among the names are ignored",
+         "Time,,Depth,Concentration,,Note\n1,a,0,5,b,c\n", ',', 0, {{1, 0, 5}}, ""},
+        {"tab-separated with empty trailing fields", "Time\tDepth\tConcentration\t\t\n1\t0\t5\t\t\n", '\t', 0,
+         {{1, 0, 5}}, ""},
         {"a named column far to the right", std::string(100000, ',') + "Time,Depth,Concentration\n" +
                                                 std::string(100000, ',') + "1,0,5\n",
          ',', 0, {{1, 0, 5}}, ""},
@@ -582,6 +615,18 @@ TEST(ImportFiles, AColumnMatchTakesEachTargetFromItsColumnByNameOrPosition) {
         ADD_FAILURE() << "accepted";
     } catch (const ExchangeFileError& error) {
         EXPECT_EQ(std::string(error.what()), "Line 2 of the file is not a row of numbers: column 2 (B, for Depth) holds \"x\".");
+    }
+    // A column chosen by its position to the right of the names is read; a field beyond it is not.
+    const ColumnMatch positions = {{"Time", true, "", 1}, {"Depth", true, "", 2}, {"Concentration", true, "", 3}};
+    EXPECT_EQ(Nested(ParseExchangeText("A,B\n1,2,3\n", ',', DepthLayoutColumns(), positions)),
+              (std::vector<std::vector<double>>{{1, 2, 3}}));
+    try {
+        ParseExchangeText("A,B\n1,2,3\n1,2,3,4\n", ',', DepthLayoutColumns(), positions);
+        ADD_FAILURE() << "a fourth field dropped";
+    } catch (const ExchangeFileError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Line 3 of the file is not a row of numbers: it has 4 fields, but the import reads only 3 columns "
+                  "of the file." + kCommaQuestion);
     }
     // By time: the depths matched are read, whatever other depth columns the file holds.
     const test::TempDir dir;
