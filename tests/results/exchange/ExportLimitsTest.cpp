@@ -493,6 +493,16 @@ StrictDbase ReadStrictDbase(const std::string& bytes) {
     return table;
 }
 
+// The table of the file read by ReadStrictDbase, or nothing, the test then failed with the reason.
+std::optional<StrictDbase> ReadStrictDbaseFile(const fs::path& file) {
+    try {
+        return ReadStrictDbase(Bytes(file));
+    } catch (const std::runtime_error& error) {
+        ADD_FAILURE() << "not a dBase table of numeric and float fields: " << error.what();
+        return std::nullopt;
+    }
+}
+
 // The number as 15 significant digits give it back.
 double FifteenDigits(double value) {
     char text[32];
@@ -591,12 +601,9 @@ TEST(ExportHeaders, ADbaseColumnKeepsFifteenDigitsOfANumberFarBelowItsLargest) {
             table.Rows.push_back({double(i + 1), 0.5, c.Values[i]});
         const fs::path file = dir / "far.dbf";
         WriteExchangeFile(file, table, ExchangeFormat::Dbase);
-        StrictDbase read;
-        try {
-            read = ReadStrictDbase(Bytes(file));
-        } catch (const std::runtime_error& error) {
-            FAIL() << "not a dBase table of numeric and float fields: " << error.what();
-        }
+        const std::optional<StrictDbase> strict = ReadStrictDbaseFile(file);
+        ASSERT_TRUE(strict);
+        const StrictDbase& read = *strict;
         ASSERT_EQ(read.Fields.size(), 3u);
         EXPECT_EQ(read.Fields[0].Type, 'N');
         EXPECT_EQ(read.Fields[2].Type, c.Type);
@@ -622,12 +629,9 @@ TEST(ExportHeaders, ADepthExportReadsBackRightByTheFieldsItDeclares) {
     const ExchangeTable table = DepthTable(5000);
     const fs::path file = dir / "depth.dbf";
     WriteExchangeFile(file, table, ExchangeFormat::Dbase);
-    StrictDbase read;
-    try {
-        read = ReadStrictDbase(Bytes(file));
-    } catch (const std::runtime_error& error) {
-        FAIL() << "not a dBase table of numeric fields: " << error.what();
-    }
+    const std::optional<StrictDbase> strict = ReadStrictDbaseFile(file);
+    ASSERT_TRUE(strict);
+    const StrictDbase& read = *strict;
     ASSERT_EQ(read.Records.size(), table.Rows.size());
     std::size_t wrong = 0;
     for (std::size_t r = 0; r < table.Rows.size(); ++r)
