@@ -443,8 +443,9 @@ std::optional<double> StrictNumber(std::string_view cell, char type, std::size_t
     if (type == 'F') {
         const std::string_view number = text.substr(at);
         const std::size_t e = number.find('E');
-        const bool fraction = number.size() > 2 && number[1] == '.' && e == 2 + decimals &&
-                              number.substr(2, decimals).find_first_not_of("0123456789") == std::string_view::npos;
+        const bool fraction =
+            number.size() > 2 && number[1] == '.' && e == 2 + decimals &&
+            number.substr(2, decimals).find_first_not_of("0123456789") == std::string_view::npos;
         const std::string_view exponent = e == std::string_view::npos ? "" : number.substr(e + 1);
         if (digits != at + 1 || !fraction || exponent.size() < 3 || exponent.size() > 4 ||
             (exponent[0] != '+' && exponent[0] != '-') ||
@@ -486,7 +487,8 @@ StrictDbase ReadStrictDbase(const std::string& bytes) {
         for (const StrictDbase::Field& field : table.Fields) {
             if (field.Type != 'N' && field.Type != 'F')
                 throw std::runtime_error("the field " + field.Name + " is neither numeric nor float");
-            record.push_back(StrictNumber(std::string_view(bytes).substr(at, field.Width), field.Type, field.Decimals));
+            record.push_back(
+                StrictNumber(std::string_view(bytes).substr(at, field.Width), field.Type, field.Decimals));
             at += field.Width;
         }
     }
@@ -551,7 +553,8 @@ TEST(ExportHeaders, TheDbaseFileCarriesTheDayOfWritingAndFieldsThatHoldTheDigits
         {'N', 18, 0}, {'N', 2 + 1 + 15, 15}, {'N', 4 + 1 + 20, 20}, {'F', 21, 14}};
     ASSERT_EQ(read.Fields.size(), fields.size());
     for (std::size_t f = 0; f < fields.size(); ++f)
-        EXPECT_EQ(std::make_tuple(read.Fields[f].Type, read.Fields[f].Width, read.Fields[f].Decimals), fields[f])
+        EXPECT_EQ(std::make_tuple(read.Fields[f].Type, read.Fields[f].Width, read.Fields[f].Decimals),
+                  fields[f])
             << read.Fields[f].Name;
     ASSERT_EQ(read.Records.size(), table.Rows.size());
     for (std::size_t r = 0; r < table.Rows.size(); ++r) {
@@ -607,8 +610,8 @@ TEST(ExportHeaders, ADbaseColumnKeepsFifteenDigitsOfANumberFarBelowItsLargest) {
         ASSERT_EQ(read.Fields.size(), 3u);
         EXPECT_EQ(read.Fields[0].Type, 'N');
         EXPECT_EQ(read.Fields[2].Type, c.Type);
-        std::unique_ptr<std::remove_pointer_t<DBFHandle>, void (*)(DBFHandle)> dbf(DBFOpen(file.c_str(), "rb"),
-                                                                                   DBFClose);
+        std::unique_ptr<std::remove_pointer_t<DBFHandle>, void (*)(DBFHandle)> dbf(
+            DBFOpen(file.c_str(), "rb"), DBFClose);
         ASSERT_NE(dbf, nullptr);
         ASSERT_EQ(DBFGetRecordCount(dbf.get()), int(c.Values.size()));
         const ExchangeRows imported = ReadDepthImport(file, ExchangeFormat::Dbase);
