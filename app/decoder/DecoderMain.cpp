@@ -190,6 +190,7 @@ int main(int argc, char** argv) {
         if (format->Sheet) {
             // The readers' libraries open the file by its name: opening for reading stays allowed.
             LoadCharacterSets(*format);
+            if (format->Prepare) format->Prepare();
             if (const std::string why = EnterDecoderSandbox(SandboxOpens::ReadOnly, file); !why.empty()) Unguarded(why);
             const SheetRowSink send = [](const SheetRow& row) { Send(kDecodedRow, EncodeSheetRow(row)); };
             if (argc >= 4 && format->NamedSheet)

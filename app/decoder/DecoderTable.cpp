@@ -30,7 +30,7 @@ constexpr const char* kMetafileTextSets[] = {"UTF-16LE", nullptr};
 // app/decoder/decoder.cmake; the program then reads the format with ReadDecodedRows("name", ...) and
 // gets the time and memory limits, the row and cell bounds and the messages of every other format.
 constexpr DecoderFormat kFormats[] = {
-    {"xls", &DecodeXlsRows, nullptr, nullptr, nullptr, kWorkbookSets},
+    {"xls", &DecodeXlsRows, nullptr, nullptr, &PrepareXls, kWorkbookSets},
     {"paradox", &ReadParadoxRows, nullptr},
     {"dbase", &ReadDbaseRows, nullptr},
     {"html", &ReadHtmlRows, nullptr, nullptr, nullptr, kCommonSets},

@@ -34,8 +34,9 @@ struct DecoderFormat {
     SheetReader Sheet = nullptr;
     PictureConverter Picture = nullptr;
     NamedSheetReader NamedSheet = nullptr;
-    // What the converter needs from the system (its fonts, its tables), done before the decoder shuts
-    // itself in (app/decoder/DecoderSandbox.h): a converter opens nothing behind the wall.
+    // What the reader or converter needs from the system (its fonts, its tables, its libraries' types),
+    // done before the decoder shuts itself in (app/decoder/DecoderSandbox.h): a converter opens nothing
+    // behind the wall.
     void (*Prepare)() = nullptr;
     // The character sets the reader's or converter's library may convert from, ended by nullptr: their
     // converters are loaded before the wall, behind which no code can be loaded.
@@ -53,5 +54,7 @@ std::string EmfToSvg(std::string& bytes, std::size_t length, int width, int heig
 std::string WmfToSvg(std::string& bytes, std::size_t length, int width, int height);
 // Creates the library's state for WmfToSvg and loads the fonts a drawing's text may name.
 void PrepareWmf();
+// Quiets GLib and registers the types of libgsf, which reads the container of DecodeXlsRows's files.
+void PrepareXls();
 
 }  // namespace quellix

@@ -3,6 +3,8 @@
 # every build, with or without the UI, since the core's readers start it.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(FREEXL REQUIRED IMPORTED_TARGET freexl)
+# The container of an older workbook is read through libgsf before FreeXL reads the workbook.
+pkg_check_modules(GSF REQUIRED IMPORTED_TARGET libgsf-1)
 pkg_check_modules(WMF REQUIRED libwmf)
 find_path(EMF2SVG_INCLUDE_DIR emf2svg.h REQUIRED)
 find_library(EMF2SVG_LIBRARY emf2svg REQUIRED)
@@ -54,6 +56,6 @@ target_include_directories(quellix_decode PRIVATE ${WMF_INCLUDE_DIRS} "${EMF2SVG
 find_package(Qt6 6.4 REQUIRED COMPONENTS Gui Svg)
 target_link_libraries(quellix_decode PRIVATE quellix_foreign_readers quellix_results quellix_platform quellix_metafile_checks
   quellix_decoder_sandbox Qt6::Gui Qt6::Svg
-  PkgConfig::FREEXL "${EMF2SVG_LIBRARY}" "${WMF_LIBRARY}" "${WMFLITE_LIBRARY}")
+  PkgConfig::FREEXL PkgConfig::GSF "${EMF2SVG_LIBRARY}" "${WMF_LIBRARY}" "${WMFLITE_LIBRARY}")
 # The decoder starts for every file: only the shared libraries it calls are loaded.
 target_link_options(quellix_decode PRIVATE -Wl,--as-needed)

@@ -327,39 +327,41 @@ PlainNumber PlainOf(double value) {
     return plain;
 }
 
-// A column's numeric field N(Width, Decimals): as many decimals as its number with the most of them
-// needs to keep 15 significant digits, and as wide as its longest number, every number written with
-// all the decimals the field declares (zeros added). Where that would be wider than the header can
-// declare, the decimals are cut to what fits and the numbers that have more are rounded to them.
+// The decimals of the number part of a float field's cells: 15 significant digits, one before the point.
+constexpr int kFloatDecimals = 14;
+
+// A column's field. Numeric, N(Width, Decimals): as many decimals as its number with the most of them
+// needs to keep 15 significant digits, and as wide as its longest number, every number written with all
+// the decimals the field declares (zeros added). Where that would be wider than the header can declare
+// (a number far below the column's largest, or of more whole digits than 255 characters hold), plain
+// digits would round numbers away: the column is a float field, F(Width, 14), whose cells hold each
+// number in exponent form, "-1.23456789012346E-250", which the format's readers take as the float type
+// allows (shapelib reads an F field as a double).
 struct DbaseField {
+    char Type = 'N';
     int Width = 1;
     int Decimals = 0;
 
     std::string Text(double value) const {
-        const PlainNumber plain = PlainOf(value);
-        const auto decimals = static_cast<std::size_t>(Decimals);
         std::string text;
-        if (plain.Decimals.size() <= decimals) {
-            text = (plain.Negative ? "-" : "") + plain.Whole;
-            if (decimals > 0) text += "." + plain.Decimals + std::string(decimals - plain.Decimals.size(), '0');
-        } else {
-            char buffer[kDbaseMaxWidth + 32];
+        if (Type == 'F') {
+            char buffer[64];
             const std::to_chars_result written =
-                std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, Decimals);
+                std::to_chars(buffer, buffer + sizeof buffer, value == 0.0 ? 0.0 : value,
+                              std::chars_format::scientific, kFloatDecimals);
             text.assign(buffer, written.ptr);
-            // Rounded to nothing, a small negative number is no negative zero.
-            if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+            text[text.find('e')] = 'E';
+        } else {
+            const PlainNumber plain = PlainOf(value);
+            text = (plain.Negative ? "-" : "") + plain.Whole;
+            const auto decimals = static_cast<std::size_t>(Decimals);
+            if (decimals > 0)
+                text += "." + plain.Decimals + std::string(decimals - plain.Decimals.size(), '0');
         }
         const auto width = static_cast<std::size_t>(Width);
         return std::string(width - std::min(width, text.size()), ' ') + text;
     }
 };
-
-[[noreturn]] void TooLarge(const ExchangeTable& table, std::size_t column) {
-    throw std::runtime_error("the column " + table.Columns[column] +
-                             " holds a number larger than a dBase numeric field holds (" +
-                             std::to_string(kDbaseMaxWidth) + " characters). Choose another format.");
-}
 
 DbaseField FieldOfColumn(const ExchangeTable& table, std::size_t column) {
     std::size_t decimals = 0, whole = 1;
@@ -369,30 +371,25 @@ DbaseField FieldOfColumn(const ExchangeTable& table, std::size_t column) {
         decimals = std::max(decimals, plain.Decimals.size());
         whole = std::max(whole, plain.WholeWidth());
     }
-    // The point and at least one decimal must fit beside the whole digits for any to be kept.
-    if (whole > kDbaseMaxWidth) TooLarge(table, column);
-    if (decimals > 0 && whole + 1 + decimals > kDbaseMaxWidth)
-        decimals = whole + 2 > kDbaseMaxWidth ? 0 : kDbaseMaxWidth - whole - 1;
     DbaseField field;
-    field.Decimals = static_cast<int>(decimals);
-    // Rounded to fewer decimals a number may take one more whole digit (9.96 to 10.0).
-    for (;;) {
-        std::size_t longest = 1;
-        for (const std::vector<double>& row : table.Rows)
-            if (std::isfinite(row[column])) longest = std::max(longest, field.Text(row[column]).size());
-        if (longest <= kDbaseMaxWidth) {
-            field.Width = static_cast<int>(longest);
-            return field;
-        }
-        if (field.Decimals == 0) TooLarge(table, column);
-        --field.Decimals;
+    if (whole + (decimals > 0 ? 1 + decimals : 0) <= kDbaseMaxWidth) {
+        field.Decimals = static_cast<int>(decimals);
+    } else {
+        field.Type = 'F';
+        field.Decimals = kFloatDecimals;
     }
+    std::size_t longest = 1;
+    for (const std::vector<double>& row : table.Rows)
+        if (std::isfinite(row[column])) longest = std::max(longest, field.Text(row[column]).size());
+    field.Width = static_cast<int>(longest);
+    return field;
 }
 
 }  // namespace
 
 // Numeric fields in plain digits, as wide as their longest number and declared with the decimals
-// written (see DbaseField); the header carries the day of writing. A value that is no finite number stays empty.
+// written, or float fields in exponent form where plain digits would lose some (see DbaseField); the
+// header carries the day of writing. A value that is no finite number stays empty.
 // Field names hold 10 characters.
 void WriteDbase(const ExportJob& job) {
     CheckFields(job, "a dBase table");
@@ -429,8 +426,8 @@ void WriteDbase(const ExportJob& job) {
     DBFSetLastModifiedDate(table, today.tm_year, today.tm_mon + 1, today.tm_mday);
     bool fine = true;
     for (std::size_t c = 0; c < names.size(); ++c)
-        fine = fine &&
-               DBFAddNativeFieldType(table, names[c].c_str(), 'N', fields[c].Width, fields[c].Decimals) >= 0;
+        fine = fine && DBFAddNativeFieldType(table, names[c].c_str(), fields[c].Type, fields[c].Width,
+                                             fields[c].Decimals) >= 0;
     std::string text;
     for (std::size_t r = 0; fine && r < job.Table.Rows.size(); ++r) {
         if ((r + 1) % kRowsPerReport == 0) Advance(job.Progress, r + 1);

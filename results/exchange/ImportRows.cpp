@@ -65,6 +65,9 @@ class TableLine {
     // The worksheet's name for a row of a workbook, empty for a row of a table that names no sheet;
     // nothing for a line of text.
     virtual std::optional<std::string> Sheet() const { return std::nullopt; }
+    // The separator of a line of text, whose fields are counted against its line of names; '\0' for a
+    // row of a table, whose cells are the table's own.
+    virtual char FieldSeparator() const { return '\0'; }
 };
 
 // A line of text, split at the separator only as far as the visitor asks. A cell that opens with a
@@ -75,6 +78,8 @@ class TableLine {
 class TextLine : public TableLine {
   public:
     TextLine(std::string_view line, char separator) : Line(line), Separator(separator) {}
+
+    char FieldSeparator() const override { return Separator; }
 
     void Visit(const CellVisitor& visit) const override {
         std::size_t start = 0;
@@ -176,23 +181,30 @@ class RowCollector {
     void Add(std::size_t lineNumber, const TableLine& line) {
         if (!SheetName) SheetName = line.Sheet();
         if (!NamesRead) {
-            ReadNames(line);
+            ReadNames(lineNumber, line);
             return;
         }
         std::fill(Cells.begin(), Cells.end(), std::nullopt);
         if (Wanted.empty()) return;
         std::size_t next = 0;  // the first entry of Wanted not yet reached
         const std::size_t last = Wanted.back().first;
+        // A line of text is read to its end, to count its fields; a table's row no further than the
+        // last named cell.
+        const bool counted = line.FieldSeparator() != '\0';
+        std::size_t fields = 0;  // up to the last that holds something
         line.Visit([&](std::size_t index, std::string_view text) {
             while (next < Wanted.size() && Wanted[next].first < index) ++next;
             // Two targets may take the same cell.
             for (std::size_t w = next; w < Wanted.size() && Wanted[w].first == index; ++w) Cells[Wanted[w].second] = text;
-            return index < last;
+            if (!text.empty()) fields = index + 1;
+            return index < last || counted;
         });
         const bool anyNamed = std::any_of(Cells.begin(), Cells.end(), [](const std::optional<std::string_view>& cell) {
             return cell && !cell->empty();
         });
         if (!anyNamed && IsBlank(line)) return;
+        if (counted && fields > std::max(NamesWidth, last + 1))
+            TooManyFields(lineNumber, line, fields, last + 1);
         if (Rows.Values.size() + Cells.size() > kMaxImportNumbers)
             throw ExchangeFileError(LinePlace(lineNumber, line.Sheet()) + " takes the import past " +
                                     std::to_string(kMaxImportNumbers) + " numbers, the most an import keeps.");
@@ -239,6 +251,24 @@ class RowCollector {
                                 (Cells[k] && !Cells[k]->empty() ? "holds \"" + text + "\"" : "is empty") + ".");
     }
 
+    // A line of text with a field that holds something beyond the columns of the line of names (and
+    // beyond a column chosen by its position): the field would be lost. A comma-separated file from a
+    // program that writes numbers with a decimal comma splits each such number in two.
+    [[noreturn]] void TooManyFields(std::size_t lineNumber, const TableLine& line, std::size_t fields,
+                                    std::size_t chosen) const {
+        std::string message = LinePlace(lineNumber, line.Sheet()) + " is not a row of numbers: it has " +
+                              std::to_string(fields) + " fields, but ";
+        if (chosen > NamesWidth)
+            message += "the import reads only " + std::to_string(chosen) + " columns of the file.";
+        else
+            message += "the line of names (line " + std::to_string(NamesLine) + ") has " +
+                       std::to_string(NamesWidth) + ".";
+        if (line.FieldSeparator() == ',')
+            message += " Is the decimal mark of the file a comma? This import reads \".\" as the decimal mark "
+                       "and \",\" as the separator of fields.";
+        throw ExchangeFileError(message);
+    }
+
     // A cell's number; the minus sign U+2212 (as some programs write negative numbers) counts as "-".
     static std::optional<double> CellNumber(std::string_view text) {
         static constexpr std::string_view kMinusSign = "\xE2\x88\x92";
@@ -264,14 +294,18 @@ class RowCollector {
         return blank;
     }
 
-    void ReadNames(const TableLine& line) {
+    void ReadNames(std::size_t lineNumber, const TableLine& line) {
         std::vector<std::optional<std::size_t>> found(Columns.size());
         std::vector<const ColumnSource*> sources(Columns.size());
         for (std::size_t k = 0; k < Columns.size(); ++k) sources[k] = SourceOf(Columns[k]);
         std::vector<std::string_view> names;
         std::vector<FileColumn> fileColumns;
+        std::size_t width = 0;
         line.Visit([&](std::size_t index, std::string_view text) {
-            if (!text.empty()) fileColumns.push_back({index + 1, std::string(text)});
+            if (!text.empty()) {
+                fileColumns.push_back({index + 1, std::string(text)});
+                width = index + 1;
+            }
             names.push_back(text);
             for (std::size_t k = 0; k < Columns.size(); ++k) {
                 if (found[k]) continue;
@@ -287,6 +321,8 @@ class RowCollector {
         });
         if (fileColumns.empty()) return;
         NamesRead = true;
+        NamesLine = lineNumber;
+        NamesWidth = width;
         if (OnNames) OnNames(fileColumns);
         for (std::size_t k = 0; k < Columns.size(); ++k) {
             const ColumnSource* source = sources[k];
@@ -313,6 +349,8 @@ class RowCollector {
     std::size_t NameLimit;
     ColumnMatch Match;
     bool NamesRead = false;
+    std::size_t NamesLine = 0;   // the line of names, from 1
+    std::size_t NamesWidth = 0;  // its fields, up to the last that names something
     NamesSink OnNames;
     std::vector<std::string> SourceNames;  // the file's name of each target's column
     std::vector<std::pair<std::size_t, std::size_t>> Wanted;  // (cell, column) in cell order, once named

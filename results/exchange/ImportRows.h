@@ -36,8 +36,11 @@ inline constexpr std::size_t kMaxImportLineBytes = std::size_t(1) << 20;
 // separator (',' or a tab), a workbook's first worksheet has them in its cells. The named columns are
 // matched without regard to case; a text cell may be quoted ("…"), separators inside it belonging to it
 // and two quotes inside it standing for one, so that `10,0,"1,5"` holds the cell "1,5", which is no number
-// ("." is the decimal point) and is refused as such; other columns (an ID among them) are ignored, and
-// a line is split no further than the last named column. Lines end in LF, CR LF or CR. A text file is
+// ("." is the decimal point) and is refused as such; other columns (an ID among them) are ignored. A
+// line of text with a field that holds something to the right of the last field of the line of names
+// is refused, as that field would be lost (a comma-separated file written with decimal commas has such
+// lines); empty fields there, as spreadsheet programs leave them, are no values and pass. A workbook's
+// row is read no further than the last named column. Lines end in LF, CR LF or CR. A text file is
 // UTF-8 (a byte order mark before it is passed over) or UTF-16 of either byte order with its mark.
 // Blank lines are skipped. Each result row holds the named columns' values in the order of the names.
 // A number may carry the minus sign U+2212 in place of "-", as some programs write it.
@@ -46,6 +49,9 @@ inline constexpr std::size_t kMaxImportLineBytes = std::size_t(1) << 20;
 //   The file has no column "Y", chosen for Depth.        (a source by name that the file lacks)
 //   Line 3 of the file is not a row of numbers: column 2 (Depth) holds "abc".   (lines from 1)
 //   Line 3 of the file is not a row of numbers: column 5 (Y, for Depth) is empty.
+//   Line 2 of the file is not a row of numbers: it has 4 fields, but the line of names (line 1) has 3.
+//     Is the decimal mark of the file a comma? This import reads "." as the decimal mark and "," as
+//     the separator of fields.                     (the question for comma-separated text only)
 //   Line 4 of the file is longer than 1 MB, more than a line of this import holds.
 //   The file "…" cannot be read: it has more than 1048576 rows, the most an import reads.   (text files)
 //   The file "…" cannot be read: it is UTF-32 text, which this import does not read. Save it as …

@@ -2,6 +2,7 @@
 
 #include "platform/NumberText.h"
 #include "platform/WorkProgress.h"
+#include "results/exchange/ImportRows.h"
 #include "tests/support/ExchangeData.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ImmutableMark.h"
@@ -32,6 +33,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 // The exports at their limits: a PDF of 100,000 rows and one wider than its page, read back through
@@ -415,7 +417,9 @@ TEST(ExportRefusedFile, EveryFormatTellsTheFileOrTheFolderThatStandsInTheWay) {
 // them, then records of the declared length, each a deletion mark and its fields side by side. A
 // numeric (N) cell is taken only as the type holds it: blanks on the left, then an optional minus,
 // digits and, where the field declares decimals, the point and exactly that many digits; no exponent, no
-// plus sign, nothing after. A cell of blanks, or of the '*' that marks no value, holds nothing.
+// plus sign, nothing after. A float (F) cell is one digit, the point, the declared decimals and an
+// exponent ("E", its sign and two or three digits), after blanks and an optional minus. A cell of
+// blanks, or of the '*' that marks no value, holds nothing.
 struct StrictDbase {
     struct Field {
         std::string Name;
@@ -426,7 +430,7 @@ struct StrictDbase {
     std::vector<std::vector<std::optional<double>>> Records;
 };
 
-std::optional<double> StrictNumber(std::string_view cell, std::size_t decimals) {
+std::optional<double> StrictNumber(std::string_view cell, char type, std::size_t decimals) {
     if (cell.find_first_not_of(' ') == std::string_view::npos || cell.find_first_not_of('*') == std::string_view::npos)
         return std::nullopt;
     const auto refuse = [&](const char* why) -> double {
@@ -436,7 +440,18 @@ std::optional<double> StrictNumber(std::string_view cell, std::size_t decimals) 
     std::size_t at = text.front() == '-' ? 1 : 0;
     const std::size_t digits = text.find_first_not_of("0123456789", at);
     if (digits == at) refuse("has no whole digits");
-    if (decimals == 0) {
+    if (type == 'F') {
+        const std::string_view number = text.substr(at);
+        const std::size_t e = number.find('E');
+        const bool fraction =
+            number.size() > 2 && number[1] == '.' && e == 2 + decimals &&
+            number.substr(2, decimals).find_first_not_of("0123456789") == std::string_view::npos;
+        const std::string_view exponent = e == std::string_view::npos ? "" : number.substr(e + 1);
+        if (digits != at + 1 || !fraction || exponent.size() < 3 || exponent.size() > 4 ||
+            (exponent[0] != '+' && exponent[0] != '-') ||
+            exponent.substr(1).find_first_not_of("0123456789") != std::string_view::npos)
+            refuse("is not a digit, the declared decimals and an exponent");
+    } else if (decimals == 0) {
         if (digits != std::string_view::npos) refuse("holds more than digits in a field without decimals");
     } else {
         if (digits == std::string_view::npos || text[digits] != '.') refuse("lacks the point");
@@ -470,12 +485,24 @@ StrictDbase ReadStrictDbase(const std::string& bytes) {
         std::size_t at = header + r * length + 1;
         auto& record = table.Records.emplace_back();
         for (const StrictDbase::Field& field : table.Fields) {
-            if (field.Type != 'N') throw std::runtime_error("the field " + field.Name + " is not numeric");
-            record.push_back(StrictNumber(std::string_view(bytes).substr(at, field.Width), field.Decimals));
+            if (field.Type != 'N' && field.Type != 'F')
+                throw std::runtime_error("the field " + field.Name + " is neither numeric nor float");
+            record.push_back(
+                StrictNumber(std::string_view(bytes).substr(at, field.Width), field.Type, field.Decimals));
             at += field.Width;
         }
     }
     return table;
+}
+
+// The table of the file read by ReadStrictDbase, or nothing, the test then failed with the reason.
+std::optional<StrictDbase> ReadStrictDbaseFile(const fs::path& file) {
+    try {
+        return ReadStrictDbase(Bytes(file));
+    } catch (const std::runtime_error& error) {
+        ADD_FAILURE() << "not a dBase table of numeric and float fields: " << error.what();
+        return std::nullopt;
+    }
 }
 
 // The number as 15 significant digits give it back.
@@ -519,13 +546,16 @@ TEST(ExportHeaders, TheDbaseFileCarriesTheDayOfWritingAndFieldsThatHoldTheDigits
     }
     // Whole numbers need no decimals (the 18-digit one rounded to 15 significant digits); a third takes
     // 15; 1e-20 takes 20, which the field then declares for every cell, beside the 4 characters of
-    // "-123". The vast number takes 251 whole digits and leaves 3 decimals of the 255 characters the
-    // header can declare: 1e-300 rounds to nothing there.
-    const std::vector<std::pair<std::size_t, std::size_t>> fields = {{18, 0}, {2 + 1 + 15, 15}, {4 + 1 + 20, 20},
-                                                                     {255, 3}};
+    // "-123". The vast number takes 251 whole digits, and 1e-300 beside it 300 decimals, more than the
+    // 255 characters the header can declare: that column is a float field of 15-digit exponent forms
+    // ("6.02214076000000E+250", 21 characters).
+    const std::vector<std::tuple<char, std::size_t, std::size_t>> fields = {
+        {'N', 18, 0}, {'N', 2 + 1 + 15, 15}, {'N', 4 + 1 + 20, 20}, {'F', 21, 14}};
     ASSERT_EQ(read.Fields.size(), fields.size());
     for (std::size_t f = 0; f < fields.size(); ++f)
-        EXPECT_EQ(std::make_pair(read.Fields[f].Width, read.Fields[f].Decimals), fields[f]) << read.Fields[f].Name;
+        EXPECT_EQ(std::make_tuple(read.Fields[f].Type, read.Fields[f].Width, read.Fields[f].Decimals),
+                  fields[f])
+            << read.Fields[f].Name;
     ASSERT_EQ(read.Records.size(), table.Rows.size());
     for (std::size_t r = 0; r < table.Rows.size(); ++r) {
         for (std::size_t f = 0; f < fields.size(); ++f) {
@@ -536,7 +566,7 @@ TEST(ExportHeaders, TheDbaseFileCarriesTheDayOfWritingAndFieldsThatHoldTheDigits
                 continue;
             }
             ASSERT_TRUE(got) << "row " << r << " field " << f;
-            const double want = f == 3 && r == 1 ? 0.0 : FifteenDigits(value);
+            const double want = FifteenDigits(value);
             EXPECT_EQ(*got, want) << "row " << r << " field " << f << ": off by " << *got - want;
         }
     }
@@ -545,17 +575,54 @@ TEST(ExportHeaders, TheDbaseFileCarriesTheDayOfWritingAndFieldsThatHoldTheDigits
                                                                                DBFClose);
     ASSERT_NE(dbf, nullptr);
     for (int r = 0; r < DBFGetRecordCount(dbf.get()); ++r)
-        for (int f = 0; f < 3; ++f)
+        for (int f = 0; f < 4; ++f)
             EXPECT_EQ(DBFReadDoubleAttribute(dbf.get(), r, f), read.Records[r][f].value_or(0.0)) << r << ", " << f;
+}
 
-    // A number of more whole digits than the widest field holds is refused with the column's name.
-    try {
-        WriteExchangeFile(file, {{"Huge"}, {{1e300}}}, ExchangeFormat::Dbase);
-        ADD_FAILURE() << "written";
-    } catch (const ExchangeFileError& error) {
-        EXPECT_EQ(error.what(), "The file \"" + file.string() +
-                                    "\" could not be written: the column Huge holds a number larger than a dBase "
-                                    "numeric field holds (255 characters). Choose another format.");
+// A column whose numbers plain digits cannot hold to 15 significant digits in the widest field (one
+// far below the column's largest, or one of more whole digits than the field holds) keeps every
+// number in a float field, read back by shapelib and by the import; a column they fit stays numeric.
+TEST(ExportHeaders, ADbaseColumnKeepsFifteenDigitsOfANumberFarBelowItsLargest) {
+    test::TempDir dir;
+    struct Case {
+        const char* Name;
+        std::vector<double> Values;
+        char Type;
+    };
+    const std::vector<Case> cases = {
+        {"far below its largest", {1e3, 1.234567890123456e-250}, 'F'},
+        {"far below, negative, and zeros", {-1.234567890123456e-300, 5, 0.0, -0.0}, 'F'},
+        {"the smallest double beside one", {1, 4.9406564584124654e-324}, 'F'},
+        {"more whole digits than the widest field", {1e300, -2.5}, 'F'},
+        {"a large number beside a third", {1.5e240, 1.0 / 3.0}, 'F'},
+        {"the smallest that plain digits hold beside 1", {1, 1.234567890123456e-239}, 'N'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ExchangeTable table{{"Time", "Depth", "Concentration"}, {}};
+        for (std::size_t i = 0; i < c.Values.size(); ++i)
+            table.Rows.push_back({double(i + 1), 0.5, c.Values[i]});
+        const fs::path file = dir / "far.dbf";
+        WriteExchangeFile(file, table, ExchangeFormat::Dbase);
+        const std::optional<StrictDbase> strict = ReadStrictDbaseFile(file);
+        ASSERT_TRUE(strict);
+        const StrictDbase& read = *strict;
+        ASSERT_EQ(read.Fields.size(), 3u);
+        EXPECT_EQ(read.Fields[0].Type, 'N');
+        EXPECT_EQ(read.Fields[2].Type, c.Type);
+        std::unique_ptr<std::remove_pointer_t<DBFHandle>, void (*)(DBFHandle)> dbf(
+            DBFOpen(file.c_str(), "rb"), DBFClose);
+        ASSERT_NE(dbf, nullptr);
+        ASSERT_EQ(DBFGetRecordCount(dbf.get()), int(c.Values.size()));
+        const ExchangeRows imported = ReadDepthImport(file, ExchangeFormat::Dbase);
+        ASSERT_EQ(imported.Size(), c.Values.size());
+        for (std::size_t i = 0; i < c.Values.size(); ++i) {
+            const double want = FifteenDigits(c.Values[i]);
+            EXPECT_EQ(read.Records[i][2], want) << c.Values[i];
+            EXPECT_EQ(DBFReadDoubleAttribute(dbf.get(), int(i), 2), want) << c.Values[i] << " by shapelib";
+            EXPECT_EQ(imported.Values[i * 3 + 2], want) << c.Values[i] << " by the import";
+            EXPECT_EQ(imported.Values[i * 3], double(i + 1));
+        }
     }
 }
 
@@ -565,12 +632,9 @@ TEST(ExportHeaders, ADepthExportReadsBackRightByTheFieldsItDeclares) {
     const ExchangeTable table = DepthTable(5000);
     const fs::path file = dir / "depth.dbf";
     WriteExchangeFile(file, table, ExchangeFormat::Dbase);
-    StrictDbase read;
-    try {
-        read = ReadStrictDbase(Bytes(file));
-    } catch (const std::runtime_error& error) {
-        FAIL() << "not a dBase table of numeric fields: " << error.what();
-    }
+    const std::optional<StrictDbase> strict = ReadStrictDbaseFile(file);
+    ASSERT_TRUE(strict);
+    const StrictDbase& read = *strict;
     ASSERT_EQ(read.Records.size(), table.Rows.size());
     std::size_t wrong = 0;
     for (std::size_t r = 0; r < table.Rows.size(); ++r)

@@ -141,5 +141,27 @@ TEST_F(ImportWalkTest, EachFormatChosenInTheDialogImportsTheSetAndTheChartShowsI
     EXPECT_EQ(window.Model.ImportedOutputList.size(), before);
 }
 
+// A comma-separated file written with decimal commas: the import names the line, asks about the
+// decimal mark and adds nothing, and the model stays saved.
+TEST_F(ImportWalkTest, ACommaDecimalFileIsRefusedNamingTheLineAndTheModelIsUnchanged) {
+    TDataForm& window = RunWindow();
+    const fs::path file = Root / "comma-decimal.csv";
+    std::ofstream(file, std::ios::binary) << "Time,Depth,Concentration\r\n10,0,1\r\n10,0,0,5\r\n";
+    Script.ExpectDialog("ImportDataForm", ClickFormat(ExchangeFormat::Csv, ""));
+    Script.ExpectOpenFile(file, QString("Import Data"));
+    Script.ExpectMessage(
+        "Import Data",
+        QString::fromStdString(
+            "The file \"" + file.string() +
+            "\" cannot be imported.\nLine 3 of the file is not a row of numbers: it has 4 fields, but "
+            "the line of names (line 1) has 3. Is the decimal mark of the file a comma? This import "
+            "reads \".\" as the decimal mark and \",\" as the separator of fields."),
+        MessageAnswer::Ok);
+    window.findChild<QAction*>("DepthvsConcentration1")->trigger();
+    Script.Verify();
+    EXPECT_TRUE(window.Model.ImportedOutputList.empty());
+    EXPECT_TRUE(window.Model.DataSaved);
+}
+
 }  // namespace
 }  // namespace quellix

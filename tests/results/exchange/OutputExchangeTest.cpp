@@ -395,6 +395,11 @@ struct ImportCase {
     std::string Error;
 };
 
+// What a comma-separated line with more fields than its line of names is asked.
+const std::string kCommaQuestion =
+    " Is the decimal mark of the file a comma? This import reads \".\" as the decimal mark and \",\" as the "
+    "separator of fields.";
+
 TEST(ImportFiles, EachFileGivesItsRowsOrTheMessageThatRefusesIt) {
     const std::vector<ImportCase> cases = {
         {"depth layout", "Time,Depth,Concentration\n1,0,5\n1,2,3\n2,0,4\n2,2,1\n", ',', 0,
@@ -451,8 +456,36 @@ TEST(ImportFiles, EachFileGivesItsRowsOrTheMessageThatRefusesIt) {
          ',', 1, {{10, 1}, {20, 2}, {-1, 0.5}}, ""},
         {"a first row with the lowest time and no negative time", "Times,Concentration_at_Depth_1\n0,0.5\n10,1\n", ',',
          1, {{0, 0.5}, {10, 1}}, ""},
-        {"the named cells of a long line, the rest not read",
-         "Time,Depth,Concentration\n1,0,5" + std::string(100000, ',') + "x\n", ',', 0, {{1, 0, 5}}, ""},
+        {"the named cells of a long line, the rest empty fields",
+         "Time,Depth,Concentration\n1,0,5" + std::string(100000, ',') + "\n", ',', 0, {{1, 0, 5}}, ""},
+        {"a long line with something far to the right of the names",
+         "Time,Depth,Concentration\n1,0,5" + std::string(100000, ',') + "x\n", ',', 0, {},
+         "Line 2 of the file is not a row of numbers: it has 100003 fields, but the line of names (line 1) has 3." +
+             kCommaQuestion},
+        // A program that writes decimal commas into comma-separated text splits each number with a
+        // fraction in two: 0.5 as "0,5", 2.25 as "2,25".
+        {"a comma-decimal file", "Time,Depth,Concentration\n10,0,0,5\n", ',', 0, {},
+         "Line 2 of the file is not a row of numbers: it has 4 fields, but the line of names (line 1) has 3." +
+             kCommaQuestion},
+        {"a comma-decimal row below a whole one, after a blank line",
+         "\nTime,Depth,Concentration\n10,0,2\n10,0,2,25\n", ',', 0, {},
+         "Line 4 of the file is not a row of numbers: it has 4 fields, but the line of names (line 2) has 3." +
+             kCommaQuestion},
+        {"a comma-decimal time layout", "Times,Concentration_at_Depth_1\n-1,0\n10,0,5\n", ',', 1, {},
+         "Line 3 of the file is not a row of numbers: it has 3 fields, but the line of names (line 1) has 2." +
+             kCommaQuestion},
+        {"a row of nothing but a field beyond the names", "Time,Depth,Concentration\n1,0,5,,,\n,,,7\n", ',', 0,
+         {}, "Line 3 of the file is not a row of numbers: it has 4 fields, but the line of names (line 1) has 3." +
+                 kCommaQuestion},
+        {"tab-separated with a field beyond the names: no decimal comma asked about",
+         "Time\tDepth\tConcentration\n1\t0\t5\t7\n", '\t', 0, {},
+         "Line 2 of the file is not a row of numbers: it has 4 fields, but the line of names (line 1) has 3."},
+        {"empty trailing fields, as spreadsheets leave them, blank or quoted, after names with a trailing comma",
+         "Time,Depth,Concentration,\n1,0,5,\n1,2,3,,, ,\"\"\n\"2\",\"0\",\"4\"\n", ',', 0, {{1, 0, 5}, {1, 2, 3}, {2, 0, 4}}, ""},
+        {"fields under unnamed columns among the names are ignored",
+         "Time,,Depth,Concentration,,Note\n1,a,0,5,b,c\n", ',', 0, {{1, 0, 5}}, ""},
+        {"tab-separated with empty trailing fields", "Time\tDepth\tConcentration\t\t\n1\t0\t5\t\t\n", '\t', 0,
+         {{1, 0, 5}}, ""},
         {"a named column far to the right", std::string(100000, ',') + "Time,Depth,Concentration\n" +
                                                 std::string(100000, ',') + "1,0,5\n",
          ',', 0, {{1, 0, 5}}, ""},
@@ -582,6 +615,18 @@ TEST(ImportFiles, AColumnMatchTakesEachTargetFromItsColumnByNameOrPosition) {
         ADD_FAILURE() << "accepted";
     } catch (const ExchangeFileError& error) {
         EXPECT_EQ(std::string(error.what()), "Line 2 of the file is not a row of numbers: column 2 (B, for Depth) holds \"x\".");
+    }
+    // A column chosen by its position to the right of the names is read; a field beyond it is not.
+    const ColumnMatch positions = {{"Time", true, "", 1}, {"Depth", true, "", 2}, {"Concentration", true, "", 3}};
+    EXPECT_EQ(Nested(ParseExchangeText("A,B\n1,2,3\n", ',', DepthLayoutColumns(), positions)),
+              (std::vector<std::vector<double>>{{1, 2, 3}}));
+    try {
+        ParseExchangeText("A,B\n1,2,3\n1,2,3,4\n", ',', DepthLayoutColumns(), positions);
+        ADD_FAILURE() << "a fourth field dropped";
+    } catch (const ExchangeFileError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Line 3 of the file is not a row of numbers: it has 4 fields, but the import reads only 3 columns "
+                  "of the file." + kCommaQuestion);
     }
     // By time: the depths matched are read, whatever other depth columns the file holds.
     const test::TempDir dir;
@@ -875,7 +920,8 @@ TEST_F(ExchangeTest, AnXlsWorkbookGivesItsNumbersExactlyAndAFaultyOneIsRefused) 
              {Workbooks() / "text_cell.xls",
               "Row 3 of sheet Data is not a row of numbers: column B (Depth) holds \"two\"."},
              {Dir / "cut.xls", "The file \"" + (Dir / "cut.xls").string() +
-                                   "\" is not a workbook that can be read: it is not an XLS workbook, or it is damaged."},
+                                   "\" is not a workbook that can be read: its compound file, the container of its "
+                                   "sheets, is damaged."},
          }) {
         try {
             ReadDepthImport(c.File, ExchangeFormat::Xls);
@@ -909,18 +955,42 @@ TEST_F(ExchangeTest, ACraftedXlsIsRefusedWithAMessageAndTheProgramGoesOn) {
         return copy;
     };
     const std::string damaged = "is not a workbook that can be read: ";
+    const std::string container = damaged + "its compound file, the container of its sheets, is damaged.";
+    // The compound file's directory: its first sector, from the header's sector size and directory
+    // start; its entries of 128 bytes, the root's first and the workbook stream's second (as xlwt
+    // lays them out), each with its name's length in bytes at 64 and its stream's length at 120.
+    const auto le = [&](std::size_t at, int bytes) {
+        std::uint32_t value = 0;
+        for (int i = bytes - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(good[at + std::size_t(i)]);
+        return value;
+    };
+    const std::size_t directory = (std::size_t(le(0x30, 4)) + 1) << le(0x1E, 2);
+    const std::size_t root = directory, book = directory + 128;
+    ASSERT_EQ(good.substr(book, 16), std::string("W\0o\0r\0k\0b\0o\0o\0k\0", 16));
     struct Case {
         const char* Name;
         std::string Bytes;
         std::string Error;  // after "The file "name" "; empty: any message naming the file
     };
     const std::vector<Case> cases = {
+        // The workbook library would convert as many bytes of the name from its stack as the length says.
+        {"a root entry's name longer than its field", patched(root + 64, Le(20992, 2)), container},
+        {"the workbook entry's name longer than its field", patched(book + 64, Le(0x5216, 2)), container},
+        {"the workbook stream longer than the file", patched(book + 120, Le(1 << 20, 4)), container},
+        {"the workbook stream of another length than its chain", patched(book + 120, Le(5000, 4)), container},
+        {"the workbook stream starting past the file", patched(book + 116, Le(0x7000, 4)), container},
+        {"the directory starting past the file", patched(0x30, Le(0x7000, 4)), container},
+        {"an allocation table past the file", patched(0x4C, Le(0x7000, 4)), container},
+        {"a sector size the container does not have", patched(0x1E, Le(8, 2)), container},
+        {"no workbook stream, as in another program's document",
+         patched(book, std::string("W\0o\0r\0d\0b\0o\0o\0k\0", 16)),
+         damaged + "its compound file holds no workbook: it is another program's document, or it is damaged."},
         {"a full sheet claimed", patched(dimensions + 8, Le(65536, 4) + Le(0, 2) + Le(256, 2)),
          damaged + "it claims more cells than it holds."},
         {"fewer rows claimed than it holds", patched(dimensions + 8, Le(1, 4)), ""},
         {"a string longer than its record", patched(strings + 12, Le(0xFFFF, 2)), ""},
         {"a record longer than the file", patched(strings + 2, Le(0xFFFF, 2)), ""},
-        {"cut after its header", good.substr(0, 600), damaged + "it is not an XLS workbook, or it is damaged."},
+        {"cut after its header", good.substr(0, 600), container},
         {"cut in its sheet", good.substr(0, dimensions + 6), ""},
         {"its last sector missing", good.substr(0, good.size() - 512), ""},
         {"a zip of the newer kind", std::string("PK\x03\x04 not an older workbook"),
@@ -944,8 +1014,14 @@ TEST_F(ExchangeTest, ACraftedXlsIsRefusedWithAMessageAndTheProgramGoesOn) {
                 EXPECT_EQ(message, named + c.Error);
         }
     }
-    // The good file still reads after all that.
+    // The good file still reads after all that, and so does its workbook under the older stream name
+    // "Book" (the shorter name's length, 10 bytes, in its entry).
     EXPECT_EQ(ReadDepthImport(Workbooks() / "depth.xls", ExchangeFormat::Xls).Size(), 6u);
+    const fs::path older = Dir / "book.xls";
+    std::string renamed = patched(book, std::string("B\0o\0o\0k\0\0\0\0\0\0\0\0\0\0\0\0\0", 16));
+    renamed.replace(book + 64, 2, Le(10, 2));
+    std::ofstream(older, std::ios::binary) << renamed;
+    EXPECT_EQ(ReadDepthImport(older, ExchangeFormat::Xls).Size(), 6u);
 }
 
 // A workbook whose sheet is the given rows and whose shared strings part holds the given <si> items.
