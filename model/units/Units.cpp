@@ -39,8 +39,9 @@ constexpr UnitFactor Speed(std::string_view name, double metres, double seconds)
 
 constexpr UnitFactor kLengthTable[] = {
     {"none", 1.0, kNotHeld},
-    // 3.2808399 and 39.37 are not the reciprocals of 0.3048 and 0.0254; stored models rely on them.
-    {"ft", 0.3048, 3.2808399},
+    // A foot is 0.3048 m both ways, as in the area, velocity and diffusion rows: a model in feet is the
+    // model in metres to rounding. 39.37 is not the reciprocal of 0.0254; stored models rely on it.
+    {"ft", kFoot, 1.0 / kFoot},
     {"in", 0.0254, 39.37},
     {"cm", 0.01, 100.0},
     {"mm", 0.001, 1000.0},
@@ -301,8 +302,8 @@ double ConvertLength(double value, std::string_view unitName, const WorkingUnits
 }
 
 double ConvertLengthInto(double value, std::string_view from, std::string_view into) {
-    // The table's factors are rounded (1 / 0.3048 as 3.2808399), so a round trip through the metre would
-    // not give a length in its own unit back exactly.
+    // Some factors are rounded (1 / 0.0254 as 39.37) and the others are not exact in binary, so a round
+    // trip through the metre would not give a length in its own unit back exactly.
     if (from == into) return value;
     return Convert(kLengthTable, value, from, into, true);
 }
