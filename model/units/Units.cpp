@@ -340,4 +340,22 @@ double ConvertRate(double value, std::string_view unitName, const WorkingUnits& 
     return Convert(kRateTable, value, unitName, units.RateUnit, true);
 }
 
+namespace {
+constexpr std::string_view kIsothermUnit = "mg/L";
+}  // namespace
+
+std::string IsothermConcentrationUnit(std::string_view uConc) {
+    if (uConc.empty()) return std::string(kIsothermUnit);  // an empty model unit stands for mg/L
+    for (const UnitFactor& row : kConcentrationTable) {
+        if (row.Name == uConc) return std::string(kIsothermUnit);
+    }
+    return std::string(uConc);
+}
+
+double IsothermConcentrationFactor(const WorkingUnits& units) {
+    WorkingUnits isotherm = units;
+    isotherm.ConcUnit = kIsothermUnit;
+    return ConvertConcentration(1.0, units.ConcUnit, isotherm);
+}
+
 }  // namespace quellix

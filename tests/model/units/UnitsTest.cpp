@@ -195,9 +195,9 @@ TEST(UnitsConversion, TableOfCases) {
         {Quantity::Length, "m", 2.0, "ft", 0.6096},
         {Quantity::Length, "m", 5.0, "FT", 5.0},  // case-sensitive: unlisted, factor 1
         {Quantity::Length, "m", 5.0, "", 5.0},
-        {Quantity::Length, "m", 5.0, "ft ", 5.0},            // no trimming
-        {Quantity::Length, "cm", 1.0, "furlong", 100.0},     // unknown names convert as metres
-        {Quantity::Length, "ft", 1.0, "ft", 1.0},  // a foot is 0.3048 m both ways
+        {Quantity::Length, "m", 5.0, "ft ", 5.0},         // no trimming
+        {Quantity::Length, "cm", 1.0, "furlong", 100.0},  // unknown names convert as metres
+        {Quantity::Length, "ft", 1.0, "ft", 1.0},         // a foot is 0.3048 m both ways
         {Quantity::Length, "ft", 1.0, "m", 1.0 / 0.3048},
         {Quantity::Length, "in", 1.0, "in", 0.999998},  // 0.0254 * 39.37
         {Quantity::Length, "none", 5.0, "ft", 5.0},
@@ -338,10 +338,28 @@ TEST(UnitsConversion, OneLengthInEveryQuantityOfAModel) {
                 << where;
             EXPECT_NEAR(ConvertDiffusion(1.0, "m2/a", w), metre * metre / year, 1e-15 * metre * metre / year)
                 << where;
-            EXPECT_NEAR(ConvertDiffusion(1.0, "ft2/s", w), 0.3048 * 0.3048 * 31536000.0 * metre * metre / year,
+            EXPECT_NEAR(ConvertDiffusion(1.0, "ft2/s", w),
+                        0.3048 * 0.3048 * 31536000.0 * metre * metre / year,
                         1e-15 * 0.3048 * 0.3048 * 31536000.0 * metre * metre / year)
                 << where;
         }
+    }
+}
+
+TEST(UnitsConversion, IsothermConcentrationsAreInMilligramsPerLitre) {
+    // The isotherms' coefficients are for c in mg/L in every model whose unit converts into mg/L; a
+    // model unit without a factor to mg/L is its own isotherm unit.
+    const std::pair<const char*, double> convertible[] = {{"mg/L", 1.0},   {"g/L", 1000.0}, {"kg/m3", 1000.0},
+                                                          {"µg/L", 0.001}, {"ug/L", 0.001}, {"", 1.0}};
+    for (const auto& [unit, factor] : convertible) {
+        EXPECT_EQ(IsothermConcentrationUnit(unit), "mg/L") << unit;
+        const WorkingUnits w = SetWorkingUnits("m", "yr", unit);
+        EXPECT_DOUBLE_EQ(IsothermConcentrationFactor(w), factor) << unit;
+    }
+    EXPECT_EQ(IsothermConcentrationFactor(SetWorkingUnits("m", "yr", "mg/L")), 1.0);  // exactly
+    for (const char* unit : {"mol/m3", "none", "ppm"}) {
+        EXPECT_EQ(IsothermConcentrationUnit(unit), unit);
+        EXPECT_EQ(IsothermConcentrationFactor(SetWorkingUnits("m", "yr", unit)), 1.0) << unit;
     }
 }
 
