@@ -575,5 +575,20 @@ INSTANTIATE_TEST_SUITE_P(
                       UnitCase{"MonteCarloPeakSearch", MonteCarloPeakSearch, 1000.0}),
     CaseName<UnitCase>);
 
+// A factor is a number: the unit text beside a sink's values under periods is not read.
+TEST(SinkFactorsUnderPeriods, TheUnitTextBesideThemIsNotRead) {
+    ModelDocument typed = SinksUnderPeriods();
+    ModelDocument otherText = typed;
+    for (SSink& sink : otherText.SinkList) {
+        for (SSinkGroup& g : sink.Groups) g.uVelocity = g.uOutRate = g.uInRate = "cm/day";
+    }
+    for (ModelDocument* doc : {&typed, &otherText}) {
+        ScriptedRunUi ui;
+        Engine::Run(*doc, ui);
+    }
+    ASSERT_FALSE(typed.OutputData.Times.empty());
+    EXPECT_EQ(typed.OutputData, otherText.OutputData);
+}
+
 }  // namespace
 }  // namespace quellix::test
