@@ -431,17 +431,6 @@ ModelDocument FiniteMassOverFixedOutflowBase() {
     return doc;
 }
 
-ModelDocument SinksWithoutPeriods() {
-    ModelDocument doc = ColumnModel({{1.0, 10, 0.3, 0.02, 1900, 0.0}}, 0.02);
-    TopConstant(doc, 1000.0);
-    BottomConstant(doc, 0.0);
-    doc.InFlow = true;
-    SetSinks(doc, {SinkSet({SinkInterval(0.0, 0.45, 0.02, 1.0, 0.5), SinkInterval(0.5, 1.0, 0.01, 0.0)})},
-             100.0);
-    SetTimes(doc, {10.0, 20.0, 40.0});
-    return doc;
-}
-
 // Two periods of different Darcy velocity, each with its sink of factors (the second over a shorter
 // interval, with an inflow).
 ModelDocument SinksUnderPeriods() {
@@ -566,7 +555,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UnitCase{"PorousLayersWithDecay", PorousLayersWithDecay, 1000.0},
                       UnitCase{"FracturedOverPorous", FracturedOverPorous, 1000.0},
                       UnitCase{"FiniteMassOverFixedOutflowBase", FiniteMassOverFixedOutflowBase, 1000.0},
-                      UnitCase{"SinksWithoutPeriods", SinksWithoutPeriods, 1000.0},
+                      UnitCase{"SinksWithoutPeriods", SinkModel, 1000.0},
                       UnitCase{"SinksUnderPeriods", SinksUnderPeriods, 1000.0},
                       UnitCase{"IncrementsOverFixedOutflowBase", IncrementsOverFixedOutflowBase, 1000.0},
                       UnitCase{"FreundlichSorption", FreundlichSorption, 1000.0},
