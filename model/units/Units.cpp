@@ -32,6 +32,9 @@ constexpr double kCubicFoot = kFoot * kFoot * kFoot;  // m3
 constexpr double kSlug = 14.59390294;                 // kg
 constexpr double kPound = 453592.37;                  // mg
 
+// The concentration unit of the isotherms' c (IsothermConcentrationUnit).
+constexpr std::string_view kIsothermUnit = "mg/L";
+
 // A velocity of one length unit (metres) per one time unit (seconds), in m/s, and its inverse.
 constexpr UnitFactor Speed(std::string_view name, double metres, double seconds) {
     return {name, metres / seconds, seconds / metres};
@@ -339,10 +342,6 @@ double ConvertMass(double value, std::string_view unitName, const WorkingUnits& 
 double ConvertRate(double value, std::string_view unitName, const WorkingUnits& units) {
     return Convert(kRateTable, value, unitName, units.RateUnit, true);
 }
-
-namespace {
-constexpr std::string_view kIsothermUnit = "mg/L";
-}  // namespace
 
 std::string IsothermConcentrationUnit(std::string_view uConc) {
     if (uConc.empty()) return std::string(kIsothermUnit);  // an empty model unit stands for mg/L
