@@ -242,7 +242,9 @@ class Engine {
     bool PrintMass = false;
     bool FirstSinkSetup = true;
     int MaxSorptionIterations = 1;
-    double SorptionMinConc = 1.0;
+    double SorptionMinConc = 1.0;  // working concentration unit
+    // Takes a working concentration into the unit in which the isotherm's coefficients are given.
+    double IsothermConcFactor = 1.0;
     int NFracturedSublayers = 0;
     double MaxPeclet = 0.0;  // column depth × largest |v| / D
     int TopBoundary = 0;

@@ -18,6 +18,7 @@ void Engine::SetupLayers() {
     MaxPeclet = 0.0;
     MaxSorptionIterations = 1;
     SorptionMinConc = 1.0;
+    IsothermConcFactor = IsothermConcentrationFactor(units);
 
     const SFreundlich* sorption = nullptr;
     if (Model.SorptionType == 4) {
@@ -97,7 +98,8 @@ void Engine::SetupLayers() {
                 c1 = ConvertDistCoef(sorption->Coeff1[i], unit, units);
             }
             if (i < static_cast<int>(sorption->Coeff2.size())) c2 = sorption->Coeff2[i];
-            if (const std::string why = RefusedSorption(layer, i, units, Freundlich, c1, c2, SorptionMinConc);
+            if (const std::string why = RefusedSorption(layer, i, units, Freundlich, c1, c2,
+                                                        SorptionMinConc * IsothermConcFactor);
                 !why.empty()) {
                 ReportInputError(why);
                 return;

@@ -271,10 +271,12 @@ void Engine::UpdateSorptionCapacities() {
         if (c < SorptionMinConc) c = SorptionMinConc;
         const double c1 = SorptionCoeff1[j];
         const double c2 = SorptionCoeff2[j];
+        // The coefficients are those of c in the isotherm unit, not in the working one.
+        const double ci = c * IsothermConcFactor;
         // An isotherm without a first coefficient sorbs nothing, however large c^(c2 − 1).
         const double Kd = c1 == 0.0    ? 0.0
-                          : Freundlich ? c1 * std::pow(c, c2 - 1.0)
-                                       : c1 * c2 / (1.0 + c2 * c);
+                          : Freundlich ? c1 * std::pow(ci, c2 - 1.0)
+                                       : c1 * c2 / (1.0 + c2 * ci);
         RefuseSorptionValue(j, c, Kd);
         if (!NotFractured[j]) {
             MatrixRetardation[j] = DryDensity[j] * Kd / MatrixPorosity[j] + 1.0;

@@ -295,9 +295,14 @@ void Engine::SetupPassiveSinks(int sinkSet) {
         const SSinkGroup& group = sink.Groups[g - 1];
         double top = ConvertLength(group.MinDepth, group.uMinDepth, units);
         double bottom = ConvertLength(group.MaxDepth, group.uMaxDepth, units);
-        const double velocity = ConvertVelocity(group.Velocity, group.uVelocity, units);
-        double out = ConvertVelocity(group.OutRate, group.uOutRate, units);
-        double in = InFlowOn ? ConvertVelocity(group.InRate, group.uInRate, units) : 0.0;
+        // Under time-varying properties the three are factors of the period's Darcy velocity, which the
+        // period multiplies them by: numbers without a unit, whatever unit text the interval holds.
+        const auto velocityOrFactor = [&](double value, const std::string& unit) {
+            return TimeVarying ? value : ConvertVelocity(value, unit, units);
+        };
+        const double velocity = velocityOrFactor(group.Velocity, group.uVelocity);
+        double out = velocityOrFactor(group.OutRate, group.uOutRate);
+        double in = InFlowOn ? velocityOrFactor(group.InRate, group.uInRate) : 0.0;
         const long double phase = PhaseChangeOn ? group.Phase : 1.0;
         // The factor multiplies the equations of the sublayers it covers (a negative one too); 0 leaves
         // the column without them, and its solution without a value.

@@ -32,6 +32,9 @@ constexpr double kCubicFoot = kFoot * kFoot * kFoot;  // m3
 constexpr double kSlug = 14.59390294;                 // kg
 constexpr double kPound = 453592.37;                  // mg
 
+// The concentration unit of the isotherms' c (IsothermConcentrationUnit).
+constexpr std::string_view kIsothermUnit = "mg/L";
+
 // A velocity of one length unit (metres) per one time unit (seconds), in m/s, and its inverse.
 constexpr UnitFactor Speed(std::string_view name, double metres, double seconds) {
     return {name, metres / seconds, seconds / metres};
@@ -39,8 +42,9 @@ constexpr UnitFactor Speed(std::string_view name, double metres, double seconds)
 
 constexpr UnitFactor kLengthTable[] = {
     {"none", 1.0, kNotHeld},
-    // 3.2808399 and 39.37 are not the reciprocals of 0.3048 and 0.0254; stored models rely on them.
-    {"ft", 0.3048, 3.2808399},
+    // A foot is 0.3048 m both ways, as in the area, velocity and diffusion rows: a model in feet is the
+    // model in metres to rounding. 39.37 is not the reciprocal of 0.0254; stored models rely on it.
+    {"ft", kFoot, 1.0 / kFoot},
     {"in", 0.0254, 39.37},
     {"cm", 0.01, 100.0},
     {"mm", 0.001, 1000.0},
@@ -301,8 +305,8 @@ double ConvertLength(double value, std::string_view unitName, const WorkingUnits
 }
 
 double ConvertLengthInto(double value, std::string_view from, std::string_view into) {
-    // The table's factors are rounded (1 / 0.3048 as 3.2808399), so a round trip through the metre would
-    // not give a length in its own unit back exactly.
+    // Some factors are rounded (1 / 0.0254 as 39.37) and the others are not exact in binary, so a round
+    // trip through the metre would not give a length in its own unit back exactly.
     if (from == into) return value;
     return Convert(kLengthTable, value, from, into, true);
 }
@@ -337,6 +341,20 @@ double ConvertMass(double value, std::string_view unitName, const WorkingUnits& 
 
 double ConvertRate(double value, std::string_view unitName, const WorkingUnits& units) {
     return Convert(kRateTable, value, unitName, units.RateUnit, true);
+}
+
+std::string IsothermConcentrationUnit(std::string_view uConc) {
+    if (uConc.empty()) return std::string(kIsothermUnit);  // an empty model unit stands for mg/L
+    for (const UnitFactor& row : kConcentrationTable) {
+        if (row.Name == uConc) return std::string(kIsothermUnit);
+    }
+    return std::string(uConc);
+}
+
+double IsothermConcentrationFactor(const WorkingUnits& units) {
+    WorkingUnits isotherm = units;
+    isotherm.ConcUnit = kIsothermUnit;
+    return ConvertConcentration(1.0, units.ConcUnit, isotherm);
 }
 
 }  // namespace quellix

@@ -2,6 +2,7 @@
 
 #include "model/units/WorkingUnits.h"
 
+#include <string>
 #include <string_view>
 
 namespace quellix {
@@ -53,5 +54,13 @@ double ConvertMass(double value, std::string_view unitName, const WorkingUnits& 
 // Rate of change of a concentration; base mg/L/yr. A "mol/m3" rate is taken as the mg/L rate of the
 // same time abbreviation ("mol/m3/d" as "mg/L/day"). Working unit RateUnit.
 double ConvertRate(double value, std::string_view unitName, const WorkingUnits& units);
+
+// The concentration unit in which c enters the non-linear isotherms (Freundlich Kd = Kf c^(E - 1),
+// Langmuir Kd = Sm b / (1 + b c)): mg/L, whatever the model's unit, so that one set of coefficients is
+// one isotherm in every unit system. A model concentration unit that has no factor to mg/L ("mol/m3",
+// "none", a name no table holds) is its own isotherm unit: c enters as the model has it.
+std::string IsothermConcentrationUnit(std::string_view uConc);
+// The factor that takes a concentration in the working unit into the isotherm unit (exactly 1 in mg/L).
+double IsothermConcentrationFactor(const WorkingUnits& units);
 
 }  // namespace quellix

@@ -2,6 +2,7 @@
 #include "modelwindow/dialogs/NonLinearRules.h"
 
 #include "controls/ListNavigation.h"
+#include "model/units/Units.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -35,6 +36,20 @@ void SizeLayerCoefficients(SFreundlich& record, int numLayers) {
     if (record.Coeff1.size() < wanted) record.Coeff1.resize(wanted, 0.0);
     if (record.uCoeff.size() < wanted) record.uCoeff.resize(wanted, kDefaultCoeffUnit);
     if (record.Coeff2.size() < wanted) record.Coeff2.resize(wanted, 0.0);
+}
+
+std::string IsothermUnitNote(int sorptionType, const std::string& uConc) {
+    const std::string c = IsothermConcentrationUnit(uConc);
+    switch (SorptionItemOf(sorptionType)) {
+        case 1:
+            return "c in " + c + ": Kf is the distribution coefficient at c = 1 " + c;
+        case 2: {
+            const std::string perC = c == "mg/L" ? "L/mg" : "1/(" + c + ")";
+            return "c in " + c + ", b in " + perC + ": Sm b is the distribution coefficient at c = 0";
+        }
+        default:
+            return {};
+    }
 }
 
 }  // namespace quellix

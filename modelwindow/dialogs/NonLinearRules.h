@@ -2,6 +2,8 @@
 
 #include "model/records/SorptionRecords.h"
 
+#include <string>
+
 namespace quellix {
 
 // Sorption types as the model stores them (SorptionType).
@@ -26,5 +28,10 @@ int SorptionLayerCount(const SFreundlich& record, int numLayers);
 // a list shorter than that is lengthened with Coeff1 0, uCoeff "m3/kg", Coeff2 0. Entries already there
 // are kept, and no list is shortened (a model that lost layers keeps the coefficients of the lost ones).
 void SizeLayerCoefficients(SFreundlich& record, int numLayers);
+
+// The note beside a type's coefficients: the concentration unit in which c (and Langmuir's b) is taken,
+// whatever unit the model shows its concentrations in, and what the first coefficient then is; empty
+// for "None". uConc: the model's concentration unit.
+std::string IsothermUnitNote(int sorptionType, const std::string& uConc);
 
 }  // namespace quellix

@@ -136,6 +136,7 @@ void TDataForm::NonLinearSorption2Click() {
     dialog.FreundlichData = Model.FreundlichData;
     dialog.LangmuirData = Model.LangmuirData;
     dialog.NumLayers = Model.GeneralData.nLayers;
+    dialog.uConc = Model.uConc;
     dialog.SorptionType = Model.SorptionType;
     if (!ShowInputDialog(NonLinearForm, dialog)) return;
     Model.SorptionType = dialog.SorptionType;

@@ -239,6 +239,19 @@ inline void SetSinks(ModelDocument& doc, const std::vector<SSink>& sets, double 
     doc.BoundaryData.Bottom3.uLength = doc.BoundaryData.Bottom3.uWidth = "m";
 }
 
+// A 1 m column under a constant source and a clean base, with two sink intervals (velocities 0.02 and
+// 0.01 m/a, a removal of 1 m/a and an inflow of 0.5 m/a in the upper) under a base 100 m long.
+inline ModelDocument SinkModel() {
+    ModelDocument doc = ColumnModel({{1.0, 10, 0.3, 0.02, 1900, 0.0}}, 0.02);
+    TopConstant(doc, 1000.0);
+    BottomConstant(doc, 0.0);
+    doc.InFlow = true;
+    SetSinks(doc, {SinkSet({SinkInterval(0.0, 0.45, 0.02, 1.0, 0.5), SinkInterval(0.5, 1.0, 0.01, 0.0)})},
+             100.0);
+    SetTimes(doc, {10, 20, 30, 40});
+    return doc;
+}
+
 // One period of time-varying properties ending at `end` years in `increments` increments, with a source
 // concentration in mg/L and a Darcy velocity in m/a; the other values none, in m, yr and kg/m3.
 inline SVariableGroup Period(double end, int increments, double conc, double velocity) {

@@ -134,17 +134,6 @@ ModelDocument WasteSourceModel(double halfLife, double conc = 1000.0,
     return doc;
 }
 
-ModelDocument SinkModel() {
-    ModelDocument doc = ColumnModel({{1.0, 10, 0.3, 0.02, 1900, 0.0}}, 0.02);
-    TopConstant(doc, 1000.0);
-    BottomConstant(doc, 0.0);
-    doc.InFlow = true;
-    SetSinks(doc, {SinkSet({SinkInterval(0.0, 0.45, 0.02, 1.0, 0.5), SinkInterval(0.5, 1.0, 0.01, 0.0)})},
-             100.0);
-    SetTimes(doc, {10, 20, 30, 40});
-    return doc;
-}
-
 // Under time-varying properties a sink interval's velocity, removal and inflow are factors of the
 // period's Darcy velocity: the sinks of `doc` turned into the factors that give its values at the Darcy
 // velocity of its first period.

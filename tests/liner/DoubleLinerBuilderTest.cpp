@@ -124,7 +124,7 @@ TEST(DoubleLinerBuild, FiniteMassGetsTheReferenceHeight) {
     l.Source.UnitsDensity = "g/cm3";
     const DoubleLinerBuild i = Build(l);
     ASSERT_FALSE(i.Message) << i.Message->Text;
-    EXPECT_NEAR(Relative(i.Copies.BoundaryData.Top3.Height, 150.0 * 3.2808399), 0.0, 1e-12);
+    EXPECT_NEAR(Relative(i.Copies.BoundaryData.Top3.Height, 150.0 / 0.3048), 0.0, 1e-12);  // 150 m in feet
     EXPECT_EQ(i.Copies.BoundaryData.Top3.uHeight, "ft");
     EXPECT_EQ(i.Units.uConc, "µg/L");
 }

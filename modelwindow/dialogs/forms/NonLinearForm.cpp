@@ -102,11 +102,15 @@ TNonLinearForm::TNonLinearForm(QWidget* owner, std::filesystem::path helpFile)
         Coef2Label = AsLabel(AddFieldRow(*grid, 1, "Coefficent 2", Coef2E), "Coef2Label");
         Formula = new QLabel(kFreundlichTexts.Formula, &sheet);
         Formula->setObjectName("Formula");
+        IsothermUnitL = new QLabel(&sheet);
+        IsothermUnitL->setObjectName("IsothermUnitL");
+        IsothermUnitL->setWordWrap(true);
 
         auto* layout = new QVBoxLayout(&sheet);
         layout->addLayout(numberRow);
         layout->addLayout(grid);
         layout->addWidget(Formula);
+        layout->addWidget(IsothermUnitL);
         layout->addStretch(1);
     }
     PageControl1->addTab(LayerSheet, "Layer Data");
@@ -186,6 +190,7 @@ void TNonLinearForm::ShowTypeControls(int sorptionType) {
     Coef1Label->setText(texts.Coeff1);
     Coef2Label->setText(texts.Coeff2);
     Formula->setText(texts.Formula);
+    IsothermUnitL->setText(QString::fromStdString(IsothermUnitNote(sorptionType, uConc)));
 }
 
 void TNonLinearForm::ShowScalars(int sorptionType) {

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include <filesystem>
+#include <string>
 
 class QButtonGroup;
 class QLabel;
@@ -34,6 +35,7 @@ class TNonLinearForm : public TInputDialog {
     int SorptionType = 0;  // 0 none, 4 Freundlich, 8 Langmuir
     int CurrentLayer = 0;  // the layer whose coefficients are shown, from 0
     int NumLayers = 0;     // the model's number of layers
+    std::string uConc;     // the model's concentration unit, for the note on the isotherm's unit
 
     // The coefficients of layer CurrentLayer of the selected type's record into Coef1E, uCoef and Coef2E,
     // and back. Both do nothing with "None" selected or when the record has no entry for the layer.
@@ -66,6 +68,7 @@ class TNonLinearForm : public TInputDialog {
     QLabel* Coef2Label = nullptr;
     TFloatEdit* Coef2E = nullptr;
     QLabel* Formula = nullptr;
+    QLabel* IsothermUnitL = nullptr;  // the unit of c in the isotherm (IsothermUnitNote)
 
   protected:
     void FormActivate() override;

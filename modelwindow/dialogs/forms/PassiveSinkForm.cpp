@@ -200,8 +200,12 @@ QWidget* TPassiveSinkForm::NewIntervalTab() {
     RInflowL->setObjectName("RInflowL");
     PhaseParmL = static_cast<QLabel*>(AddFieldRow(*grid, 6, "Phase Parameter", PhaseParmE));
     PhaseParmL->setObjectName("PhaseParmL");
+    SinkFactorL = new QLabel(kSinkFactorNote, tab);
+    SinkFactorL->setObjectName("SinkFactorL");
+    SinkFactorL->setWordWrap(true);
     auto* layout = new QVBoxLayout(tab);
     layout->addLayout(grid);
+    layout->addWidget(SinkFactorL);
     layout->addStretch(1);
     return tab;
 }

@@ -111,6 +111,7 @@ class TPassiveSinkForm : public TInputDialog {
     TUnitCombo* RInflowC = nullptr;
     QLabel* PhaseParmL = nullptr;
     TFloatEdit* PhaseParmE = nullptr;
+    QLabel* SinkFactorL = nullptr;  // what the velocity and rates are under time-varying properties
 
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;

@@ -551,7 +551,7 @@ void TTimeVaryingPropertiesForm::UpdateVisibleOptions() {
     SetBaseHalfLifeShown(decay && BYesR->isChecked());
     const bool sink = YesPassiveSink->isChecked();
     SetShown({PhaseChangeGroup, InflowGroup, DarcyVelocityL, DarcyVelocityE, DarcyVelocityC, RemovalRateL,
-              RemovalRateE, RemovalRateC},
+              RemovalRateE, RemovalRateC, SinkFactorL},
              sink);
     SetShown({InflowRateL, InflowRateE, InflowRateC}, sink && InflowYes->isChecked());
     SetShown({PhaseL, PhaseE}, sink && PhaseChangeYes->isChecked());

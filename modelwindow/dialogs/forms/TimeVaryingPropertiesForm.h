@@ -178,6 +178,7 @@ class TTimeVaryingPropertiesForm : public TInputDialog {
     QLabel* InflowRateL = nullptr;
     TFloatEdit* InflowRateE = nullptr;
     TUnitCombo* InflowRateC = nullptr;
+    QLabel* SinkFactorL = nullptr;  // the velocity and rates are factors of the period's velocity
     QLabel* PhaseL = nullptr;
     TFloatEdit* PhaseE = nullptr;
     QLabel* DiffusionCoefL = nullptr;

@@ -7,6 +7,7 @@
 #include "controls/forms/ListNavigator.h"
 #include "controls/forms/RadioGroup.h"
 #include "controls/forms/UnitCombo.h"
+#include "modelwindow/dialogs/PassiveSinkRules.h"
 #include "modelwindow/dialogs/TimeVaryingPropertiesRules.h"
 
 #include <QGridLayout>
@@ -230,6 +231,10 @@ void TTimeVaryingPropertiesForm::BuildLayerDataSheet() {
                              "times the Darcy velocity of the period.");
     InflowRateE->setToolTip("A factor of the period's Darcy velocity: the rate of inflow is this value "
                             "times the Darcy velocity of the period.");
+    SinkFactorL = new QLabel(kSinkFactorNote, &sheet);
+    SinkFactorL->setObjectName("SinkFactorL");
+    SinkFactorL->setWordWrap(true);
+    grid->addWidget(SinkFactorL, row++, 0, 1, 4);
     number("Phase Parameter", "PhaseE", PhaseL, PhaseE);
     field("Diffusion Coef", "DiffusionCoefE", "DiffusionCoefC", kTimeVaryingDiffusionUnits, DiffusionCoefL,
           DiffusionCoefE, DiffusionCoefC);

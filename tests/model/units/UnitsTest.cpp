@@ -195,10 +195,10 @@ TEST(UnitsConversion, TableOfCases) {
         {Quantity::Length, "m", 2.0, "ft", 0.6096},
         {Quantity::Length, "m", 5.0, "FT", 5.0},  // case-sensitive: unlisted, factor 1
         {Quantity::Length, "m", 5.0, "", 5.0},
-        {Quantity::Length, "m", 5.0, "ft ", 5.0},            // no trimming
-        {Quantity::Length, "cm", 1.0, "furlong", 100.0},     // unknown names convert as metres
-        {Quantity::Length, "ft", 1.0, "ft", 1.00000000152},  // 0.3048 * 3.2808399
-        {Quantity::Length, "ft", 1.0, "m", 3.2808399},
+        {Quantity::Length, "m", 5.0, "ft ", 5.0},         // no trimming
+        {Quantity::Length, "cm", 1.0, "furlong", 100.0},  // unknown names convert as metres
+        {Quantity::Length, "ft", 1.0, "ft", 1.0},         // a foot is 0.3048 m both ways
+        {Quantity::Length, "ft", 1.0, "m", 1.0 / 0.3048},
         {Quantity::Length, "in", 1.0, "in", 0.999998},  // 0.0254 * 39.37
         {Quantity::Length, "none", 5.0, "ft", 5.0},
         {Quantity::Length, "mil", 1.0, "in", 1000.0},
@@ -319,6 +319,48 @@ TEST(UnitsConversion, WorkingUnitsOfAModelConvertTogether) {
     ExpectRelative(ConvertVelocity(3.0, "m/a", in), 3.0, "velocity with working unit none");
     ExpectRelative(ConvertDiffusion(1.0, "m2/s", in), 31536000.0, "diffusion falls back to m2/a");
     ExpectRelative(ConvertLength(0.0254, "m", in), 0.0254 * 39.37, "length in inches");
+}
+
+TEST(UnitsConversion, OneLengthInEveryQuantityOfAModel) {
+    // The working units of a model are one system: a metre converts into the working length unit by the
+    // same factor whether it stands alone, squared in a diffusion coefficient or over a time in a
+    // velocity (a model in feet is the model in metres to rounding, not to a rounded 1 / 0.3048).
+    for (const char* depth : {"m", "cm", "ft"}) {
+        for (const char* time : {"yr", "day", "hr", "s"}) {
+            const WorkingUnits w = SetWorkingUnits(depth, time, "mg/L");
+            const double metre = ConvertLength(1.0, "m", w);
+            const double year = ConvertTime(1.0, "yr", w);
+            const std::string where = std::string(depth) + " and " + time;
+            EXPECT_NEAR(ConvertLength(1.0, "ft", w), 0.3048 * metre, 1e-15 * metre) << where;
+            EXPECT_NEAR(ConvertVelocity(1.0, "m/a", w), metre / year, 1e-15 * metre / year) << where;
+            EXPECT_NEAR(ConvertVelocity(1.0, "ft/day", w), 0.3048 * 365.0 * metre / year,
+                        1e-15 * 365.0 * metre / year)
+                << where;
+            EXPECT_NEAR(ConvertDiffusion(1.0, "m2/a", w), metre * metre / year, 1e-15 * metre * metre / year)
+                << where;
+            EXPECT_NEAR(ConvertDiffusion(1.0, "ft2/s", w),
+                        0.3048 * 0.3048 * 31536000.0 * metre * metre / year,
+                        1e-15 * 0.3048 * 0.3048 * 31536000.0 * metre * metre / year)
+                << where;
+        }
+    }
+}
+
+TEST(UnitsConversion, IsothermConcentrationsAreInMilligramsPerLitre) {
+    // The isotherms' coefficients are for c in mg/L in every model whose unit converts into mg/L; a
+    // model unit without a factor to mg/L is its own isotherm unit.
+    const std::pair<const char*, double> convertible[] = {{"mg/L", 1.0},   {"g/L", 1000.0}, {"kg/m3", 1000.0},
+                                                          {"µg/L", 0.001}, {"ug/L", 0.001}, {"", 1.0}};
+    for (const auto& [unit, factor] : convertible) {
+        EXPECT_EQ(IsothermConcentrationUnit(unit), "mg/L") << unit;
+        const WorkingUnits w = SetWorkingUnits("m", "yr", unit);
+        EXPECT_DOUBLE_EQ(IsothermConcentrationFactor(w), factor) << unit;
+    }
+    EXPECT_EQ(IsothermConcentrationFactor(SetWorkingUnits("m", "yr", "mg/L")), 1.0);  // exactly
+    for (const char* unit : {"mol/m3", "none", "ppm"}) {
+        EXPECT_EQ(IsothermConcentrationUnit(unit), unit);
+        EXPECT_EQ(IsothermConcentrationFactor(SetWorkingUnits("m", "yr", unit)), 1.0) << unit;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------

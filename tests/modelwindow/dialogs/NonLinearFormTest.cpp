@@ -272,6 +272,36 @@ TEST_F(NonLinearFormTest, ChoosingATypeForAModelWithoutSorptionDataGivesEveryLay
     }
 }
 
+// Beside the coefficients the dialog says in which unit c enters the isotherm: mg/L whatever the model's
+// concentration unit, or the model's own unit where that has no factor to mg/L; it follows the type.
+TEST_F(NonLinearFormTest, TheIsothermsConcentrationUnitIsShownBesideTheCoefficients) {
+    struct Case {
+        const char* ModelUnit;
+        int Item;
+        const char* Note;
+    };
+    const Case cases[] = {
+        {"ug/L", kFreundlichItem, "c in mg/L: Kf is the distribution coefficient at c = 1 mg/L"},
+        {"kg/m3", kLangmuirItem, "c in mg/L, b in L/mg: Sm b is the distribution coefficient at c = 0"},
+        {"mol/m3", kFreundlichItem, "c in mol/m3: Kf is the distribution coefficient at c = 1 mol/m3"},
+        {"mol/m3", kLangmuirItem,
+         "c in mol/m3, b in 1/(mol/m3): Sm b is the distribution coefficient at c = 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.ModelUnit) + " item " + std::to_string(c.Item));
+        auto form = std::make_unique<TNonLinearForm>(nullptr, "/help/Quellix.chm");
+        form->FreundlichData = TestRecord(1);
+        form->LangmuirData = TestRecord(2);
+        form->NumLayers = 3;
+        form->uConc = c.ModelUnit;
+        form->SorptionType = c.Item == kFreundlichItem ? 8 : 4;  // the other type first
+        form->show();
+        Select(*form, c.Item);
+        EXPECT_EQ(form->IsothermUnitL->text().toStdString(), c.Note);
+        EXPECT_EQ(form->IsothermUnitL->parentWidget(), form->LayerSheet);
+    }
+}
+
 // A layer added to the model after the coefficients were entered gets zero coefficients; the layers that
 // had coefficients keep them.
 TEST_F(NonLinearFormTest, ALayerAddedLaterGetsAnEntryAndTheOthersKeepTheirs) {

@@ -214,6 +214,10 @@ TEST_F(PassiveSinkFormTest, ActivationShowsTheFirstIntervalOfTheFirstSink) {
         EXPECT_EQ(form->RRemovalE->text(), "0.25");
         EXPECT_EQ(form->RRemovalC->Text(), "m/day");
         EXPECT_EQ(form->RInflowC->Text(), "cm/s");
+        // The sink list carries into runs with periods, where the three are factors.
+        EXPECT_EQ(form->SinkFactorL->parentWidget(), form->IntervalTab);
+        EXPECT_FALSE(form->SinkFactorL->isHidden());
+        EXPECT_TRUE(form->SinkFactorL->text().contains("factors of the period's Darcy velocity"));
         for (QWidget* w : std::initializer_list<QWidget*>{form->PhaseParmE, form->PhaseParmL, form->RInflowE,
                                                           form->RInflowC, form->RInflowL}) {
             EXPECT_EQ(w->isHidden(), !on) << w->objectName().toStdString();

@@ -308,6 +308,7 @@ TEST_F(TimeVaryingPropertiesFormTest, ActivationShowsTheModelsPeriodSinkAndInter
     EXPECT_FALSE(form.InflowGroup->isHidden());
     EXPECT_FALSE(form.DiffusionCoefE->isHidden());
     EXPECT_FALSE(form.LayerHalfLifeE->isHidden());
+    EXPECT_FALSE(form.SinkFactorL->isHidden()) << "what the sink's velocity and rates are";
 
     // Decay No takes the decay controls away, passive sink No the sink's own.
     form.DecayNoR->click();
@@ -317,6 +318,7 @@ TEST_F(TimeVaryingPropertiesFormTest, ActivationShowsTheModelsPeriodSinkAndInter
     form.NoPassiveSink->click();
     EXPECT_TRUE(form.InflowGroup->isHidden());
     EXPECT_TRUE(form.DarcyVelocityE->isHidden());
+    EXPECT_TRUE(form.SinkFactorL->isHidden());
     EXPECT_TRUE(form.PhaseE->isHidden());
     form.LayerNoR->click();
     EXPECT_FALSE(form.TabShown(form.IntervalDataSheet));
