@@ -62,6 +62,15 @@ std::string ParameterName(const char* marked) {
 
 }  // namespace
 
+std::optional<std::string> DatabaseWriteRefusal(const std::filesystem::path& file) {
+    if (FindReplaceObstacle(file) != ReplaceObstacle::None) return ReadOnlyReason(file);
+    // A file not made yet: its folder's disk decides.
+    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+    struct statvfs disk {};
+    if (::statvfs(folder.c_str(), &disk) == 0 && (disk.f_flag & ST_RDONLY) != 0) return "its disk is read-only";
+    return std::nullopt;
+}
+
 std::string QuoteIdentifier(std::string_view name) {
     std::string quoted = "\"";
     for (char c : name) {
@@ -466,7 +475,9 @@ int CopyPages(sqlite3* from, sqlite3* to, std::string& failure) {
     }
     const int rc = sqlite3_backup_step(backup, -1);
     sqlite3_backup_finish(backup);
-    if (rc != SQLITE_DONE) {
+    if ((rc & 0xff) == SQLITE_FULL) {
+        failure = "the disk is full";
+    } else if (rc != SQLITE_DONE) {
         failure = sqlite3_errstr(rc);
         // What the system said, where SQLite's text is only "disk I/O error" ("File too large").
         if (const int system = sqlite3_system_errno(to); system != 0 && (rc & 0xff) == SQLITE_IOERR)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -28,6 +29,11 @@ struct SqlParameter {
     std::string name;
     SqlValue value;
 };
+
+// Why a database file, or one to be made under that name, could not be written, in the words of the
+// refusal of a write to it (Database): "it is read-only", "it is marked immutable", "this program may
+// not write in its folder "…". Make the folder writable", "its disk is read-only"; nothing when it can.
+std::optional<std::string> DatabaseWriteRefusal(const std::filesystem::path& file);
 
 // `name` as an SQL identifier in double quotes ("General", "All"), embedded quotes doubled.
 std::string QuoteIdentifier(std::string_view name);
