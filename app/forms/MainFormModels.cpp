@@ -102,6 +102,10 @@ TDataForm* TMainForm::OpenModel(int mode, int id, const std::filesystem::path& i
             Say("Error", "Cannot open input file.", MessageIcon::Error);
             return nullptr;
         }
+        if (imported.Status == Version6Status::ReadError) {
+            Say("Error", Q(imported.ReadError) + "\nNothing was imported.", MessageIcon::Error);
+            return nullptr;
+        }
         if (imported.Status == Version6Status::NotAnInputFile) {
             Say("Error", "The file is not a version 6 input file.", MessageIcon::Error);
             return nullptr;
