@@ -204,7 +204,7 @@ void TMainForm::ExportProjectMenuItemClick() {
     if (copied)
         Say("Information", "Exporting Project was successful!!!", MessageIcon::Information);
     else
-        Say("Error", "Exporting Project failed: " + Q(failure), MessageIcon::Error);
+        Say("Error", "Exporting Project failed: " + Q(failure) + ".", MessageIcon::Error);
 }
 
 }  // namespace quellix
