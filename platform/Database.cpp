@@ -12,6 +12,7 @@
 #include <system_error>
 #include <utility>
 
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 
 
@@ -164,6 +165,12 @@ void Database::OpenFile(const std::filesystem::path& file, int flags) {
     sqlite3_busy_timeout(handle, kBusyTimeoutMs);
     db_ = handle;
     path_ = file;
+    struct stat opened {};
+    device_ = inode_ = 0;
+    if (::stat(file.c_str(), &opened) == 0) {
+        device_ = static_cast<std::uint64_t>(opened.st_dev);
+        inode_ = static_cast<std::uint64_t>(opened.st_ino);
+    }
     // SQLite reads the file lazily; reading the schema now refuses a file that is no database.
     try {
         Run("SELECT count(*) FROM sqlite_master", {}, false, true);
@@ -197,11 +204,23 @@ DatabaseError Database::LastError(std::string_view sql) const {
     const int code = sqlite3_extended_errcode(db_);
     const std::string name = description_.empty() ? "database file " + Quoted(path_) : description_;
     std::string message = sqlite3_errmsg(db_);
-    if ((code & 0xff) == SQLITE_READONLY)
+    if (code == SQLITE_READONLY_DBMOVED || ((code & 0xff) == SQLITE_READONLY && FileUnderName() != NamedFile::Same))
+        message = "The " + name + " cannot be written: its file " + Quoted(path_) +
+                  " was moved, deleted or replaced after it was opened.";
+    else if ((code & 0xff) == SQLITE_READONLY)
         message = "The " + name + " cannot be written: " + ReadOnlyReason(path_) + ".";
     else if ((code & 0xff) == SQLITE_FULL)
         message = "The " + name + " cannot be written: the disk is full.";
     return DatabaseError(message, std::string(sql), code);
+}
+
+Database::NamedFile Database::FileUnderName() const {
+    if (db_ == nullptr) return NamedFile::Same;
+    struct stat now {};
+    if (::stat(path_.c_str(), &now) != 0) return NamedFile::Missing;
+    return static_cast<std::uint64_t>(now.st_dev) == device_ && static_cast<std::uint64_t>(now.st_ino) == inode_
+               ? NamedFile::Same
+               : NamedFile::Other;
 }
 
 detail::Statement Database::TryPrepare(std::string_view sql) const {
@@ -523,6 +542,33 @@ void CopyDatabaseFile(const fs::path& source, const fs::path& target, int lockWa
     throw DatabaseError(
         "Cannot copy the database file " + Quoted(source) + " to " + Quoted(target) + ": " + failure, {},
         code);
+}
+
+void Database::WriteCopy(const fs::path& target) const {
+    sqlite3* from = Handle();
+    const std::string name = description_.empty() ? "database file" : description_;
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(target, error)))
+        throw DatabaseError("Cannot copy the " + name + " to " + Quoted(target) + ": the file exists already");
+    PartialFile partial(target);
+    fs::remove(WithSuffix(partial.Path(), "-journal"), error);
+    fs::remove(partial.Path(), error);
+    std::string failure;
+    int code = 0;
+    {
+        const Connection to = OpenForCopy(partial.Path(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "copy");
+        code = CopyPages(from, to.get(), failure);
+    }
+    if (code == SQLITE_DONE) {
+        try {
+            partial.Commit();
+            return;
+        } catch (const std::exception& e) {
+            failure = e.what();
+            code = 0;
+        }
+    }
+    throw DatabaseError("Cannot copy the " + name + " to " + Quoted(target) + ": " + failure, {}, code);
 }
 
 std::string DatabaseFileProblem(const fs::path& file, int lockWaitMs) {

@@ -75,6 +75,7 @@ void TMainForm::RefreshModelListGrid() {
 
 void TMainForm::SaveModelWindow(TDataForm& window) {
     if (!HasOpenProject()) throw std::logic_error("No project is open to save the model in.");
+    EnsureProjectFileInPlace();
     quellix::SaveModel(DataDB, window.Model.ModelID, window.Model);
     RefreshModelListGrid();
     // The sets beyond those a model keeps are named, so that none is lost without a word.

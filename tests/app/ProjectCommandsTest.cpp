@@ -485,6 +485,93 @@ TEST_F(ProjectCommandsTest, ANameBeyondTheLimitIsToldInTheUnitItCounts) {
     EXPECT_EQ(Rows().size(), 1u);
 }
 
+// The titles of the models in the project file as a fresh connection reads them.
+std::vector<std::string> SavedTitles(const fs::path& file) {
+    Database db(file);
+    Dataset general(db, "", "SELECT Title FROM General ORDER BY ModelID");
+    general.Open();
+    std::vector<std::string> titles;
+    for (; !general.Eof(); general.Next()) titles.push_back(general.GetText("Title"));
+    return titles;
+}
+
+// The project file renamed, deleted and put back while a model is open: a save says which happened and
+// asks; No keeps the edit in its window (Open Project then stays where it is), a file renamed back is
+// saved into without a word, a deleted one is written again with every model it held, and a copy put
+// back is saved into on Yes.
+TEST_F(ProjectCommandsTest, AProjectFileMovedDeletedOrPutBackWhileAModelIsOpenKeepsTheEdit) {
+    NewProject("Site", true);
+    const fs::path file = ProjectDir() / "1.Site.quellix.mdb";
+    const fs::path moved = Root / "moved.mdb";
+    const QString quoted = "\"" + QString::fromStdString(file.string()) + "\"";
+    const QString missing = "The project file " + quoted +
+                            " is missing: it was moved or deleted after the project was opened.\n\nWrite the "
+                            "project again under that name, with this model?";
+    const QString replaced = "The project file " + quoted +
+                             " is not the file that was opened: it was replaced, or put back as a copy, after the "
+                             "project was opened.\n\nSave the model into the file now under that name?";
+    TDataForm* other = NewBlankModel(*Form);
+    ASSERT_NE(other, nullptr);
+    other->Model.GeneralData.Title = "Other";
+    Form->SaveModelWindow(*other);
+    TDataForm* window = NewBlankModel(*Form);
+    ASSERT_NE(window, nullptr);
+    const int id = window->Model.ModelID;
+    const auto edit = [&](const std::string& title) {
+        window->Model.GeneralData.Title = title;
+        window->Model.DataSaved = false;
+    };
+
+    // Renamed away: told as missing; No keeps the edit, also when Open Project asks to save it.
+    fs::rename(file, moved);
+    edit("While moved");
+    Script.ExpectMessage("Project File Moved", missing, MessageAnswer::No);
+    try {
+        Form->SaveModelWindow(*window);
+        ADD_FAILURE() << "saved";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(std::string(error.what()), "The model was not saved: the project file " + file.string() +
+                                                 " is missing. Put the file back under its name and save again, or "
+                                                 "answer Yes to write the project again.");
+    }
+    Script.Verify();
+    Script.ExpectDialog("OpenProjectForm", Choosing("1"));
+    Script.ExpectMessage("Data Not Saved", "While moved has not been saved. Save Data now?", MessageAnswer::Yes);
+    Script.ExpectMessage("Project File Moved", missing, MessageAnswer::No);
+    EXPECT_THROW(Form->OpenProjectBtnClick(), DatabaseError);
+    Script.Verify();
+    ASSERT_EQ(Form->MdiArea()->subWindowList().size(), 2) << "the windows stay, with the edit";
+    EXPECT_EQ(window->Model.GeneralData.Title, "While moved");
+    EXPECT_FALSE(window->Model.DataSaved);
+
+    // Renamed back: the same file, saved into as ever.
+    fs::rename(moved, file);
+    Form->SaveModelWindow(*window);
+    EXPECT_EQ(SavedTitles(file), (std::vector<std::string>{"Other", "While moved"}));
+
+    // Deleted: Yes writes the project again, the other model with it.
+    fs::remove(file);
+    edit("After the deletion");
+    Script.ExpectMessage("Project File Moved", missing, MessageAnswer::Yes);
+    Form->SaveModelWindow(*window);
+    Script.Verify();
+    EXPECT_EQ(SavedTitles(file), (std::vector<std::string>{"Other", "After the deletion"}));
+    EXPECT_EQ(Names(ProjectDir()), std::set<std::string>{"1.Site.quellix.mdb"}) << "nothing beside it";
+
+    // Put back as a copy (another file under the name): Yes saves into it.
+    fs::copy_file(file, moved);
+    fs::remove(file);
+    fs::copy_file(moved, file);
+    edit("Into the copy");
+    Script.ExpectMessage("Project File Moved", replaced, MessageAnswer::Yes);
+    Form->SaveModelWindow(*window);
+    Script.Verify();
+    EXPECT_EQ(SavedTitles(file), (std::vector<std::string>{"Other", "Into the copy"}));
+    EXPECT_EQ(window->Model.ModelID, id);
+    EXPECT_EQ(Form->ModelListGrid->rowCount(), 2);
+    Form->SaveModelWindow(*window);  // the file opened now: nothing is asked
+}
+
 class FixedClock final : public DayClock {
   public:
     // A moment whose stamp takes the 16 characters of a day number of today: 15 figures and the point.

@@ -309,6 +309,39 @@ TEST_F(DatabaseTest, ABackupOrARestoreThatRunsOutOfRoomKeepsTheEarlierFile) {
     db_.Open(file_);
 }
 
+// A file moved or deleted while it is open: a write into it is told as such, never as a read-only file,
+// and what the connection holds can still be written to a new file; under its name again, it is the same
+// file as before, and another file there is told apart.
+TEST_F(DatabaseTest, AFileMovedOrDeletedWhileOpenIsToldAsSuchAndCanBeWrittenAgain) {
+    AddLayer(1, 0, 0.5, "clay");
+    db_.SetDescription("project Test");
+    const fs::path moved = folder_.Path() / "moved.mdb";
+    EXPECT_EQ(db_.FileUnderName(), Database::NamedFile::Same);
+    fs::rename(file_, moved);
+    EXPECT_EQ(db_.FileUnderName(), Database::NamedFile::Missing);
+    try {
+        AddLayer(1, 1, 0.25, "sand");
+        ADD_FAILURE() << "written";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(std::string(e.what()), "The project Test cannot be written: its file \"" + file_.string() +
+                                             "\" was moved, deleted or replaced after it was opened.");
+    }
+    fs::rename(moved, file_);
+    EXPECT_EQ(db_.FileUnderName(), Database::NamedFile::Same);
+    AddLayer(1, 1, 0.25, "sand");
+
+    fs::remove(file_);
+    const fs::path again = folder_.Path() / "again.mdb";
+    db_.WriteCopy(again);
+    EXPECT_THROW(db_.WriteCopy(again), DatabaseError) << "an existing file is not replaced";
+    fs::copy_file(again, file_);
+    EXPECT_EQ(db_.FileUnderName(), Database::NamedFile::Other);
+    EXPECT_EQ(LayerRows(), (std::vector<std::string>{"1/0/clay", "1/1/sand"}));
+    EXPECT_FALSE(fs::exists(folder_.Path() / "again.mdb.partial"));
+    db_.Open(file_);
+    EXPECT_EQ(db_.FileUnderName(), Database::NamedFile::Same);
+}
+
 TEST_F(DatabaseTest, RolledBackTransactionLeavesTheRowsAsTheyWere) {
     AddLayer(1, 0, 0.5, "clay");
     AddLayer(1, 1, 2.0, "sand");
