@@ -505,6 +505,31 @@ int CopyPages(sqlite3* from, sqlite3* to, std::string& failure) {
     return rc;
 }
 
+// Copies every page of `from` into a PartialFile beside target, which then takes target's name. Nothing
+// when it did; else why not, with code SQLite's error code (0 for a failure after the copy). The partial
+// file is gone either way.
+std::optional<std::string> CopyPagesOver(sqlite3* from, const fs::path& target, int& code) {
+    PartialFile partial(target);
+    std::error_code error;
+    // A copy that was cut short earlier (the program killed) must not lend its pages or its journal.
+    fs::remove(WithSuffix(partial.Path(), "-journal"), error);
+    fs::remove(partial.Path(), error);
+    std::string failure;
+    {
+        const Connection to = OpenForCopy(partial.Path(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "copy");
+        code = CopyPages(from, to.get(), failure);
+    }
+    if (code != SQLITE_DONE) return failure;
+    // The copy is on disk before it takes the name, and the new name is on disk before this returns.
+    try {
+        partial.Commit();
+    } catch (const std::exception& e) {
+        code = 0;  // a failure after the copy is not SQLite's
+        return std::string(e.what());
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 void CopyDatabaseFile(const fs::path& source, const fs::path& target, int lockWaitMs) {
@@ -518,29 +543,11 @@ void CopyDatabaseFile(const fs::path& source, const fs::path& target, int lockWa
     const Connection from = OpenForCopy(source, SQLITE_OPEN_READONLY, "database file");
     sqlite3_busy_timeout(from.get(), lockWaitMs);
 
-    PartialFile partial(target);
-    const fs::path partialJournal = WithSuffix(partial.Path(), "-journal");
-    // A copy that was cut short earlier (the program killed) must not lend its pages or its journal.
-    fs::remove(partialJournal, error);
-    fs::remove(partial.Path(), error);
-    std::string failure;
     int code = 0;
-    {
-        const Connection to = OpenForCopy(partial.Path(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "copy");
-        code = CopyPages(from.get(), to.get(), failure);
-    }
-    if (code == SQLITE_DONE) {
-        // The copy is on disk before it takes the name, and the new name is on disk before this returns.
-        try {
-            partial.Commit();
-            return;
-        } catch (const std::exception& e) {
-            failure = e.what();
-            code = 0;  // a failure after the copy is not SQLite's
-        }
-    }
+    const std::optional<std::string> failure = CopyPagesOver(from.get(), target, code);
+    if (!failure) return;
     throw DatabaseError(
-        "Cannot copy the database file " + Quoted(source) + " to " + Quoted(target) + ": " + failure, {},
+        "Cannot copy the database file " + Quoted(source) + " to " + Quoted(target) + ": " + *failure, {},
         code);
 }
 
@@ -550,25 +557,10 @@ void Database::WriteCopy(const fs::path& target) const {
     std::error_code error;
     if (fs::exists(fs::symlink_status(target, error)))
         throw DatabaseError("Cannot copy the " + name + " to " + Quoted(target) + ": the file exists already");
-    PartialFile partial(target);
-    fs::remove(WithSuffix(partial.Path(), "-journal"), error);
-    fs::remove(partial.Path(), error);
-    std::string failure;
     int code = 0;
-    {
-        const Connection to = OpenForCopy(partial.Path(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "copy");
-        code = CopyPages(from, to.get(), failure);
-    }
-    if (code == SQLITE_DONE) {
-        try {
-            partial.Commit();
-            return;
-        } catch (const std::exception& e) {
-            failure = e.what();
-            code = 0;
-        }
-    }
-    throw DatabaseError("Cannot copy the " + name + " to " + Quoted(target) + ": " + failure, {}, code);
+    const std::optional<std::string> failure = CopyPagesOver(from, target, code);
+    if (!failure) return;
+    throw DatabaseError("Cannot copy the " + name + " to " + Quoted(target) + ": " + *failure, {}, code);
 }
 
 std::string DatabaseFileProblem(const fs::path& file, int lockWaitMs) {

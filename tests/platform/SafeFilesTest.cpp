@@ -68,6 +68,20 @@ TEST(SafeFilesTest, ACopyReplacesTheTargetWholeOrNotAtAll) {
     EXPECT_EQ(Text(target), Text(source)) << "a free name is taken";
 }
 
+// Replaces target by a copy of source or by a safe write of content (the same bytes); the failure's
+// text, empty when it was replaced.
+std::string Replaced(bool copy, const fs::path& source, const fs::path& target, const std::string& content) {
+    try {
+        if (copy)
+            CopyFileSafely(source, target, true);
+        else
+            WriteFileSafely(target, content);
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return {};
+}
+
 // A disk that fills at any point of a copy or a safe write, short writes on the way: the write fails as a
 // full disk, the earlier file is byte for byte as it was, and nothing is left beside it. With room enough
 // the same short writes give the whole file.
@@ -85,14 +99,7 @@ TEST(SafeFilesTest, ADiskThatFillsMidwayKeepsTheEarlierFileByteForByte) {
             std::string error;
             {
                 const test::WritesFailAfter full(room, 777);
-                try {
-                    if (copy)
-                        CopyFileSafely(source, target, true);
-                    else
-                        WriteFileSafely(target, content);
-                } catch (const std::runtime_error& e) {
-                    error = e.what();
-                }
+                error = Replaced(copy, source, target, content);
                 EXPECT_TRUE(full.Met());
             }
             EXPECT_EQ(error, "the disk is full");
@@ -134,16 +141,7 @@ TEST(SafeFilesTest, ACopyOntoARealDiskThatFillsKeepsTheEarlierFile) {
     disk.LeaveFree(1u << 20);
     for (const bool copy : {true, false}) {
         SCOPED_TRACE(copy ? "a copy" : "a safe write");
-        std::string error;
-        try {
-            if (copy)
-                CopyFileSafely(source, target, true);
-            else
-                WriteFileSafely(target, content);
-        } catch (const std::runtime_error& e) {
-            error = e.what();
-        }
-        EXPECT_EQ(error, "the disk is full");
+        EXPECT_EQ(Replaced(copy, source, target, content), "the disk is full");
         EXPECT_EQ(Text(target), earlier);
         EXPECT_FALSE(fs::exists(disk.Folder() / "target.partial"));
     }
