@@ -96,9 +96,9 @@ void TMainForm::EnsureProjectFileInPlace() {
                       "project was opened.\n\nSave the model into the file now under that name?";
     if (UiInteraction().Message("Project File Moved", question, MessageIcon::Warning, MessageButtons::YesNo) !=
         MessageAnswer::Yes)
-        throw DatabaseError("The model was not saved: the project file " + file.string() +
-                            (missing ? " is missing. Put the file back under its name and save again, or "
-                                       "answer Yes to write the project again."
+        throw DatabaseError("The model was not saved: the project file \"" + file.string() + "\"" +
+                            (missing ? " is missing. Put the file back under its name and save again, or save "
+                                       "again and answer Yes to write the project again."
                                      : " was replaced. Save again and answer Yes to save into it."));
     // What the connection holds is the project as it was when its file went: all its models.
     if (missing) DataDB.WriteCopy(file);

@@ -530,9 +530,9 @@ TEST_F(ProjectCommandsTest, AProjectFileMovedDeletedOrPutBackWhileAModelIsOpenKe
         Form->SaveModelWindow(*window);
         ADD_FAILURE() << "saved";
     } catch (const DatabaseError& error) {
-        EXPECT_EQ(std::string(error.what()), "The model was not saved: the project file " + file.string() +
-                                                 " is missing. Put the file back under its name and save again, or "
-                                                 "answer Yes to write the project again.");
+        EXPECT_EQ(std::string(error.what()), "The model was not saved: the project file \"" + file.string() +
+                                                 "\" is missing. Put the file back under its name and save again, "
+                                                 "or save again and answer Yes to write the project again.");
     }
     Script.Verify();
     Script.ExpectDialog("OpenProjectForm", Choosing("1"));
