@@ -193,6 +193,13 @@ PartialFile::PartialFile(fs::path target) : Target(std::move(target)), Partial(W
     Record(Partial);
 }
 
+PartialFile::PartialFile(fs::path target, OwnName) : Target(std::move(target)) {
+    static std::atomic<unsigned> count{0};
+    Partial = WithSuffix(Target, "." + std::to_string(::getpid()) + "-" + std::to_string(count++) +
+                                     std::string(kPartialSuffix));
+    Record(Partial);
+}
+
 PartialFile::~PartialFile() {
     if (!Committed) RemovePartial(Partial);
     try {
@@ -274,7 +281,8 @@ std::string WriteFailureText(int error) {
         case EROFS:
             return "the disk is read-only";
         case EIO:
-            return "the disk could not be written (" + std::error_code(EIO, std::generic_category()).message() + ")";
+            return "the disk could not be written (" +
+                   std::error_code(EIO, std::generic_category()).message() + ")";
         default:
             return std::error_code(error, std::generic_category()).message();
     }
@@ -302,7 +310,8 @@ void CopyFileSafely(const fs::path& source, const fs::path& target, bool replace
     if (in.Fd < 0) ReadFailed(source, errno);
     struct stat status {};
     if (::fstat(in.Fd, &status) != 0) ReadFailed(source, errno);
-    if (!S_ISREG(status.st_mode)) throw std::runtime_error("the file " + Quoted(source) + " is not a regular file");
+    if (!S_ISREG(status.st_mode))
+        throw std::runtime_error("the file " + Quoted(source) + " is not a regular file");
     PartialFile partial(target);
     Descriptor out(OpenPartial(partial, S_IRUSR | S_IWUSR));
     constexpr std::size_t kChunk = std::size_t(1) << 20;
@@ -338,7 +347,7 @@ void CopyFileSafely(const fs::path& source, const fs::path& target, bool replace
 }
 
 void WriteFileSafely(const fs::path& target, std::string_view bytes) {
-    PartialFile partial(target);
+    PartialFile partial(target, PartialFile::OwnName{});
     Descriptor out(OpenPartial(partial, 0666));
     // The replacement keeps the permissions of the file it replaces.
     struct stat old {};

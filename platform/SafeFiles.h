@@ -42,11 +42,15 @@ bool SyncFolder(const std::filesystem::path& folder);
 class PartialFile {
   public:
     explicit PartialFile(std::filesystem::path target);
+    // With a name of this process's own, target + "." + the process id + "-" + a count + ".partial", so
+    // that two programs writing the same file at once do not write into one partial file.
+    struct OwnName {};
+    PartialFile(std::filesystem::path target, OwnName);
     ~PartialFile();
     PartialFile(const PartialFile&) = delete;
     PartialFile& operator=(const PartialFile&) = delete;
 
-    // target + ".partial"
+    // target + ".partial" (or the name of its own)
     const std::filesystem::path& Path() const { return Partial; }
 
     // Flushes the partial file to disk, renames it over the target and flushes the folder. Raises
@@ -82,10 +86,11 @@ void UseFileWriteFunction(FileWriteFunction write);
 // already", "the file "…" could not be read: …"); target is then as it was and nothing is left beside it.
 void CopyFileSafely(const std::filesystem::path& source, const std::filesystem::path& target, bool replace);
 
-// Replaces (or creates) the file `target` by `bytes` as a PartialFile: written beside it and checked
-// (WriteAll), flushed, renamed over it. A file it replaces keeps its permissions; a new one gets those of
-// a new file (0666 less the umask). Raises std::runtime_error with the reason (WriteFailureText, or why
-// the file beside it could not be made or renamed); target is then as it was and nothing is left beside it.
+// Replaces (or creates) the file `target` by `bytes` as a PartialFile of its own name: written beside it
+// and checked (WriteAll), flushed, renamed over it. A file it replaces keeps its permissions; a new one gets
+// those of a new file (0666 less the umask). Raises std::runtime_error with the reason (WriteFailureText,
+// or why the file beside it could not be made or renamed); target is then as it was and nothing is left
+// beside it.
 void WriteFileSafely(const std::filesystem::path& target, std::string_view bytes);
 
 // The record file of the partial files being written; empty (the default) records nothing. The program
