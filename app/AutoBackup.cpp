@@ -282,7 +282,8 @@ RestoreResult TAutoBackUpClass::RestoreDatabase(const std::string& name, const s
             // would be refused in the same way.
             if (const auto* refused = dynamic_cast<const DatabaseError*>(&e); refused && refused->ReadOnly())
                 result = RestoreResult::ReadOnly;
-            if (keepAside && result == RestoreResult::CopyFailed && (!before || Fingerprint(target) != before)) {
+            if (keepAside && result == RestoreResult::CopyFailed &&
+                (!before || Fingerprint(target) != before)) {
                 try {
                     CopyFile(setAside, target);
                 } catch (const std::exception& again) {

@@ -210,7 +210,8 @@ ImportOutcome ImportProject(Database& master, const fs::path& databaseDir, const
     // A project file is not imported onto itself.
     if (fs::exists(target, error) && fs::equivalent(file, target, error))
         throw std::invalid_argument("The file to be imported is the project file it would be copied to.");
-    if (std::optional<std::string> refusal = ProjectFileRefusal(target)) throw std::invalid_argument(*refusal);
+    if (std::optional<std::string> refusal = ProjectFileRefusal(target))
+        throw std::invalid_argument(*refusal);
     BackupMasterDatabase(databaseDir);
     // The file is whole on disk before the master database names it.
     try {

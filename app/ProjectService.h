@@ -88,9 +88,9 @@ void BackupMasterDatabase(const std::filesystem::path& databaseDir);
 
 enum class CreateResult {
     Created,
-    BlankMissing,  // blankQuellix.mdb not in the database folder: no row is kept, no file written
-    TargetExists,  // the project file exists already: no row is kept, the file is not touched
-    CopyFailed,    // the blank database could not be copied to the project file: no row is kept
+    BlankMissing,   // blankQuellix.mdb not in the database folder: no row is kept, no file written
+    TargetExists,   // the project file exists already: no row is kept, the file is not touched
+    CopyFailed,     // the blank database could not be copied to the project file: no row is kept
     FolderRefused,  // the project file could not be written in the folder (ProjectFileRefusal): nothing
                     // is written, not even the backup of the master database
 };
@@ -98,7 +98,8 @@ enum class CreateResult {
 struct CreateOutcome {
     CreateResult Result = CreateResult::Created;
     SProjectList Project;  // the new project (its number even when the creation failed)
-    std::string Reason;    // with CopyFailed: what the file system said; with FolderRefused: ProjectFileRefusal
+    // With CopyFailed: what the file system said; with FolderRefused: ProjectFileRefusal.
+    std::string Reason;
 };
 
 // New Project after the dialog's checks (name checked with ProjectNameProblem and ValidProjectName,

@@ -68,7 +68,8 @@ std::optional<std::string> DatabaseWriteRefusal(const std::filesystem::path& fil
     // A file not made yet: its folder's disk decides.
     const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
     struct statvfs disk {};
-    if (::statvfs(folder.c_str(), &disk) == 0 && (disk.f_flag & ST_RDONLY) != 0) return "its disk is read-only";
+    if (::statvfs(folder.c_str(), &disk) == 0 && (disk.f_flag & ST_RDONLY) != 0)
+        return "its disk is read-only";
     return std::nullopt;
 }
 
@@ -204,7 +205,8 @@ DatabaseError Database::LastError(std::string_view sql) const {
     const int code = sqlite3_extended_errcode(db_);
     const std::string name = description_.empty() ? "database file " + Quoted(path_) : description_;
     std::string message = sqlite3_errmsg(db_);
-    if (code == SQLITE_READONLY_DBMOVED || ((code & 0xff) == SQLITE_READONLY && FileUnderName() != NamedFile::Same))
+    if (code == SQLITE_READONLY_DBMOVED ||
+        ((code & 0xff) == SQLITE_READONLY && FileUnderName() != NamedFile::Same))
         message = "The " + name + " cannot be written: its file " + Quoted(path_) +
                   " was moved, deleted or replaced after it was opened.";
     else if ((code & 0xff) == SQLITE_READONLY)
@@ -218,9 +220,9 @@ Database::NamedFile Database::FileUnderName() const {
     if (db_ == nullptr) return NamedFile::Same;
     struct stat now {};
     if (::stat(path_.c_str(), &now) != 0) return NamedFile::Missing;
-    return static_cast<std::uint64_t>(now.st_dev) == device_ && static_cast<std::uint64_t>(now.st_ino) == inode_
-               ? NamedFile::Same
-               : NamedFile::Other;
+    const bool same = static_cast<std::uint64_t>(now.st_dev) == device_ &&
+                      static_cast<std::uint64_t>(now.st_ino) == inode_;
+    return same ? NamedFile::Same : NamedFile::Other;
 }
 
 detail::Statement Database::TryPrepare(std::string_view sql) const {
@@ -556,7 +558,8 @@ void Database::WriteCopy(const fs::path& target) const {
     const std::string name = description_.empty() ? "database file" : description_;
     std::error_code error;
     if (fs::exists(fs::symlink_status(target, error)))
-        throw DatabaseError("Cannot copy the " + name + " to " + Quoted(target) + ": the file exists already");
+        throw DatabaseError("Cannot copy the " + name + " to " + Quoted(target) +
+                            ": the file exists already");
     int code = 0;
     const std::optional<std::string> failure = CopyPagesOver(from, target, code);
     if (!failure) return;

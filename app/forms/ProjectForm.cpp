@@ -328,8 +328,8 @@ bool TProjectEntryForm::CheckNameAndFolder(const QString& couldNot) {
         }
     }
     // A folder the project could not be saved in is refused before anything is written.
-    if (const std::optional<std::string> refusal = ProjectFileRefusal(
-            ProjectFilePath(path, std::to_string(NextProjectNumber(Master)), name))) {
+    if (const std::optional<std::string> refusal =
+            ProjectFileRefusal(ProjectFilePath(path, std::to_string(NextProjectNumber(Master)), name))) {
         Warn("Error - Project Directory", Q(*refusal) + "  Project could not be " + couldNot + ".",
              MessageIcon::Error);
         Directory->setFocus();
@@ -368,8 +368,10 @@ void TNewProjectForm::OKBtnClick() {
                  MessageIcon::None);
             break;
         case CreateResult::CopyFailed:
-            Warn("Error", "The project database could not be created in the project directory: " +
-                              Q(outcome.Reason) + ".", MessageIcon::Error);
+            Warn("Error",
+                 "The project database could not be created in the project directory: " + Q(outcome.Reason) +
+                     ".",
+                 MessageIcon::Error);
             break;
         case CreateResult::FolderRefused:
             Warn("Error - Project Directory", Q(outcome.Reason) + "  Project could not be created.",

@@ -247,8 +247,8 @@ WholeFile ReadWholeFile(const fs::path& file) {
 Version6Result ReadFailed(const fs::path& file, int error) {
     Version6Result result;
     result.Status = Version6Status::ReadError;
-    result.ReadError = "The file \"" + file.string() + "\" could not be read: " +
-                       std::error_code(error, std::generic_category()).message() + ".";
+    const std::string reason = std::error_code(error, std::generic_category()).message();
+    result.ReadError = "The file \"" + file.string() + "\" could not be read: " + reason + ".";
     return result;
 }
 

@@ -379,7 +379,8 @@ TEST_F(ProjectCommandsTest, ACopyThatRunsOutOfRoomIsToldAsAFullDiskAndKeepsTheEa
     {
         const test::WritesFailAfter full(100000);
         Script.ExpectDialog("ImportProjectForm", Entering("Copy", ProjectDir(), exported));
-        Script.ExpectMessage("Error", "Error importing Project.\nThe file could not be copied: the disk is full.",
+        Script.ExpectMessage("Error",
+                             "Error importing Project.\nThe file could not be copied: the disk is full.",
                              MessageAnswer::Ok);
         Form->ImportProjectMenuItemClick();
         Script.Verify();
@@ -391,9 +392,9 @@ TEST_F(ProjectCommandsTest, ACopyThatRunsOutOfRoomIsToldAsAFullDiskAndKeepsTheEa
     {
         const test::WritesFailAfter full(1000);
         Script.ExpectDialog("NewProjectForm", Entering("Fresh", ProjectDir()));
-        Script.ExpectMessage("Error",
-                             "The project database could not be created in the project directory: the disk is full.",
-                             MessageAnswer::Ok);
+        Script.ExpectMessage(
+            "Error", "The project database could not be created in the project directory: the disk is full.",
+            MessageAnswer::Ok);
         Form->NewProjectBtnClick();
         Script.Verify();
     }
@@ -411,9 +412,10 @@ TEST_F(ProjectCommandsTest, NewProjectRefusesAFolderItWillNotWriteIn) {
     const fs::path mounted = Root / "Read-only view";
     fs::create_directories(mounted);
     const QString file = QString::fromStdString((folder / "1.Site.quellix.mdb").string());
-    const QString folderDenied = "The project file \"" + file + "\" cannot be written: this program may not write in its "
-                                 "folder \"" + QString::fromStdString(folder.string()) +
-                                 "\". Make the folder writable, or choose another folder.  Project could not be created.";
+    const QString folderDenied =
+        "The project file \"" + file + "\" cannot be written: this program may not write in its folder \"" +
+        QString::fromStdString(folder.string()) +
+        "\". Make the folder writable, or choose another folder.  Project could not be created.";
     std::unique_ptr<test::ImmutableMark> mark;
     bool boundReadOnly = false;
     struct Case {
@@ -438,13 +440,15 @@ TEST_F(ProjectCommandsTest, NewProjectRefusesAFolderItWillNotWriteIn) {
          [&] { mark.reset(); }, folder, folderDenied},
         {"a read-only disk",
          [&] {
-             boundReadOnly = ::mount(folder.c_str(), mounted.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
-                             ::mount(nullptr, mounted.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+             boundReadOnly =
+                 ::mount(folder.c_str(), mounted.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+                 ::mount(nullptr, mounted.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
              return boundReadOnly;
          },
          [&] { ::umount2(mounted.c_str(), MNT_DETACH); }, mounted,
          "The project file \"" + QString::fromStdString((mounted / "1.Site.quellix.mdb").string()) +
-             "\" cannot be written: its disk is read-only. Choose another folder.  Project could not be created."},
+             "\" cannot be written: its disk is read-only. Choose another folder.  Project could not be "
+             "created."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -459,7 +463,8 @@ TEST_F(ProjectCommandsTest, NewProjectRefusesAFolderItWillNotWriteIn) {
         c.Mend();
         EXPECT_TRUE(Rows().empty());
         EXPECT_TRUE(fs::is_empty(folder));
-        EXPECT_FALSE(fs::exists(MasterDir() / kMasterBackupFile)) << "nothing was written, not even the backup";
+        EXPECT_FALSE(fs::exists(MasterDir() / kMasterBackupFile))
+            << "nothing was written, not even the backup";
         EXPECT_FALSE(Form->DataDB.IsOpen());
     }
     // Writable again, the same project is made.
@@ -473,10 +478,10 @@ TEST_F(ProjectCommandsTest, ANameBeyondTheLimitIsToldInTheUnitItCounts) {
     fs::create_directories(ProjectDir());
     const QString umlauts(130, QChar(0x00E4));  // two bytes each in UTF-8
     Script.ExpectDialog("NewProjectForm", Entering(umlauts, ProjectDir()));
-    Script.ExpectMessage("Error - Project Name",
-                         "The project name is too long: its 130 characters take 260 bytes of a file name, where at "
-                         "most 208 fit.",
-                         MessageAnswer::Ok);
+    Script.ExpectMessage(
+        "Error - Project Name",
+        "The project name is too long: its 130 characters take 260 bytes of a file name, where at most 208 fit.",
+        MessageAnswer::Ok);
     Form->NewProjectBtnClick();
     Script.Verify();
     EXPECT_TRUE(Rows().empty());
@@ -507,9 +512,10 @@ TEST_F(ProjectCommandsTest, AProjectFileMovedDeletedOrPutBackWhileAModelIsOpenKe
     const QString missing = "The project file " + quoted +
                             " is missing: it was moved or deleted after the project was opened.\n\nWrite the "
                             "project again under that name, with this model?";
-    const QString replaced = "The project file " + quoted +
-                             " is not the file that was opened: it was replaced, or put back as a copy, after the "
-                             "project was opened.\n\nSave the model into the file now under that name?";
+    const QString replaced =
+        "The project file " + quoted +
+        " is not the file that was opened: it was replaced, or put back as a copy, after the "
+        "project was opened.\n\nSave the model into the file now under that name?";
     TDataForm* other = NewBlankModel(*Form);
     ASSERT_NE(other, nullptr);
     other->Model.GeneralData.Title = "Other";
@@ -530,13 +536,15 @@ TEST_F(ProjectCommandsTest, AProjectFileMovedDeletedOrPutBackWhileAModelIsOpenKe
         Form->SaveModelWindow(*window);
         ADD_FAILURE() << "saved";
     } catch (const DatabaseError& error) {
-        EXPECT_EQ(std::string(error.what()), "The model was not saved: the project file \"" + file.string() +
-                                                 "\" is missing. Put the file back under its name and save again, "
-                                                 "or save again and answer Yes to write the project again.");
+        EXPECT_EQ(std::string(error.what()),
+                  "The model was not saved: the project file \"" + file.string() +
+                      "\" is missing. Put the file back under its name and save again, "
+                      "or save again and answer Yes to write the project again.");
     }
     Script.Verify();
     Script.ExpectDialog("OpenProjectForm", Choosing("1"));
-    Script.ExpectMessage("Data Not Saved", "While moved has not been saved. Save Data now?", MessageAnswer::Yes);
+    Script.ExpectMessage("Data Not Saved", "While moved has not been saved. Save Data now?",
+                         MessageAnswer::Yes);
     Script.ExpectMessage("Project File Moved", missing, MessageAnswer::No);
     EXPECT_THROW(Form->OpenProjectBtnClick(), DatabaseError);
     Script.Verify();

@@ -296,10 +296,12 @@ TEST_F(DatabaseTest, ABackupOrARestoreThatRunsOutOfRoomKeepsTheEarlierFile) {
                     error = e.what();
                 }
             }
-            EXPECT_NE(error.find(place.Limited ? "(File too large)" : ": the disk is full"), std::string::npos)
+            EXPECT_NE(error.find(place.Limited ? "(File too large)" : ": the disk is full"),
+                      std::string::npos)
                 << error;
             EXPECT_EQ(Bytes(target), before);
-            for (const char* left : {"earlier.mdb.partial", "earlier.mdb-journal", "earlier.mdb.partial-journal"})
+            for (const char* left :
+                 {"earlier.mdb.partial", "earlier.mdb-journal", "earlier.mdb.partial-journal"})
                 EXPECT_FALSE(fs::exists(place.Folder / left)) << left;
         }
         fs::remove(target);

@@ -94,7 +94,8 @@ TEST(SafeFilesTest, ADiskThatFillsMidwayKeepsTheEarlierFileByteForByte) {
     const std::string earlier = "the earlier file\n";
     for (const long room : {0L, 1L, 4096L, static_cast<long>(content.size()) - 1}) {
         for (const bool copy : {true, false}) {
-            SCOPED_TRACE(std::string(copy ? "a copy" : "a safe write") + " with room for " + std::to_string(room));
+            SCOPED_TRACE(std::string(copy ? "a copy" : "a safe write") + " with room for " +
+                         std::to_string(room));
             Write(target, earlier);
             std::string error;
             {

@@ -785,7 +785,8 @@ TEST(Version6Import, AReadErrorIsToldAsSuchAndGivesNoModel) {
         EXPECT_EQ(r.ReadError, "The file \"" + read.string() + "\" could not be read: Input/output error.");
     }
     fs::remove(folder.Path() / "landfill.fil");
-    EXPECT_EQ(ImportVersion6(good, SPref{}, 1).Status, Version6Status::Imported) << "the same file, read whole";
+    EXPECT_EQ(ImportVersion6(good, SPref{}, 1).Status, Version6Status::Imported)
+        << "the same file, read whole";
 }
 
 // The header of a sectioned file followed by text; for the cases that read no further than it.

@@ -474,13 +474,16 @@ long WriteThenDie(int fd, const void* data, std::size_t size) {
 TEST(ExchangeTemplates, ATemplateThatCannotBeSavedKeepsTheEarlierOneAndLeavesNothing) {
     test::TempDir dir;
     const fs::path file = dir / std::string(kExportTemplateName);
-    const ExchangeTemplate earlier{ExchangeFormat::Csv, dir / "a.csv", "Time vs Concentration", true, {"Times"}, {}};
-    const ExchangeTemplate later{ExchangeFormat::Xlsx, dir / "b.xlsx", "Depth vs Concentration", false, {}, {}};
+    const ExchangeTemplate earlier{
+        ExchangeFormat::Csv, dir / "a.csv", "Time vs Concentration", true, {"Times"}, {}};
+    const ExchangeTemplate later{
+        ExchangeFormat::Xlsx, dir / "b.xlsx", "Depth vs Concentration", false, {}, {}};
     SaveExchangeTemplate(file, true, earlier);
     const std::string before = FileBytes(file);
     const auto onlyTheTemplate = [&] {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir.Path())) names.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(dir.Path()))
+            names.push_back(entry.path().filename().string());
         return names == std::vector<std::string>{std::string(kExportTemplateName)};
     };
     const auto saved = [&]() -> std::string {
@@ -493,8 +496,9 @@ TEST(ExchangeTemplates, ATemplateThatCannotBeSavedKeepsTheEarlierOneAndLeavesNot
     };
 
     fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    EXPECT_EQ(saved(), "The template \"" + file.string() +
-                           "\" could not be saved: the file is read-only. Make it writable, or choose another name.");
+    EXPECT_EQ(saved(),
+              "The template \"" + file.string() +
+                  "\" could not be saved: the file is read-only. Make it writable, or choose another name.");
     EXPECT_EQ(FileBytes(file), before);
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
 
