@@ -10,11 +10,15 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <exception>
+#include <fstream>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <tuple>
+#include <vector>
 
 #include <unistd.h>
 
@@ -65,6 +69,24 @@ bool IsUnfinishedCopy(std::string_view fileName) {
             if (fileName.size() > ending.size() && fileName.ends_with(ending)) return true;
         }
     return false;
+}
+
+// A fingerprint of a file's bytes (64-bit FNV-1a), to see whether a failed copy left it as it was;
+// nothing when it cannot be read.
+std::optional<std::uint64_t> Fingerprint(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::uint64_t hash = 14695981039346656037ull;
+    std::vector<char> chunk(std::size_t(1) << 16);
+    while (in) {
+        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        for (std::streamsize i = 0; i < in.gcount(); ++i) {
+            hash ^= static_cast<unsigned char>(chunk[static_cast<std::size_t>(i)]);
+            hash *= 1099511628211ull;
+        }
+    }
+    if (in.bad()) return std::nullopt;
+    return hash;
 }
 
 // "The backup <file> cannot be restored: <reason>.\nThe Main Database was not changed."
@@ -246,6 +268,10 @@ RestoreResult TAutoBackUpClass::RestoreDatabase(const std::string& name, const s
             failure = e.what();
         }
     }
+    // A copy that fails before it is done leaves the file as it was (it is written in one transaction,
+    // or beside it); the kept copy goes back only over a file that the failure changed, since putting it
+    // back writes the file anew, and on a disk that has filled may fail in its turn.
+    const std::optional<std::uint64_t> before = keepAside ? Fingerprint(target) : std::nullopt;
     if (result == RestoreResult::Restored) {
         try {
             CopyFile(backup, target);
@@ -256,7 +282,8 @@ RestoreResult TAutoBackUpClass::RestoreDatabase(const std::string& name, const s
             // would be refused in the same way.
             if (const auto* refused = dynamic_cast<const DatabaseError*>(&e); refused && refused->ReadOnly())
                 result = RestoreResult::ReadOnly;
-            if (keepAside && result == RestoreResult::CopyFailed) {
+            if (keepAside && result == RestoreResult::CopyFailed &&
+                (!before || Fingerprint(target) != before)) {
                 try {
                     CopyFile(setAside, target);
                 } catch (const std::exception& again) {

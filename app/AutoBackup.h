@@ -129,6 +129,8 @@ class TAutoBackUpClass {
     // closes the connection to the file (none when no connection has it open), keeps the file as
     // backupFolder/<name>.tbk, copies the backup over it and opens the connection again. A file that
     // does not open as a sound database never replaces the ".tbk" copy: the copy kept from before stays.
+    // A copy of the backup that fails (a disk that fills midway) leaves the file byte for byte as it was;
+    // the ".tbk" copy is put back only over a file that the failed copy changed.
     // A copy that SQLite refuses as read-only (a read-only file system) has changed nothing and says so.
     // The messages name the database by `description` ("QUELLIX Project.", "Main Database.").
     RestoreResult RestoreDatabase(const std::string& name, const std::string& extension,

@@ -109,6 +109,14 @@ fs::path ExportFilePath(const fs::path& folder, std::string_view name) {
     return FileInFolder(folder, std::string(name) + kExportSuffix);
 }
 
+std::optional<std::string> ProjectFileRefusal(const fs::path& file) {
+    std::optional<std::string> reason = DatabaseWriteRefusal(file);
+    if (!reason) return std::nullopt;
+    // "… Make the folder writable" goes on with the other way out; a reason without advice gets it.
+    return "The project file \"" + file.string() + "\" cannot be written: " + *reason +
+           (reason->ends_with("writable") ? ", or choose another folder." : ". Choose another folder.");
+}
+
 void SetProjectDirectory(Database& master, std::string_view number, const std::string& directory) {
     master.Execute("UPDATE Projects SET Directory = :Directory WHERE ProjectNumber = :Number",
                    {{"Directory", directory}, {"Number", NumberOf(number)}});
@@ -158,8 +166,16 @@ CreateOutcome CreateProject(Database& master, const fs::path& databaseDir, const
     // The target's name is checked before anything is written.
     const fs::path blank = databaseDir / kBlankProjectFile;
     const fs::path target = ProjectFilePath(outcome.Project);
-    BackupMasterDatabase(databaseDir);
     std::error_code error;
+    // A folder the project could not be saved in gets neither a file nor a row.
+    if (!fs::exists(target, error)) {
+        if (std::optional<std::string> refusal = ProjectFileRefusal(target)) {
+            outcome.Result = CreateResult::FolderRefused;
+            outcome.Reason = std::move(*refusal);
+            return outcome;
+        }
+    }
+    BackupMasterDatabase(databaseDir);
     if (!fs::is_regular_file(blank, error)) {
         outcome.Result = CreateResult::BlankMissing;
         return outcome;
@@ -194,6 +210,8 @@ ImportOutcome ImportProject(Database& master, const fs::path& databaseDir, const
     // A project file is not imported onto itself.
     if (fs::exists(target, error) && fs::equivalent(file, target, error))
         throw std::invalid_argument("The file to be imported is the project file it would be copied to.");
+    if (std::optional<std::string> refusal = ProjectFileRefusal(target))
+        throw std::invalid_argument(*refusal);
     BackupMasterDatabase(databaseDir);
     // The file is whole on disk before the master database names it.
     try {

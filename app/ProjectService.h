@@ -67,6 +67,14 @@ std::filesystem::path ProjectFilePath(const SProjectList& project);
 // <folder>/<name>quellix.mdb, the file Export Project writes; throws as ProjectFilePath.
 std::filesystem::path ExportFilePath(const std::filesystem::path& folder, std::string_view name);
 
+// Why the project file `file` could not be made or written where it is to go, in the words of the
+// refusal that a save into it would meet (DatabaseWriteRefusal), with what to do: "The project file "…"
+// cannot be written: this program may not write in its folder "…". Make the folder writable, or choose
+// another folder." (or "...: its disk is read-only. Choose another folder."); nothing when it can be
+// written. The same probe as Database::Open's, which
+// holds for root too (the mode bits and the immutable mark are read, not only what the system allows).
+std::optional<std::string> ProjectFileRefusal(const std::filesystem::path& file);
+
 // Records another folder for the project with this number.
 void SetProjectDirectory(Database& master, std::string_view number, const std::string& directory);
 
@@ -80,15 +88,18 @@ void BackupMasterDatabase(const std::filesystem::path& databaseDir);
 
 enum class CreateResult {
     Created,
-    BlankMissing,  // blankQuellix.mdb not in the database folder: no row is kept, no file written
-    TargetExists,  // the project file exists already: no row is kept, the file is not touched
-    CopyFailed,    // the blank database could not be copied to the project file: no row is kept
+    BlankMissing,   // blankQuellix.mdb not in the database folder: no row is kept, no file written
+    TargetExists,   // the project file exists already: no row is kept, the file is not touched
+    CopyFailed,     // the blank database could not be copied to the project file: no row is kept
+    FolderRefused,  // the project file could not be written in the folder (ProjectFileRefusal): nothing
+                    // is written, not even the backup of the master database
 };
 
 struct CreateOutcome {
     CreateResult Result = CreateResult::Created;
     SProjectList Project;  // the new project (its number even when the creation failed)
-    std::string Reason;    // with CopyFailed: what the file system said
+    // With CopyFailed: what the file system said; with FolderRefused: ProjectFileRefusal.
+    std::string Reason;
 };
 
 // New Project after the dialog's checks (name checked with ProjectNameProblem and ValidProjectName,
@@ -106,7 +117,8 @@ struct ImportOutcome {
 // Import Project after the dialog's checks: backs up the master database, copies the file over the
 // project file of the next number (flushed to disk, CopyFileSafely: a file of that name is replaced only
 // by the whole copy) and then appends the row, also when the copy failed. Throws
-// std::invalid_argument, before anything is written, when the file to import is the target itself.
+// std::invalid_argument, before anything is written, when the file to import is the target itself, or
+// when the project file could not be written there (ProjectFileRefusal, as the message).
 ImportOutcome ImportProject(Database& master, const std::filesystem::path& databaseDir,
                             const std::filesystem::path& file, const std::string& name,
                             const std::string& folder);

@@ -12,6 +12,7 @@
 #include <system_error>
 #include <utility>
 
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 
 
@@ -61,6 +62,16 @@ std::string ParameterName(const char* marked) {
 }
 
 }  // namespace
+
+std::optional<std::string> DatabaseWriteRefusal(const std::filesystem::path& file) {
+    if (FindReplaceObstacle(file) != ReplaceObstacle::None) return ReadOnlyReason(file);
+    // A file not made yet: its folder's disk decides.
+    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+    struct statvfs disk {};
+    if (::statvfs(folder.c_str(), &disk) == 0 && (disk.f_flag & ST_RDONLY) != 0)
+        return "its disk is read-only";
+    return std::nullopt;
+}
 
 std::string QuoteIdentifier(std::string_view name) {
     std::string quoted = "\"";
@@ -155,6 +166,12 @@ void Database::OpenFile(const std::filesystem::path& file, int flags) {
     sqlite3_busy_timeout(handle, kBusyTimeoutMs);
     db_ = handle;
     path_ = file;
+    struct stat opened {};
+    device_ = inode_ = 0;
+    if (::stat(file.c_str(), &opened) == 0) {
+        device_ = static_cast<std::uint64_t>(opened.st_dev);
+        inode_ = static_cast<std::uint64_t>(opened.st_ino);
+    }
     // SQLite reads the file lazily; reading the schema now refuses a file that is no database.
     try {
         Run("SELECT count(*) FROM sqlite_master", {}, false, true);
@@ -188,11 +205,24 @@ DatabaseError Database::LastError(std::string_view sql) const {
     const int code = sqlite3_extended_errcode(db_);
     const std::string name = description_.empty() ? "database file " + Quoted(path_) : description_;
     std::string message = sqlite3_errmsg(db_);
-    if ((code & 0xff) == SQLITE_READONLY)
+    if (code == SQLITE_READONLY_DBMOVED ||
+        ((code & 0xff) == SQLITE_READONLY && FileUnderName() != NamedFile::Same))
+        message = "The " + name + " cannot be written: its file " + Quoted(path_) +
+                  " was moved, deleted or replaced after it was opened.";
+    else if ((code & 0xff) == SQLITE_READONLY)
         message = "The " + name + " cannot be written: " + ReadOnlyReason(path_) + ".";
     else if ((code & 0xff) == SQLITE_FULL)
         message = "The " + name + " cannot be written: the disk is full.";
     return DatabaseError(message, std::string(sql), code);
+}
+
+Database::NamedFile Database::FileUnderName() const {
+    if (db_ == nullptr) return NamedFile::Same;
+    struct stat now {};
+    if (::stat(path_.c_str(), &now) != 0) return NamedFile::Missing;
+    const bool same = static_cast<std::uint64_t>(now.st_dev) == device_ &&
+                      static_cast<std::uint64_t>(now.st_ino) == inode_;
+    return same ? NamedFile::Same : NamedFile::Other;
 }
 
 detail::Statement Database::TryPrepare(std::string_view sql) const {
@@ -466,13 +496,40 @@ int CopyPages(sqlite3* from, sqlite3* to, std::string& failure) {
     }
     const int rc = sqlite3_backup_step(backup, -1);
     sqlite3_backup_finish(backup);
-    if (rc != SQLITE_DONE) {
+    if ((rc & 0xff) == SQLITE_FULL) {
+        failure = "the disk is full";
+    } else if (rc != SQLITE_DONE) {
         failure = sqlite3_errstr(rc);
         // What the system said, where SQLite's text is only "disk I/O error" ("File too large").
         if (const int system = sqlite3_system_errno(to); system != 0 && (rc & 0xff) == SQLITE_IOERR)
             failure += " (" + std::error_code(system, std::generic_category()).message() + ")";
     }
     return rc;
+}
+
+// Copies every page of `from` into a PartialFile beside target, which then takes target's name. Nothing
+// when it did; else why not, with code SQLite's error code (0 for a failure after the copy). The partial
+// file is gone either way.
+std::optional<std::string> CopyPagesOver(sqlite3* from, const fs::path& target, int& code) {
+    PartialFile partial(target);
+    std::error_code error;
+    // A copy that was cut short earlier (the program killed) must not lend its pages or its journal.
+    fs::remove(WithSuffix(partial.Path(), "-journal"), error);
+    fs::remove(partial.Path(), error);
+    std::string failure;
+    {
+        const Connection to = OpenForCopy(partial.Path(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "copy");
+        code = CopyPages(from, to.get(), failure);
+    }
+    if (code != SQLITE_DONE) return failure;
+    // The copy is on disk before it takes the name, and the new name is on disk before this returns.
+    try {
+        partial.Commit();
+    } catch (const std::exception& e) {
+        code = 0;  // a failure after the copy is not SQLite's
+        return std::string(e.what());
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -488,30 +545,25 @@ void CopyDatabaseFile(const fs::path& source, const fs::path& target, int lockWa
     const Connection from = OpenForCopy(source, SQLITE_OPEN_READONLY, "database file");
     sqlite3_busy_timeout(from.get(), lockWaitMs);
 
-    PartialFile partial(target);
-    const fs::path partialJournal = WithSuffix(partial.Path(), "-journal");
-    // A copy that was cut short earlier (the program killed) must not lend its pages or its journal.
-    fs::remove(partialJournal, error);
-    fs::remove(partial.Path(), error);
-    std::string failure;
     int code = 0;
-    {
-        const Connection to = OpenForCopy(partial.Path(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "copy");
-        code = CopyPages(from.get(), to.get(), failure);
-    }
-    if (code == SQLITE_DONE) {
-        // The copy is on disk before it takes the name, and the new name is on disk before this returns.
-        try {
-            partial.Commit();
-            return;
-        } catch (const std::exception& e) {
-            failure = e.what();
-            code = 0;  // a failure after the copy is not SQLite's
-        }
-    }
+    const std::optional<std::string> failure = CopyPagesOver(from.get(), target, code);
+    if (!failure) return;
     throw DatabaseError(
-        "Cannot copy the database file " + Quoted(source) + " to " + Quoted(target) + ": " + failure, {},
+        "Cannot copy the database file " + Quoted(source) + " to " + Quoted(target) + ": " + *failure, {},
         code);
+}
+
+void Database::WriteCopy(const fs::path& target) const {
+    sqlite3* from = Handle();
+    const std::string name = description_.empty() ? "database file" : description_;
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(target, error)))
+        throw DatabaseError("Cannot copy the " + name + " to " + Quoted(target) +
+                            ": the file exists already");
+    int code = 0;
+    const std::optional<std::string> failure = CopyPagesOver(from, target, code);
+    if (!failure) return;
+    throw DatabaseError("Cannot copy the " + name + " to " + Quoted(target) + ": " + *failure, {}, code);
 }
 
 std::string DatabaseFileProblem(const fs::path& file, int lockWaitMs) {

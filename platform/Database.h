@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -28,6 +29,11 @@ struct SqlParameter {
     std::string name;
     SqlValue value;
 };
+
+// Why a database file, or one to be made under that name, could not be written, in the words of the
+// refusal of a write to it (Database): "it is read-only", "it is marked immutable", "this program may
+// not write in its folder "…". Make the folder writable", "its disk is read-only"; nothing when it can.
+std::optional<std::string> DatabaseWriteRefusal(const std::filesystem::path& file);
 
 // `name` as an SQL identifier in double quotes ("General", "All"), embedded quotes doubled.
 std::string QuoteIdentifier(std::string_view name);
@@ -79,6 +85,15 @@ class Database {
     bool IsOpen() const { return db_ != nullptr; }
     // The open file; empty while closed.
     const std::filesystem::path& Path() const { return path_; }
+    // What stands under the open file's name now: the file that was opened, nothing (it was moved or
+    // deleted meanwhile), or another file (replaced, or put back as a copy). Same while closed.
+    enum class NamedFile { Same, Missing, Other };
+    NamedFile FileUnderName() const;
+    // Writes what the connection holds (its committed content, also of a file that has been deleted
+    // meanwhile) to the new file `target` through SQLite's online backup, beside it first and then
+    // renamed, as CopyDatabaseFile does. Raises DatabaseError when target exists or the copy fails
+    // (target then does not exist).
+    void WriteCopy(const std::filesystem::path& target) const;
     // How the messages name the file ("project Site", "Main Database"); kept when the connection is
     // closed and opened again. By default "database file" and the file's name in quotes.
     void SetDescription(std::string description) { description_ = std::move(description); }
@@ -141,6 +156,9 @@ class Database {
     std::string description_;
     std::atomic<int> depth_{0};
     std::vector<Dataset*> datasets_;
+    // The device and file number of the file opened, to tell it from another put under its name.
+    std::uint64_t device_ = 0;
+    std::uint64_t inode_ = 0;
 };
 
 // One statement compiled once and run again and again with new values: the rows of a large table

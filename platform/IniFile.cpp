@@ -2,18 +2,14 @@
 
 #include "platform/BoundedFile.h"
 #include "platform/NumberText.h"
+#include "platform/SafeFiles.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
 #include <cmath>
-#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
-#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace quellix {
 namespace {
@@ -153,59 +149,21 @@ void CheckName(std::string_view name, bool isValueName) {
     }
 }
 
-std::string SystemMessage(int error) {
-    return std::generic_category().message(error);
-}
-
 [[noreturn]] void SaveFailed(const fs::path& path, const std::string& why) {
     throw std::runtime_error("The file " + path.string() + " could not be saved: " + why + ".");
 }
 
-// Writes text to a new file beside path and renames it over path.
+// Writes text beside path and renames it over path (WriteFileSafely: a save cut short leaves a partial
+// file that the next start removes).
 void ReplaceFile(const fs::path& path, const std::string& text) {
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     std::error_code error;
     fs::create_directories(folder, error);
     if (error) SaveFailed(path, "its folder cannot be created (" + error.message() + ")");
-
-    static std::atomic<unsigned> counter{0};
-    fs::path temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = folder / ("." + path.filename().string() + ".tmp-" + std::to_string(getpid()) + "-" +
-                              std::to_string(counter++));
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) SaveFailed(path, "no temporary file can be created (" + SystemMessage(errno) + ")");
-
-    const auto fail = [&](const std::string& what) {
-        const int saved = errno;
-        if (fd >= 0) ::close(fd);
-        ::unlink(temporary.c_str());
-        SaveFailed(path, what + " (" + SystemMessage(saved) + ")");
-    };
-    // The replacement keeps the permissions of the file it replaces.
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0) fail("permissions");
-    const char* data = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, left);
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0) fail("writing failed");
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    if (::fsync(fd) != 0) fail("writing failed");
-    const int closed = ::close(fd);
-    fd = -1;
-    if (closed != 0) fail("writing failed");
-    if (::rename(temporary.c_str(), path.c_str()) != 0) fail("the file cannot be replaced");
-    // Makes the rename itself durable; a failure here no longer loses anything.
-    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
+    try {
+        WriteFileSafely(path, text);
+    } catch (const std::runtime_error& failure) {
+        SaveFailed(path, failure.what());
     }
 }
 

@@ -1,10 +1,12 @@
 // Safe writing: the read-only checks, the record of partial files, the partial file itself and the safe copy.
 #include "platform/SafeFiles.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -191,6 +193,13 @@ PartialFile::PartialFile(fs::path target) : Target(std::move(target)), Partial(W
     Record(Partial);
 }
 
+PartialFile::PartialFile(fs::path target, OwnName) : Target(std::move(target)) {
+    static std::atomic<unsigned> count{0};
+    Partial = WithSuffix(Target, "." + std::to_string(::getpid()) + "-" + std::to_string(count++) +
+                                     std::string(kPartialSuffix));
+    Record(Partial);
+}
+
 PartialFile::~PartialFile() {
     if (!Committed) RemovePartial(Partial);
     try {
@@ -211,19 +220,122 @@ void PartialFile::Commit() {
     SyncFolder(FolderOf(Target));
 }
 
+namespace {
+
+long SystemWrite(int fd, const void* data, std::size_t size) {
+    return static_cast<long>(::write(fd, data, size));
+}
+
+std::atomic<FileWriteFunction> WriteFunction{SystemWrite};
+
+// A descriptor closed when it goes, unless Close() has closed it (and checked the close).
+struct Descriptor {
+    int Fd = -1;
+    explicit Descriptor(int fd) : Fd(fd) {}
+    ~Descriptor() {
+        if (Fd >= 0) ::close(Fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+};
+
+[[noreturn]] void WriteFailed(int error) {
+    throw std::runtime_error(WriteFailureText(error));
+}
+
+std::string Quoted(const fs::path& file) {
+    return "\"" + file.string() + "\"";
+}
+
+[[noreturn]] void ReadFailed(const fs::path& file, int error) {
+    throw std::runtime_error("the file " + Quoted(file) + " could not be read: " +
+                             std::error_code(error, std::generic_category()).message());
+}
+
+// The end of a write beside a target: the bytes flushed to disk and the file closed, both checked (a
+// disk that fills may tell so only here, a network disk among them).
+void FinishWrite(Descriptor& out) {
+    if (::fsync(out.Fd) != 0) WriteFailed(errno);
+    const int fd = out.Fd;
+    out.Fd = -1;
+    if (::close(fd) != 0 && errno != EINTR) WriteFailed(errno);
+}
+
+// Opens the partial file for a new content: a partial file a killed program left is emptied.
+int OpenPartial(const PartialFile& partial, mode_t mode) {
+    const int fd = ::open(partial.Path().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    if (fd < 0) WriteFailed(errno);
+    return fd;
+}
+
+}  // namespace
+
+std::string WriteFailureText(int error) {
+    switch (error) {
+        case 0:  // a write that wrote nothing: no room for one more byte
+        case ENOSPC:
+        case EDQUOT:
+            return "the disk is full";
+        case EFBIG:
+            return "the file is larger than the disk takes";
+        case EROFS:
+            return "the disk is read-only";
+        case EIO:
+            return "the disk could not be written (" +
+                   std::error_code(EIO, std::generic_category()).message() + ")";
+        default:
+            return std::error_code(error, std::generic_category()).message();
+    }
+}
+
+void WriteAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const long written = WriteFunction.load()(fd, data, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) WriteFailed(errno);
+        if (written == 0) WriteFailed(0);
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+}
+
+void UseFileWriteFunction(FileWriteFunction write) {
+    WriteFunction = write != nullptr ? write : SystemWrite;
+}
+
 void CopyFileSafely(const fs::path& source, const fs::path& target, bool replace) {
     std::error_code error;
     if (!replace && fs::exists(target, error)) throw std::runtime_error("the file exists already");
+    const Descriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    if (in.Fd < 0) ReadFailed(source, errno);
+    struct stat status {};
+    if (::fstat(in.Fd, &status) != 0) ReadFailed(source, errno);
+    if (!S_ISREG(status.st_mode))
+        throw std::runtime_error("the file " + Quoted(source) + " is not a regular file");
     PartialFile partial(target);
-    fs::copy_file(source, partial.Path(), fs::copy_options::overwrite_existing, error);
-    if (error) throw std::runtime_error(error.message());
+    Descriptor out(OpenPartial(partial, S_IRUSR | S_IWUSR));
+    constexpr std::size_t kChunk = std::size_t(1) << 20;
+    const std::unique_ptr<char[]> buffer(new char[kChunk]);
+    std::uintmax_t copied = 0;
+    while (true) {
+        const ssize_t got = ::read(in.Fd, buffer.get(), kChunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) ReadFailed(source, errno);
+        if (got == 0) break;
+        WriteAll(out.Fd, buffer.get(), static_cast<std::size_t>(got));
+        copied += static_cast<std::uintmax_t>(got);
+    }
+    // A source that another program wrote in meanwhile is no copy of one moment.
+    if (copied != static_cast<std::uintmax_t>(status.st_size))
+        throw std::runtime_error("the file " + Quoted(source) + " changed while it was copied");
+    if (::fchmod(out.Fd, status.st_mode & 07777) != 0) WriteFailed(errno);
+    FinishWrite(out);
     // Without replace, the name is taken only when no file has it: a link fails on an existing name
     // where a rename would replace it.
     if (replace) {
         partial.Commit();
         return;
     }
-    if (!SyncFile(partial.Path())) throw std::runtime_error("the file could not be flushed to disk");
     if (::link(partial.Path().c_str(), target.c_str()) == 0) {
         // The partial name goes with the object; the file under the target's name stays.
         SyncFolder(FolderOf(target));
@@ -232,6 +344,21 @@ void CopyFileSafely(const fs::path& source, const fs::path& target, bool replace
     if (errno == EEXIST) throw std::runtime_error("the file exists already");
     // A file system without links (FAT): the name was free a moment ago.
     partial.Commit();
+}
+
+void WriteFileSafely(const fs::path& target, std::string_view bytes) {
+    PartialFile partial(target, PartialFile::OwnName{});
+    Descriptor out(OpenPartial(partial, 0666));
+    // The replacement keeps the permissions of the file it replaces.
+    struct stat old {};
+    if (::stat(target.c_str(), &old) == 0 && ::fchmod(out.Fd, old.st_mode & 07777) != 0) WriteFailed(errno);
+    WriteAll(out.Fd, bytes.data(), bytes.size());
+    FinishWrite(out);
+    try {
+        partial.Commit();
+    } catch (const std::system_error& refused) {
+        throw std::runtime_error("the file cannot be replaced (" + refused.code().message() + ")");
+    }
 }
 
 void UsePartialFileRecord(const fs::path& record) {

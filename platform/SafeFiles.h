@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // Files written so that a crash, a power loss or a full disk never leaves a half-written file where a
 // whole one stood: a file is written beside its target under the target's name + ".partial", flushed to
@@ -41,11 +42,15 @@ bool SyncFolder(const std::filesystem::path& folder);
 class PartialFile {
   public:
     explicit PartialFile(std::filesystem::path target);
+    // With a name of this process's own, target + "." + the process id + "-" + a count + ".partial", so
+    // that two programs writing the same file at once do not write into one partial file.
+    struct OwnName {};
+    PartialFile(std::filesystem::path target, OwnName);
     ~PartialFile();
     PartialFile(const PartialFile&) = delete;
     PartialFile& operator=(const PartialFile&) = delete;
 
-    // target + ".partial"
+    // target + ".partial" (or the name of its own)
     const std::filesystem::path& Path() const { return Partial; }
 
     // Flushes the partial file to disk, renames it over the target and flushes the folder. Raises
@@ -59,10 +64,34 @@ class PartialFile {
     bool Committed = false;
 };
 
-// Copies the file `source` to `target` as a PartialFile does: beside it, flushed, renamed, the folder
-// flushed. With replace false a file of the target name is never replaced (the copy fails). Raises
-// std::runtime_error with the reason; target is then as it was.
+// Why a write failed, for the system's error number, in the user's words: "the disk is full" (ENOSPC,
+// EDQUOT, and a write that wrote nothing), "the file is larger than the disk takes" (EFBIG), "the disk is
+// read-only" (EROFS), "the disk could not be written (Input/output error)" (EIO), else the system's text
+// ("Permission denied"). No full stop.
+std::string WriteFailureText(int error);
+
+// Writes every byte to the open file, a short write continued where it stopped; raises
+// std::runtime_error(WriteFailureText) when the system refuses or writes nothing.
+void WriteAll(int fd, const char* data, std::size_t size);
+
+// The function every write of WriteAll goes through; ::write unless a test puts in one that fails after
+// some bytes, as a disk that fills does. Null puts ::write back.
+using FileWriteFunction = long (*)(int fd, const void* data, std::size_t size);
+void UseFileWriteFunction(FileWriteFunction write);
+
+// Copies the file `source` to `target` as a PartialFile does: every byte written beside it and checked
+// (WriteAll), the copy's length checked against what was read, flushed, renamed, the folder flushed.
+// The copy has the source's permissions. With replace false a file of the target name is never replaced
+// (the copy fails). Raises std::runtime_error with the reason ("the disk is full", "the file exists
+// already", "the file "…" could not be read: …"); target is then as it was and nothing is left beside it.
 void CopyFileSafely(const std::filesystem::path& source, const std::filesystem::path& target, bool replace);
+
+// Replaces (or creates) the file `target` by `bytes` as a PartialFile of its own name: written beside it
+// and checked (WriteAll), flushed, renamed over it. A file it replaces keeps its permissions; a new one gets
+// those of a new file (0666 less the umask). Raises std::runtime_error with the reason (WriteFailureText,
+// or why the file beside it could not be made or renamed); target is then as it was and nothing is left
+// beside it.
+void WriteFileSafely(const std::filesystem::path& target, std::string_view bytes);
 
 // The record file of the partial files being written; empty (the default) records nothing. The program
 // sets it at start, before it writes anything.

@@ -16,6 +16,7 @@ packages=(
   libshp-dev
   libreadstat-dev
   libseccomp-dev
+  e2fsprogs
 )
 missing=()
 for p in "${packages[@]}"; do

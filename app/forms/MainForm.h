@@ -136,6 +136,12 @@ class TMainForm : public QMainWindow, public ModelWindowHost {
     // frees them all, so that no window saves into another project's database. False when the user
     // cancelled a question: every window is still open and the project must stay.
     bool CloseProjectWindows();
+    // Before a model is saved into the open project: when its file is no longer the one under its name
+    // (moved or deleted meanwhile, or replaced, or put back as a copy), asks what to do. A file missing
+    // is written again under its name from what the open connection still holds; another file under the
+    // name is opened in its place; on No the save stops with a DatabaseError that says how to keep the
+    // edit (the window stays as it is). Nothing is asked while the file is the one opened.
+    void EnsureProjectFileInPlace();
 
     // File > Models, the model toolbar and the model list.
     void NewModelBtnClick();

@@ -76,6 +76,7 @@ void TMainForm::RefreshModelListGrid() {
 
 bool TMainForm::SaveModelWindow(TDataForm& window) {
     if (!HasOpenProject()) throw std::logic_error("No project is open to save the model in.");
+    EnsureProjectFileInPlace();
     const SaveOutcome outcome =
         SaveModelIfUnchanged(DataDB, window.Model.ModelID, window.Model, window.StoredRevision);
     if (!outcome.Saved) return ResolveSaveConflict(window, outcome.StoredTitle, outcome.Revision);
@@ -183,6 +184,10 @@ TDataForm* TMainForm::OpenModel(int mode, int id, const std::filesystem::path& i
         imported = ImportVersion6(inputFile, Preferences, modelId);
         if (imported.Status == Version6Status::CannotOpen) {
             Say("Error", "Cannot open input file.", MessageIcon::Error);
+            return nullptr;
+        }
+        if (imported.Status == Version6Status::ReadError) {
+            Say("Error", Q(imported.ReadError) + "\nNothing was imported.", MessageIcon::Error);
             return nullptr;
         }
         if (imported.Status == Version6Status::NotAnInputFile) {

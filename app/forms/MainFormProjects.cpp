@@ -81,6 +81,32 @@ bool TMainForm::CloseProjectWindows() {
     return true;
 }
 
+void TMainForm::EnsureProjectFileInPlace() {
+    const Database::NamedFile named = DataDB.FileUnderName();
+    if (named == Database::NamedFile::Same) return;
+    const fs::path file = DataDB.Path();
+    const QString quoted = "\"" + Q(file.string()) + "\"";
+    const bool missing = named == Database::NamedFile::Missing;
+    const QString question =
+        missing
+            ? "The project file " + quoted +
+                  " is missing: it was moved or deleted after the project was opened.\n\nWrite the project "
+                  "again under that name, with this model?"
+            : "The project file " + quoted +
+                  " is not the file that was opened: it was replaced, or put back as a copy, after the "
+                  "project was opened.\n\nSave the model into the file now under that name?";
+    if (UiInteraction().Message("Project File Moved", question, MessageIcon::Warning,
+                                MessageButtons::YesNo) != MessageAnswer::Yes)
+        throw DatabaseError("The model was not saved: the project file \"" + file.string() + "\"" +
+                            (missing
+                                 ? " is missing. Put the file back under its name and save again, or save "
+                                   "again and answer Yes to write the project again."
+                                 : " was replaced. Save again and answer Yes to save into it."));
+    // What the connection holds is the project as it was when its file went: all its models.
+    if (missing) DataDB.WriteCopy(file);
+    DataDB.Open(file);
+}
+
 void TMainForm::NewProjectBtnClick() {
     TNewProjectForm dialog(ProjectsDataBase, fs::path(Preferences.DatabaseDir), Preferences.DefaultDir,
                            HelpFilePath, this);
@@ -204,7 +230,7 @@ void TMainForm::ExportProjectMenuItemClick() {
     if (copied)
         Say("Information", "Exporting Project was successful!!!", MessageIcon::Information);
     else
-        Say("Error", "Exporting Project failed: " + Q(failure), MessageIcon::Error);
+        Say("Error", "Exporting Project failed: " + Q(failure) + ".", MessageIcon::Error);
 }
 
 }  // namespace quellix

@@ -293,8 +293,14 @@ bool TProjectEntryForm::CheckNameAndFolder(const QString& couldNot) {
             LongestProjectName(fs::path(folder.toStdString()), std::to_string(NextProjectNumber(Master)),
                                BackupFolder(DatabaseDir));
         name.size() > longest) {
+        // The limit is one of bytes in a file name; a letter beyond plain ASCII takes two to four of them.
+        const qsizetype characters = ProjectName->text().toUcs4().size();
         Warn("Error - Project Name",
-             "The project name is too long (at most " + QString::number(longest) + " characters).",
+             static_cast<std::size_t>(characters) == name.size()
+                 ? "The project name is too long (at most " + QString::number(longest) + " characters)."
+                 : "The project name is too long: its " + QString::number(characters) + " characters take " +
+                       QString::number(name.size()) + " bytes of a file name, where at most " +
+                       QString::number(longest) + " fit.",
              MessageIcon::Error);
         ProjectName->setFocus();
         return false;
@@ -320,6 +326,14 @@ bool TProjectEntryForm::CheckNameAndFolder(const QString& couldNot) {
             Warn("Warning", "Invalid directory name.  Directory could not be created.");
             return false;
         }
+    }
+    // A folder the project could not be saved in is refused before anything is written.
+    if (const std::optional<std::string> refusal =
+            ProjectFileRefusal(ProjectFilePath(path, std::to_string(NextProjectNumber(Master)), name))) {
+        Warn("Error - Project Directory", Q(*refusal) + "  Project could not be " + couldNot + ".",
+             MessageIcon::Error);
+        Directory->setFocus();
+        return false;
     }
     return true;
 }
@@ -354,8 +368,14 @@ void TNewProjectForm::OKBtnClick() {
                  MessageIcon::None);
             break;
         case CreateResult::CopyFailed:
-            Warn("Error", "The project database could not be created in the project directory: " +
-                              Q(outcome.Reason), MessageIcon::Error);
+            Warn("Error",
+                 "The project database could not be created in the project directory: " + Q(outcome.Reason) +
+                     ".",
+                 MessageIcon::Error);
+            break;
+        case CreateResult::FolderRefused:
+            Warn("Error - Project Directory", Q(outcome.Reason) + "  Project could not be created.",
+                 MessageIcon::Error);
             break;
     }
     accept();
@@ -390,7 +410,8 @@ void TImportProjectForm::OKBtnClick() {
     if (outcome.Copied)
         Warn("Import Project Confirmation", "Project successfully imported.", MessageIcon::None);
     else
-        Warn("Error", "Error importing Project.", MessageIcon::None);
+        Warn("Error", "Error importing Project.\nThe file could not be copied: " + Q(outcome.Error) + ".",
+             MessageIcon::None);
     accept();
 }
 

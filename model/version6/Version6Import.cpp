@@ -13,11 +13,13 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
-#include <fstream>
+#include <cerrno>
 #include <iterator>
-#include <sstream>
 #include <system_error>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace quellix {
 
@@ -212,14 +214,42 @@ fs::path FindCompanion(const fs::path& inFile) {
     return *std::min_element(found.begin(), found.end());
 }
 
-// The whole content of a file, or nothing when it cannot be opened or read.
-std::optional<std::string> ReadWholeFile(const fs::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) return std::nullopt;
-    std::ostringstream content;
-    content << stream.rdbuf();
-    if (stream.bad()) return std::nullopt;
-    return std::move(content).str();
+// What reading a whole file gave: its content, or why not. A file that cannot be opened has no error
+// here (ReadError 0); a read that fails once it is open gives the system's error number, and no
+// content: a part of a file is not its content.
+struct WholeFile {
+    std::optional<std::string> Content;
+    int ReadError = 0;
+};
+
+WholeFile ReadWholeFile(const fs::path& file) {
+    WholeFile read;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return read;
+    std::string content;
+    std::vector<char> chunk(std::size_t(1) << 16);
+    while (true) {
+        const ssize_t n = ::read(fd, chunk.data(), chunk.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            read.ReadError = errno;
+            ::close(fd);
+            return read;
+        }
+        if (n == 0) break;
+        content.append(chunk.data(), static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    read.Content = std::move(content);
+    return read;
+}
+
+Version6Result ReadFailed(const fs::path& file, int error) {
+    Version6Result result;
+    result.Status = Version6Status::ReadError;
+    const std::string reason = std::error_code(error, std::generic_category()).message();
+    result.ReadError = "The file \"" + file.string() + "\" could not be read: " + reason + ".";
+    return result;
 }
 
 }  // namespace
@@ -337,8 +367,10 @@ Version6Result ImportVersion6(const fs::path& inFile, const SPref& prefs, int mo
     if (ec) input = inFile;
 
     // Only a regular file is read: a folder, a device or a pipe of that name is not an input file.
-    std::optional<std::string> content;
-    if (IsRegularFile(input)) content = ReadWholeFile(input);
+    WholeFile read;
+    if (IsRegularFile(input)) read = ReadWholeFile(input);
+    if (read.ReadError != 0) return ReadFailed(input, read.ReadError);
+    const std::optional<std::string>& content = read.Content;
     if (!content) {
         Version6Result result;
         result.Status = Version6Status::CannotOpen;
@@ -346,8 +378,10 @@ Version6Result ImportVersion6(const fs::path& inFile, const SPref& prefs, int mo
     }
 
     const fs::path companionFile = FindCompanion(input);
-    std::optional<std::string> companion;
-    if (!companionFile.empty()) companion = ReadWholeFile(companionFile);
+    WholeFile companionRead;
+    if (!companionFile.empty()) companionRead = ReadWholeFile(companionFile);
+    if (companionRead.ReadError != 0) return ReadFailed(companionFile, companionRead.ReadError);
+    const std::optional<std::string>& companion = companionRead.Content;
     const bool companionUnreadable = !companionFile.empty() && !companion;
 
     Version6Result result = ImportVersion6Contents(

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace quellix {
@@ -18,7 +19,10 @@ enum class Version6Status {
     // The file has no section headers and its second line holds no Darcy velocity: it is not an input
     // file of either layout. Nothing is to be stored.
     NotAnInputFile,
-    CannotOpen,  // the .in file is missing or cannot be read; nothing is to be stored
+    CannotOpen,  // the .in file is missing or cannot be opened; nothing is to be stored
+    // A read of the .in file or of its companion failed once the file was open (a disk error): nothing
+    // is to be stored, Version6Result::ReadError says which file and why.
+    ReadError,
 };
 
 enum class Version6File { Input, Companion };
@@ -54,6 +58,8 @@ struct Version6Result {
     std::filesystem::path CompanionFile;        // the companion file found, empty when there is none
     std::optional<Version6Stop> Stop;           // first stop in the input file
     std::optional<Version6Stop> CompanionStop;  // first stop in the companion file
+    // With Version6Status::ReadError: "The file "…" could not be read: <the system's reason>."
+    std::string ReadError;
 };
 
 // Reads a version-6 input file (either layout, Windows-1252 text with CR LF or LF line ends) and its

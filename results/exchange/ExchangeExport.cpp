@@ -30,7 +30,8 @@ fs::path FolderOfExport(const fs::path& file) {
 
 constexpr const char* kFolderDenied = "this program may not write in the folder. Choose another folder.";
 
-// The sentence of each obstacle that the disk shows before anything is written.
+}  // namespace
+
 std::optional<std::string> ObstacleText(ReplaceObstacle obstacle) {
     switch (obstacle) {
         case ReplaceObstacle::ReadOnlyFile:
@@ -45,6 +46,8 @@ std::optional<std::string> ObstacleText(ReplaceObstacle obstacle) {
     }
     return std::nullopt;
 }
+
+namespace {
 
 // A write the system denied (EACCES, EPERM), told by what stands in the way as the disk shows it after
 // the failure: the file, when the folder may be written in and the file is there to be replaced (another

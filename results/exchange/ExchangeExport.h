@@ -3,7 +3,10 @@
 #include "results/exchange/ExchangeFormats.h"
 #include "results/exchange/ExchangeTables.h"
 
+#include "platform/SafeFiles.h"
+
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,11 @@
 namespace quellix {
 
 class WorkProgress;
+
+// The sentence, with what to do, of an obstacle that the disk shows before anything is written:
+// "the file is read-only. Make it writable, or choose another name.", "the folder is read-only. Choose
+// another folder.", ...; nothing for ReplaceObstacle::None.
+std::optional<std::string> ObstacleText(ReplaceObstacle obstacle);
 
 // Writes table to file in the format: the file appears whole, replacing one of that name, or not at all
 // (it is written beside it as a PartialFile, flushed to disk and renamed over it); a failed write leaves

@@ -3,6 +3,8 @@
 #include "platform/BoundedFile.h"
 #include "platform/IniFile.h"
 #include "platform/NumberText.h"
+#include "platform/SafeFiles.h"
+#include "results/exchange/ExchangeExport.h"
 
 #include <array>
 #include <cerrno>
@@ -50,6 +52,9 @@ std::optional<ExchangeFormat> ExchangeFormatFromKey(std::string_view key) {
 }
 
 void SaveExchangeTemplate(const fs::path& file, bool exporting, const ExchangeTemplate& choices) {
+    // A template the user made read-only is not replaced, although the rename would be allowed.
+    if (const std::optional<std::string> refusal = ObstacleText(FindReplaceObstacle(file)))
+        throw ExchangeFileError("The template " + QuotedFileName(file) + " could not be saved: " + *refusal);
     try {
         // The file holds this template alone, whatever it held before.
         IniFile ini = IniFile::New(file);

@@ -45,8 +45,12 @@ struct ExchangeTemplate {
 std::string ExchangeFormatKey(ExchangeFormat format);
 std::optional<ExchangeFormat> ExchangeFormatFromKey(std::string_view key);
 
-// Writes the template of an export (true) or an import to the file, replacing it whole. Raises
-// ExchangeFileError: The template "<file>" could not be saved: <reason>
+// Writes the template of an export (true) or an import to the file, replacing it whole (written beside it
+// and renamed over it, as every file: a save cut short leaves only a partial file that the next start
+// removes). A template marked read-only or immutable, or in a folder that may not be written in, is
+// refused before anything is written. Raises ExchangeFileError:
+//   The template "<file>" could not be saved: <reason>
+// ("the file is read-only. Make it writable, or choose another name.", "... the disk is full.")
 void SaveExchangeTemplate(const std::filesystem::path& file, bool exporting, const ExchangeTemplate& choices);
 
 // Reads one back. Raises ExchangeFileError with one of

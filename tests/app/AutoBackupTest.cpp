@@ -4,6 +4,7 @@
 #include "app/DayClock.h"
 #include "platform/Database.h"
 #include "platform/Dataset.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -409,6 +410,28 @@ TEST_F(RestoreTest, AFailedCopyLeavesTheFileAsItWas) {
     EXPECT_EQ(Restore(), RestoreResult::CopyFailed);
     EXPECT_EQ(RowCount(Target()), kCurrent);
     EXPECT_EQ(Prompts.Said.back(), "! An Error occurred while restoring the Main Database.");
+}
+
+// A restore of a backup larger than the room left (a file-size limit, as a disk that fills midway): the
+// copy fails with the system's reason, and the file is byte for byte as it was, its copy kept aside
+// and nothing beside it.
+TEST_F(RestoreTest, ARestoreThatRunsOutOfRoomKeepsTheFileByteForByte) {
+    {
+        Database newer(Backups() / "45001.5_XVProjects.bak");
+        AddFiller(newer);
+    }
+    const std::string before = ReadText(Target());
+    Prompts.Row = 2;
+    RestoreResult result = RestoreResult::Restored;
+    {
+        const test::FileSizeLimit full(64 * 1024);
+        result = Restore();
+    }
+    EXPECT_EQ(result, RestoreResult::CopyFailed);
+    EXPECT_NE(Prompts.LastFailure.find("(File too large)"), std::string::npos) << Prompts.LastFailure;
+    EXPECT_EQ(ReadText(Target()), before);
+    EXPECT_EQ(FilesIn(Databases()), std::set<std::string>{"XVProjects.mdb"});
+    EXPECT_EQ(RowCount(SetAside()), kCurrent);
 }
 
 // A file that cannot be written is left as it was, and the message says so (not that the replaced file

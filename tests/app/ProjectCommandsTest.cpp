@@ -12,6 +12,8 @@
 #include "results/exchange/ImportRows.h"
 #include "results/exchange/OutputExchange.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/FullDisk.h"
+#include "tests/support/ImmutableMark.h"
 #include "tests/support/MainFormFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -25,8 +27,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <set>
 
+#include <sys/mount.h>
 #include <unistd.h>
 #include <stdexcept>
 
@@ -313,6 +319,265 @@ TEST_F(ProjectCommandsTest, ASaveOrAnImportIntoAReadOnlyProjectFolderNamesTheFol
     }
     EXPECT_FALSE(IsMarkedReadOnly(file)) << "the file itself may be written";
     fs::permissions(ProjectDir(), fs::perms::owner_all);
+}
+
+std::string FileBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::set<std::string> Names(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+// Export, Import and New Project onto a disk that fills in the middle of the copy: each is told as a
+// full disk, the file it would have replaced is byte for byte as it was, no row names a file that was
+// not made, and nothing is left beside the files.
+TEST_F(ProjectCommandsTest, ACopyThatRunsOutOfRoomIsToldAsAFullDiskAndKeepsTheEarlierFile) {
+    NewProject("Dam", true);
+    // A project of some size, so that the copy is cut in its middle.
+    for (int id = 1; id <= 20; ++id)
+        Form->DataDB.Execute("INSERT INTO General (ModelID, Title) VALUES (:ID, :Title)",
+                             {{"ID", id}, {"Title", std::string(20000, static_cast<char>('a' + id))}});
+    const fs::path out = Root / "Out";
+    fs::create_directories(out);
+    const fs::path exported = out / "Damquellix.mdb";
+    std::ofstream(exported, std::ios::binary) << "the earlier export";
+    const auto exportProject = [&](const fs::path& folder, const QString& caption, const QString& text) {
+        Script.ExpectDialog("OpenProjectForm", Choosing("1"));
+        Script.ExpectFolder(folder, QString("Select Directory"));
+        Script.ExpectMessage(caption, text, MessageAnswer::Ok);
+        Form->ExportProjectMenuItemClick();
+        Script.Verify();
+    };
+    {
+        const test::WritesFailAfter full(100000);
+        exportProject(out, "Error", "Exporting Project failed: the disk is full.");
+    }
+    EXPECT_EQ(FileBytes(exported), "the earlier export");
+    EXPECT_EQ(Names(out), std::set<std::string>{"Damquellix.mdb"});
+    ASSERT_TRUE(Form->DataDB.IsOpen()) << "the project stays usable";
+
+    // The same on a real disk that fills, where one can be mounted.
+    test::SmallDisk disk(Root);
+    if (disk.Mounted()) {
+        const fs::path onDisk = disk.Folder() / "Damquellix.mdb";
+        std::ofstream(onDisk, std::ios::binary) << "the earlier export";
+        disk.LeaveFree(100000);
+        exportProject(disk.Folder(), "Error", "Exporting Project failed: the disk is full.");
+        EXPECT_EQ(FileBytes(onDisk), "the earlier export");
+        EXPECT_EQ(Names(disk.Folder()), (std::set<std::string>{"Damquellix.mdb", "filler", "lost+found"}));
+    }
+
+    // Import over a file of the target's name: the row stays (the user may delete the project), the
+    // file is the earlier one.
+    exportProject(out, "Information", "Exporting Project was successful!!!");
+    const fs::path imported = ProjectDir() / "2.Copy.quellix.mdb";
+    std::ofstream(imported, std::ios::binary) << "an earlier file";
+    {
+        const test::WritesFailAfter full(100000);
+        Script.ExpectDialog("ImportProjectForm", Entering("Copy", ProjectDir(), exported));
+        Script.ExpectMessage("Error",
+                             "Error importing Project.\nThe file could not be copied: the disk is full.",
+                             MessageAnswer::Ok);
+        Form->ImportProjectMenuItemClick();
+        Script.Verify();
+    }
+    EXPECT_EQ(FileBytes(imported), "an earlier file");
+    EXPECT_EQ(Rows().size(), 2u);
+
+    // New Project: no row, no file.
+    {
+        const test::WritesFailAfter full(1000);
+        Script.ExpectDialog("NewProjectForm", Entering("Fresh", ProjectDir()));
+        Script.ExpectMessage(
+            "Error", "The project database could not be created in the project directory: the disk is full.",
+            MessageAnswer::Ok);
+        Form->NewProjectBtnClick();
+        Script.Verify();
+    }
+    EXPECT_EQ(Rows().size(), 2u);
+    EXPECT_EQ(Names(ProjectDir()), (std::set<std::string>{"1.Dam.quellix.mdb", "2.Copy.quellix.mdb"}));
+    EXPECT_EQ(Form->ProjectNumber, "1") << "the open project stays";
+}
+
+// A folder the program will not write a project in is refused by New Project before anything is written,
+// in the words of the refusal a save there would meet: a folder marked read-only (its mode bits, which
+// hold for root too), one marked immutable, one on a read-only disk (a read-only bind mount).
+TEST_F(ProjectCommandsTest, NewProjectRefusesAFolderItWillNotWriteIn) {
+    const fs::path folder = ProjectDir();
+    fs::create_directories(folder);
+    const fs::path mounted = Root / "Read-only view";
+    fs::create_directories(mounted);
+    const QString file = QString::fromStdString((folder / "1.Site.quellix.mdb").string());
+    const QString folderDenied =
+        "The project file \"" + file + "\" cannot be written: this program may not write in its folder \"" +
+        QString::fromStdString(folder.string()) +
+        "\". Make the folder writable, or choose another folder.  Project could not be created.";
+    std::unique_ptr<test::ImmutableMark> mark;
+    bool boundReadOnly = false;
+    struct Case {
+        const char* Name;
+        std::function<bool()> Break;  // false: not possible here
+        std::function<void()> Mend;
+        fs::path Folder;
+        QString Text;
+    };
+    const std::vector<Case> cases = {
+        {"a read-only folder",
+         [&] {
+             fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+             return true;
+         },
+         [&] { fs::permissions(folder, fs::perms::owner_all); }, folder, folderDenied},
+        {"an immutable folder",
+         [&] {
+             mark = std::make_unique<test::ImmutableMark>(folder);
+             return mark->Made();
+         },
+         [&] { mark.reset(); }, folder, folderDenied},
+        {"a read-only disk",
+         [&] {
+             boundReadOnly =
+                 ::mount(folder.c_str(), mounted.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+                 ::mount(nullptr, mounted.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+             return boundReadOnly;
+         },
+         [&] { ::umount2(mounted.c_str(), MNT_DETACH); }, mounted,
+         "The project file \"" + QString::fromStdString((mounted / "1.Site.quellix.mdb").string()) +
+             "\" cannot be written: its disk is read-only. Choose another folder.  Project could not be "
+             "created."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (!c.Break()) {
+            c.Mend();
+            continue;
+        }
+        Script.ExpectDialog("NewProjectForm", Entering("Site", c.Folder));
+        Script.ExpectMessage("Error - Project Directory", c.Text, MessageAnswer::Ok);
+        Form->NewProjectBtnClick();
+        Script.Verify();
+        c.Mend();
+        EXPECT_TRUE(Rows().empty());
+        EXPECT_TRUE(fs::is_empty(folder));
+        EXPECT_FALSE(fs::exists(MasterDir() / kMasterBackupFile))
+            << "nothing was written, not even the backup";
+        EXPECT_FALSE(Form->DataDB.IsOpen());
+    }
+    // Writable again, the same project is made.
+    NewProject("Site");
+    EXPECT_EQ(Form->DataDB.Path(), folder / "1.Site.quellix.mdb");
+}
+
+// The limit of a name is one of bytes in a file name: a name of plain letters is told in characters, one
+// whose letters take more bytes is told in both, and one that fits in bytes is taken.
+TEST_F(ProjectCommandsTest, ANameBeyondTheLimitIsToldInTheUnitItCounts) {
+    fs::create_directories(ProjectDir());
+    const QString umlauts(130, QChar(0x00E4));  // two bytes each in UTF-8
+    Script.ExpectDialog("NewProjectForm", Entering(umlauts, ProjectDir()));
+    Script.ExpectMessage(
+        "Error - Project Name",
+        "The project name is too long: its 130 characters take 260 bytes of a file name, where at most 208 fit.",
+        MessageAnswer::Ok);
+    Form->NewProjectBtnClick();
+    Script.Verify();
+    EXPECT_TRUE(Rows().empty());
+    NewProject(QString(104, QChar(0x00E4)));
+    ASSERT_TRUE(Form->DataDB.IsOpen());
+    EXPECT_EQ(Rows().size(), 1u);
+}
+
+// The titles of the models in the project file as a fresh connection reads them.
+std::vector<std::string> SavedTitles(const fs::path& file) {
+    Database db(file);
+    Dataset general(db, "", "SELECT Title FROM General ORDER BY ModelID");
+    general.Open();
+    std::vector<std::string> titles;
+    for (; !general.Eof(); general.Next()) titles.push_back(general.GetText("Title"));
+    return titles;
+}
+
+// The project file renamed, deleted and put back while a model is open: a save says which happened and
+// asks; No keeps the edit in its window (Open Project then stays where it is), a file renamed back is
+// saved into without a word, a deleted one is written again with every model it held, and a copy put
+// back is saved into on Yes.
+TEST_F(ProjectCommandsTest, AProjectFileMovedDeletedOrPutBackWhileAModelIsOpenKeepsTheEdit) {
+    NewProject("Site", true);
+    const fs::path file = ProjectDir() / "1.Site.quellix.mdb";
+    const fs::path moved = Root / "moved.mdb";
+    const QString quoted = "\"" + QString::fromStdString(file.string()) + "\"";
+    const QString missing = "The project file " + quoted +
+                            " is missing: it was moved or deleted after the project was opened.\n\nWrite the "
+                            "project again under that name, with this model?";
+    const QString replaced =
+        "The project file " + quoted +
+        " is not the file that was opened: it was replaced, or put back as a copy, after the "
+        "project was opened.\n\nSave the model into the file now under that name?";
+    TDataForm* other = NewBlankModel(*Form);
+    ASSERT_NE(other, nullptr);
+    other->Model.GeneralData.Title = "Other";
+    Form->SaveModelWindow(*other);
+    TDataForm* window = NewBlankModel(*Form);
+    ASSERT_NE(window, nullptr);
+    const int id = window->Model.ModelID;
+    const auto edit = [&](const std::string& title) {
+        window->Model.GeneralData.Title = title;
+        window->Model.DataSaved = false;
+    };
+
+    // Renamed away: told as missing; No keeps the edit, also when Open Project asks to save it.
+    fs::rename(file, moved);
+    edit("While moved");
+    Script.ExpectMessage("Project File Moved", missing, MessageAnswer::No);
+    try {
+        Form->SaveModelWindow(*window);
+        ADD_FAILURE() << "saved";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "The model was not saved: the project file \"" + file.string() +
+                      "\" is missing. Put the file back under its name and save again, "
+                      "or save again and answer Yes to write the project again.");
+    }
+    Script.Verify();
+    Script.ExpectDialog("OpenProjectForm", Choosing("1"));
+    Script.ExpectMessage("Data Not Saved", "While moved has not been saved. Save Data now?",
+                         MessageAnswer::Yes);
+    Script.ExpectMessage("Project File Moved", missing, MessageAnswer::No);
+    EXPECT_THROW(Form->OpenProjectBtnClick(), DatabaseError);
+    Script.Verify();
+    ASSERT_EQ(Form->MdiArea()->subWindowList().size(), 2) << "the windows stay, with the edit";
+    EXPECT_EQ(window->Model.GeneralData.Title, "While moved");
+    EXPECT_FALSE(window->Model.DataSaved);
+
+    // Renamed back: the same file, saved into as ever.
+    fs::rename(moved, file);
+    Form->SaveModelWindow(*window);
+    EXPECT_EQ(SavedTitles(file), (std::vector<std::string>{"Other", "While moved"}));
+
+    // Deleted: Yes writes the project again, the other model with it.
+    fs::remove(file);
+    edit("After the deletion");
+    Script.ExpectMessage("Project File Moved", missing, MessageAnswer::Yes);
+    Form->SaveModelWindow(*window);
+    Script.Verify();
+    EXPECT_EQ(SavedTitles(file), (std::vector<std::string>{"Other", "After the deletion"}));
+    EXPECT_EQ(Names(ProjectDir()), std::set<std::string>{"1.Site.quellix.mdb"}) << "nothing beside it";
+
+    // Put back as a copy (another file under the name): Yes saves into it.
+    fs::copy_file(file, moved);
+    fs::remove(file);
+    fs::copy_file(moved, file);
+    edit("Into the copy");
+    Script.ExpectMessage("Project File Moved", replaced, MessageAnswer::Yes);
+    Form->SaveModelWindow(*window);
+    Script.Verify();
+    EXPECT_EQ(SavedTitles(file), (std::vector<std::string>{"Other", "Into the copy"}));
+    EXPECT_EQ(window->Model.ModelID, id);
+    EXPECT_EQ(Form->ModelListGrid->rowCount(), 2);
+    Form->SaveModelWindow(*window);  // the file opened now: nothing is asked
 }
 
 class FixedClock final : public DayClock {

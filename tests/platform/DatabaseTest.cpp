@@ -1,5 +1,7 @@
 #include "platform/Database.h"
 #include "platform/Dataset.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/ImmutableMark.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -244,6 +248,100 @@ TEST_F(DatabaseTest, AWriteRefusedByTheFolderOrAnImmutableFileSaysWhich) {
     }
     EXPECT_EQ(refusal(), "written");
     db_.Open(file_);
+}
+
+std::string Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A backup (CopyDatabaseFile) and a restore (RestoreDatabaseFile) of a database larger than the room
+// left: each fails as a full disk, and the file it would have replaced is byte for byte as it was, with
+// no partial copy or journal beside it. On a file-size limit everywhere, and on a small disk of its own
+// where one can be mounted.
+TEST_F(DatabaseTest, ABackupOrARestoreThatRunsOutOfRoomKeepsTheEarlierFile) {
+    for (int i = 0; i < 400; ++i) AddLayer(1, i, 0.5, std::string(4000, static_cast<char>('a' + i % 26)));
+    db_.Close();
+    TempFolder work;
+    test::SmallDisk disk(work.Path());
+    struct Place {
+        const char* Name;
+        fs::path Folder;
+        bool Limited;  // a file-size limit, else the disk's own room
+    };
+    std::vector<Place> places = {{"a file-size limit", folder_.Path(), true}};
+    if (disk.Mounted()) places.push_back({"a disk that fills", disk.Folder(), false});
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.Name);
+        const fs::path target = place.Folder / "earlier.mdb";
+        {
+            Database earlier = Database::Create(target);
+            earlier.Execute(R"(CREATE TABLE "Layers" ("ModelID" LONG, "Name" TEXT))");
+            earlier.Execute(R"(INSERT INTO "Layers" VALUES (7, 'kept'))");
+        }
+        const std::string before = Bytes(target);
+        if (!place.Limited) disk.LeaveFree(200000);
+        for (const bool restore : {false, true}) {
+            SCOPED_TRACE(restore ? "a restore" : "a backup");
+            std::string error;
+            {
+                std::unique_ptr<test::FileSizeLimit> limit;
+                if (place.Limited) limit = std::make_unique<test::FileSizeLimit>(200000);
+                try {
+                    if (restore)
+                        RestoreDatabaseFile(file_, target);
+                    else
+                        CopyDatabaseFile(file_, target);
+                } catch (const DatabaseError& e) {
+                    error = e.what();
+                }
+            }
+            EXPECT_NE(error.find(place.Limited ? "(File too large)" : ": the disk is full"),
+                      std::string::npos)
+                << error;
+            EXPECT_EQ(Bytes(target), before);
+            for (const char* left :
+                 {"earlier.mdb.partial", "earlier.mdb-journal", "earlier.mdb.partial-journal"})
+                EXPECT_FALSE(fs::exists(place.Folder / left)) << left;
+        }
+        fs::remove(target);
+        std::error_code ignored;
+        fs::remove(place.Folder / "filler", ignored);
+    }
+    db_.Open(file_);
+}
+
+// A file moved or deleted while it is open: a write into it is told as such, never as a read-only file,
+// and what the connection holds can still be written to a new file; under its name again, it is the same
+// file as before, and another file there is told apart.
+TEST_F(DatabaseTest, AFileMovedOrDeletedWhileOpenIsToldAsSuchAndCanBeWrittenAgain) {
+    AddLayer(1, 0, 0.5, "clay");
+    db_.SetDescription("project Test");
+    const fs::path moved = folder_.Path() / "moved.mdb";
+    EXPECT_EQ(db_.FileUnderName(), Database::NamedFile::Same);
+    fs::rename(file_, moved);
+    EXPECT_EQ(db_.FileUnderName(), Database::NamedFile::Missing);
+    try {
+        AddLayer(1, 1, 0.25, "sand");
+        ADD_FAILURE() << "written";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(std::string(e.what()), "The project Test cannot be written: its file \"" + file_.string() +
+                                             "\" was moved, deleted or replaced after it was opened.");
+    }
+    fs::rename(moved, file_);
+    EXPECT_EQ(db_.FileUnderName(), Database::NamedFile::Same);
+    AddLayer(1, 1, 0.25, "sand");
+
+    fs::remove(file_);
+    const fs::path again = folder_.Path() / "again.mdb";
+    db_.WriteCopy(again);
+    EXPECT_THROW(db_.WriteCopy(again), DatabaseError) << "an existing file is not replaced";
+    fs::copy_file(again, file_);
+    EXPECT_EQ(db_.FileUnderName(), Database::NamedFile::Other);
+    EXPECT_EQ(LayerRows(), (std::vector<std::string>{"1/0/clay", "1/1/sand"}));
+    EXPECT_FALSE(fs::exists(folder_.Path() / "again.mdb.partial"));
+    db_.Open(file_);
+    EXPECT_EQ(db_.FileUnderName(), Database::NamedFile::Same);
 }
 
 TEST_F(DatabaseTest, RolledBackTransactionLeavesTheRowsAsTheyWere) {

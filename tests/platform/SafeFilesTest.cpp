@@ -1,6 +1,7 @@
 #include "platform/SafeFiles.h"
 
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/ImmutableMark.h"
 #include "tests/support/TempDir.h"
 
@@ -8,6 +9,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -44,7 +46,7 @@ TEST(SafeFilesTest, ACopyReplacesTheTargetWholeOrNotAtAll) {
     };
     const std::vector<Case> cases = {
         {"a name that is taken, without replace", false, 0, "the file exists already", "earlier"},
-        {"a full disk", true, 4096, "Input/output error", "earlier"},  // as the library reports EFBIG
+        {"a file-size limit", true, 4096, "the file is larger than the disk takes", "earlier"},  // EFBIG
         {"replaced", true, 0, "", std::string(100000, 's')},
     };
     for (const Case& c : cases) {
@@ -64,6 +66,104 @@ TEST(SafeFilesTest, ACopyReplacesTheTargetWholeOrNotAtAll) {
     fs::remove(target);
     CopyFileSafely(source, target, false);
     EXPECT_EQ(Text(target), Text(source)) << "a free name is taken";
+}
+
+// Replaces target by a copy of source or by a safe write of content (the same bytes); the failure's
+// text, empty when it was replaced.
+std::string Replaced(bool copy, const fs::path& source, const fs::path& target, const std::string& content) {
+    try {
+        if (copy)
+            CopyFileSafely(source, target, true);
+        else
+            WriteFileSafely(target, content);
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return {};
+}
+
+// A disk that fills at any point of a copy or a safe write, short writes on the way: the write fails as a
+// full disk, the earlier file is byte for byte as it was, and nothing is left beside it. With room enough
+// the same short writes give the whole file.
+TEST(SafeFilesTest, ADiskThatFillsMidwayKeepsTheEarlierFileByteForByte) {
+    test::TempDir dir;
+    const fs::path source = dir / "source", target = dir / "target";
+    std::string content;
+    for (int i = 0; i < 30000; ++i) content += std::to_string(i) + ',';
+    Write(source, content);
+    const std::string earlier = "the earlier file\n";
+    for (const long room : {0L, 1L, 4096L, static_cast<long>(content.size()) - 1}) {
+        for (const bool copy : {true, false}) {
+            SCOPED_TRACE(std::string(copy ? "a copy" : "a safe write") + " with room for " +
+                         std::to_string(room));
+            Write(target, earlier);
+            std::string error;
+            {
+                const test::WritesFailAfter full(room, 777);
+                error = Replaced(copy, source, target, content);
+                EXPECT_TRUE(full.Met());
+            }
+            EXPECT_EQ(error, "the disk is full");
+            EXPECT_EQ(Text(target), earlier);
+            EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), {}), 2) << "nothing beside it";
+        }
+    }
+    for (const std::size_t chunk : {std::size_t(5), std::size_t(777)}) {
+        // Room for one whole copy at a time; the hook goes before the next one comes.
+        std::unique_ptr<test::WritesFailAfter> room;
+        const auto roomEnough = [&] {
+            room.reset();
+            room = std::make_unique<test::WritesFailAfter>(static_cast<long>(content.size()), chunk);
+        };
+        roomEnough();
+        CopyFileSafely(source, target, true);
+        EXPECT_EQ(Text(target), content);
+        fs::remove(target);
+        roomEnough();
+        CopyFileSafely(source, target, false);
+        EXPECT_EQ(Text(target), content) << "a free name taken";
+        Write(target, earlier);
+        roomEnough();
+        WriteFileSafely(target, content);
+        EXPECT_EQ(Text(target), content);
+    }
+}
+
+// The same on a real disk that fills (a small ext4 image): the system's own short write and ENOSPC.
+TEST(SafeFilesTest, ACopyOntoARealDiskThatFillsKeepsTheEarlierFile) {
+    test::TempDir dir;
+    test::SmallDisk disk(dir.Path());
+    if (!disk.Mounted()) GTEST_SKIP() << "no disk image can be mounted here";
+    const fs::path source = dir / "source", target = disk.Folder() / "target";
+    const std::string content(2u << 20, 'n');
+    Write(source, content);
+    const std::string earlier(300000, 'e');
+    Write(target, earlier);
+    disk.LeaveFree(1u << 20);
+    for (const bool copy : {true, false}) {
+        SCOPED_TRACE(copy ? "a copy" : "a safe write");
+        EXPECT_EQ(Replaced(copy, source, target, content), "the disk is full");
+        EXPECT_EQ(Text(target), earlier);
+        EXPECT_FALSE(fs::exists(disk.Folder() / "target.partial"));
+    }
+}
+
+// A file that cannot be read is told as such, and the target is not touched.
+TEST(SafeFilesTest, ACopyOfAnUnreadableSourceNamesTheSource) {
+    test::TempDir dir;
+    const fs::path target = dir / "target";
+    Write(target, "earlier");
+    for (const fs::path& source : {dir / "missing", dir.Path()}) {
+        std::string error;
+        try {
+            CopyFileSafely(source, target, true);
+        } catch (const std::runtime_error& e) {
+            error = e.what();
+        }
+        EXPECT_NE(error.find("\"" + source.string() + "\""), std::string::npos) << error;
+        EXPECT_EQ(Text(target), "earlier");
+        EXPECT_FALSE(fs::exists(dir / "target.partial"));
+    }
 }
 
 // The mode bits decide, for the administrator too; a missing path is not read-only.

@@ -769,6 +769,26 @@ TEST(Version6Import, FilesThatCannotBeImported) {
     }
 }
 
+// A file whose read fails once it is open (the process's own memory read from address 0, which the
+// system refuses with an I/O error, as a failing disk does) is told as a read error and gives no model:
+// neither "not an input file" nor a part imported. A companion that fails to read is the same.
+TEST(Version6Import, AReadErrorIsToldAsSuchAndGivesNoModel) {
+    TempFolder folder;
+    const fs::path failing = folder.Path() / "failing.in";
+    fs::create_symlink("/proc/self/mem", failing);
+    const fs::path good = folder.Write("landfill.in", FixtureBytes("v6-older-periods.in"));
+    fs::create_symlink("/proc/self/mem", folder.Path() / "landfill.fil");
+    for (const fs::path& in : {failing, good}) {
+        const fs::path read = in == failing ? failing : folder.Path() / "landfill.fil";
+        const Version6Result r = ImportVersion6(in, SPref{}, 1);
+        EXPECT_EQ(r.Status, Version6Status::ReadError) << in;
+        EXPECT_EQ(r.ReadError, "The file \"" + read.string() + "\" could not be read: Input/output error.");
+    }
+    fs::remove(folder.Path() / "landfill.fil");
+    EXPECT_EQ(ImportVersion6(good, SPref{}, 1).Status, Version6Status::Imported)
+        << "the same file, read whole";
+}
+
 // The header of a sectioned file followed by text; for the cases that read no further than it.
 std::string Sectioned(const std::string& title, const std::string& flags, const std::string& rest = "") {
     return title + "\nQUELLIX VERSION 6.3 " + flags + "\n" + rest;

@@ -7,6 +7,7 @@
 #include "results/exchange/OutputExchange.h"
 #include "tests/results/charts/ChartModels.h"
 #include "tests/support/ExchangeData.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/TempDir.h"
 
 #include <QGuiApplication>
@@ -28,6 +29,10 @@ extern "C" {
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // The export formats that no import of the program reads back, checked against readers of their own
 // (SQLite for the SQL script, ReadStat for SPSS, pxlib and shapelib for the tables, FreeXL for XLS,
@@ -450,6 +455,80 @@ TEST(ExchangeTemplates, ASavedTemplateLoadsBackAndAForeignFileIsRefused) {
             EXPECT_EQ(error.what(), c.Error);
         }
     }
+}
+
+std::string FileBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Writes a few bytes of the file, then the program is killed (as a power cut or a kill would end it).
+long WriteThenDie(int fd, const void* data, std::size_t size) {
+    if (::write(fd, data, std::min<std::size_t>(size, 10)) > 0) ::kill(::getpid(), SIGKILL);
+    return -1;
+}
+
+// A template that cannot be saved keeps the earlier one byte for byte: one marked read-only is refused
+// as every read-only file is, a full disk is told as such, and a save killed midway leaves only a
+// partial file that the next start removes.
+TEST(ExchangeTemplates, ATemplateThatCannotBeSavedKeepsTheEarlierOneAndLeavesNothing) {
+    test::TempDir dir;
+    const fs::path file = dir / std::string(kExportTemplateName);
+    const ExchangeTemplate earlier{
+        ExchangeFormat::Csv, dir / "a.csv", "Time vs Concentration", true, {"Times"}, {}};
+    const ExchangeTemplate later{
+        ExchangeFormat::Xlsx, dir / "b.xlsx", "Depth vs Concentration", false, {}, {}};
+    SaveExchangeTemplate(file, true, earlier);
+    const std::string before = FileBytes(file);
+    const auto onlyTheTemplate = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir.Path()))
+            names.push_back(entry.path().filename().string());
+        return names == std::vector<std::string>{std::string(kExportTemplateName)};
+    };
+    const auto saved = [&]() -> std::string {
+        try {
+            SaveExchangeTemplate(file, true, later);
+        } catch (const ExchangeFileError& error) {
+            return error.what();
+        }
+        return "saved";
+    };
+
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(saved(),
+              "The template \"" + file.string() +
+                  "\" could not be saved: the file is read-only. Make it writable, or choose another name.");
+    EXPECT_EQ(FileBytes(file), before);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+
+    {
+        const test::WritesFailAfter full(20, 7);
+        EXPECT_NE(saved().find("the disk is full"), std::string::npos);
+    }
+    EXPECT_EQ(FileBytes(file), before);
+    EXPECT_TRUE(onlyTheTemplate());
+
+    const fs::path record = dir.Path().parent_path() / (dir.Path().filename().string() + ".record");
+    UsePartialFileRecord(record);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        UseFileWriteFunction(&WriteThenDie);
+        SaveExchangeTemplate(file, true, later);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(FileBytes(file), before);
+    EXPECT_FALSE(onlyTheTemplate()) << "the killed save's partial file";
+    RemoveUnfinishedPartialFiles();  // as the next start does
+    UsePartialFileRecord({});
+    EXPECT_TRUE(onlyTheTemplate());
+    EXPECT_EQ(LoadExchangeTemplate(file, true), earlier);
+    std::error_code ignored;
+    fs::remove(record, ignored);
 }
 
 }  // namespace
