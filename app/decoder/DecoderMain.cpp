@@ -3,6 +3,7 @@
 // standard output: the rows of a sheet (of the named TABLE of a file of several), or a picture drawn
 // at WIDTH by HEIGHT pixels and sent as those pixels (app/decoder/PicturePixels.h), or the reason the
 // file cannot be read. Before it reads a byte of the file it shuts itself in (app/decoder/DecoderSandbox.h).
+#include "app/decoder/DecoderFonts.h"
 #include "app/decoder/DecoderTable.h"
 #include "app/decoder/MetafileChecks.h"
 #include "app/decoder/PicturePixels.h"
@@ -11,7 +12,6 @@
 #include "results/exchange/DecodedRows.h"
 
 #include <QByteArray>
-#include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
@@ -22,6 +22,7 @@
 
 #include <fcntl.h>
 #include <iconv.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -91,10 +92,15 @@ void LoadCharacterSets(const DecoderFormat& format) {
     for (const char* const* set = format.CharacterSets; set && *set; ++set) (void)iconv_open("UTF-8", *set);
 }
 
-// Qt draws the picture; its fonts are found and the default one is loaded before the wall goes up,
-// since no file can be opened behind it. Qt's own platform for drawing without a screen.
-// The application is never ended: the process ends with _Exit behind the wall.
+// Qt draws the picture; its fonts are found and the faces text is drawn in are loaded before the wall
+// goes up, since no file can be opened behind it (app/decoder/DecoderFonts.h). Qt's own platform for
+// drawing without a screen. The application is never ended: the process ends with _Exit behind the wall.
 void StartDrawing(int& argc, char** argv) {
+    // Should the font library still try to write a cache (a font folder changed while it looked), the
+    // write fails instead of ending the decoder at the file-size limit, and the library removes what
+    // it began.
+    signal(SIGXFSZ, SIG_IGN);
+    UseFontsWithoutWritingCaches();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     new QGuiApplication(argc, argv);
     // The painter shares long runs of spans (a stroked outline of 40 pixels is enough) among the
@@ -108,10 +114,8 @@ void StartDrawing(int& argc, char** argv) {
     pool.start([&started] { started.release(); });
     started.acquire();
     (void)QFontDatabase::families();
-    QImage scratch(16, 16, QImage::Format_ARGB32);
-    QPainter painter(&scratch);
-    painter.setFont(QFont());
-    painter.drawText(0, 12, "Ag");
+    LoadTextFaces();
+    signal(SIGXFSZ, SIG_DFL);
 }
 
 // The input, opened and looked at before the wall goes up (behind it no question about a file is

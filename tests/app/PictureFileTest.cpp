@@ -210,6 +210,74 @@ TEST_F(PictureFileTest, TextBitmapsAndPensAreDrawnWhole) {
     }
 }
 
+// The columns of the picture, left of the fraction right of its width, in which a pixel is inked:
+// how wide the ink there lies.
+int InkedColumns(const QImage& picture, double right) {
+    int columns = 0;
+    for (int x = 0; x < int(right * picture.width()); ++x) {
+        bool inked = false;
+        for (int y = 0; y < picture.height() && !inked; ++y) inked = Dark(picture.pixel(x, y));
+        columns += inked;
+    }
+    return columns;
+}
+
+// Text is drawn with its letters in every style the converters give, in the faces symbols name most
+// and in one the system lacks (drawn in a face that stands in for it). "I" on the left and "W" on the
+// right, of one size: drawn as blocks (the faces missing behind the decoder's wall), the two ink
+// alike, and so do every style's. Drawn as letters, "W" inks more than "I"; bold inks more than
+// regular; an italic "I" leans, so that its ink lies across more columns than an upright one's.
+TEST_F(PictureFileTest, TextIsDrawnWithItsLettersInEveryStyle) {
+    struct Style {
+        const char* Name;
+        std::int16_t Weight;
+        bool Italic;
+    };
+    const Style styles[] = {{"regular", 400, false}, {"bold", 700, false}, {"italic", 400, true}, {"bold italic", 700, true}};
+    const auto emf = [](const std::string& face, const Style& style) {
+        return test::Emf(test::EmfFontRecord(1, -400, face, style.Weight, style.Italic) + test::emf::Select(1) +
+                         test::EmfTextRecord("I", 100, 250) + test::EmfTextRecord("W", 520, 250));
+    };
+    const auto wmf = [](const std::string& face, const Style& style) {
+        return test::Wmf(test::WmfFontRecords(-400, face, style.Weight, style.Italic) + test::WmfTextRecord("I", 100, 250) +
+                         test::WmfTextRecord("W", 520, 250));
+    };
+    struct Format {
+        const char* Extension;
+        std::string (*Make)(const std::string&, const Style&);
+    };
+    const Format formats[] = {{".emf", +emf}, {".wmf", +wmf}};
+    for (const int side : {40, 200}) {
+        for (const Format& format : formats) {
+            for (const char* face : {"Arial", "Times New Roman", "Courier New", "Not A Face Of This System"}) {
+                struct Drawn {
+                    int I = 0, W = 0, IColumns = 0;
+                };
+                std::vector<Drawn> drawn;
+                for (const Style& style : styles) {
+                    const std::string name = std::string(face) + " " + style.Name + " at " + std::to_string(side) + format.Extension;
+                    SCOPED_TRACE(name);
+                    std::string reason;
+                    const QImage picture =
+                        ReadPictureFile(Write(Folder / (std::string("text") + format.Extension), format.Make(face, style)),
+                                        QSize(side, side), &reason);
+                    ASSERT_FALSE(picture.isNull()) << reason;
+                    const Drawn letters{Inked(picture, 0, 0, 0.45, 1), Inked(picture, 0.5, 0, 1, 1), InkedColumns(picture, 0.45)};
+                    EXPECT_GT(letters.I, 0) << "nothing drawn";
+                    EXPECT_GT(letters.W, 1.25 * letters.I) << "\"W\" inked " << letters.W << " pixels, \"I\" " << letters.I;
+                    drawn.push_back(letters);
+                }
+                SCOPED_TRACE(std::string(face) + " at " + std::to_string(side) + format.Extension);
+                const auto ink = [&](std::size_t style) { return drawn[style].I + drawn[style].W; };
+                EXPECT_GT(ink(1), 1.2 * ink(0)) << "bold inked " << ink(1) << " pixels, regular " << ink(0);
+                EXPECT_GT(ink(3), 1.2 * ink(2)) << "bold italic inked " << ink(3) << " pixels, italic " << ink(2);
+                EXPECT_GT(drawn[2].IColumns, drawn[0].IColumns) << "an italic \"I\" as wide as an upright one";
+                EXPECT_GT(drawn[3].IColumns, drawn[1].IColumns) << "a bold italic \"I\" as wide as a bold one";
+            }
+        }
+    }
+}
+
 // Replaces the 4 bytes at `at` by value.
 std::string Patched(std::string bytes, std::size_t at, std::uint32_t value) {
     test::LittleEndianBytes le;
