@@ -29,6 +29,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <new>
 #include <string>
@@ -77,6 +78,21 @@ int Size(const char* text) {
     if (error != std::errc() || end != word.data() + word.size() || value < 1 || value > 4096)
         throw DecodeRefusal("the picture's size is not one the program draws.");
     return value;
+}
+
+constexpr const char* kTooMuchMemory = "reading it needs more memory than a file of its kind may take.";
+
+// An allocation refused at the memory limit where nothing may catch it (in code that may not throw)
+// ends the decoder through std::terminate: told as that limit, not as a crash on a damaged file.
+[[noreturn]] void Terminate() {
+    try {
+        if (const std::exception_ptr failure = std::current_exception()) std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+        Send(kDecodedRefusal, kTooMuchMemory);
+        std::_Exit(0);
+    } catch (...) {
+    }
+    std::abort();
 }
 
 // The wall could not be put up: nothing of the file is read, and the program is told it is no fault
@@ -187,6 +203,7 @@ int main(int argc, char** argv) {
     if (Answer < 0 || null < 0 || dup2(null, 1) < 0) return 2;
     close(null);
     if (argc < 3) return 2;
+    std::set_terminate(&Terminate);
     try {
         const DecoderFormat* format = FindDecoderFormat(argv[1]);
         if (!format) throw DecodeRefusal("the program has no reader for files of its kind.");
@@ -219,7 +236,7 @@ int main(int argc, char** argv) {
     } catch (const DecodeRefusal& refusal) {
         Send(kDecodedRefusal, refusal.what());
     } catch (const std::bad_alloc&) {
-        Send(kDecodedRefusal, "reading it needs more memory than a file of its kind may take.");
+        Send(kDecodedRefusal, kTooMuchMemory);
     } catch (const std::exception&) {
         Send(kDecodedRefusal, "it is damaged.");
     }
