@@ -22,15 +22,17 @@ namespace fs = std::filesystem;
 
 // Whether the folder and each folder beneath it has a cache in one of the configuration's cache
 // folders that is up to date (the library checks each against its folder's time). A folder that is
-// not there needs none.
-bool CachedBeneath(FcConfig* config, const fs::path& folder) {
+// not there needs none. Folders are followed through links, as the library follows them; deeper than
+// any font folder lies (a link to a folder above it), the answer is no.
+bool CachedBeneath(FcConfig* config, const fs::path& folder, int depth = 0) {
     std::error_code error;
     if (!fs::is_directory(folder, error)) return true;
+    if (depth > 16) return false;
     FcCache* cache = FcDirCacheLoad(reinterpret_cast<const FcChar8*>(folder.c_str()), config, nullptr);
     if (!cache) return false;
     FcDirCacheUnload(cache);
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
-        if (entry->is_directory(error) && !CachedBeneath(config, entry->path())) return false;
+        if (entry->is_directory(error) && !CachedBeneath(config, entry->path(), depth + 1)) return false;
     return true;
 }
 

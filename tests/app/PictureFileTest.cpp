@@ -20,11 +20,13 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -276,6 +278,89 @@ TEST_F(PictureFileTest, TextIsDrawnWithItsLettersInEveryStyle) {
             }
         }
     }
+}
+
+// The system's font configuration with its cache folders replaced by cache: as on a new machine, or
+// after fonts were installed, when cache is empty. Empty where the system has no configuration file.
+std::string FontConfigurationCachedIn(const fs::path& cache) {
+    std::ifstream in("/etc/fonts/fonts.conf", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::size_t at; (at = text.find("<cachedir")) != std::string::npos;) {
+        const std::size_t end = text.find('\n', at);
+        text.erase(at, end == std::string::npos ? std::string::npos : end - at);
+    }
+    // Its folder of further rules is named relative to the system's configuration folder.
+    for (std::size_t at = text.find(">conf.d<"); at != std::string::npos; at = text.find(">conf.d<", at + 1))
+        text.replace(at + 1, 6, "/etc/fonts/conf.d");
+    const std::size_t end = text.rfind("</fontconfig>");
+    if (end == std::string::npos) return {};
+    return text.insert(end, "<cachedir>" + cache.string() + "</cachedir>\n");
+}
+
+// An environment variable set for as long as it lives, then as it was.
+class EnvironmentVariable {
+  public:
+    EnvironmentVariable(const char* name, const std::string& value) : Name(name) {
+        if (const char* was = std::getenv(name)) Was = was;
+        setenv(name, value.c_str(), 1);
+    }
+    ~EnvironmentVariable() {
+        if (Was)
+            setenv(Name, Was->c_str(), 1);
+        else
+            unsetenv(Name);
+    }
+    EnvironmentVariable(const EnvironmentVariable&) = delete;
+    EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
+
+  private:
+    const char* Name;
+    std::optional<std::string> Was;
+};
+
+// With an empty font cache, whose folder the decoder could write in, every picture is drawn, its text
+// with its letters, and the decoder writes nothing: a cache written would end it at its file-size
+// limit of 0, and a temporary file would stay behind.
+TEST_F(PictureFileTest, PicturesAreDrawnWithAnEmptyFontCacheAndNoCacheIsWritten) {
+    const fs::path cache = Folder / "font cache";
+    const fs::path userCache = Folder / "user cache";
+    fs::create_directories(cache);
+    fs::create_directories(userCache);
+    const std::string configuration = FontConfigurationCachedIn(cache);
+    if (configuration.empty()) GTEST_SKIP() << "the system has no font configuration file";
+    const fs::path file = Write(Folder / "fonts.conf", configuration);
+    // The decoder takes the program's environment.
+    const EnvironmentVariable fonts("FONTCONFIG_FILE", file.string());
+    const EnvironmentVariable user("XDG_CACHE_HOME", userCache.string());
+    const std::string text = test::EmfFontRecord(1, -400, "Arial", 700, true) + test::emf::Select(1) +
+                             test::EmfTextRecord("I", 100, 250) + test::EmfTextRecord("W", 520, 250);
+    const std::string wmfText = test::WmfFontRecords(-400, "Times New Roman", 700, true) +
+                                test::WmfTextRecord("I", 100, 250) + test::WmfTextRecord("W", 520, 250);
+    const std::pair<const char*, std::string> cases[] = {
+        {"half.emf", test::HalfBlackEmf()},
+        {"half.wmf", test::HalfBlackWmf()},
+        {"bold italic.emf", test::Emf(text)},
+        {"bold italic.wmf", test::Wmf(wmfText)},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        std::string reason;
+        const QImage picture = ReadPictureFile(Write(Folder / name, bytes), QSize(200, 200), &reason);
+        EXPECT_EQ(reason, "");
+        if (picture.isNull()) continue;
+        if (std::string(name).starts_with("half")) {
+            EXPECT_TRUE(Dark(picture.pixel(25, 100)));
+            EXPECT_FALSE(Dark(picture.pixel(175, 100)));
+        } else {
+            const int i = Inked(picture, 0, 0, 0.45, 1);
+            const int w = Inked(picture, 0.5, 0, 1, 1);
+            EXPECT_GT(i, 0);
+            EXPECT_GT(w, 1.25 * i) << "\"W\" inked " << w << " pixels, \"I\" " << i;
+        }
+    }
+    for (const fs::path& folder : {cache, userCache})
+        for (const fs::directory_entry& left : fs::recursive_directory_iterator(folder))
+            ADD_FAILURE() << "written in the font cache: " << left.path();
 }
 
 // Replaces the 4 bytes at `at` by value.
