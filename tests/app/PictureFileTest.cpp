@@ -4,6 +4,7 @@
 #include "platform/DecoderProcess.h"
 #include "results/exchange/WorkbookReader.h"
 #include "tests/app/MetafileFixtures.h"
+#include "tests/support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,6 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 
 #include <algorithm>
@@ -297,27 +297,6 @@ std::string FontConfigurationCachedIn(const fs::path& cache) {
     return text.insert(end, "<cachedir>" + cache.string() + "</cachedir>\n");
 }
 
-// An environment variable set for as long as it lives, then as it was.
-class EnvironmentVariable {
-  public:
-    EnvironmentVariable(const char* name, const std::string& value) : Name(name) {
-        if (const char* was = std::getenv(name)) Was = was;
-        setenv(name, value.c_str(), 1);
-    }
-    ~EnvironmentVariable() {
-        if (Was)
-            setenv(Name, Was->c_str(), 1);
-        else
-            unsetenv(Name);
-    }
-    EnvironmentVariable(const EnvironmentVariable&) = delete;
-    EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
-
-  private:
-    const char* Name;
-    std::optional<std::string> Was;
-};
-
 // With an empty font cache, whose folder the decoder could write in, every picture is drawn, its text
 // with its letters, and the decoder writes nothing: a cache written would end it at its file-size
 // limit of 0, and a temporary file would stay behind.
@@ -330,8 +309,8 @@ TEST_F(PictureFileTest, PicturesAreDrawnWithAnEmptyFontCacheAndNoCacheIsWritten)
     if (configuration.empty()) GTEST_SKIP() << "the system has no font configuration file";
     const fs::path file = Write(Folder / "fonts.conf", configuration);
     // The decoder takes the program's environment.
-    const EnvironmentVariable fonts("FONTCONFIG_FILE", file.string());
-    const EnvironmentVariable user("XDG_CACHE_HOME", userCache.string());
+    const test::ScopedEnv fonts("FONTCONFIG_FILE", file.string());
+    const test::ScopedEnv user("XDG_CACHE_HOME", userCache.string());
     const std::string text = test::EmfFontRecord(1, -400, "Arial", 700, true) + test::emf::Select(1) +
                              test::EmfTextRecord("I", 100, 250) + test::EmfTextRecord("W", 520, 250);
     const std::string wmfText = test::WmfFontRecords(-400, "Times New Roman", 700, true) +
