@@ -517,6 +517,15 @@ void RunDecoder(const std::string& format, const fs::path& file, const std::vect
         if (signal == SIGSYS)
             throw DecoderFailure("its reader was ended at once for a system call of another architecture, which no "
                                  "reader of the program makes.");
+        // The decoder may write no file (its file-size limit is 0): one that tries is ended by that
+        // limit, for what the program's own code does, never for the file's content.
+        if (signal == SIGXFSZ)
+            throw DecoderFailure("its reader was ended for writing a file, which the program's readers may not do: a "
+                                 "fault of the program's, not of the file.");
+        // Only the system ends it so (its processor time's last limit, a lack of memory), or the user.
+        if (signal == SIGKILL)
+            throw DecoderFailure("its reader was ended from outside (signal 9), as by the system when memory runs "
+                                 "short: no sign that the file is damaged.");
         throw DecoderFailure("its reader stopped on it (signal " + std::to_string(signal) + "), as on a damaged file.");
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {

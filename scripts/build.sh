@@ -4,8 +4,9 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
-# The compiler cache keys on paths below the checkout relative to it, so every checkout on this machine
-# shares one cache; debug information then names the checkout that first compiled a file.
+# The compiler cache keys on paths below the checkout relative to it, so every checkout built under one
+# home (ccache keeps its cache in ~/.cache/ccache unless CCACHE_DIR names another folder) shares one
+# cache; debug information then names the checkout that first compiled a file.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-12G}"

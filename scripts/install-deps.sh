@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl1-mesa-dev
   libsqlite3-dev libcurl4-openssl-dev zlib1g-dev
-  qt6-svg-dev libemf2svg-dev libwmf-dev fonts-urw-base35
+  qt6-svg-dev libemf2svg-dev libwmf-dev libfontconfig-dev fonts-urw-base35
   libminizip-dev libfreexl-dev
   libwps-dev librevenge-dev mdbtools-dev libxml2-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev

@@ -3,6 +3,7 @@
 // standard output: the rows of a sheet (of the named TABLE of a file of several), or a picture drawn
 // at WIDTH by HEIGHT pixels and sent as those pixels (app/decoder/PicturePixels.h), or the reason the
 // file cannot be read. Before it reads a byte of the file it shuts itself in (app/decoder/DecoderSandbox.h).
+#include "app/decoder/DecoderFonts.h"
 #include "app/decoder/DecoderTable.h"
 #include "app/decoder/MetafileChecks.h"
 #include "app/decoder/PicturePixels.h"
@@ -11,7 +12,6 @@
 #include "results/exchange/DecodedRows.h"
 
 #include <QByteArray>
-#include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
@@ -22,12 +22,14 @@
 
 #include <fcntl.h>
 #include <iconv.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <new>
 #include <string>
@@ -78,6 +80,21 @@ int Size(const char* text) {
     return value;
 }
 
+constexpr const char* kTooMuchMemory = "reading it needs more memory than a file of its kind may take.";
+
+// An allocation refused at the memory limit where nothing may catch it (in code that may not throw)
+// ends the decoder through std::terminate: told as that limit, not as a crash on a damaged file.
+[[noreturn]] void Terminate() {
+    try {
+        if (const std::exception_ptr failure = std::current_exception()) std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+        Send(kDecodedRefusal, kTooMuchMemory);
+        std::_Exit(0);
+    } catch (...) {
+    }
+    std::abort();
+}
+
 // The wall could not be put up: nothing of the file is read, and the program is told it is no fault
 // of the file's.
 [[noreturn]] void Unguarded(const std::string& why) {
@@ -91,10 +108,15 @@ void LoadCharacterSets(const DecoderFormat& format) {
     for (const char* const* set = format.CharacterSets; set && *set; ++set) (void)iconv_open("UTF-8", *set);
 }
 
-// Qt draws the picture; its fonts are found and the default one is loaded before the wall goes up,
-// since no file can be opened behind it. Qt's own platform for drawing without a screen.
-// The application is never ended: the process ends with _Exit behind the wall.
+// Qt draws the picture; its fonts are found and the faces text is drawn in are loaded before the wall
+// goes up, since no file can be opened behind it (app/decoder/DecoderFonts.h). Qt's own platform for
+// drawing without a screen. The application is never ended: the process ends with _Exit behind the wall.
 void StartDrawing(int& argc, char** argv) {
+    // Should the font library still try to write a cache (a font folder changed while it looked), the
+    // write fails instead of ending the decoder at the file-size limit, and the library removes what
+    // it began.
+    signal(SIGXFSZ, SIG_IGN);
+    UseFontsWithoutWritingCaches();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     new QGuiApplication(argc, argv);
     // The painter shares long runs of spans (a stroked outline of 40 pixels is enough) among the
@@ -108,10 +130,8 @@ void StartDrawing(int& argc, char** argv) {
     pool.start([&started] { started.release(); });
     started.acquire();
     (void)QFontDatabase::families();
-    QImage scratch(16, 16, QImage::Format_ARGB32);
-    QPainter painter(&scratch);
-    painter.setFont(QFont());
-    painter.drawText(0, 12, "Ag");
+    LoadTextFaces();
+    signal(SIGXFSZ, SIG_DFL);
 }
 
 // The input, opened and looked at before the wall goes up (behind it no question about a file is
@@ -183,6 +203,7 @@ int main(int argc, char** argv) {
     if (Answer < 0 || null < 0 || dup2(null, 1) < 0) return 2;
     close(null);
     if (argc < 3) return 2;
+    std::set_terminate(&Terminate);
     try {
         const DecoderFormat* format = FindDecoderFormat(argv[1]);
         if (!format) throw DecodeRefusal("the program has no reader for files of its kind.");
@@ -216,7 +237,7 @@ int main(int argc, char** argv) {
     } catch (const DecodeRefusal& refusal) {
         Send(kDecodedRefusal, refusal.what());
     } catch (const std::bad_alloc&) {
-        Send(kDecodedRefusal, "reading it needs more memory than a file of its kind may take.");
+        Send(kDecodedRefusal, kTooMuchMemory);
     } catch (const std::exception&) {
         Send(kDecodedRefusal, "it is damaged.");
     }

@@ -47,6 +47,7 @@ endif()
 
 add_executable(quellix_decode
   decoder/DecoderMain.cpp
+  decoder/DecoderFonts.cpp
   decoder/DecoderTable.cpp
   decoder/XlsDecoder.cpp
   decoder/MetafileDecoders.cpp)
@@ -54,8 +55,10 @@ set_target_properties(quellix_decode PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAK
 target_include_directories(quellix_decode PRIVATE ${WMF_INCLUDE_DIRS} "${EMF2SVG_INCLUDE_DIR}")
 # It draws pictures itself, with QtSvg, so that the program gets pixels and never markup.
 find_package(Qt6 6.4 REQUIRED COMPONENTS Gui Svg)
+# Its fonts are set up through the font library itself, so that it never writes a cache.
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 target_link_libraries(quellix_decode PRIVATE quellix_foreign_readers quellix_results quellix_platform quellix_metafile_checks
-  quellix_decoder_sandbox Qt6::Gui Qt6::Svg
+  quellix_decoder_sandbox Qt6::Gui Qt6::Svg PkgConfig::FONTCONFIG
   PkgConfig::FREEXL PkgConfig::GSF "${EMF2SVG_LIBRARY}" "${WMF_LIBRARY}" "${WMFLITE_LIBRARY}")
 # The decoder starts for every file: only the shared libraries it calls are loaded.
 target_link_options(quellix_decode PRIVATE -Wl,--as-needed)

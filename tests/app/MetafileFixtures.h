@@ -142,12 +142,13 @@ inline std::string OutlinedWmf(bool placeable) {
 }
 
 // An EMR_EXTCREATEFONTINDIRECTW record of a font of the face and height (in units; negative for the
-// height of its characters), regular weight.
-inline std::string EmfFontRecord(std::uint32_t handle, std::int32_t height, const std::string& face) {
+// height of its characters), of the weight (400 regular, 700 bold), upright or italic.
+inline std::string EmfFontRecord(std::uint32_t handle, std::int32_t height, const std::string& face,
+                                 std::int32_t weight = 400, bool italic = false) {
     LittleEndianBytes record;
     record.U32(82).U32(12 + 92).U32(handle);
-    record.I32(height).I32(0).I32(0).I32(0).I32(400);  // height, width, escapement, orientation, weight
-    record.U32(0).U32(0);                               // italic ... pitch and family, one byte each
+    record.I32(height).I32(0).I32(0).I32(0).I32(weight);  // height, width, escapement, orientation, weight
+    record.U32(italic ? 1 : 0).U32(0);                     // italic ... pitch and family, one byte each
     std::string name(64, '\0');
     for (std::size_t i = 0; i < face.size() && i < 31; ++i) name[2 * i] = face[i];
     record.Bytes += name;
@@ -174,14 +175,31 @@ inline std::string EmfTextRecord(const std::string& text, std::int32_t x = 600, 
     return record.Bytes;
 }
 
-// A META_TEXTOUT record writing text at (600, 500).
-inline std::string WmfTextRecord(const std::string& text) {
+// A META_TEXTOUT record writing text at (x, y), its top left corner.
+inline std::string WmfTextRecord(const std::string& text, std::uint16_t x = 600, std::uint16_t y = 500) {
     std::string padded = text;
     if (padded.size() % 2) padded += '\0';
     LittleEndianBytes record;
     record.U32(std::uint32_t(3 + 1 + padded.size() / 2 + 2)).U16(0x0521).U16(std::uint16_t(text.size()));
     record.Bytes += padded;
-    record.U16(500).U16(600);
+    record.U16(y).U16(x);
+    return record.Bytes;
+}
+
+// A META_CREATEFONTINDIRECT record of a font of the face and height (in units; negative for the
+// height of its characters), of the weight (400 regular, 700 bold), upright or italic, and a
+// META_SELECTOBJECT of it (the drawing's first object).
+inline std::string WmfFontRecords(std::int16_t height, const std::string& face, std::int16_t weight = 400,
+                                  bool italic = false) {
+    std::string name = face.substr(0, 31);
+    name.resize(32, '\0');
+    LittleEndianBytes record;
+    record.U32(std::uint32_t(3 + 9 + name.size() / 2)).U16(0x02FB);
+    record.U16(std::uint16_t(height)).U16(0).U16(0).U16(0).U16(std::uint16_t(weight));  // height ... weight
+    record.Bytes += char(italic ? 1 : 0);
+    record.Bytes += std::string(7, '\0');  // underline, strike-out, character set ... pitch and family
+    record.Bytes += name;
+    record.U32(4).U16(0x012D).U16(0);  // META_SELECTOBJECT 0
     return record.Bytes;
 }
 

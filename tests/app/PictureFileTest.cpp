@@ -4,6 +4,7 @@
 #include "platform/DecoderProcess.h"
 #include "results/exchange/WorkbookReader.h"
 #include "tests/app/MetafileFixtures.h"
+#include "tests/support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -208,6 +210,136 @@ TEST_F(PictureFileTest, TextBitmapsAndPensAreDrawnWhole) {
             EXPECT_NEAR(deep, 0.06 * side, 1.5);
         }
     }
+}
+
+// The columns of the picture, left of the fraction right of its width, in which a pixel is inked:
+// how wide the ink there lies.
+int InkedColumns(const QImage& picture, double right) {
+    int columns = 0;
+    for (int x = 0; x < int(right * picture.width()); ++x) {
+        bool inked = false;
+        for (int y = 0; y < picture.height() && !inked; ++y) inked = Dark(picture.pixel(x, y));
+        columns += inked;
+    }
+    return columns;
+}
+
+// Text is drawn with its letters in every style the converters give, in the faces symbols name most
+// and in one the system lacks (drawn in a face that stands in for it). "I" on the left and "W" on the
+// right, of one size: drawn as blocks (the faces missing behind the decoder's wall), the two ink
+// alike, and so do every style's. Drawn as letters, "W" inks more than "I"; bold inks more than
+// regular; an italic "I" leans, so that its ink lies across more columns than an upright one's.
+TEST_F(PictureFileTest, TextIsDrawnWithItsLettersInEveryStyle) {
+    struct Style {
+        const char* Name;
+        std::int16_t Weight;
+        bool Italic;
+    };
+    const Style styles[] = {{"regular", 400, false}, {"bold", 700, false}, {"italic", 400, true}, {"bold italic", 700, true}};
+    const auto emf = [](const std::string& face, const Style& style) {
+        return test::Emf(test::EmfFontRecord(1, -400, face, style.Weight, style.Italic) + test::emf::Select(1) +
+                         test::EmfTextRecord("I", 100, 250) + test::EmfTextRecord("W", 520, 250));
+    };
+    const auto wmf = [](const std::string& face, const Style& style) {
+        return test::Wmf(test::WmfFontRecords(-400, face, style.Weight, style.Italic) + test::WmfTextRecord("I", 100, 250) +
+                         test::WmfTextRecord("W", 520, 250));
+    };
+    struct Format {
+        const char* Extension;
+        std::string (*Make)(const std::string&, const Style&);
+    };
+    const Format formats[] = {{".emf", +emf}, {".wmf", +wmf}};
+    for (const int side : {40, 200}) {
+        for (const Format& format : formats) {
+            for (const char* face : {"Arial", "Times New Roman", "Courier New", "Not A Face Of This System"}) {
+                struct Drawn {
+                    int I = 0, W = 0, IColumns = 0;
+                };
+                std::vector<Drawn> drawn;
+                for (const Style& style : styles) {
+                    const std::string name = std::string(face) + " " + style.Name + " at " + std::to_string(side) + format.Extension;
+                    SCOPED_TRACE(name);
+                    std::string reason;
+                    const QImage picture =
+                        ReadPictureFile(Write(Folder / (std::string("text") + format.Extension), format.Make(face, style)),
+                                        QSize(side, side), &reason);
+                    ASSERT_FALSE(picture.isNull()) << reason;
+                    const Drawn letters{Inked(picture, 0, 0, 0.45, 1), Inked(picture, 0.5, 0, 1, 1), InkedColumns(picture, 0.45)};
+                    EXPECT_GT(letters.I, 0) << "nothing drawn";
+                    EXPECT_GT(letters.W, 1.25 * letters.I) << "\"W\" inked " << letters.W << " pixels, \"I\" " << letters.I;
+                    drawn.push_back(letters);
+                }
+                SCOPED_TRACE(std::string(face) + " at " + std::to_string(side) + format.Extension);
+                const auto ink = [&](std::size_t style) { return drawn[style].I + drawn[style].W; };
+                EXPECT_GT(ink(1), 1.2 * ink(0)) << "bold inked " << ink(1) << " pixels, regular " << ink(0);
+                EXPECT_GT(ink(3), 1.2 * ink(2)) << "bold italic inked " << ink(3) << " pixels, italic " << ink(2);
+                EXPECT_GT(drawn[2].IColumns, drawn[0].IColumns) << "an italic \"I\" as wide as an upright one";
+                EXPECT_GT(drawn[3].IColumns, drawn[1].IColumns) << "a bold italic \"I\" as wide as a bold one";
+            }
+        }
+    }
+}
+
+// The system's font configuration with its cache folders replaced by cache: as on a new machine, or
+// after fonts were installed, when cache is empty. Empty where the system has no configuration file.
+std::string FontConfigurationCachedIn(const fs::path& cache) {
+    std::ifstream in("/etc/fonts/fonts.conf", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::size_t at; (at = text.find("<cachedir")) != std::string::npos;) {
+        const std::size_t end = text.find('\n', at);
+        text.erase(at, end == std::string::npos ? std::string::npos : end - at);
+    }
+    // Its folder of further rules is named relative to the system's configuration folder.
+    for (std::size_t at = text.find(">conf.d<"); at != std::string::npos; at = text.find(">conf.d<", at + 1))
+        text.replace(at + 1, 6, "/etc/fonts/conf.d");
+    const std::size_t end = text.rfind("</fontconfig>");
+    if (end == std::string::npos) return {};
+    return text.insert(end, "<cachedir>" + cache.string() + "</cachedir>\n");
+}
+
+// With an empty font cache, whose folder the decoder could write in, every picture is drawn, its text
+// with its letters, and the decoder writes nothing: a cache written would end it at its file-size
+// limit of 0, and a temporary file would stay behind.
+TEST_F(PictureFileTest, PicturesAreDrawnWithAnEmptyFontCacheAndNoCacheIsWritten) {
+    const fs::path cache = Folder / "font cache";
+    const fs::path userCache = Folder / "user cache";
+    fs::create_directories(cache);
+    fs::create_directories(userCache);
+    const std::string configuration = FontConfigurationCachedIn(cache);
+    if (configuration.empty()) GTEST_SKIP() << "the system has no font configuration file";
+    const fs::path file = Write(Folder / "fonts.conf", configuration);
+    // The decoder takes the program's environment.
+    const test::ScopedEnv fonts("FONTCONFIG_FILE", file.string());
+    const test::ScopedEnv user("XDG_CACHE_HOME", userCache.string());
+    const std::string text = test::EmfFontRecord(1, -400, "Arial", 700, true) + test::emf::Select(1) +
+                             test::EmfTextRecord("I", 100, 250) + test::EmfTextRecord("W", 520, 250);
+    const std::string wmfText = test::WmfFontRecords(-400, "Times New Roman", 700, true) +
+                                test::WmfTextRecord("I", 100, 250) + test::WmfTextRecord("W", 520, 250);
+    const std::pair<const char*, std::string> cases[] = {
+        {"half.emf", test::HalfBlackEmf()},
+        {"half.wmf", test::HalfBlackWmf()},
+        {"bold italic.emf", test::Emf(text)},
+        {"bold italic.wmf", test::Wmf(wmfText)},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        std::string reason;
+        const QImage picture = ReadPictureFile(Write(Folder / name, bytes), QSize(200, 200), &reason);
+        EXPECT_EQ(reason, "");
+        if (picture.isNull()) continue;
+        if (std::string(name).starts_with("half")) {
+            EXPECT_TRUE(Dark(picture.pixel(25, 100)));
+            EXPECT_FALSE(Dark(picture.pixel(175, 100)));
+        } else {
+            const int i = Inked(picture, 0, 0, 0.45, 1);
+            const int w = Inked(picture, 0.5, 0, 1, 1);
+            EXPECT_GT(i, 0);
+            EXPECT_GT(w, 1.25 * i) << "\"W\" inked " << w << " pixels, \"I\" " << i;
+        }
+    }
+    for (const fs::path& folder : {cache, userCache})
+        for (const fs::directory_entry& left : fs::recursive_directory_iterator(folder))
+            ADD_FAILURE() << "written in the font cache: " << left.path();
 }
 
 // Replaces the 4 bytes at `at` by value.

@@ -101,6 +101,11 @@ TEST_F(DecoderProcessTest, ADecoderThatDiesHangsOrTalksNonsenseEndsInItsReason) 
         {"crash", "failed: its reader stopped on it (signal 11), as on a damaged file."},
         {"abort", "failed: its reader stopped on it (signal 6), as on a damaged file."},
         {"exit-3", "failed: its reader stopped on it (exit status 3), as on a damaged file."},
+        // Ended by a limit of its own, or from outside: never told as a damaged file.
+        {"past-file-size", "failed: its reader was ended for writing a file, which the program's readers may not do: "
+                           "a fault of the program's, not of the file."},
+        {"killed", "failed: its reader was ended from outside (signal 9), as by the system when memory runs short: no "
+                   "sign that the file is damaged."},
         {"hang", ""},
         {"spin", ""},
         {"flood", ""},

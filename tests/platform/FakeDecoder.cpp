@@ -233,6 +233,12 @@ int main(int argc, char** argv) {
         std::raise(SIGSEGV);
     }
     if (how == "abort") std::abort();
+    // As the kernel ends a process at its file-size limit, and as the system ends one from outside.
+    if (how == "past-file-size") {
+        std::signal(SIGXFSZ, SIG_DFL);
+        std::raise(SIGXFSZ);
+    }
+    if (how == "killed") std::raise(SIGKILL);
     if (how == "hang") {
         while (true) pause();
     }

@@ -12,6 +12,7 @@
 #include "tests/support/Heartbeat.h"
 #include "tests/support/PaintWatch.h"
 #include "tests/support/Sanitized.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UserActions.h"
@@ -723,26 +724,9 @@ TEST_F(ReportViewTest, PrintsTheEditedReportOnThePrinterSetUpBefore) {
     EXPECT_FALSE(View.TextView().toPlainText().contains(QStringLiteral("Signed off")));
 }
 
-// Sets an environment variable for the scope, and puts the old value back.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const std::string& value) : Name(name) {
-        if (const char* old = std::getenv(name)) Old = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (Old) setenv(Name, Old->c_str(), 1);
-        else unsetenv(Name);
-    }
-
-  private:
-    const char* Name;
-    std::optional<std::string> Old;
-};
-
 TEST_F(ReportViewTest, SavePickerIsOfferedAFileNamedAfterTheModelInAFolderThatExists) {
-    const ScopedEnv home("HOME", Folder.Path().string());
-    const ScopedEnv documents("XDG_DOCUMENTS_DIR", (Folder / "Documents").string());
+    const test::ScopedEnv home("HOME", Folder.Path().string());
+    const test::ScopedEnv documents("XDG_DOCUMENTS_DIR", (Folder / "Documents").string());
     struct Case {
         const char* Title;
         int Model;
