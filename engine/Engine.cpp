@@ -260,6 +260,11 @@ void Engine::RunModel() {
     // Results kept although the run found them suspicious are no more current than those of changed
     // inputs; any other completed run leaves current results.
     Model.ResultsStale = KeptSuspicious;
+    // The results carry the units they were computed in.
+    SOutput& output = Model.OutputData;
+    output.uTime = Model.uTime;
+    output.uDepth = Model.uDepth;
+    output.uConc = Model.uConc;
 }
 
 // The set-up stages of the boundaries and the decay; a fixed-outflow base adds the slot of its outflow.

@@ -34,7 +34,10 @@ struct SOutputTime {
 // One output data set: the results of the last run, or a comparison set (table Output).
 struct SOutput {
     std::string Title;  // not stored; the report copies the model title into it
-    std::string uTime;  // time unit of a run's results; the name ("Dataset Name") of a comparison set
+    // The units a run computed its results in (the model's units at the time of the run): the results
+    // are shown with them until the model is run again. Of a comparison set uTime holds its name
+    // ("Dataset Name"); see ResultUnits (ModelDocument.h) for results stored without units.
+    std::string uTime;
     std::string uDepth;
     std::string uConc;
     int nTimes = 0;

@@ -13,8 +13,10 @@
 namespace quellix {
 namespace {
 
+// The column headers of a table of results, in the units the results were computed in.
 std::vector<std::string> UnitHeaders(const ModelDocument& model) {
-    return {"Time\n" + model.uTime, "Depth\n" + model.uDepth, "Concentration\n" + model.uConc};
+    const ResultUnitNames units = ResultUnits(model);
+    return {"Time\n" + units.uTime, "Depth\n" + units.uDepth, "Concentration\n" + units.uConc};
 }
 
 }  // namespace
@@ -83,7 +85,7 @@ void ReportBuilder::ListConcentrations() {
         Writer.ResetAttribute();
         Writer.SetAttribute(ReportAttribute::Normal);
         Writer.SetAlignment(ReportAlignment::Left);
-        Write("   The inversion did not converge at the times " + uncertain + " " + Model.uTime +
+        Write("   The inversion did not converge at the times " + uncertain + " " + ResultUnits(Model).uTime +
               ": their concentrations are uncertain.\n");
     }
 }

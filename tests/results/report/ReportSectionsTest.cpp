@@ -332,6 +332,45 @@ TEST(ReportSectionsTest, PeakSearchPastItsLimits) {
     }
 }
 
+// Results are labelled with the units they were computed in, not with those the model has been given
+// since; results stored without units (by an older version) are in the model's own.
+TEST(ReportSectionsTest, ResultsKeepTheUnitsTheyWereComputedIn) {
+    ModelDocument model = OneLayerModel();
+    model.uTime = "yr";
+    model.uDepth = "m";
+    model.uConc = "mg/L";
+    model.OutputData.uTime = "yr";
+    model.OutputData.uDepth = "m";
+    model.OutputData.uConc = "mg/L";
+    model.OutputData.Times[1].NotConverged = true;
+    // The model's units changed after the run.
+    model.uTime = "day";
+    model.uDepth = "cm";
+    model.uConc = "ug/L";
+    model.ResultsStale = true;
+    std::string text = Report(model);
+    EXPECT_TRUE(Has(text, "\"Time\\nyr\" | \"Depth\\nm\" | \"Concentration\\nmg/L\"")) << text;
+    EXPECT_FALSE(Has(text, "\"Time\\nday\"")) << text;
+    EXPECT_TRUE(Has(text, "The inversion did not converge at the times 50 yr: their concentrations are uncertain."))
+        << text;
+    EXPECT_TRUE(Has(text, std::string(ReportBuilder::kStaleResultsText))) << text;
+
+    model = MonteCarloModel();
+    model.OutputData.uTime = "yr";
+    model.OutputData.uDepth = "m";
+    model.OutputData.uConc = "mg/L";
+    model.uTime = "s";
+    text = Section(model, &ReportBuilder::ListMonteCarloResults);
+    EXPECT_TRUE(Has(text, "\"Time\\nyr\"")) << text;
+    EXPECT_FALSE(Has(text, "\"Time\\ns\"")) << text;
+
+    model = OneLayerModel();
+    model.OutputData.uTime = model.OutputData.uDepth = model.OutputData.uConc = "";
+    model.uTime = "hr";
+    text = Section(model, &ReportBuilder::ListConcentrations);
+    EXPECT_TRUE(Has(text, "\"Time\\nhr\"")) << text;
+}
+
 // Under time-varying properties every peak that a search found is listed, each with its time; a last
 // search that found nothing is said to have found nothing for its period only.
 TEST(ReportSectionsTest, PeakSearchUnderPeriodsListsEachPeriodsMaximum) {
