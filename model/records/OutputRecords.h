@@ -22,10 +22,10 @@ struct SOutputTime {
     double BaseFlux = 0.0;
     std::vector<SOutputDepth> Depths;  // top down, nDepths entries
     // Set by a run when the accuracy check of the inversion failed at this time with the largest
-    // parameters tried; not stored.
+    // parameters tried. Stored for the last run's results only, in the table OutputTimeMarks.
     bool NotConverged = false;
     // Set by a peak search under time-varying properties on the time of the peak it found between two
-    // output times (the others are the output times themselves); not stored.
+    // output times (the others are the output times themselves). Stored as NotConverged is.
     bool SearchPeak = false;
 
     bool operator==(const SOutputTime&) const = default;
@@ -50,6 +50,12 @@ struct SOutput {
     double preConc = 0.0;
     double excTime = 0.0;
     double excConc = 0.0;
+    // The time limits that a peak search without time-varying properties looked between, in uTime,
+    // after its own corrections (a lower limit of 0 taken as 1, an upper one below the lower moved
+    // past it); both 0 for results of any other run. Stored for the last run's results only, in the
+    // table OutputRun.
+    double SearchLowTime = 0.0;
+    double SearchHighTime = 0.0;
 
     bool operator==(const SOutput&) const = default;
 };
