@@ -60,7 +60,8 @@ std::string ResultsCheck(const SOutput& results) {
     check.Add(results.uDepth);
     check.Add(results.uConc);
     check.Add(std::int64_t{results.nSearchAttempts});
-    for (double value : {results.preTime, results.preConc, results.excTime, results.excConc}) check.Add(value);
+    for (double value : {results.preTime, results.preConc, results.excTime, results.excConc})
+        check.Add(value);
     check.Add(static_cast<std::int64_t>(results.Times.size()));
     for (const SOutputTime& time : results.Times) {
         check.Add(time.Time);
@@ -82,17 +83,20 @@ void WriteResultMarks(Database& db, int modelId, const ModelDocument& doc) {
     // The check is made over the results as the reader will give them back: the writer of the output
     // stores no more times than nTimes and no more depths per time than nDepths.
     SOutput stored = results;
-    const std::size_t times = results.nTimes <= 0 ? 0 : std::min<std::size_t>(results.nTimes, results.Times.size());
+    const std::size_t times =
+        results.nTimes <= 0 ? 0 : std::min<std::size_t>(results.nTimes, results.Times.size());
     stored.Times.resize(times);
     const std::size_t depths = results.nDepths <= 0 ? 0 : static_cast<std::size_t>(results.nDepths);
     for (SOutputTime& time : stored.Times) {
         if (time.Depths.size() > depths) time.Depths.resize(depths);
     }
 
-    db.Execute("CREATE TABLE IF NOT EXISTS \"OutputRun\" (\"ModelID\" INTEGER, \"ResultsCheck\" TEXT, "
-               "\"SearchLowTime\" REAL, \"SearchHighTime\" REAL)");
-    db.Execute("CREATE TABLE IF NOT EXISTS \"OutputTimeMarks\" (\"ModelID\" INTEGER, \"TimeNumber\" INTEGER, "
-               "\"NotConverged\" INTEGER, \"SearchPeak\" INTEGER)");
+    db.Execute(
+        "CREATE TABLE IF NOT EXISTS \"OutputRun\" (\"ModelID\" INTEGER, \"ResultsCheck\" TEXT, "
+        "\"SearchLowTime\" REAL, \"SearchHighTime\" REAL)");
+    db.Execute(
+        "CREATE TABLE IF NOT EXISTS \"OutputTimeMarks\" (\"ModelID\" INTEGER, \"TimeNumber\" INTEGER, "
+        "\"NotConverged\" INTEGER, \"SearchPeak\" INTEGER)");
     {
         ModelRows run(db, kOutputRunTable, modelId);
         run.Insert();

@@ -45,8 +45,8 @@ ChartContent VariableDistributionContent(const ModelDocument& model, const SPref
 // that any number of curves stay apart.
 TColor SeriesColor(const SPref& prefs, std::size_t number);
 
-// The flux axis title in the units of the results. The flux curves hold what the run stores as the top and base
-// fluxes: the masses per area that have passed the top and the base since the start (the engine's flux
+// The flux axis title in the units of the results. The flux curves hold what the run stores as the top and
+// base fluxes: the masses per area that have passed the top and the base since the start (the engine's flux
 // slots are the fluxes divided by s + decay), a concentration times a length, "Cumulative Mass per Area
 // (g/m²)" for mg/L and m. With the masses into and out of the base printed (PrintMassInBase) the curves
 // hold those masses, a concentration times a volume, "Mass (g)". Empty units stand for m and mg/L.

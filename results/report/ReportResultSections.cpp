@@ -4,7 +4,6 @@
 #include "results/report/ReportNumbers.h"
 #include "results/report/ReportTable.h"
 
-
 #include <cmath>
 #include <string>
 #include <vector>
@@ -215,15 +214,13 @@ void ReportBuilder::ListSearchBeyondLimits(const std::vector<const SOutputTime*>
     const std::string at = ReportE(found, 5) + unit;
     // A time within rounding of a limit is the limit itself.
     if (found > high * (1.0 + 1e-9) && std::isfinite(high)) {
-        Write(ReportAttribute::Bold, "\n\n  The concentration was still rising at the Upper Time Limit of " +
-                                         ReportE(high, 5) + unit +
-                                         ", so the search went on past it: the maximum was found at " + at +
-                                         ".\n");
+        Write(ReportAttribute::Bold,
+              "\n\n  The concentration was still rising at the Upper Time Limit of " + ReportE(high, 5) +
+                  unit + ", so the search went on past it: the maximum was found at " + at + ".\n");
     } else if (found < low * (1.0 - 1e-9) && low > 0.0) {
-        Write(ReportAttribute::Bold, "\n\n  The concentration was already falling at the Lower Time Limit of " +
-                                         ReportE(low, 5) + unit +
-                                         ", so the search went back before it: the maximum was found at " + at +
-                                         ".\n");
+        Write(ReportAttribute::Bold,
+              "\n\n  The concentration was already falling at the Lower Time Limit of " + ReportE(low, 5) +
+                  unit + ", so the search went back before it: the maximum was found at " + at + ".\n");
     }
 }
 

@@ -39,8 +39,8 @@ QString TitleHtml(const std::vector<std::string>& lines, const std::string& stal
     QStringList escaped;
     for (const std::string& line : lines) escaped << QString::fromStdString(line).toHtmlEscaped();
     if (!staleNotice.empty()) {
-        escaped << QStringLiteral("<font color=\"red\">") + QString::fromStdString(staleNotice).toHtmlEscaped() +
-                       QStringLiteral("</font>");
+        escaped << QStringLiteral("<font color=\"red\">") +
+                       QString::fromStdString(staleNotice).toHtmlEscaped() + QStringLiteral("</font>");
     }
     if (escaped.size() <= 1) return escaped.value(0);
     return QStringLiteral("<div align=\"center\">") + escaped.join(QStringLiteral("<br>")) +

@@ -1325,8 +1325,9 @@ TEST_F(ModelStorage, ResultMarksComeBackWithTheResultsTheyDescribe) {
     EXPECT_EQ(Reopen(6, MakeModel(kShapeB, 0)).OutputData, plain.OutputData) << "another model's rows";
 
     // A version without the tables saved other results under the number: one concentration differs.
-    db_.Execute("UPDATE \"OutputDepths\" SET \"conc\" = \"conc\" + 1 WHERE \"ModelID\" = 7 AND "
-                "\"TimeNumber\" = 2 AND \"DepthNumber\" = 3");
+    db_.Execute(
+        "UPDATE \"OutputDepths\" SET \"conc\" = \"conc\" + 1 WHERE \"ModelID\" = 7 AND "
+        "\"TimeNumber\" = 2 AND \"DepthNumber\" = 3");
     read = Reopen(7, MakeModel(kShapeB, 0));
     EXPECT_EQ(marks(read.OutputData), (std::vector<std::pair<bool, bool>>(3, {false, false})));
     EXPECT_EQ(read.OutputData.SearchHighTime, 0.0);

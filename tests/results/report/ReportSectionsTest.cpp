@@ -361,8 +361,9 @@ TEST(ReportSectionsTest, PeakSearchPastItsLimits) {
     model.OutputData.SearchHighTime = 1001.0;
     model.OutputData.Times[0].Time = 1068.9;
     const std::string text = Section(model, &ReportBuilder::ListMaximumBaseConcentration);
-    EXPECT_TRUE(Has(text, "Upper Time Limit of 1.0010E+03 yr, so the search went on past it: the maximum was "
-                          "found at 1.0689E+03 yr."))
+    EXPECT_TRUE(Has(text,
+                    "Upper Time Limit of 1.0010E+03 yr, so the search went on past it: the maximum was "
+                    "found at 1.0689E+03 yr."))
         << text;
     EXPECT_TRUE(Has(text, "\"Time\\nyr\"")) << text;
 }
@@ -386,7 +387,8 @@ TEST(ReportSectionsTest, ResultsKeepTheUnitsTheyWereComputedIn) {
     std::string text = Report(model);
     EXPECT_TRUE(Has(text, "\"Time\\nyr\" | \"Depth\\nm\" | \"Concentration\\nmg/L\"")) << text;
     EXPECT_FALSE(Has(text, "\"Time\\nday\"")) << text;
-    EXPECT_TRUE(Has(text, "The inversion did not converge at the times 50 yr: their concentrations are uncertain."))
+    EXPECT_TRUE(
+        Has(text, "The inversion did not converge at the times 50 yr: their concentrations are uncertain."))
         << text;
     EXPECT_TRUE(Has(text, std::string(ReportBuilder::kStaleResultsText))) << text;
 
