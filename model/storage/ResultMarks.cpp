@@ -125,11 +125,17 @@ void ReadResultMarks(Database& db, int modelId, ModelDocument& doc) {
     {
         ModelRows run(db, kOutputRunTable, modelId);
         // One row, written with the results it describes; anything else describes no results of ours.
+        for (const char* column : {"ResultsCheck", "SearchLowTime", "SearchHighTime"}) {
+            if (!run.FindField(column)) return;
+        }
         if (run.RecordCount() != 1 || run.GetText("ResultsCheck") != ResultsCheck(results)) return;
         results.SearchLowTime = run.GetDouble("SearchLowTime");
         results.SearchHighTime = run.GetDouble("SearchHighTime");
     }
     ModelRows marks(db, kOutputTimeMarksTable, modelId);
+    for (const char* column : {"TimeNumber", "NotConverged", "SearchPeak"}) {
+        if (!marks.FindField(column)) return;
+    }
     for (; !marks.Eof(); marks.Next()) {
         if (marks.IsNull("TimeNumber")) continue;
         const int t = marks.GetInt("TimeNumber");

@@ -1343,6 +1343,15 @@ TEST_F(ModelStorage, ResultMarksComeBackWithTheResultsTheyDescribe) {
     DeleteModelRows(db_, 7);
     EXPECT_EQ(CountRows(db_, "OutputRun", 7), 0);
     EXPECT_EQ(CountRows(db_, "OutputTimeMarks", 7), 0);
+
+    // A table of that name with other columns holds no marks of ours: the model is read without them.
+    SaveModel(db_, 7, model);
+    db_.Execute("DROP TABLE \"OutputRun\"");
+    db_.Execute("CREATE TABLE \"OutputRun\" (\"ModelID\" INTEGER, \"Note\" TEXT)");
+    db_.Execute("INSERT INTO \"OutputRun\" (\"ModelID\", \"Note\") VALUES (7, 'other')");
+    read = Reopen(7, MakeModel(kShapeB, 0));
+    EXPECT_EQ(marks(read.OutputData), (std::vector<std::pair<bool, bool>>(3, {false, false})));
+    EXPECT_EQ(read.OutputData.Times, plain.OutputData.Times);
 }
 
 }  // namespace
