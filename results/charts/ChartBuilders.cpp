@@ -430,7 +430,7 @@ ChartContent VariableDistributionContent(const ModelDocument& model, const SPref
 }
 
 ChartContent FluxGraphContent(const ModelDocument& model, const SPref& prefs) {
-    // Every title names the units the results were computed in, which comparison sets share.
+    // The axes name the units the results were computed in.
     const ResultUnitNames units = ResultUnits(model);
     if (auto notice =
             ResultsOfAnotherAnalysis(model, "the Flux versus Time graph", "the Flux versus Time graph")) {

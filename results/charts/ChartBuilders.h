@@ -62,6 +62,7 @@ std::string MassUnitText(const std::string& conc, const std::string& length, int
 // need recalculating while the model says so (ResultsStale), the look of the chart (background, fonts,
 // 3D) and the legend from the preferences. Axes and series are left empty.
 ChartData CommonChartSetUp(const ModelDocument& model, const SPref& prefs);
+// The notice, as the model window's results panel words it.
 inline constexpr const char* kStaleResultsNotice = "Model Results Need to be Recalculated";
 
 // The notice of a view whose results are of another kind of analysis than the one the model asks for
