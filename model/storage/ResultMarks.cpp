@@ -1,3 +1,4 @@
+// What a run marked in its results, kept in the tables OutputRun and OutputTimeMarks.
 #include "model/storage/ResultMarks.h"
 
 #include "model/records/ModelDocument.h"
@@ -5,9 +6,9 @@
 #include "platform/Database.h"
 #include "platform/Dataset.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 namespace quellix::storage {
