@@ -260,6 +260,13 @@ void Engine::RunModel() {
     // Results kept although the run found them suspicious are no more current than those of changed
     // inputs; any other completed run leaves current results.
     Model.ResultsStale = KeptSuspicious;
+    // The results carry the units they were computed in, and the limits of a search only where they
+    // are those of the one search whose maximum OutputData holds.
+    SOutput& output = Model.OutputData;
+    output.uTime = Model.uTime;
+    output.uDepth = Model.uDepth;
+    output.uConc = Model.uConc;
+    if (!PeakSearch || TimeVarying || MonteCarloRun) output.SearchLowTime = output.SearchHighTime = 0.0;
 }
 
 // The set-up stages of the boundaries and the decay; a fixed-outflow base adds the slot of its outflow.

@@ -117,6 +117,8 @@ void Engine::SearchPeakTime() {
     // time, so the upper limit is first brought down to where the curve still changes.
     if (RefHeight > 100000.0L) skipScan = false;
     const double offset = TimeVarying ? PeriodStart : ProfileStartTime;
+    output.SearchLowTime = savedLow + offset;  // the window searched, as the report names it
+    output.SearchHighTime = savedHigh + offset;
 
     const auto show = [&](double t) {
         if (!MonteCarloRun) Ui.SetPercentText("Analysis Completed for Time = " + FormatNumber(t + offset));

@@ -104,4 +104,16 @@ struct ModelDocument {
     bool operator==(const ModelDocument&) const;
 };
 
+// The time, depth and concentration units of a set of results.
+struct ResultUnitNames {
+    std::string uTime;
+    std::string uDepth;
+    std::string uConc;
+};
+
+// The units the results of the model's last run (OutputData, and the Monte Carlo results made with it)
+// are in: those the run recorded in OutputData, or, for results stored by a version that recorded none
+// (all three empty), the model's own units, in which such a run computed them.
+ResultUnitNames ResultUnits(const ModelDocument& model);
+
 }  // namespace quellix

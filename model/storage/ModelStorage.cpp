@@ -5,6 +5,7 @@
 #include "model/storage/ModelNumbers.h"
 #include "model/storage/ModelRevisions.h"
 #include "model/storage/ModelTables.h"
+#include "model/storage/ResultMarks.h"
 #include "platform/Database.h"
 #include "platform/Dataset.h"
 
@@ -49,6 +50,7 @@ void DeleteRows(Database& db, int modelId) {
         db.Execute(
             "DELETE FROM " + QuoteIdentifier(table) + " WHERE \"ModelID\" BETWEEN :FirstKey AND :LastKey",
             sets);
+    DeleteResultMarks(db, modelId);
 }
 
 }  // namespace storage
@@ -72,6 +74,7 @@ ModelReadNotes ReadModel(Database& db, int modelId, ModelDocument& doc) {
     ReadVariable(db, modelId, read);
     ReadSink(db, modelId, read);
     ReadOutput(db, modelId, read);
+    ReadResultMarks(db, modelId, read);
     ReadExecute(db, modelId, read);
     // The Monte Carlo tables are written once for either analysis; reading them once is the same.
     if (read.MonteCarlo || read.SensitivityAnalysis) notes.ResultsDropped = !ReadMonte(db, modelId, read);
@@ -96,6 +99,7 @@ void WriteModelRows(Database& db, int modelId, const ModelDocument& doc) {
     WriteVariable(db, modelId, doc);
     WriteSink(db, modelId, doc);
     WriteOutput(db, modelId, doc);
+    WriteResultMarks(db, modelId, doc);
     WriteExecute(db, modelId, doc);
     // The model window never lets both be set; the tables are written once either way.
     if (doc.MonteCarlo || doc.SensitivityAnalysis) WriteMonte(db, modelId, doc);

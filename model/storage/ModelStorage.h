@@ -22,7 +22,8 @@ class Database;
 // Reads the model stored under modelId into doc, which should hold the new-model defaults: doc's
 // ModelID becomes modelId, every reader runs in turn (General, DataMain, layers and fractures,
 // boundary conditions, decay, initial profile, sorption, time-varying properties, passive sinks,
-// output with the comparison sets 1 to 20, run parameters; the Monte Carlo tables when MonteCarlo or
+// output with the comparison sets 1 to 20 and the marks of the results (model/storage/ResultMarks.h),
+// run parameters; the Monte Carlo tables when MonteCarlo or
 // SensitivityAnalysis was read as set; the landfill tables when the model type read is not 0). Fields
 // the tables do not hold keep doc's values; a list is sized by the rows found, never by a stored count
 // (the depths of an output time stop at nDepths: rows beyond the count are not read);

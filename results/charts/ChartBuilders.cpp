@@ -250,14 +250,15 @@ TColor SeriesColor(const SPref& prefs, std::size_t number) {
 }
 
 std::string FluxAxisTitle(const ModelDocument& model) {
-    const WorkingUnits units = SetWorkingUnits(model.uDepth, model.uTime, model.uConc);
+    const ResultUnitNames results = ResultUnits(model);
+    const WorkingUnits units = SetWorkingUnits(results.uDepth, results.uTime, results.uConc);
     if (model.PrintMassInBase) return "Mass (" + MassUnitText(units.ConcUnit, units.LengthUnit, 3) + ")";
     return "Cumulative Mass per Area (" + MassUnitText(units.ConcUnit, units.LengthUnit, 1) + ")";
 }
 
 std::string DepthAxisTitle(const ModelDocument& model) {
     const char* name = model.GeneralData.ModelType == kHorizontalMigration ? "Distance (" : "Depth (";
-    return name + model.uDepth + ")";
+    return name + ResultUnits(model).uDepth + ")";
 }
 
 std::optional<ChartNotice> ResultsOfAnotherAnalysis(const ModelDocument& model, const std::string& ordinaryChart,
@@ -290,11 +291,14 @@ ChartData CommonChartSetUp(const ModelDocument& model, const SPref& prefs) {
     chart.TitleFont = prefs.TitleFont;
     chart.AxisFont = prefs.AxisFont;
     chart.TitleLines.push_back(model.GeneralData.Title);
+    if (model.ResultsStale) chart.StaleNotice = kStaleResultsNotice;
     chart.LegendVisible = prefs.ShowLegend;
     return chart;
 }
 
 ChartContent DepthGraphContent(const ModelDocument& model, const SPref& prefs) {
+    // Every title names the units the results were computed in, which comparison sets share.
+    const ResultUnitNames units = ResultUnits(model);
     if (auto notice = ResultsOfAnotherAnalysis(model, "the Concentration versus Depth graph",
                                                "the Distribution of Peak Concentration")) {
         return Refused(kDepthView, std::move(notice->Caption), std::move(notice->Text));
@@ -307,9 +311,9 @@ ChartContent DepthGraphContent(const ModelDocument& model, const SPref& prefs) {
         if (!model.MonteDepthResultList.empty()) {
             d.ExpectedLine = "Expected Max. Conc. = " +
                              ExpectedValueText(model.MonteDepthResultList.front().expectedMaxConc) + " " +
-                             model.uConc;
+                             units.uConc;
         }
-        d.BottomTitle = "Concentration (" + model.uConc + ")";
+        d.BottomTitle = "Concentration (" + units.uConc + ")";
         d.RefusalText =
             "There must be at least two data ranges and concentrations to display the Distribution of Peak "
             "Concentration.";
@@ -325,7 +329,7 @@ ChartContent DepthGraphContent(const ModelDocument& model, const SPref& prefs) {
     content.View = kDepthView;
     ChartData& chart = content.Chart;
     chart = CommonChartSetUp(model, prefs);
-    chart.Bottom.Title = "Concentration (" + model.uConc + ")";
+    chart.Bottom.Title = "Concentration (" + units.uConc + ")";
     chart.Left.Title = DepthAxisTitle(model);
     chart.Left.Inverted = true;
 
@@ -334,7 +338,7 @@ ChartContent DepthGraphContent(const ModelDocument& model, const SPref& prefs) {
     const std::size_t n = run.Times.size();
     for (std::size_t i = 0; i < n; ++i) {
         const SOutputTime& t = run.Times[i];
-        AddSeries(chart, DepthCurve(t, ValueText(t.Time) + " " + model.uTime, SeriesColor(prefs, i),
+        AddSeries(chart, DepthCurve(t, ValueText(t.Time) + " " + units.uTime, SeriesColor(prefs, i),
                                     prefs.PointsVisible));
     }
     // Comparison sets are drawn in depth order like the run: sorting a profile by concentration would
@@ -343,7 +347,7 @@ ChartContent DepthGraphContent(const ModelDocument& model, const SPref& prefs) {
         const SOutput& set = model.ImportedOutputList[s];
         for (std::size_t k = 0; k < set.Times.size(); ++k) {
             const SOutputTime& t = set.Times[k];
-            AddSeries(chart, DepthCurve(t, set.uTime + " " + ValueText(t.Time) + " " + model.uTime,
+            AddSeries(chart, DepthCurve(t, set.uTime + " " + ValueText(t.Time) + " " + units.uTime,
                                         SeriesColor(prefs, n + s + k), prefs.PointsVisible));
         }
     }
@@ -352,6 +356,8 @@ ChartContent DepthGraphContent(const ModelDocument& model, const SPref& prefs) {
 }
 
 ChartContent TimeGraphContent(const ModelDocument& model, const SPref& prefs) {
+    // Every title names the units the results were computed in, which comparison sets share.
+    const ResultUnitNames units = ResultUnits(model);
     if (auto notice = ResultsOfAnotherAnalysis(model, "the Concentration versus Time graph",
                                                "the Distribution of the Time of Peak Concentration")) {
         return Refused(kTimeView, std::move(notice->Caption), std::move(notice->Text));
@@ -365,9 +371,9 @@ ChartContent TimeGraphContent(const ModelDocument& model, const SPref& prefs) {
         if (!model.MonteDepthResultList.empty()) {
             d.ExpectedLine = "Expected Time of Max. Conc. = " +
                              ExpectedValueText(model.MonteDepthResultList.front().timeExpectedMaxConc) + " " +
-                             model.uTime;
+                             units.uTime;
         }
-        d.BottomTitle = "Time (" + model.uTime + ")";
+        d.BottomTitle = "Time (" + units.uTime + ")";
         d.RefusalText =
             "There must be at least two data ranges and times to display the Distribution of Peak "
             "Concentration.";
@@ -383,8 +389,8 @@ ChartContent TimeGraphContent(const ModelDocument& model, const SPref& prefs) {
     content.View = kTimeView;
     ChartData& chart = content.Chart;
     chart = CommonChartSetUp(model, prefs);
-    chart.Bottom.Title = "Time (" + model.uTime + ")";
-    chart.Left.Title = "Concentration (" + model.uConc + ")";
+    chart.Bottom.Title = "Time (" + units.uTime + ")";
+    chart.Left.Title = "Concentration (" + units.uConc + ")";
     chart.Left.Inverted = false;
 
     // The depths of each data set are written with the figures that tell them apart; the sets are told
@@ -392,14 +398,14 @@ ChartContent TimeGraphContent(const ModelDocument& model, const SPref& prefs) {
     const std::vector<std::string> runDepths = DepthTexts(CurveDepths(run));
     const std::size_t n = runDepths.size();
     for (std::size_t j = 0; j < n; ++j) {
-        AddSeries(chart, TimeCurve(run, j, runDepths[j] + " " + model.uDepth, SeriesColor(prefs, j),
+        AddSeries(chart, TimeCurve(run, j, runDepths[j] + " " + units.uDepth, SeriesColor(prefs, j),
                                    prefs.PointsVisible));
     }
     for (std::size_t s = 0; s < model.ImportedOutputList.size(); ++s) {
         const SOutput& set = model.ImportedOutputList[s];
         const std::vector<std::string> depths = DepthTexts(CurveDepths(set));
         for (std::size_t j = 0; j < depths.size(); ++j) {
-            AddSeries(chart, TimeCurve(set, j, set.uTime + " " + depths[j] + " " + model.uDepth,
+            AddSeries(chart, TimeCurve(set, j, set.uTime + " " + depths[j] + " " + units.uDepth,
                                        SeriesColor(prefs, n + s + j), prefs.PointsVisible));
         }
     }
@@ -424,6 +430,8 @@ ChartContent VariableDistributionContent(const ModelDocument& model, const SPref
 }
 
 ChartContent FluxGraphContent(const ModelDocument& model, const SPref& prefs) {
+    // The axes name the units the results were computed in.
+    const ResultUnitNames units = ResultUnits(model);
     if (auto notice =
             ResultsOfAnotherAnalysis(model, "the Flux versus Time graph", "the Flux versus Time graph")) {
         return Refused(kFluxView, std::move(notice->Caption), std::move(notice->Text));
@@ -439,7 +447,7 @@ ChartContent FluxGraphContent(const ModelDocument& model, const SPref& prefs) {
     chart = CommonChartSetUp(model, prefs);
     chart.Left.Title = FluxAxisTitle(model);
     chart.Left.Inverted = false;
-    chart.Bottom.Title = "Time (" + model.uTime + ")";
+    chart.Bottom.Title = "Time (" + units.uTime + ")";
 
     ChartSeries top;
     top.Title = "Top";

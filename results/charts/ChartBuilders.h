@@ -10,7 +10,9 @@
 // depth versus time view is in results/charts/ColorGrid.h.
 //
 // Every chart draws the results of the last run (OutputData) and, on the two concentration charts, each
-// comparison set of ImportedOutputList after them, all titled with the model's uTime, uDepth and uConc.
+// comparison set of ImportedOutputList after them, all titled with the units the results were computed
+// in (ResultUnits: the model's own units at the time of the run, not those it may have been given
+// since), which the comparison sets share.
 // With MonteCarlo or SensitivityAnalysis set, the depth and time charts show the distributions of the
 // peak concentration and of its time instead (the flux chart has no such variant).
 //
@@ -43,8 +45,8 @@ ChartContent VariableDistributionContent(const ModelDocument& model, const SPref
 // that any number of curves stay apart.
 TColor SeriesColor(const SPref& prefs, std::size_t number);
 
-// The flux axis title in the model's units. The flux curves hold what the run stores as the top and base
-// fluxes: the masses per area that have passed the top and the base since the start (the engine's flux
+// The flux axis title in the units of the results. The flux curves hold what the run stores as the top and
+// base fluxes: the masses per area that have passed the top and the base since the start (the engine's flux
 // slots are the fluxes divided by s + decay), a concentration times a length, "Cumulative Mass per Area
 // (g/m²)" for mg/L and m. With the masses into and out of the base printed (PrintMassInBase) the curves
 // hold those masses, a concentration times a volume, "Mass (g)". Empty units stand for m and mg/L.
@@ -56,9 +58,12 @@ std::string FluxAxisTitle(const ModelDocument& model);
 // otherwise, and where no usual prefix fits, as the product itself ("mg/L·ft", "mg/L·ft³").
 std::string MassUnitText(const std::string& conc, const std::string& length, int lengthPower);
 
-// The set-up every chart shares: the model title as the first title line, the look of the chart
-// (background, fonts, 3D) and the legend from the preferences. Axes and series are left empty.
+// The set-up every chart shares: the model title as the first title line, the notice that the results
+// need recalculating while the model says so (ResultsStale), the look of the chart (background, fonts,
+// 3D) and the legend from the preferences. Axes and series are left empty.
 ChartData CommonChartSetUp(const ModelDocument& model, const SPref& prefs);
+// The notice, as the model window's results panel words it.
+inline constexpr const char* kStaleResultsNotice = "Model Results Need to be Recalculated";
 
 // The notice of a view whose results are of another kind of analysis than the one the model asks for
 // now, after Monte Carlo or sensitivity analysis was switched on or off: the distributions of a Monte

@@ -90,6 +90,9 @@ struct ColorGridSeries {
 // A whole chart: titles, axes, look and curves (and for the depth versus time view its colour grid).
 struct ChartData {
     std::vector<std::string> TitleLines;  // drawn centred, one under the other
+    // Drawn under the title lines, in red, while the results are from inputs changed since the run;
+    // empty otherwise.
+    std::string StaleNotice;
     ChartAxis Bottom;
     ChartAxis Left;
     bool LegendVisible = true;

@@ -213,7 +213,7 @@ ChartContent ColorGridContent(const ModelDocument& model, const SPref& prefs) {
     chart.View3D = false;  // whatever SPref::Graph3D says
     chart.Left.Title = DepthAxisTitle(model);
     chart.Left.Inverted = true;
-    chart.Bottom.Title = "Time (" + model.uTime + ")";
+    chart.Bottom.Title = "Time (" + ResultUnits(model).uTime + ")";
 
     ColorGridSeries series;
     series.Title = "Depth vs Time";

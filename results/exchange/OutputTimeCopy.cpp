@@ -13,12 +13,17 @@ namespace quellix {
 StoredResultTimes ReadStoredResultTimes(Database& db, int modelId) {
     StoredResultTimes result;
     {
-        Dataset output(db, "", "SELECT \"uTime\" FROM \"Output\" WHERE \"ModelID\" = :ModelID ORDER BY rowid");
+        Dataset output(db, "",
+                       "SELECT \"uTime\", \"uDepth\", \"uConc\" FROM \"Output\" WHERE \"ModelID\" = :ModelID "
+                       "ORDER BY rowid");
         output.SetParamInt("ModelID", modelId);
         output.Open();
-        result.ListUnit = output.GetText("uTime");
+        result.uTime = output.GetText("uTime");
+        result.uDepth = output.GetText("uDepth");
+        result.uConc = output.GetText("uConc");
     }
-    {
+    // Results stored without their units (by a version that recorded none) are in the model's own.
+    if (result.uTime.empty() && result.uDepth.empty() && result.uConc.empty()) {
         Dataset units(db, "",
                       "SELECT \"uTime\", \"uDepth\", \"uConc\" FROM \"DataMain\" WHERE \"ModelID\" = :ModelID "
                       "ORDER BY rowid");
@@ -28,8 +33,7 @@ StoredResultTimes ReadStoredResultTimes(Database& db, int modelId) {
         result.uDepth = units.GetText("uDepth");
         result.uConc = units.GetText("uConc");
     }
-    // A run leaves the units of its results empty in Output: they are the model's own.
-    if (result.ListUnit.empty()) result.ListUnit = result.uTime;
+    result.ListUnit = result.uTime;
     Dataset times(db, "",
                   "SELECT \"TimeNumber\", \"Time\" FROM \"OutputTimes\" WHERE \"ModelID\" = :ModelID "
                   "ORDER BY \"TimeNumber\", rowid");

@@ -21,11 +21,11 @@ struct StoredTime {
 
 // What a model's stored results offer for copying.
 struct StoredResultTimes {
-    // The time unit that the list of times shows: as table Output holds it, or, where that is empty,
-    // the model's own time unit.
+    // The time unit that the list of times shows: uTime.
     std::string ListUnit;
-    // The units the results are in: the model's own depth, time and concentration units (table
-    // DataMain), in which its run computed them. Empty names stand for "m", "a" and "mg/L".
+    // The units the results are in: those the run recorded with them (table Output), or, for results
+    // stored without any, the model's own depth, time and concentration units (table DataMain), in
+    // which such a run computed them. Empty names stand for "m", "a" and "mg/L".
     std::string uTime;
     std::string uDepth;
     std::string uConc;

@@ -4,8 +4,6 @@
 #include "results/report/ReportNumbers.h"
 #include "results/report/ReportTable.h"
 
-#include "model/units/Units.h"
-
 #include <cmath>
 #include <string>
 #include <vector>
@@ -13,8 +11,10 @@
 namespace quellix {
 namespace {
 
+// The column headers of a table of results, in the units the results were computed in.
 std::vector<std::string> UnitHeaders(const ModelDocument& model) {
-    return {"Time\n" + model.uTime, "Depth\n" + model.uDepth, "Concentration\n" + model.uConc};
+    const ResultUnitNames units = ResultUnits(model);
+    return {"Time\n" + units.uTime, "Depth\n" + units.uDepth, "Concentration\n" + units.uConc};
 }
 
 }  // namespace
@@ -59,16 +59,16 @@ void ReportBuilder::ListConcentrations() {
         if (!nonLinear) continue;
 
         table.End(200, 200);
-        // The diagnostics exist only for a run made since the model was opened; they are not stored.
-        if (i < Model.SorptionIterations.size() && i < Model.SorptionMaxChange.size()) {
-            Writer.NewParagraph();
-            Writer.ResetAttribute();
-            Writer.SetAttribute(ReportAttribute::Normal);
-            Writer.SetAlignment(ReportAlignment::Left);
-            Write("   Convergence Check for Non-linear Sorption\n");
-            Write("   " + ReportI(Model.SorptionIterations[i]) +
-                  " Iterations. Maximum Change: " + ReportG(Model.SorptionMaxChange[i], 3) + "%\n");
-        }
+        // The diagnostics exist only for a run made since the model was opened (they are not stored):
+        // without them the check shows 0 iterations and a change of 0.
+        const bool diagnosed = i < Model.SorptionIterations.size() && i < Model.SorptionMaxChange.size();
+        Writer.NewParagraph();
+        Writer.ResetAttribute();
+        Writer.SetAttribute(ReportAttribute::Normal);
+        Writer.SetAlignment(ReportAlignment::Left);
+        Write("   Convergence Check for Non-linear Sorption\n");
+        Write("   " + ReportI(diagnosed ? Model.SorptionIterations[i] : 0) + " Iterations. Maximum Change: " +
+              ReportG(diagnosed ? Model.SorptionMaxChange[i] : 0.0f, 3) + "%\n");
     }
     table.End(200, 200);
 
@@ -83,7 +83,7 @@ void ReportBuilder::ListConcentrations() {
         Writer.ResetAttribute();
         Writer.SetAttribute(ReportAttribute::Normal);
         Writer.SetAlignment(ReportAlignment::Left);
-        Write("   The inversion did not converge at the times " + uncertain + " " + Model.uTime +
+        Write("   The inversion did not converge at the times " + uncertain + " " + ResultUnits(Model).uTime +
               ": their concentrations are uncertain.\n");
     }
 }
@@ -110,8 +110,8 @@ void ReportBuilder::ListMaximumBaseConcentration() {
         for (const SOutputTime& time : output.Times) {
             if (time.SearchPeak) maxima.push_back(&time);
         }
-        // Results read back from the project carry no such mark: their first time stands for the
-        // maximum, as the search stored it.
+        // Results stored without their marks (by a version that kept none) cannot tell the peaks from
+        // the period ends: their first time stands for the maximum.
         if (maxima.empty() && !failed && !output.Times.empty()) maxima.push_back(&output.Times.front());
         if (maxima.empty() || failed) {
             // The last search found nothing: its period has no maximum (the periods before keep theirs).
@@ -199,28 +199,28 @@ void ReportBuilder::ListMaximumBaseConcentration() {
     Write(ReportAttribute::Normal, "\n    Number of Search Attempts = " + ReportI(output.nSearchAttempts));
 }
 
-// A maximum that the search found outside the time limits the user gave: where the concentration still
-// rose at the upper limit the search went on past it, and where it already fell at the lower limit the
-// search went back before it. The report says so, or the limits printed above would contradict the time
-// of the maximum below them.
+// A maximum that the search found outside the time limits it looked between: where the concentration
+// still rose at the upper limit the search went on past it, and where it already fell at the lower
+// limit the search went back before it. The report says so, or the limits would contradict the time of
+// the maximum. The limits are those the search used (a limit of 0 taken as 1, for instance), as the
+// results hold them; results of another run (output times, Monte Carlo) hold none and get no sentence.
 void ReportBuilder::ListSearchBeyondLimits(const std::vector<const SOutputTime*>& maxima) {
-    if (maxima.empty()) return;
-    const SExecute& run = Model.ExecuteData;
-    const WorkingUnits units = SetWorkingUnits(Model.uDepth, Model.uTime, Model.uConc);
+    const SOutput& output = Model.OutputData;
+    if (maxima.empty() || !(output.SearchHighTime > 0.0)) return;
     const double found = maxima.front()->Time;
-    const double low = ConvertTime(run.LowTime, run.uLowTime, units);
-    const double high = ConvertTime(run.HighTime, run.uHighTime, units);
-    const std::string at = ReportG(found) + " " + Model.uTime;
+    const double low = output.SearchLowTime;
+    const double high = output.SearchHighTime;
+    const std::string unit = " " + ResultUnits(Model).uTime;
+    const std::string at = ReportE(found, 5) + unit;
     // A time within rounding of a limit is the limit itself.
     if (found > high * (1.0 + 1e-9) && std::isfinite(high)) {
         Write(ReportAttribute::Bold,
-              "\n\n  The concentration was still rising at the Upper Time Limit of " + ReportG(high) + " " +
-                  Model.uTime + ", so the search went on past it: the maximum was found at " + at + ".\n");
+              "\n\n  The concentration was still rising at the Upper Time Limit of " + ReportE(high, 5) +
+                  unit + ", so the search went on past it: the maximum was found at " + at + ".\n");
     } else if (found < low * (1.0 - 1e-9) && low > 0.0) {
         Write(ReportAttribute::Bold,
-              "\n\n  The concentration was already falling at the Lower Time Limit of " + ReportG(low) + " " +
-                  Model.uTime + ", so the search went back before it: the maximum was found at " + at +
-                  ".\n");
+              "\n\n  The concentration was already falling at the Lower Time Limit of " + ReportE(low, 5) +
+                  unit + ", so the search went back before it: the maximum was found at " + at + ".\n");
     }
 }
 

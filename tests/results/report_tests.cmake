@@ -6,7 +6,10 @@ quellix_add_test(results_report_test
     report/ReportNumbersTest.cpp
     report/ReportGoldenTest.cpp
     report/ReportSectionsTest.cpp
-    report/ReportVariableSectionsTest.cpp)
+    report/ReportVariableSectionsTest.cpp
+    report/ReportReopenTest.cpp)
+# The reopen tests save into a copy of the built empty project database.
+add_dependencies(results_report_test quellix_databases)
 if(QUELLIX_WITH_UI)
   find_package(Qt6 REQUIRED COMPONENTS Test)
 endif()

@@ -35,9 +35,13 @@ namespace {
 
 // The title lines as the chart's (HTML) title, each centred: every line escaped, since the model title
 // is user text. One line stays plain text.
-QString TitleHtml(const std::vector<std::string>& lines) {
+QString TitleHtml(const std::vector<std::string>& lines, const std::string& staleNotice) {
     QStringList escaped;
     for (const std::string& line : lines) escaped << QString::fromStdString(line).toHtmlEscaped();
+    if (!staleNotice.empty()) {
+        escaped << QStringLiteral("<font color=\"red\">") +
+                       QString::fromStdString(staleNotice).toHtmlEscaped() + QStringLiteral("</font>");
+    }
     if (escaped.size() <= 1) return escaped.value(0);
     return QStringLiteral("<div align=\"center\">") + escaped.join(QStringLiteral("<br>")) +
            QStringLiteral("</div>");
@@ -230,7 +234,7 @@ void ChartPanel::ApplyLook(const ChartData& chart) {
     } else {
         ChartItem->setBackgroundBrush(ToQColor(chart.StartColor));
     }
-    ChartItem->setTitle(TitleHtml(chart.TitleLines));
+    ChartItem->setTitle(TitleHtml(chart.TitleLines, chart.StaleNotice));
     ChartItem->setTitleFont(ToQFont(chart.TitleFont));
     ChartItem->setTitleBrush(ToQColor(chart.TitleFont.Color));
 }

@@ -1291,5 +1291,68 @@ TEST_F(ModelStorage, ModelListAndNextNumber) {
     EXPECT_EQ(NextModelNumber(db_), 11);
 }
 
+// What a run marked in its results (times not converged, the peaks of a search under periods) and the
+// limits a search looked between come back with the results they describe, in tables of their own that
+// only results with something to mark create. Rows left by a version that rewrote the results without
+// them describe other results and are not read; the deleter and the next save remove them.
+TEST_F(ModelStorage, ResultMarksComeBackWithTheResultsTheyDescribe) {
+    const auto marks = [](const SOutput& output) {
+        std::vector<std::pair<bool, bool>> list;
+        for (const SOutputTime& t : output.Times) list.emplace_back(t.NotConverged, t.SearchPeak);
+        return list;
+    };
+    // Ordinary results leave the file as it was.
+    ModelDocument plain = MakeModel(kShapeB, 0);
+    SaveModel(db_, 6, plain);
+    EXPECT_FALSE(db_.TableExists("OutputRun"));
+    EXPECT_FALSE(db_.TableExists("OutputTimeMarks"));
+    EXPECT_EQ(Reopen(6, MakeModel(kShapeB, 0)).OutputData, plain.OutputData) << "a file without the tables";
+
+    ModelDocument model = MakeModel(kShapeB, 0);
+    ASSERT_EQ(model.OutputData.Times.size(), 3u);
+    model.OutputData.Times[0].NotConverged = true;
+    model.OutputData.Times[1].SearchPeak = true;
+    model.OutputData.Times[2].NotConverged = model.OutputData.Times[2].SearchPeak = true;
+    model.OutputData.SearchLowTime = 1.0;
+    model.OutputData.SearchHighTime = 1001.0;
+    SaveModel(db_, 7, model);
+    EXPECT_EQ(CountRows(db_, "OutputRun", 7), 1);
+    EXPECT_EQ(CountRows(db_, "OutputTimeMarks", 7), 3);
+    ModelDocument read = Reopen(7, MakeModel(kShapeB, 0));
+    EXPECT_EQ(marks(read.OutputData), marks(model.OutputData));
+    EXPECT_EQ(read.OutputData.SearchLowTime, 1.0);
+    EXPECT_EQ(read.OutputData.SearchHighTime, 1001.0);
+    EXPECT_EQ(Reopen(6, MakeModel(kShapeB, 0)).OutputData, plain.OutputData) << "another model's rows";
+
+    // A version without the tables saved other results under the number: one concentration differs.
+    db_.Execute(
+        "UPDATE \"OutputDepths\" SET \"conc\" = \"conc\" + 1 WHERE \"ModelID\" = 7 AND "
+        "\"TimeNumber\" = 2 AND \"DepthNumber\" = 3");
+    read = Reopen(7, MakeModel(kShapeB, 0));
+    EXPECT_EQ(marks(read.OutputData), (std::vector<std::pair<bool, bool>>(3, {false, false})));
+    EXPECT_EQ(read.OutputData.SearchHighTime, 0.0);
+    ASSERT_EQ(read.OutputData.Times[2].Depths.size(), 4u);
+    EXPECT_EQ(read.OutputData.Times[2].Depths[3].conc, model.OutputData.Times[2].Depths[3].conc + 1);
+
+    // Saved again without marks: no rows are left to describe the results.
+    SaveModel(db_, 7, read);
+    EXPECT_EQ(CountRows(db_, "OutputRun", 7), 0);
+    EXPECT_EQ(CountRows(db_, "OutputTimeMarks", 7), 0);
+
+    SaveModel(db_, 7, model);
+    DeleteModelRows(db_, 7);
+    EXPECT_EQ(CountRows(db_, "OutputRun", 7), 0);
+    EXPECT_EQ(CountRows(db_, "OutputTimeMarks", 7), 0);
+
+    // A table of that name with other columns holds no marks of ours: the model is read without them.
+    SaveModel(db_, 7, model);
+    db_.Execute("DROP TABLE \"OutputRun\"");
+    db_.Execute("CREATE TABLE \"OutputRun\" (\"ModelID\" INTEGER, \"Note\" TEXT)");
+    db_.Execute("INSERT INTO \"OutputRun\" (\"ModelID\", \"Note\") VALUES (7, 'other')");
+    read = Reopen(7, MakeModel(kShapeB, 0));
+    EXPECT_EQ(marks(read.OutputData), (std::vector<std::pair<bool, bool>>(3, {false, false})));
+    EXPECT_EQ(read.OutputData.Times, plain.OutputData.Times);
+}
+
 }  // namespace
 }  // namespace quellix

@@ -591,5 +591,60 @@ TEST(MonteCarloCharts, DistributionsThroughTheClassMiddles) {
               "Expected Time of Max. Conc. = 1.2345E-05 yr");
 }
 
+// A run in yr, m and mg/L whose model was then given day, cm and ug/L: every chart keeps labelling the
+// results with the units they were computed in, and says that they need recalculating. Results stored
+// without units (by an older version) take the model's own.
+TEST(ResultUnits, ChartsLabelTheResultsWithTheUnitsTheyWereComputedIn) {
+    ModelDocument model = ThreeTimesFourDepths();
+    model.ImportedOutputList.push_back(MakeOutput({15}, {0, 1}, {{0.5, 0.2}}));
+    model.ImportedOutputList.back().uTime = "Lab";
+    model.uTime = "day";
+    model.uDepth = "cm";
+    model.uConc = "ug/L";
+    model.ResultsStale = true;
+    const SPref prefs;
+
+    const ChartData depth = DepthGraphContent(model, prefs).Chart;
+    EXPECT_EQ(depth.Bottom.Title, "Concentration (mg/L)");
+    EXPECT_EQ(depth.Left.Title, "Depth (m)");
+    EXPECT_EQ(Titles(depth), (std::vector<std::string>{"10 yr", "20 yr", "40 yr", "Lab 15 yr"}));
+    const ChartData time = TimeGraphContent(model, prefs).Chart;
+    EXPECT_EQ(time.Bottom.Title, "Time (yr)");
+    EXPECT_EQ(time.Left.Title, "Concentration (mg/L)");
+    EXPECT_EQ(Titles(time).front(), "0 m");
+    const ChartData flux = FluxGraphContent(model, prefs).Chart;
+    EXPECT_EQ(flux.Bottom.Title, "Time (yr)");
+    EXPECT_EQ(flux.Left.Title, "Cumulative Mass per Area (g/m²)");
+    const ChartData grid = ColorGridContent(model, prefs).Chart;
+    EXPECT_EQ(grid.Bottom.Title, "Time (yr)");
+    EXPECT_EQ(grid.Left.Title, "Depth (m)");
+    for (const ChartData* chart : {&depth, &time, &flux, &grid}) {
+        EXPECT_EQ(chart->StaleNotice, "Model Results Need to be Recalculated");
+        EXPECT_EQ(chart->TitleLines, std::vector<std::string>{"Clay liner"});
+    }
+
+    // Run again in the new units: current results, titled with them.
+    model.OutputData.uTime = "day";
+    model.OutputData.uDepth = "cm";
+    model.OutputData.uConc = "ug/L";
+    model.ResultsStale = false;
+    const ChartData rerun = TimeGraphContent(model, prefs).Chart;
+    EXPECT_EQ(rerun.Bottom.Title, "Time (day)");
+    EXPECT_EQ(rerun.Left.Title, "Concentration (ug/L)");
+    EXPECT_EQ(rerun.StaleNotice, "");
+
+    model.OutputData.uTime = model.OutputData.uDepth = model.OutputData.uConc = "";
+    EXPECT_EQ(DepthGraphContent(model, prefs).Chart.Left.Title, "Depth (cm)");
+
+    // The Monte Carlo distributions were computed with the run's units too.
+    ModelDocument monte = test::MonteCarloRun();
+    monte.OutputData.uTime = "yr";
+    monte.OutputData.uConc = "mg/L";
+    monte.uTime = "s";
+    monte.uConc = "g/L";
+    EXPECT_EQ(TimeGraphContent(monte, prefs).Chart.Bottom.Title, "Time (yr)");
+    EXPECT_EQ(DepthGraphContent(monte, prefs).Chart.Bottom.Title, "Concentration (mg/L)");
+}
+
 }  // namespace
 }  // namespace quellix

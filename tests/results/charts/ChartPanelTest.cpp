@@ -835,5 +835,18 @@ TEST_F(ChartPanelTest, ModelTitleIsShownAsTextNotMarkup) {
     EXPECT_EQ(Panel.Chart().title(), "Cell &lt;b&gt;A&lt;/b&gt; &amp; B");
 }
 
+// Results from inputs changed since the run: the chart says so in red under the model title.
+TEST_F(ChartPanelTest, StaleResultsAreSaidUnderTheTitle) {
+    ModelDocument model = test::ThreeTimesFourDepths();
+    model.ResultsStale = true;
+    ASSERT_TRUE(ShowDepthGraph(model, Prefs, Panel));
+    EXPECT_EQ(Panel.Chart().title(),
+              "<div align=\"center\">Clay liner<br><font color=\"red\">Model Results Need to be "
+              "Recalculated</font></div>");
+    model.ResultsStale = false;
+    ASSERT_TRUE(ShowDepthGraph(model, Prefs, Panel));
+    EXPECT_EQ(Panel.Chart().title(), "Clay liner");
+}
+
 }  // namespace
 }  // namespace quellix

@@ -243,5 +243,27 @@ TEST_F(StoredResultsTest, TimesComeInTimeNumberOrderAndEachSelectsItsOwnDepths) 
     EXPECT_TRUE(ReadStoredResultTimes(Db, 5).Times.empty()) << "a model without results";
 }
 
+// Results stored with the units they were computed in are copied from those, whatever units the model
+// has been given since.
+TEST_F(StoredResultsTest, ResultsStoredWithTheirUnitsAreCopiedFromThem) {
+    Db.Execute(
+        "INSERT INTO Output (ModelID, nTimes, nDepths, uTime, uDepth, uConc) VALUES (4, 1, 2, 'yr', 'm', "
+        "'mg/L')");
+    Db.Execute("INSERT INTO DataMain (ModelID, uTime, uDepth, uConc) VALUES (4, 'day', 'cm', 'µg/L')");
+    AddTime(4, 0, 2, {{0, 0.5}, {1.5, 2}});
+
+    const StoredResultTimes stored = ReadStoredResultTimes(Db, 4);
+    EXPECT_EQ(stored.ListUnit, "yr");
+    EXPECT_EQ(stored.uDepth, "m");
+    EXPECT_EQ(stored.uConc, "mg/L");
+    const SOutput copied = CopiedOutputTime(stored, stored.Times[0], ReadStoredResultDepths(Db, 4, 0), "cm",
+                                            "day", "µg/L", "From 4");
+    ASSERT_EQ(copied.Times.size(), 1u);
+    EXPECT_NEAR(copied.Times[0].Time, 730.0, 1e-9);
+    ASSERT_EQ(copied.Times[0].Depths.size(), 2u);
+    EXPECT_NEAR(copied.Times[0].Depths[1].depth, 150.0, 1e-9);
+    EXPECT_NEAR(copied.Times[0].Depths[1].conc, 2000.0, 1e-9);
+}
+
 }  // namespace
 }  // namespace quellix

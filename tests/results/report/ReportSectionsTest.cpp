@@ -179,7 +179,7 @@ TEST(ReportSectionsTest, OneResultsSection) {
 }
 
 // A model opened from the database has no sorption diagnostics: every time still has its own table,
-// but no convergence check is printed.
+// followed by its convergence check with 0 iterations and a change of 0.
 TEST(ReportSectionsTest, NoSorptionDiagnosticsWithoutTheRun) {
     ModelDocument model = FullInputModel();
     model.SorptionIterations.clear();
@@ -188,14 +188,16 @@ TEST(ReportSectionsTest, NoSorptionDiagnosticsWithoutTheRun) {
     EXPECT_EQ(Count(text, "table \"Concentration\""), 2);
     EXPECT_EQ(Count(text, "  row [box]"), 1) << "only the first table has a header row";
     EXPECT_EQ(Count(text, "  row [tlr]"), 2) << "the first row of every time has a top line";
-    EXPECT_FALSE(Has(text, "Convergence Check"));
+    EXPECT_EQ(Count(text, "   Convergence Check for Non-linear Sorption\\n"), 2) << text;
+    EXPECT_EQ(Count(text, "   0 Iterations. Maximum Change: 0%\\n"), 2) << text;
 
-    // Diagnostics for fewer times than the run has: the later times have none.
+    // Diagnostics for fewer times than the run has: the later times show 0.
     model.SorptionIterations = {3};
     model.SorptionMaxChange = {0.5f};
     text = Section(model, &ReportBuilder::ListConcentrations);
-    EXPECT_EQ(Count(text, "Convergence Check"), 1);
+    EXPECT_EQ(Count(text, "Convergence Check"), 2);
     EXPECT_TRUE(Has(text, "   3 Iterations. Maximum Change: 0.5%\\n"));
+    EXPECT_EQ(Count(text, "   0 Iterations. Maximum Change: 0%\\n"), 1) << text;
 }
 
 // Times whose inversion did not converge are named after the table; a run without such times adds
@@ -302,25 +304,42 @@ TEST(ReportSectionsTest, PeakSearchAtOneDepth) {
         << text;
 }
 
-// A maximum outside the limits the user gave says why the search went there; one inside says nothing.
+// A maximum outside the limits the search looked between says why the search went there, naming those
+// limits (not the ones typed: 0 and 0 are searched as 1 to 1001, 5 and 2 as 5 to 1005) and the times as
+// the table prints them, in the units of the results; one inside says nothing, and results that no
+// search made (an output-time run, a Monte Carlo run) hold no limits and get no sentence.
 TEST(ReportSectionsTest, PeakSearchPastItsLimits) {
     const struct {
+        const char* What;
+        double Low, High;  // typed, in yr
+        double SearchLow, SearchHigh;
         double Time;
         const char* Said;  // nullptr: nothing
     } cases[] = {
-        {637.5,
-         "The concentration was still rising at the Upper Time Limit of 500 yr, so the search went on "
-         "past it: the maximum was found at 637.5 yr."},
-        {0.75,
-         "The concentration was already falling at the Lower Time Limit of 1 yr, so the search went "
-         "back before it: the maximum was found at 0.75 yr."},
-        {123.456, nullptr},
+        {"limits 0 and 0", 0.0, 0.0, 1.0, 1001.0, 1068.9,
+         "The concentration was still rising at the Upper Time Limit of 1.0010E+03 yr, so the search went on "
+         "past it: the maximum was found at 1.0689E+03 yr."},
+        {"limits 5 and 2", 5.0, 2.0, 5.0, 1005.0, 2.5,
+         "The concentration was already falling at the Lower Time Limit of 5.0000E+00 yr, so the search "
+         "went back before it: the maximum was found at 2.5000E+00 yr."},
+        {"limits 1 and 500, past the upper", 1.0, 500.0, 1.0, 500.0, 637.5,
+         "The concentration was still rising at the Upper Time Limit of 5.0000E+02 yr, so the search went "
+         "on past it: the maximum was found at 6.3750E+02 yr."},
+        {"found within them", 1.0, 500.0, 1.0, 500.0, 123.456, nullptr},
+        {"found at the upper limit, rounded", 0.0, 0.0, 1.0, 1001.0, 1001.0 * (1.0 + 1e-12), nullptr},
+        // The peak-search output kind chosen after an output-time run, before any search: the results
+        // hold a time of 5 yr beyond the typed upper limit of 0, and no limits of a search.
+        {"results of no search", 0.0, 0.0, 0.0, 0.0, 5.0, nullptr},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
         ModelDocument model = PeakSearchModel();
-        model.uTime = "yr";
-        model.ExecuteData.HighTime = 500.0;
+        model.uTime = model.OutputData.uTime = "yr";
+        model.ExecuteData.LowTime = c.Low;
+        model.ExecuteData.HighTime = c.High;
         model.ExecuteData.uHighTime = model.ExecuteData.uLowTime = "yr";
+        model.OutputData.SearchLowTime = c.SearchLow;
+        model.OutputData.SearchHighTime = c.SearchHigh;
         model.OutputData.Times[0].Time = c.Time;
         const std::string text = Section(model, &ReportBuilder::ListMaximumBaseConcentration);
         if (c.Said != nullptr) {
@@ -330,6 +349,63 @@ TEST(ReportSectionsTest, PeakSearchPastItsLimits) {
         }
         EXPECT_TRUE(Has(text, "Maximum Base Concentration and Time of Occurrence")) << text;
     }
+
+    // Computed in years; the model's time unit changed to days since: the sentence speaks of years,
+    // as the table does.
+    ModelDocument model = PeakSearchModel();
+    model.OutputData.uTime = "yr";
+    model.OutputData.uDepth = "m";
+    model.OutputData.uConc = "mg/L";
+    model.uTime = "day";
+    model.OutputData.SearchLowTime = 1.0;
+    model.OutputData.SearchHighTime = 1001.0;
+    model.OutputData.Times[0].Time = 1068.9;
+    const std::string text = Section(model, &ReportBuilder::ListMaximumBaseConcentration);
+    EXPECT_TRUE(Has(text,
+                    "Upper Time Limit of 1.0010E+03 yr, so the search went on past it: the maximum was "
+                    "found at 1.0689E+03 yr."))
+        << text;
+    EXPECT_TRUE(Has(text, "\"Time\\nyr\"")) << text;
+}
+
+// Results are labelled with the units they were computed in, not with those the model has been given
+// since; results stored without units (by an older version) are in the model's own.
+TEST(ReportSectionsTest, ResultsKeepTheUnitsTheyWereComputedIn) {
+    ModelDocument model = OneLayerModel();
+    model.uTime = "yr";
+    model.uDepth = "m";
+    model.uConc = "mg/L";
+    model.OutputData.uTime = "yr";
+    model.OutputData.uDepth = "m";
+    model.OutputData.uConc = "mg/L";
+    model.OutputData.Times[1].NotConverged = true;
+    // The model's units changed after the run.
+    model.uTime = "day";
+    model.uDepth = "cm";
+    model.uConc = "ug/L";
+    model.ResultsStale = true;
+    std::string text = Report(model);
+    EXPECT_TRUE(Has(text, "\"Time\\nyr\" | \"Depth\\nm\" | \"Concentration\\nmg/L\"")) << text;
+    EXPECT_FALSE(Has(text, "\"Time\\nday\"")) << text;
+    EXPECT_TRUE(
+        Has(text, "The inversion did not converge at the times 50 yr: their concentrations are uncertain."))
+        << text;
+    EXPECT_TRUE(Has(text, std::string(ReportBuilder::kStaleResultsText))) << text;
+
+    model = MonteCarloModel();
+    model.OutputData.uTime = "yr";
+    model.OutputData.uDepth = "m";
+    model.OutputData.uConc = "mg/L";
+    model.uTime = "s";
+    text = Section(model, &ReportBuilder::ListMonteCarloResults);
+    EXPECT_TRUE(Has(text, "\"Time\\nyr\"")) << text;
+    EXPECT_FALSE(Has(text, "\"Time\\ns\"")) << text;
+
+    model = OneLayerModel();
+    model.OutputData.uTime = model.OutputData.uDepth = model.OutputData.uConc = "";
+    model.uTime = "hr";
+    text = Section(model, &ReportBuilder::ListConcentrations);
+    EXPECT_TRUE(Has(text, "\"Time\\nhr\"")) << text;
 }
 
 // Under time-varying properties every peak that a search found is listed, each with its time; a last
