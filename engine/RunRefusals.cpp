@@ -109,18 +109,17 @@ std::string RefusedInversionParameters(double TAU, int N, double SIG, double RNU
     // λ = TAU / t scales the contour: at 0 every point is SIG and the sum is zero.
     if (!(TAU > 0.0) || !std::isfinite(TAU))
         return named("TAU", TAU) + "it must be greater than zero (the default is 7).";
+    if (TAU < MinInversionTAU) {
+        return named("TAU", TAU) + "a run takes TAU from " + FormatG(MinInversionTAU, 15) +
+               ": below it the contour of the inversion shrinks onto the origin, and even the largest N a "
+               "run takes leaves the results no digit (the default is 7).";
+    }
     if (TAU > MaxInversionTAU) {
         return named("TAU", TAU) + "a run takes TAU up to " + FormatG(MaxInversionTAU, 15) +
                ": the contour's weight e^TAU would leave the results no digit beyond rounding (the default is 7).";
     }
-    // The contour crosses the real axis at SIG + TAU / t and must pass to the right of the transform's
-    // singularities, the rightmost of which lies at s = 0 (a constant or growing source): a negative SIG
-    // leaves it out at late times, and the results would be zeros.
-    if (!(SIG >= 0.0) || !std::isfinite(SIG)) {
-        return named("SIG", SIG) +
-               "it must not be negative: at later times the contour of the inversion would leave out the "
-               "transform's singularity at s = 0 and the results would be zeros (the default is 0).";
-    }
+    // How far SIG may go either way depends on the times inverted (RefusedInversionTime).
+    if (!std::isfinite(SIG)) return named("SIG", SIG) + "it must be a number (the default is 0).";
     // RNU is the height of the contour: at 0 it lies on the real axis, where the transform is real and
     // every term of the sum is zero.
     if (!(RNU > 0.0) || !std::isfinite(RNU)) {
@@ -131,6 +130,33 @@ std::string RefusedInversionParameters(double TAU, int N, double SIG, double RNU
     if (RNU > MaxInversionRNU) {
         return named("RNU", RNU) + "a run takes RNU up to " + FormatG(MaxInversionRNU, 15) +
                ", whose contour needs the largest N a run takes (20 times RNU).";
+    }
+    return {};
+}
+
+std::string RefusedInversionTime(double TAU, double SIG, double t, const std::string& when) {
+    if (!(t > 0.0)) return {};
+    const auto named = [&] {
+        return "The integration parameter SIG is " + FormatG(SIG, 15) + "; at " + when + " ";
+    };
+    // The contour crosses the real axis at SIG + TAU / t and must pass to the right of the transform's
+    // singularities, the rightmost of which lies at s = 0 (a source that does not decay); on or left of
+    // it the sum misses what the singularity carries.
+    const double crossing = SIG + TAU / t;
+    if (SIG < 0.0 && !(crossing > 0.0)) {
+        return named() + "the contour of the inversion would cross the real axis at SIG + TAU / t = " +
+               Number(crossing) +
+               ", not to the right of the transform's singularity at s = 0, and the results would miss "
+               "what it carries: a negative SIG must stay above -TAU / t, here " +
+               Number(-TAU / t) + " (the default is 0).";
+    }
+    // The contour's first point weighs e^TAU e^(SIG t): the same bound as of TAU alone.
+    const double weight = TAU + SIG * t;
+    if (weight > MaxInversionTAU) {
+        return named() + "the contour's weight e^(TAU + SIG t) would be e^" + Number(weight) +
+               " and leave the results no digit beyond rounding: a run takes TAU + SIG t up to " +
+               FormatG(MaxInversionTAU, 15) + ", here a SIG up to " + Number((MaxInversionTAU - TAU) / t) +
+               " (the default is 0).";
     }
     return {};
 }
