@@ -257,30 +257,30 @@ std::string RefusedLayer(const SLayer& layer, int index, const WorkingUnits& uni
 std::string RefusedSorption(const SLayer& layer, int index, const WorkingUnits& units, bool freundlich,
                             double c1, double c2, double minConc) {
     const std::string prefix = "Non-linear sorption, " + RefusedLayerPrefix(layer, index);
-    if (!(c1 >= 0.0) || !std::isfinite(c1)) return prefix + "the first coefficient must not be negative.";
+    if (!std::isfinite(c1)) return prefix + "the first coefficient must be a finite number.";
     if (!freundlich && (!(c2 >= 0.0) || !std::isfinite(c2)))
         return prefix + "the second coefficient must not be negative.";
     if (freundlich && !std::isfinite(c2)) return prefix + "the exponent must be a number.";
-    // The largest distribution coefficient the isotherm gives: at the minimum concentration for a
-    // Freundlich exponent below 1, c1 c2 for Langmuir (a larger exponent grows with the concentration
-    // from a finite value).
-    double largest = freundlich ? c1 : c1 * c2;
-    if (freundlich && c2 < 1.0) {
-        if (!(minConc > 0.0))
-            return prefix + "an exponent below 1 needs a minimum concentration greater than zero.";
-        largest = c1 * std::pow(minConc, c2 - 1.0);
-    }
+    if (freundlich && c2 < 1.0 && !(minConc > 0.0))
+        return prefix + "an exponent below 1 needs a minimum concentration greater than zero.";
+    // A run takes every sublayer at its concentration, at least the minimum concentration (and not
+    // below 0 here): there the isotherm's Kd is largest in size, but for a Freundlich exponent above 1,
+    // whose Kd grows with the concentration. A layer that the Kd at the lowest concentration leaves no
+    // capacity cannot be computed at any; one that a higher concentration would leave none (a negative
+    // dry density or first coefficient under an exponent above 1) stops the run where it comes to it.
+    const double lowest = std::max(minConc, 0.0);
+    const double Kd = c1 == 0.0    ? 0.0
+                      : freundlich ? c1 * std::pow(lowest, c2 - 1.0)
+                                   : c1 * c2 / (1.0 + c2 * lowest);
     LayerValues values = WorkingLayerValues(layer, units);
-    // A negative density takes capacity away with every unit of sorption: an exponent above 1 sorbs
-    // without bound as the concentration grows.
-    if (freundlich && c2 > 1.0 && c1 > 0.0 && values.DryDensity < 0.0 && values.Sublayers > 0) {
-        return prefix +
-               "with a negative dry density, a Freundlich exponent above 1 leaves the layer no capacity at "
-               "high concentrations. Give a dry density that is not negative.";
-    }
-    values.DistCoef = largest;
-    if (const std::string why = RefusedLayerValues(values); !why.empty()) return prefix + why;
-    return {};
+    values.DistCoef = Kd;
+    std::string why = RefusedLayerValues(values);
+    if (why.empty()) return {};
+    if (why.back() == '.') why.pop_back();
+    return prefix + "at " + Number(lowest) + " " + units.ConcUnit +
+           " the isotherm gives a distribution coefficient of " + Number(Kd) + " " + units.DistCoefUnit +
+           ", and the run cannot compute the layer with it (" + why +
+           "). Check the coefficients of the isotherm and its minimum concentration.";
 }
 
 std::string RefusedSorptionDuringRun(const SLayer& layer, int index, LayerValues values, double Kd,

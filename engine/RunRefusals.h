@@ -86,8 +86,9 @@ std::string RefusedLayerValues(const LayerValues& layer);
 std::string RefusedLayer(const SLayer& layer, int index, const WorkingUnits& units);
 
 // A layer's non-linear sorption (Freundlich: Kd = c1 c^(c2 - 1), Langmuir: Kd = c1 c2 / (1 + c2 c), for
-// concentrations c from minConc up, in working units): the whole message when a run cannot compute a
-// distribution coefficient it gives the layer, empty when it can.
+// concentrations c from minConc up, in working units): the whole message when the Kd at the lowest of
+// them leaves the layer no capacity (then none can be computed), empty when it does not. Higher
+// concentrations are looked at during the run (RefusedSorptionDuringRun).
 std::string RefusedSorption(const SLayer& layer, int index, const WorkingUnits& units, bool freundlich,
                             double c1, double c2, double minConc);
 
