@@ -33,6 +33,10 @@ std::optional<RunRefusal> RefusedRunTimes(const ModelDocument& model);
 // message naming it; empty when every period ends later than the one before.
 std::string RefusedPeriodEnds(const ModelDocument& model, const WorkingUnits& units);
 
+// The most increments (output times) the time-varying periods may have in all: each costs an
+// inversion and, divided, a period of its own.
+inline constexpr int MaxRunIncrements = 100000;
+
 // The inversion's integration parameters: a run takes at most MaxInversionN contour points, and an RNU
 // of at most MaxInversionRNU (whose contour needs 20 × RNU points to be summed accurately).
 inline constexpr int MaxInversionN = 1000000;

@@ -14,7 +14,6 @@ class QPushButton;
 
 namespace quellix {
 
-class TCountEdit;
 class TFloatEdit;
 class TIntegerEdit;
 class TUnitCombo;
@@ -40,7 +39,7 @@ class TGeneralDataForm : public TInputDialog {
     QFrame* Panel1 = nullptr;
     QLineEdit* Title = nullptr;
     // A negative count is taken as 0; more than the most layers a column can hold is refused.
-    TCountEdit* NLayers = nullptr;
+    TIntegerEdit* NLayers = nullptr;
     TFloatEdit* MaxDepth = nullptr;
     TUnitCombo* uMaxDepth = nullptr;
     QLabel* VelocityLabel = nullptr;
