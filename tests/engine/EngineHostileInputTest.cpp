@@ -150,322 +150,253 @@ TEST_P(HostileValues, AreRefusedOrRunToValues) {
 
 constexpr double kHuge = 1e300;
 
-INSTANTIATE_TEST_SUITE_P(Layers, HostileValues,
-                         ::testing::Values(
-                             // The three layers of no capacity: n + ρ Kd below, or at, zero.
-                             HostileCase{"NegativeDistributionCoefficient", OneLayer,
-                                         [](ModelDocument& d) { Layer(d).DistCoef = -0.001; },
-                                         Outcome::Refused,
-                                         "Layer 1 (Clay): the porosity plus the dry density times the "
-                                         "distribution coefficient is "
-                                         "-1.5; it must be greater than zero. Give a distribution "
-                                         "coefficient that is not negative."},
-                             HostileCase{"NegativeDensity", OneLayer,
-                                         [](ModelDocument& d) {
-                                             Layer(d).DryDensity = -1900.0;
-                                             Layer(d).DistCoef = 0.001;
-                                         },
-                                         Outcome::Refused,
-                                         "Layer 1 (Clay): the porosity plus the dry density times the "
-                                         "distribution coefficient is "
-                                         "-1.5; it must be greater than zero. Give a dry density that is not "
-                                         "negative."},
-                             HostileCase{"NoCapacity", OneLayer,
-                                         [](ModelDocument& d) {
-                                             Layer(d).DryDensity = -400.0;
-                                             Layer(d).DistCoef = 0.001;
-                                         },
-                                         Outcome::Refused,
-                                         "distribution coefficient is 0; it must be greater than zero."},
-                             // The same under periods and in a fractured layer's matrix.
-                             HostileCase{"NegativeDistributionCoefficientWithPeriods", WithPeriods,
-                                         [](ModelDocument& d) { Layer(d).DistCoef = -0.001; },
-                                         Outcome::Refused, "Layer 1 (Clay): the porosity plus"},
-                             HostileCase{"NegativeMatrixDistributionCoefficient", Fractured,
-                                         [](ModelDocument& d) { Layer(d).DistCoef = -0.001; },
-                                         Outcome::Refused, "Layer 1 (Clay): the porosity plus"},
-                             HostileCase{"ZeroDensity", OneLayer,
-                                         [](ModelDocument& d) { Layer(d).DryDensity = 0.0; },
-                                         Outcome::Values},
-                             HostileCase{"NegativeDistributionCoefficientOfSomeCapacity", OneLayer,
-                                         [](ModelDocument& d) { Layer(d).DistCoef = -1e-4; },
-                                         Outcome::Values},
-                             HostileCase{"EnormousDistributionCoefficient", OneLayer,
-                                         [](ModelDocument& d) { Layer(d).DistCoef = kHuge; },
-                                         Outcome::Values},
-                             HostileCase{"DispersionTooSmallForTheSorption", OneLayer,
-                                         [](ModelDocument& d) {
-                                             Layer(d).DistCoef = kHuge;
-                                             Layer(d).HydroDispCoef = 1e-30;
-                                         },
-                                         Outcome::Refused, "too small for the layer's sorption"},
-                             HostileCase{"EnormousDensityAndDistributionCoefficient", OneLayer,
-                                         [](ModelDocument& d) {
-                                             Layer(d).DryDensity = kHuge;
-                                             Layer(d).DistCoef = kHuge;
-                                         },
-                                         Outcome::Refused, "too large to compute"},
-                             HostileCase{"EnormousDensityWithoutSorption", OneLayer,
-                                         [](ModelDocument& d) { Layer(d).DryDensity = kHuge; },
-                                         Outcome::Values},
-                             HostileCase{"EnormousPorosity", OneLayer,
-                                         [](ModelDocument& d) { Layer(d).Porosity = kHuge; },
-                                         Outcome::Values},
-                             HostileCase{"PorosityOne", OneLayer,
-                                         [](ModelDocument& d) { Layer(d).Porosity = 1.0; }, Outcome::Values},
-                             HostileCase{
-                                 "NegativeDispersion", OneLayer,
-                                 [](ModelDocument& d) { Layer(d).HydroDispCoef = -0.02; }, Outcome::Refused,
-                                 "the hydrodynamic dispersion coefficient must be greater than zero."},
-                             HostileCase{"EnormousDispersion", OneLayer,
-                                         [](ModelDocument& d) { Layer(d).HydroDispCoef = kHuge; },
-                                         Outcome::Values},
-                             HostileCase{"TinyDispersion", OneLayer,
-                                         [](ModelDocument& d) { Layer(d).HydroDispCoef = 1e-300; },
-                                         Outcome::RunStops},
-                             HostileCase{"EnormousThickness", OneLayer,
-                                         [](ModelDocument& d) { Layer(d).Thickness = kHuge; },
-                                         Outcome::Refused, "The layers divide into more than 999 sublayers."},
-                             HostileCase{"NegativeMaximumSublayerThickness", OneLayer,
-                                         [](ModelDocument& d) { d.MaxThickness = -2.5; }, Outcome::Refused,
-                                         "The maximum sublayer thickness must be greater than zero."},
-                             // Fractures.
-                             HostileCase{"ZeroSpacing", Fractured,
-                                         [](ModelDocument& d) { Fractures(d).Spacing1 = 0.0; },
-                                         Outcome::Refused,
-                                         "the fracture opening must be greater than zero and smaller"},
-                             HostileCase{"NegativeSpacing", Fractured,
-                                         [](ModelDocument& d) { Fractures(d).Spacing1 = -1.0; },
-                                         Outcome::Refused,
-                                         "the fracture opening must be greater than zero and smaller"},
-                             HostileCase{"EnormousSpacing", Fractured,
-                                         [](ModelDocument& d) { Fractures(d).Spacing1 = kHuge; },
-                                         Outcome::RunStops},
-                             HostileCase{"NegativeOpening", Fractured,
-                                         [](ModelDocument& d) { Fractures(d).Thickness1 = -0.001; },
-                                         Outcome::Refused,
-                                         "Layer 1 (Clay): the fracture opening must be greater than zero"},
-                             HostileCase{"OpeningOfTheSpacing", Fractured,
-                                         [](ModelDocument& d) { Fractures(d).Thickness1 = 1.0; },
-                                         Outcome::Refused,
-                                         "the fracture opening must be greater than zero and smaller"},
-                             HostileCase{"EnormousOpeningAndSpacing", Fractured,
-                                         [](ModelDocument& d) {
-                                             Fractures(d).Spacing1 = kHuge;
-                                             Fractures(d).Thickness1 = 1e299;
-                                         },
-                                         Outcome::Values},
-                             HostileCase{"TinyOpening", Fractured,
-                                         [](ModelDocument& d) { Fractures(d).Thickness1 = 1e-300; },
-                                         Outcome::RunStops},
-                             HostileCase{"ZeroFractureDispersion", Fractured,
-                                         [](ModelDocument& d) { Fractures(d).Dispersion = 0.0; },
-                                         Outcome::Refused,
-                                         "the fracture dispersion coefficient must be greater than zero."},
-                             HostileCase{"EnormousFractureDispersion", Fractured,
-                                         [](ModelDocument& d) { Fractures(d).Dispersion = kHuge; },
-                                         Outcome::Values},
-                             HostileCase{"NegativeFractureDistribution", Fractured,
-                                         [](ModelDocument& d) { Fractures(d).Distribution = -1.0; },
-                                         Outcome::Refused,
-                                         "Layer 1 (Clay): the fracture distribution coefficient gives the "
-                                         "fractures a retardation"},
-                             HostileCase{"NegativeTerms", Fractured,
-                                         [](ModelDocument& d) { Fractures(d).Number1 = -5; },
-                                         Outcome::Values},
-                             HostileCase{"EnormousTerms", Fractured,
-                                         [](ModelDocument& d) { Fractures(d).Number1 = 2000000000; },
-                                         Outcome::Refused,
-                                         "the number to sum of fracture set 1 is 2000000000"},
-                             HostileCase{"MoreTermsThanTheTablesHold", Fractured,
-                                         [](ModelDocument& d) { Fractures(d).Number1 = 3999999; },
-                                         Outcome::Refused, "too many series terms"},
-                             HostileCase{"ThreeSetsOfNegativeTerms", Fractured,
-                                         [](ModelDocument& d) {
-                                             Layer(d).FractureType = 3;
-                                             Fractures(d).Number2 = -2;
-                                             Fractures(d).Number3 = 2000000000;
-                                         },
-                                         Outcome::Refused,
-                                         "Layer 1 (Clay): the number to sum of fracture set 3 is 2000000000"},
-                             HostileCase{"ThreeSetsOneOfNoTerms", Fractured,
-                                         [](ModelDocument& d) {
-                                             Layer(d).FractureType = 3;
-                                             Fractures(d).Number2 = -2;
-                                             Fractures(d).Number3 = 4;
-                                         },
-                                         Outcome::Values},
-                             // Sinks and periods.
-                             HostileCase{"SinkOfNegativeVelocity", WithPeriods,
-                                         [](ModelDocument& d) { Sink(d).Velocity = -3.0; }, Outcome::Values},
-                             HostileCase{"SinkOfNegativeRemoval", WithPeriods,
-                                         [](ModelDocument& d) { Sink(d).OutRate = -1.0; }, Outcome::Values},
-                             HostileCase{"SinkOfNegativeCapacity", WithPeriods,
-                                         [](ModelDocument& d) {
-                                             Sink(d).Density = 1900.0;
-                                             Sink(d).Distribution = -0.001;
-                                         },
-                                         Outcome::Values},
-                             // A sink interval's values meet a layer's rules: an effective dispersion that
-                             // underflows would take its porous sublayers for fractured ones.
-                             HostileCase{"SinkOfNoEffectiveDispersion", WithPeriods,
-                                         [](ModelDocument& d) {
-                                             Sink(d).Diffusion = 1e-300;
-                                             Sink(d).Distribution = 1e300;
-                                         },
-                                         Outcome::Refused,
-                                         "Passive sinks, set 3, interval 1: the hydrodynamic dispersion "
-                                         "coefficient is too small for "
-                                         "the layer's sorption to compute"},
-                             HostileCase{"SinkOfPorosityAboveOne", WithPeriods,
-                                         [](ModelDocument& d) { Sink(d).Porosity = 1.5; }, Outcome::Values},
-                             HostileCase{"SinkOfZeroPhase", WithPeriods,
-                                         [](ModelDocument& d) {
-                                             d.PhaseChange = true;
-                                             Sink(d).Phase = 0.0;
-                                         },
-                                         Outcome::Refused,
-                                         "Passive sinks, set 3, interval 1: the phase parameter must be a "
-                                         "number other than zero."},
-                             HostileCase{"SinkOfNegativePhase", WithPeriods,
-                                         [](ModelDocument& d) {
-                                             d.PhaseChange = true;
-                                             Sink(d).Phase = -0.5;
-                                         },
-                                         Outcome::Values},
-                             HostileCase{"SinkWithoutABase", WithPeriods,
-                                         [](ModelDocument& d) { d.BoundaryData.Bottom3.Length = -1.0; },
-                                         Outcome::Refused, "the length of the landfill base"},
-                             // Periods that do not end one after the other are refused, not left out.
-                             HostileCase{"PeriodsOutOfOrder", WithPeriods,
-                                         [](ModelDocument& d) { d.VariableData.Groups[1].EndTime = 5.0; },
-                                         Outcome::Refused,
-                                         "Time-varying properties, period 2: the end time 5 yr is not later "
-                                         "than the end of period 1 "
-                                         "(10 yr). Each period must end later than the one before."},
-                             HostileCase{"PeriodsEndingTogether", WithPeriods,
-                                         [](ModelDocument& d) { d.VariableData.Groups[1].EndTime = 10.0; },
-                                         Outcome::Refused,
-                                         "Time-varying properties, period 2: the end time 10 yr is not later "
-                                         "than the end of "
-                                         "period 1 (10 yr)."},
-                             HostileCase{"PeriodEndingAtZero", WithPeriods,
-                                         [](ModelDocument& d) { d.VariableData.Groups[0].EndTime = 0.0; },
-                                         Outcome::Refused,
-                                         "Time-varying properties, period 1: the end time 0 yr is not later "
-                                         "than the start of the "
-                                         "periods (0 yr)."},
-                             HostileCase{"PeriodEndingBeforeTheStart", WithPeriods,
-                                         [](ModelDocument& d) { d.VariableData.StartTime = 12.0; },
-                                         Outcome::Refused,
-                                         "Time-varying properties, period 1: the end time 10 yr is not later "
-                                         "than the start of the "
-                                         "periods (12 yr)."},
-                             HostileCase{"PeriodEndingInAnotherUnit", WithPeriods,
-                                         [](ModelDocument& d) {
-                                             d.VariableData.Groups[1].EndTime = 3000.0;
-                                             d.VariableData.Groups[1].uEndTime = "day";
-                                         },
-                                         Outcome::Refused,
-                                         "Time-varying properties, period 2: the end time 3000 day is not "
-                                         "later than the end of "
-                                         "period 1 (10 yr)."},
-                             HostileCase{"PeriodOfNoIncrements", WithPeriods,
-                                         [](ModelDocument& d) { d.VariableData.Groups[0].Increments = -1; },
-                                         Outcome::Refused, "the number of increments must be at least 1."},
-                             HostileCase{"PeriodOfEnormousVelocity", WithPeriods,
-                                         [](ModelDocument& d) { d.VariableData.Groups[1].Velocity = kHuge; },
-                                         Outcome::RunStops},
-                             // Non-linear sorption whose distribution coefficient leaves a layer no capacity.
-                             HostileCase{"NegativeFreundlichCoefficient", OneLayer,
-                                         [](ModelDocument& d) { Sorption(d, 4, -0.001, 0.8, 1.0); },
-                                         Outcome::Refused,
-                                         "Non-linear sorption, Layer 1 (Clay): at 1 mg/L the isotherm gives "
-                                         "a distribution "
-                                         "coefficient of -0.001 m3/kg, and the run cannot compute the layer "
-                                         "with it (the porosity "
-                                         "plus the dry density times the distribution coefficient is -1.5; "
-                                         "it must be greater "
-                                         "than zero. Give a distribution coefficient that is not negative). "
-                                         "Check the "
-                                         "coefficients of the isotherm and its minimum concentration."},
-                             HostileCase{"NegativeLangmuirCoefficient", OneLayer,
-                                         [](ModelDocument& d) { Sorption(d, 8, -0.001, 0.5, 1.0); },
-                                         Outcome::Refused,
-                                         "at 1 mg/L the isotherm gives a distribution coefficient of "
-                                         "-0.000333333 m3/kg"},
-                             HostileCase{"InfiniteFreundlichCoefficient", OneLayer,
-                                         [](ModelDocument& d) { Sorption(d, 4, kHuge * kHuge, 0.8, 1.0); },
-                                         Outcome::Refused,
-                                         "Non-linear sorption, Layer 1 (Clay): the first coefficient must be "
-                                         "a finite number."},
-                             HostileCase{"FreundlichWithoutAMinimumConcentration", OneLayer,
-                                         [](ModelDocument& d) { Sorption(d, 4, 0.001, 0.5, 0.0); },
-                                         Outcome::Refused,
-                                         "Non-linear sorption, Layer 1 (Clay): an exponent below 1 needs a "
-                                         "minimum concentration "
-                                         "greater than zero."},
-                             HostileCase{"NegativeLangmuirConstant", OneLayer,
-                                         [](ModelDocument& d) { Sorption(d, 8, 0.001, -0.5, 1.0); },
-                                         Outcome::Refused,
-                                         "Non-linear sorption, Layer 1 (Clay): the second coefficient must "
-                                         "not be negative."},
-                             // A negative density loses capacity with every unit sorbed: bounded sorption
-                             // runs, and sorption that grows with the concentration runs until a sublayer's
-                             // concentration leaves it none.
-                             HostileCase{"NegativeDensityUnderFreundlichBelowOne", OneLayer,
-                                         [](ModelDocument& d) {
-                                             Layer(d).DryDensity = -100.0;
-                                             Sorption(d, 4, 0.001, 0.8, 1.0);
-                                         },
-                                         Outcome::Values},
-                             HostileCase{"NegativeDensityUnderFreundlichAboveOne", OneLayer,
-                                         [](ModelDocument& d) {
-                                             Layer(d).DryDensity = -100.0;
-                                             Sorption(d, 4, 0.001, 1.5, 1.0);
-                                         },
-                                         Outcome::RunStops},
-                             HostileCase{"Freundlich", OneLayer,
-                                         [](ModelDocument& d) { Sorption(d, 4, 0.001, 0.8, 1.0); },
-                                         Outcome::Values},
-                             HostileCase{"Langmuir", OneLayer,
-                                         [](ModelDocument& d) { Sorption(d, 8, 0.001, 0.5, 1.0); },
-                                         Outcome::Values},
-                             // A Monte Carlo draw of a distribution coefficient that leaves the layer no
-                             // capacity.
-                             HostileCase{
-                                 "DrawOfNoCapacity", OneLayer,
-                                 [](ModelDocument&
-                                        d) { SetMonteCarlo(d, 3, 2, {MonteVariable(4, 1, -0.002, -0.001)}); },
-                                 Outcome::Refused, "Monte Carlo simulation 1 drew -0.00"},
-                             HostileCase{
-                                 "DrawOfNegativeThickness", OneLayer,
-                                 [](ModelDocument&
-                                        d) { SetMonteCarlo(d, 3, 2, {MonteVariable(2, 1, -2.0, -1.0)}); },
-                                 Outcome::Refused,
-                                 "Layer 1 (Clay): the thickness must be greater than zero."},
-                             // A draw of a period's end time: the later periods move with it, and one at or
-                             // before the start of the periods leaves them no time.
-                             HostileCase{
-                                 "DrawOfAPeriodEnd", WithPeriods,
-                                 [](ModelDocument&
-                                        d) { SetMonteCarlo(d, 3, 2, {MonteVariable(5, 1, 4.0, 8.0)}); },
-                                 Outcome::Values},
-                             HostileCase{
-                                 "DrawOfAPeriodEndBeforeTheStart", WithPeriods,
-                                 [](ModelDocument&
-                                        d) { SetMonteCarlo(d, 3, 2, {MonteVariable(5, 1, -8.0, -4.0)}); },
-                                 Outcome::Refused,
-                                 "Time-varying properties, period 1: the end time must be later than the "
-                                 "start of the "
-                                 "periods."},
-                             HostileCase{
-                                 "DrawOfZeroDispersion", OneLayer,
-                                 [](ModelDocument&
-                                        d) { SetMonteCarlo(d, 3, 2, {MonteVariable(3, 1, 0.0, 0.0)}); },
-                                 Outcome::Refused,
-                                 "the hydrodynamic dispersion coefficient must be greater than zero."}),
-                         CaseName<HostileCase>);
+INSTANTIATE_TEST_SUITE_P(
+    Layers, HostileValues,
+    ::testing::Values(
+        // The three layers of no capacity: n + ρ Kd below, or at, zero.
+        HostileCase{
+            "NegativeDistributionCoefficient", OneLayer, [](ModelDocument& d) { Layer(d).DistCoef = -0.001; },
+            Outcome::Refused,
+            "Layer 1 (Clay): the porosity plus the dry density times the distribution coefficient is "
+            "-1.5; it must be greater than zero. Give a distribution coefficient that is not negative."},
+        HostileCase{"NegativeDensity", OneLayer,
+                    [](ModelDocument& d) {
+                        Layer(d).DryDensity = -1900.0;
+                        Layer(d).DistCoef = 0.001;
+                    },
+                    Outcome::Refused,
+                    "Layer 1 (Clay): the porosity plus the dry density times the distribution coefficient is "
+                    "-1.5; it must be greater than zero. Give a dry density that is not negative."},
+        HostileCase{"NoCapacity", OneLayer,
+                    [](ModelDocument& d) {
+                        Layer(d).DryDensity = -400.0;
+                        Layer(d).DistCoef = 0.001;
+                    },
+                    Outcome::Refused, "distribution coefficient is 0; it must be greater than zero."},
+        // The same under periods and in a fractured layer's matrix.
+        HostileCase{"NegativeDistributionCoefficientWithPeriods", WithPeriods,
+                    [](ModelDocument& d) { Layer(d).DistCoef = -0.001; }, Outcome::Refused,
+                    "Layer 1 (Clay): the porosity plus"},
+        HostileCase{"NegativeMatrixDistributionCoefficient", Fractured,
+                    [](ModelDocument& d) { Layer(d).DistCoef = -0.001; }, Outcome::Refused,
+                    "Layer 1 (Clay): the porosity plus"},
+        HostileCase{"ZeroDensity", OneLayer, [](ModelDocument& d) { Layer(d).DryDensity = 0.0; },
+                    Outcome::Values},
+        HostileCase{"NegativeDistributionCoefficientOfSomeCapacity", OneLayer,
+                    [](ModelDocument& d) { Layer(d).DistCoef = -1e-4; }, Outcome::Values},
+        HostileCase{"EnormousDistributionCoefficient", OneLayer,
+                    [](ModelDocument& d) { Layer(d).DistCoef = kHuge; }, Outcome::Values},
+        HostileCase{"DispersionTooSmallForTheSorption", OneLayer,
+                    [](ModelDocument& d) {
+                        Layer(d).DistCoef = kHuge;
+                        Layer(d).HydroDispCoef = 1e-30;
+                    },
+                    Outcome::Refused, "too small for the layer's sorption"},
+        HostileCase{"EnormousDensityAndDistributionCoefficient", OneLayer,
+                    [](ModelDocument& d) {
+                        Layer(d).DryDensity = kHuge;
+                        Layer(d).DistCoef = kHuge;
+                    },
+                    Outcome::Refused, "too large to compute"},
+        HostileCase{"EnormousDensityWithoutSorption", OneLayer,
+                    [](ModelDocument& d) { Layer(d).DryDensity = kHuge; }, Outcome::Values},
+        HostileCase{"EnormousPorosity", OneLayer, [](ModelDocument& d) { Layer(d).Porosity = kHuge; },
+                    Outcome::Values},
+        HostileCase{"PorosityOne", OneLayer, [](ModelDocument& d) { Layer(d).Porosity = 1.0; },
+                    Outcome::Values},
+        HostileCase{"NegativeDispersion", OneLayer, [](ModelDocument& d) { Layer(d).HydroDispCoef = -0.02; },
+                    Outcome::Refused, "the hydrodynamic dispersion coefficient must be greater than zero."},
+        HostileCase{"EnormousDispersion", OneLayer, [](ModelDocument& d) { Layer(d).HydroDispCoef = kHuge; },
+                    Outcome::Values},
+        HostileCase{"TinyDispersion", OneLayer, [](ModelDocument& d) { Layer(d).HydroDispCoef = 1e-300; },
+                    Outcome::RunStops},
+        HostileCase{"EnormousThickness", OneLayer, [](ModelDocument& d) { Layer(d).Thickness = kHuge; },
+                    Outcome::Refused, "The layers divide into more than 999 sublayers."},
+        HostileCase{"NegativeMaximumSublayerThickness", OneLayer,
+                    [](ModelDocument& d) { d.MaxThickness = -2.5; }, Outcome::Refused,
+                    "The maximum sublayer thickness must be greater than zero."},
+        // Fractures.
+        HostileCase{"ZeroSpacing", Fractured, [](ModelDocument& d) { Fractures(d).Spacing1 = 0.0; },
+                    Outcome::Refused, "the fracture opening must be greater than zero and smaller"},
+        HostileCase{"NegativeSpacing", Fractured, [](ModelDocument& d) { Fractures(d).Spacing1 = -1.0; },
+                    Outcome::Refused, "the fracture opening must be greater than zero and smaller"},
+        HostileCase{"EnormousSpacing", Fractured, [](ModelDocument& d) { Fractures(d).Spacing1 = kHuge; },
+                    Outcome::RunStops},
+        HostileCase{"NegativeOpening", Fractured, [](ModelDocument& d) { Fractures(d).Thickness1 = -0.001; },
+                    Outcome::Refused, "Layer 1 (Clay): the fracture opening must be greater than zero"},
+        HostileCase{"OpeningOfTheSpacing", Fractured, [](ModelDocument& d) { Fractures(d).Thickness1 = 1.0; },
+                    Outcome::Refused, "the fracture opening must be greater than zero and smaller"},
+        HostileCase{"EnormousOpeningAndSpacing", Fractured,
+                    [](ModelDocument& d) {
+                        Fractures(d).Spacing1 = kHuge;
+                        Fractures(d).Thickness1 = 1e299;
+                    },
+                    Outcome::Values},
+        HostileCase{"TinyOpening", Fractured, [](ModelDocument& d) { Fractures(d).Thickness1 = 1e-300; },
+                    Outcome::RunStops},
+        HostileCase{"ZeroFractureDispersion", Fractured,
+                    [](ModelDocument& d) { Fractures(d).Dispersion = 0.0; }, Outcome::Refused,
+                    "the fracture dispersion coefficient must be greater than zero."},
+        HostileCase{"EnormousFractureDispersion", Fractured,
+                    [](ModelDocument& d) { Fractures(d).Dispersion = kHuge; }, Outcome::Values},
+        HostileCase{
+            "NegativeFractureDistribution", Fractured,
+            [](ModelDocument& d) { Fractures(d).Distribution = -1.0; }, Outcome::Refused,
+            "Layer 1 (Clay): the fracture distribution coefficient gives the fractures a retardation"},
+        HostileCase{"NegativeTerms", Fractured, [](ModelDocument& d) { Fractures(d).Number1 = -5; },
+                    Outcome::Values},
+        HostileCase{"EnormousTerms", Fractured, [](ModelDocument& d) { Fractures(d).Number1 = 2000000000; },
+                    Outcome::Refused, "the number to sum of fracture set 1 is 2000000000"},
+        HostileCase{"MoreTermsThanTheTablesHold", Fractured,
+                    [](ModelDocument& d) { Fractures(d).Number1 = 3999999; }, Outcome::Refused,
+                    "too many series terms"},
+        HostileCase{"ThreeSetsOfNegativeTerms", Fractured,
+                    [](ModelDocument& d) {
+                        Layer(d).FractureType = 3;
+                        Fractures(d).Number2 = -2;
+                        Fractures(d).Number3 = 2000000000;
+                    },
+                    Outcome::Refused, "Layer 1 (Clay): the number to sum of fracture set 3 is 2000000000"},
+        HostileCase{"ThreeSetsOneOfNoTerms", Fractured,
+                    [](ModelDocument& d) {
+                        Layer(d).FractureType = 3;
+                        Fractures(d).Number2 = -2;
+                        Fractures(d).Number3 = 4;
+                    },
+                    Outcome::Values},
+        // Sinks and periods.
+        HostileCase{"SinkOfNegativeVelocity", WithPeriods, [](ModelDocument& d) { Sink(d).Velocity = -3.0; },
+                    Outcome::Values},
+        HostileCase{"SinkOfNegativeRemoval", WithPeriods, [](ModelDocument& d) { Sink(d).OutRate = -1.0; },
+                    Outcome::Values},
+        HostileCase{"SinkOfNegativeCapacity", WithPeriods,
+                    [](ModelDocument& d) {
+                        Sink(d).Density = 1900.0;
+                        Sink(d).Distribution = -0.001;
+                    },
+                    Outcome::Values},
+        // A sink interval's values meet a layer's rules: an effective dispersion that underflows would
+        // take its porous sublayers for fractured ones.
+        HostileCase{
+            "SinkOfNoEffectiveDispersion", WithPeriods,
+            [](ModelDocument& d) {
+                Sink(d).Diffusion = 1e-300;
+                Sink(d).Distribution = 1e300;
+            },
+            Outcome::Refused,
+            "Passive sinks, set 3, interval 1: the hydrodynamic dispersion coefficient is too small for "
+            "the layer's sorption to compute"},
+        HostileCase{"SinkOfPorosityAboveOne", WithPeriods, [](ModelDocument& d) { Sink(d).Porosity = 1.5; },
+                    Outcome::Values},
+        HostileCase{
+            "SinkOfZeroPhase", WithPeriods,
+            [](ModelDocument& d) {
+                d.PhaseChange = true;
+                Sink(d).Phase = 0.0;
+            },
+            Outcome::Refused,
+            "Passive sinks, set 3, interval 1: the phase parameter must be a number other than zero."},
+        HostileCase{"SinkOfNegativePhase", WithPeriods,
+                    [](ModelDocument& d) {
+                        d.PhaseChange = true;
+                        Sink(d).Phase = -0.5;
+                    },
+                    Outcome::Values},
+        HostileCase{"SinkWithoutABase", WithPeriods,
+                    [](ModelDocument& d) { d.BoundaryData.Bottom3.Length = -1.0; }, Outcome::Refused,
+                    "the length of the landfill base"},
+        // Periods that do not end one after the other are refused, not left out.
+        HostileCase{
+            "PeriodsOutOfOrder", WithPeriods,
+            [](ModelDocument& d) { d.VariableData.Groups[1].EndTime = 5.0; }, Outcome::Refused,
+            "Time-varying properties, period 2: the end time 5 yr is not later than the end of period 1 "
+            "(10 yr). Each period must end later than the one before."},
+        HostileCase{"PeriodsEndingTogether", WithPeriods,
+                    [](ModelDocument& d) { d.VariableData.Groups[1].EndTime = 10.0; }, Outcome::Refused,
+                    "Time-varying properties, period 2: the end time 10 yr is not later than the end of "
+                    "period 1 (10 yr)."},
+        HostileCase{"PeriodEndingAtZero", WithPeriods,
+                    [](ModelDocument& d) { d.VariableData.Groups[0].EndTime = 0.0; }, Outcome::Refused,
+                    "Time-varying properties, period 1: the end time 0 yr is not later than the start of the "
+                    "periods (0 yr)."},
+        HostileCase{
+            "PeriodEndingBeforeTheStart", WithPeriods,
+            [](ModelDocument& d) { d.VariableData.StartTime = 12.0; }, Outcome::Refused,
+            "Time-varying properties, period 1: the end time 10 yr is not later than the start of the "
+            "periods (12 yr)."},
+        HostileCase{"PeriodEndingInAnotherUnit", WithPeriods,
+                    [](ModelDocument& d) {
+                        d.VariableData.Groups[1].EndTime = 3000.0;
+                        d.VariableData.Groups[1].uEndTime = "day";
+                    },
+                    Outcome::Refused,
+                    "Time-varying properties, period 2: the end time 3000 day is not later than the end of "
+                    "period 1 (10 yr)."},
+        HostileCase{"PeriodOfNoIncrements", WithPeriods,
+                    [](ModelDocument& d) { d.VariableData.Groups[0].Increments = -1; }, Outcome::Refused,
+                    "the number of increments must be at least 1."},
+        HostileCase{"PeriodOfEnormousVelocity", WithPeriods,
+                    [](ModelDocument& d) { d.VariableData.Groups[1].Velocity = kHuge; }, Outcome::RunStops},
+        // Non-linear sorption whose distribution coefficient leaves a layer no capacity.
+        HostileCase{"NegativeFreundlichCoefficient", OneLayer,
+                    [](ModelDocument& d) { Sorption(d, 4, -0.001, 0.8, 1.0); }, Outcome::Refused,
+                    "Non-linear sorption, Layer 1 (Clay): at 1 mg/L the isotherm gives a distribution "
+                    "coefficient of -0.001 m3/kg, and the run cannot compute the layer with it (the porosity "
+                    "plus the dry density times the distribution coefficient is -1.5; it must be greater "
+                    "than zero. Give a distribution coefficient that is not negative). Check the "
+                    "coefficients of the isotherm and its minimum concentration."},
+        HostileCase{"NegativeLangmuirCoefficient", OneLayer,
+                    [](ModelDocument& d) { Sorption(d, 8, -0.001, 0.5, 1.0); }, Outcome::Refused,
+                    "at 1 mg/L the isotherm gives a distribution coefficient of -0.000333333 m3/kg"},
+        HostileCase{"InfiniteFreundlichCoefficient", OneLayer,
+                    [](ModelDocument& d) { Sorption(d, 4, kHuge * kHuge, 0.8, 1.0); }, Outcome::Refused,
+                    "Non-linear sorption, Layer 1 (Clay): the first coefficient must be a finite number."},
+        HostileCase{"FreundlichWithoutAMinimumConcentration", OneLayer,
+                    [](ModelDocument& d) { Sorption(d, 4, 0.001, 0.5, 0.0); }, Outcome::Refused,
+                    "Non-linear sorption, Layer 1 (Clay): an exponent below 1 needs a minimum concentration "
+                    "greater than zero."},
+        HostileCase{"NegativeLangmuirConstant", OneLayer,
+                    [](ModelDocument& d) { Sorption(d, 8, 0.001, -0.5, 1.0); }, Outcome::Refused,
+                    "Non-linear sorption, Layer 1 (Clay): the second coefficient must not be negative."},
+        // A negative density loses capacity with every unit sorbed: bounded sorption runs, and sorption
+        // that grows with the concentration runs until a sublayer's concentration leaves it none.
+        HostileCase{"NegativeDensityUnderFreundlichBelowOne", OneLayer,
+                    [](ModelDocument& d) {
+                        Layer(d).DryDensity = -100.0;
+                        Sorption(d, 4, 0.001, 0.8, 1.0);
+                    },
+                    Outcome::Values},
+        HostileCase{"NegativeDensityUnderFreundlichAboveOne", OneLayer,
+                    [](ModelDocument& d) {
+                        Layer(d).DryDensity = -100.0;
+                        Sorption(d, 4, 0.001, 1.5, 1.0);
+                    },
+                    Outcome::RunStops},
+        HostileCase{"Freundlich", OneLayer, [](ModelDocument& d) { Sorption(d, 4, 0.001, 0.8, 1.0); },
+                    Outcome::Values},
+        HostileCase{"Langmuir", OneLayer, [](ModelDocument& d) { Sorption(d, 8, 0.001, 0.5, 1.0); },
+                    Outcome::Values},
+        // A Monte Carlo draw of a distribution coefficient that leaves the layer no capacity.
+        HostileCase{"DrawOfNoCapacity", OneLayer,
+                    [](ModelDocument& d) { SetMonteCarlo(d, 3, 2, {MonteVariable(4, 1, -0.002, -0.001)}); },
+                    Outcome::Refused, "Monte Carlo simulation 1 drew -0.00"},
+        HostileCase{"DrawOfNegativeThickness", OneLayer,
+                    [](ModelDocument& d) { SetMonteCarlo(d, 3, 2, {MonteVariable(2, 1, -2.0, -1.0)}); },
+                    Outcome::Refused, "Layer 1 (Clay): the thickness must be greater than zero."},
+        // A draw of a period's end time: the later periods move with it, and one at or before the start
+        // of the periods leaves them no time.
+        HostileCase{"DrawOfAPeriodEnd", WithPeriods,
+                    [](ModelDocument& d) { SetMonteCarlo(d, 3, 2, {MonteVariable(5, 1, 4.0, 8.0)}); },
+                    Outcome::Values},
+        HostileCase{"DrawOfAPeriodEndBeforeTheStart", WithPeriods,
+                    [](ModelDocument& d) { SetMonteCarlo(d, 3, 2, {MonteVariable(5, 1, -8.0, -4.0)}); },
+                    Outcome::Refused,
+                    "Time-varying properties, period 1: the end time must be later than the start of the "
+                    "periods."},
+        HostileCase{"DrawOfZeroDispersion", OneLayer,
+                    [](ModelDocument& d) { SetMonteCarlo(d, 3, 2, {MonteVariable(3, 1, 0.0, 0.0)}); },
+                    Outcome::Refused, "the hydrodynamic dispersion coefficient must be greater than zero."}),
+    CaseName<HostileCase>);
 
 // The results of a model run as it is; the test fails at a message or a question.
 ModelDocument RunClean(ModelDocument doc) {
