@@ -38,7 +38,7 @@ class TGeneralDataForm : public TInputDialog {
 
     QFrame* Panel1 = nullptr;
     QLineEdit* Title = nullptr;
-    // A negative count is taken as 0; more than the most layers a column can hold is refused.
+    // The number of layers as typed, a negative one and one beyond what a run computes too.
     TIntegerEdit* NLayers = nullptr;
     TFloatEdit* MaxDepth = nullptr;
     TUnitCombo* uMaxDepth = nullptr;

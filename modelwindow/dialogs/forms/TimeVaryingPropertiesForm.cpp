@@ -2,8 +2,8 @@
 #include "modelwindow/dialogs/forms/TimeVaryingPropertiesForm.h"
 
 #include "controls/forms/CountEdit.h"
-#include "controls/forms/IntegerEdit.h"
 #include "controls/forms/FloatEdit.h"
+#include "controls/forms/IntegerEdit.h"
 #include "controls/forms/ListNavigator.h"
 #include "controls/forms/RadioGroup.h"
 #include "controls/forms/UnitCombo.h"
