@@ -345,12 +345,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "plus the dry density times the distribution coefficient is -1.5; it must be greater "
                     "than zero. Give a distribution coefficient that is not negative). Check the "
                     "coefficients of the isotherm and its minimum concentration."},
-        HostileCase{"NegativeLangmuirCoefficient", OneLayer,
-                    [](ModelDocument& d) { Sorption(d, 8, -0.001, 0.5, 1.0); }, Outcome::Refused,
-                    "at 1 mg/L the isotherm gives a distribution coefficient of -0.000333333 m3/kg"},
-        HostileCase{"InfiniteFreundlichCoefficient", OneLayer,
-                    [](ModelDocument& d) { Sorption(d, 4, kHuge * kHuge, 0.8, 1.0); }, Outcome::Refused,
-                    "Non-linear sorption, Layer 1 (Clay): the first coefficient must be a finite number."},
         HostileCase{"FreundlichWithoutAMinimumConcentration", OneLayer,
                     [](ModelDocument& d) { Sorption(d, 4, 0.001, 0.5, 0.0); }, Outcome::Refused,
                     "Non-linear sorption, Layer 1 (Clay): an exponent below 1 needs a minimum concentration "
@@ -396,6 +390,19 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"DrawOfZeroDispersion", OneLayer,
                     [](ModelDocument& d) { SetMonteCarlo(d, 3, 2, {MonteVariable(3, 1, 0.0, 0.0)}); },
                     Outcome::Refused, "the hydrodynamic dispersion coefficient must be greater than zero."}),
+    CaseName<HostileCase>);
+
+// A first coefficient of the isotherm that leaves no capacity at the minimum concentration, and one
+// that is not a finite number.
+INSTANTIATE_TEST_SUITE_P(
+    Isotherms, HostileValues,
+    ::testing::Values(
+        HostileCase{"NegativeLangmuirCoefficient", OneLayer,
+                    [](ModelDocument& d) { Sorption(d, 8, -0.001, 0.5, 1.0); }, Outcome::Refused,
+                    "at 1 mg/L the isotherm gives a distribution coefficient of -0.000333333 m3/kg"},
+        HostileCase{"InfiniteFreundlichCoefficient", OneLayer,
+                    [](ModelDocument& d) { Sorption(d, 4, kHuge * kHuge, 0.8, 1.0); }, Outcome::Refused,
+                    "Non-linear sorption, Layer 1 (Clay): the first coefficient must be a finite number."}),
     CaseName<HostileCase>);
 
 // The results of a model run as it is; the test fails at a message or a question.
@@ -653,7 +660,8 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName<NegativeSorptionCase>);
 
 // A search and the periods find their times as they go: a SIG that the first ones take and a later
-// one cannot stops the run there, naming SIG and the time, and leaves the model as it was.
+// one cannot stops the run there, naming SIG and the time, and leaves the model as it was; a small
+// negative SIG that every time takes gives the values of SIG 0.
 TEST(InversionParameters, AStopAtTheFirstTimeOfASearchOrAPeriodThatSigCannotInvert) {
     ModelDocument search = OneLayer();
     SetPeakSearch(search, 0.5, 1.0, 1000.0, 0.25, 50);
@@ -679,13 +687,27 @@ TEST(InversionParameters, AStopAtTheFirstTimeOfASearchOrAPeriodThatSigCannotInve
                 "run takes TAU + SIG t up to 40, here a SIG up to 4.125 (the default is 0).");
         }
     }
-    // Where every time can be inverted the two run.
+    // Where every time can be inverted the two run, to the values of SIG 0.
     search.GeneralData.SIG = -0.001;
     periods.GeneralData.SIG = -0.01;
     for (ModelDocument* doc : {&search, &periods}) {
-        RecordingRunUi ui;
-        EXPECT_TRUE(Engine::Run(*doc, ui));
-        for (const RecordingRunUi::Prompt& p : ui.Shown) ADD_FAILURE() << p.Caption << ": " << p.Text;
+        ModelDocument zero = *doc;
+        zero.GeneralData.SIG = 0.0;
+        zero = RunClean(zero);
+        const ModelDocument run = RunClean(*doc);
+        ASSERT_EQ(run.OutputData.Times.size(), zero.OutputData.Times.size());
+        for (std::size_t i = 0; i < run.OutputData.Times.size(); ++i) {
+            const SOutputTime& t = run.OutputData.Times[i];
+            const SOutputTime& r = zero.OutputData.Times[i];
+            ASSERT_EQ(t.Depths.size(), r.Depths.size());
+            // A search finds its time to its accuracy (0.25 %), and the value there within less.
+            EXPECT_NEAR(t.Time, r.Time, doc == &search ? 0.0025 * r.Time : 0.0);
+            for (std::size_t k = 0; k < t.Depths.size(); ++k) {
+                const double want = r.Depths[k].conc;
+                EXPECT_NEAR(t.Depths[k].conc, want, (doc == &search ? 1e-4 : 1e-6) * std::abs(want) + 1e-6)
+                    << "t " << t.Time << " z " << t.Depths[k].depth;
+            }
+        }
     }
 }
 
