@@ -203,6 +203,16 @@ void Engine::RunModel() {
             const SExecuteTimes& time = Model.ExecuteTimesList[i - 1];
             TimeList[i] = ConvertTime(time.Time, time.uTime, units);
         }
+        // Times that the contour cannot invert with the model's SIG are refused before any is computed;
+        // a search or the periods, whose times the run finds as it goes, stop at the first.
+        for (int i = 1; i <= NTimeList && !TimeVarying; ++i) {
+            const double t = TimeList[i] - ProfileStartTime;
+            if (const std::string why = RefusedInversionTime(RunTAU, RunSIG, t, InversionTimeText(t));
+                !why.empty()) {
+                ReportInputError(why);
+                return;
+            }
+        }
     } else if (TimeVarying) {
         StartPeriodValue = Model.ExecuteData.StartPeriod;
     }

@@ -571,6 +571,11 @@ class Engine {
     void StartContour(double t);
     // λ = TAU / t and the scale λ e^(SIG t) / RunN of the sums.
     void ScaleContour(double t);
+    // Stops the run (StopRunWith) when SIG cannot be used at the time t the contour inverts.
+    void RefuseInversionTime(double t);
+    // The time t that the contour inverts as a message shows it: the model's time, and t itself when
+    // the inversion counts from the start of a period or of the initial profile.
+    std::string InversionTimeText(double t) const;
     void SumContourPoints(int first, int step);
     void FinishContour();
     std::vector<double> ContourSum, ContourHalfSum;

@@ -13,6 +13,15 @@
 
 namespace quellix {
 
+namespace {
+
+// "1 layer", "2 layers".
+std::string CountText(long long count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+}  // namespace
+
 void Engine::SetupLayers() {
     const WorkingUnits& units = Model.Units;
     MaxPeclet = 0.0;
@@ -43,6 +52,23 @@ void Engine::SetupLayers() {
 
     const double maxThickness = Model.MaxThickness;
     const int nLayers = std::min(NLayers, static_cast<int>(Model.LayerList.size()));
+    // The sublayers as entered, before the maximum thickness divides them further: a model of more
+    // than a column holds is refused as a whole, before any layer's values are looked at.
+    long long entered = 0;
+    int layersWithSublayers = 0;
+    for (int i = 0; i < nLayers; ++i) {
+        if (Model.LayerList[i].NSubLayer <= 0) continue;
+        entered += Model.LayerList[i].NSubLayer;
+        ++layersWithSublayers;
+    }
+    if (entered > MaxSublayerCount) {
+        ReportInputError("The layers divide into more than " + std::to_string(MaxSublayerCount) +
+                         " sublayers: their numbers of sublayers add up to " + std::to_string(entered) +
+                         " in " + CountText(layersWithSublayers, "layer", "layers") +
+                         ". Reduce the number of layers or of sublayers.");
+        return;
+    }
+
     int counter = 0;
     for (int i = 0; i < nLayers; ++i) {
         SLayer& layer = Model.LayerList[i];
@@ -150,8 +176,8 @@ void Engine::SetupLayers() {
     if (NSublayers == 0 && NLayers < 1 && !Model.LayerList.empty()) {
         // General Data keeps the layers of a count typed below one; the run says which value leaves it none.
         ReportInputError("The number of layers in General Data is " + std::to_string(NLayers) +
-                         ": give at least 1 (the model holds " + std::to_string(Model.LayerList.size()) +
-                         " layers).");
+                         ": give at least 1 (the model holds " +
+                         CountText(static_cast<long long>(Model.LayerList.size()), "layer", "layers") + ").");
         return;
     }
     if (NSublayers == 0) {

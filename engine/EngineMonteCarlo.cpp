@@ -224,18 +224,27 @@ std::string RefusedDraw(const Engine& e, const ModelDocument& model, int v, doub
 }
 
 // Class k = 1 … nRange of x in classes of `width` from `minimum`; values beyond the classes are counted
-// in the end classes.
+// in the end classes, and every value in the first of classes of width 0.
 int ClassOf(double x, double minimum, double width, int nRange) {
+    if (width == 0.0) return 1;
     const double k = std::trunc((x - minimum) / width + 1.0);
     if (!(k >= 1.0)) return 1;
     if (k > nRange) return nRange;
     return static_cast<int>(k);
 }
 
-// The NRange classes of a frequency distribution from counts[1 … nRange] over nSim simulations; adds the
-// expected value (the sum of class midpoints times probabilities) to `expected`.
+// The NRange classes of a frequency distribution from counts[1 … nRange] over nSim simulations, and its
+// expected value (the sum of class midpoints times probabilities) in `expected`. Of a width of 0 (a value
+// that no simulation changes) the distribution is one class at that value, which is its expected value.
 std::vector<SMonteDistribution> DistributionClasses(const std::vector<double>& counts, double minimum,
                                                     double width, int nRange, int nSim, double& expected) {
+    if (width == 0.0) {
+        double count = 0.0;
+        for (int k = 1; k <= nRange; ++k) count += counts[k];
+        const double p = count / nSim;
+        expected = minimum * p;
+        return {SMonteDistribution{minimum, minimum, static_cast<int>(count), p, p, expected}};
+    }
     std::vector<SMonteDistribution> classes(nRange);
     double cumulative = 0.0;
     expected = 0.0;
@@ -536,11 +545,11 @@ void Engine::MonteCarloStatistics() {
             m.MaxPeakTime[d] = std::max(m.MaxPeakTime[d], m.PeakTime[d]);
         }
     }
+    // A width of 0 (every simulation peaks alike) counts every simulation in the first class (ClassOf),
+    // which DistributionClasses makes the one class at the value.
     for (int d = 1; d <= nD; ++d) {
         m.PeakConcWidth[d] = (m.MaxPeakConc[d] - m.MinPeakConc[d]) / nR;
-        if (m.PeakConcWidth[d] == 0.0) m.PeakConcWidth[d] = 1.0;
         m.PeakTimeWidth[d] = (m.MaxPeakTime[d] - m.MinPeakTime[d]) / nR;
-        if (m.PeakTimeWidth[d] == 0.0) m.PeakTimeWidth[d] = 1.0;
     }
     for (int s = 0; s < nS; ++s) {
         if (s % kSimulationsPerStopCheck == 0) CheckStop();

@@ -20,9 +20,8 @@ namespace {
 constexpr long double kLn2Sinks = 0.6931L;
 constexpr double kLn2Source = 0.69314718;
 
-// The most increments (output times) the time-varying periods may have in all: each costs an inversion
-// and, divided, a period of its own, so a count beyond it is a slip of the keyboard rather than a model.
-constexpr long long kMaxIncrements = 100000;
+// A count of increments beyond what a run takes is a slip of the keyboard rather than a model.
+constexpr long long kMaxIncrements = MaxRunIncrements;
 
 std::string PeriodText(int period) {
     return "Time-varying properties, period " + std::to_string(period) + ": ";

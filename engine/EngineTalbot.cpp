@@ -1,6 +1,10 @@
 // The Talbot inversion: the contour, its sums and the checked inversion that raises N and RNU.
 #include "engine/Engine.h"
 #include "engine/ExtendedMath.h"
+#include "engine/RunRefusals.h"
+
+#include "model/records/ModelDocument.h"
+#include "platform/NumberText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,8 +60,25 @@ void Engine::StartContour(double t) {
 }
 
 void Engine::ScaleContour(double t) {
+    RefuseInversionTime(t);
     TalbotLambda = RunTAU / t;
     TalbotScale = TalbotLambda * std::exp(static_cast<long double>(RunSIG * t)) / RunN;
+}
+
+std::string Engine::InversionTimeText(double t) const {
+    const double offset = TimeVarying ? PeriodStart : ProfileStartTime;
+    const std::string& unit = Model.Units.TimeUnit;
+    std::string text = FormatNumber(t + offset) + " " + unit;
+    if (offset != 0.0) {
+        text += " (t = " + FormatNumber(t) + " " + unit +
+                (TimeVarying ? " into its period)" : " after the start of the initial profile)");
+    }
+    return text;
+}
+
+void Engine::RefuseInversionTime(double t) {
+    if (RefusedInversionTime(RunTAU, RunSIG, t, "").empty()) return;
+    StopRunWith(RefusedInversionTime(RunTAU, RunSIG, t, InversionTimeText(t)));
 }
 
 void Engine::ContourPoint(const ContourNode& node, double& sReal, double& sImag) const {

@@ -109,18 +109,17 @@ std::string RefusedInversionParameters(double TAU, int N, double SIG, double RNU
     // λ = TAU / t scales the contour: at 0 every point is SIG and the sum is zero.
     if (!(TAU > 0.0) || !std::isfinite(TAU))
         return named("TAU", TAU) + "it must be greater than zero (the default is 7).";
+    if (TAU < MinInversionTAU) {
+        return named("TAU", TAU) + "a run takes TAU from " + FormatG(MinInversionTAU, 15) +
+               ": below it the contour of the inversion shrinks onto the origin, and even the largest N a "
+               "run takes leaves the results no digit (the default is 7).";
+    }
     if (TAU > MaxInversionTAU) {
         return named("TAU", TAU) + "a run takes TAU up to " + FormatG(MaxInversionTAU, 15) +
                ": the contour's weight e^TAU would leave the results no digit beyond rounding (the default is 7).";
     }
-    // The contour crosses the real axis at SIG + TAU / t and must pass to the right of the transform's
-    // singularities, the rightmost of which lies at s = 0 (a constant or growing source): a negative SIG
-    // leaves it out at late times, and the results would be zeros.
-    if (!(SIG >= 0.0) || !std::isfinite(SIG)) {
-        return named("SIG", SIG) +
-               "it must not be negative: at later times the contour of the inversion would leave out the "
-               "transform's singularity at s = 0 and the results would be zeros (the default is 0).";
-    }
+    // How far SIG may go either way depends on the times inverted (RefusedInversionTime).
+    if (!std::isfinite(SIG)) return named("SIG", SIG) + "it must be a number (the default is 0).";
     // RNU is the height of the contour: at 0 it lies on the real axis, where the transform is real and
     // every term of the sum is zero.
     if (!(RNU > 0.0) || !std::isfinite(RNU)) {
@@ -131,6 +130,33 @@ std::string RefusedInversionParameters(double TAU, int N, double SIG, double RNU
     if (RNU > MaxInversionRNU) {
         return named("RNU", RNU) + "a run takes RNU up to " + FormatG(MaxInversionRNU, 15) +
                ", whose contour needs the largest N a run takes (20 times RNU).";
+    }
+    return {};
+}
+
+std::string RefusedInversionTime(double TAU, double SIG, double t, const std::string& when) {
+    if (!(t > 0.0)) return {};
+    const auto named = [&] {
+        return "The integration parameter SIG is " + FormatG(SIG, 15) + "; at " + when + " ";
+    };
+    // The contour crosses the real axis at SIG + TAU / t and must pass to the right of the transform's
+    // singularities, the rightmost of which lies at s = 0 (a source that does not decay); on or left of
+    // it the sum misses what the singularity carries.
+    const double crossing = SIG + TAU / t;
+    if (SIG < 0.0 && !(crossing > 0.0)) {
+        return named() + "the contour of the inversion would cross the real axis at SIG + TAU / t = " +
+               Number(crossing) +
+               ", not to the right of the transform's singularity at s = 0, and the results would miss "
+               "what it carries: a negative SIG must stay above -TAU / t, here " +
+               Number(-TAU / t) + " (the default is 0).";
+    }
+    // The contour's first point weighs e^TAU e^(SIG t): the same bound as of TAU alone.
+    const double weight = TAU + SIG * t;
+    if (weight > MaxInversionTAU) {
+        return named() + "the contour's weight e^(TAU + SIG t) would be e^" + Number(weight) +
+               " and leave the results no digit beyond rounding: a run takes TAU + SIG t up to " +
+               FormatG(MaxInversionTAU, 15) + ", here a SIG up to " + Number((MaxInversionTAU - TAU) / t) +
+               " (the default is 0).";
     }
     return {};
 }
@@ -231,30 +257,30 @@ std::string RefusedLayer(const SLayer& layer, int index, const WorkingUnits& uni
 std::string RefusedSorption(const SLayer& layer, int index, const WorkingUnits& units, bool freundlich,
                             double c1, double c2, double minConc) {
     const std::string prefix = "Non-linear sorption, " + RefusedLayerPrefix(layer, index);
-    if (!(c1 >= 0.0) || !std::isfinite(c1)) return prefix + "the first coefficient must not be negative.";
+    if (!std::isfinite(c1)) return prefix + "the first coefficient must be a finite number.";
     if (!freundlich && (!(c2 >= 0.0) || !std::isfinite(c2)))
         return prefix + "the second coefficient must not be negative.";
     if (freundlich && !std::isfinite(c2)) return prefix + "the exponent must be a number.";
-    // The largest distribution coefficient the isotherm gives: at the minimum concentration for a
-    // Freundlich exponent below 1, c1 c2 for Langmuir (a larger exponent grows with the concentration
-    // from a finite value).
-    double largest = freundlich ? c1 : c1 * c2;
-    if (freundlich && c2 < 1.0) {
-        if (!(minConc > 0.0))
-            return prefix + "an exponent below 1 needs a minimum concentration greater than zero.";
-        largest = c1 * std::pow(minConc, c2 - 1.0);
-    }
+    if (freundlich && c2 < 1.0 && !(minConc > 0.0))
+        return prefix + "an exponent below 1 needs a minimum concentration greater than zero.";
+    // A run takes every sublayer at its concentration, at least the minimum concentration (and not
+    // below 0 here): there the isotherm's Kd is largest in size, but for a Freundlich exponent above 1,
+    // whose Kd grows with the concentration. A layer that the Kd at the lowest concentration leaves no
+    // capacity cannot be computed at any; one that a higher concentration would leave none (a negative
+    // dry density or first coefficient under an exponent above 1) stops the run where it comes to it.
+    const double lowest = std::max(minConc, 0.0);
+    const double Kd = c1 == 0.0    ? 0.0
+                      : freundlich ? c1 * std::pow(lowest, c2 - 1.0)
+                                   : c1 * c2 / (1.0 + c2 * lowest);
     LayerValues values = WorkingLayerValues(layer, units);
-    // A negative density takes capacity away with every unit of sorption: an exponent above 1 sorbs
-    // without bound as the concentration grows.
-    if (freundlich && c2 > 1.0 && c1 > 0.0 && values.DryDensity < 0.0 && values.Sublayers > 0) {
-        return prefix +
-               "with a negative dry density, a Freundlich exponent above 1 leaves the layer no capacity at "
-               "high concentrations. Give a dry density that is not negative.";
-    }
-    values.DistCoef = largest;
-    if (const std::string why = RefusedLayerValues(values); !why.empty()) return prefix + why;
-    return {};
+    values.DistCoef = Kd;
+    std::string why = RefusedLayerValues(values);
+    if (why.empty()) return {};
+    if (why.back() == '.') why.pop_back();
+    return prefix + "at " + Number(lowest) + " " + IsothermConcentrationUnit(units.ConcUnit) +
+           " the isotherm gives a distribution coefficient of " + Number(Kd) + " " + units.DistCoefUnit +
+           ", and the run cannot compute the layer with it (" + why +
+           "). Check the coefficients of the isotherm and its minimum concentration.";
 }
 
 std::string RefusedSorptionDuringRun(const SLayer& layer, int index, LayerValues values, double Kd,

@@ -33,6 +33,10 @@ std::optional<RunRefusal> RefusedRunTimes(const ModelDocument& model);
 // message naming it; empty when every period ends later than the one before.
 std::string RefusedPeriodEnds(const ModelDocument& model, const WorkingUnits& units);
 
+// The most increments (output times) the time-varying periods may have in all: each costs an
+// inversion and, divided, a period of its own.
+inline constexpr int MaxRunIncrements = 100000;
+
 // The inversion's integration parameters: a run takes at most MaxInversionN contour points, and an RNU
 // of at most MaxInversionRNU (whose contour needs 20 × RNU points to be summed accurately).
 inline constexpr int MaxInversionN = 1000000;
@@ -41,9 +45,20 @@ inline constexpr double MaxInversionRNU = MaxInversionN / 20.0;
 // is more than the values, and no N or RNU leaves the results a digit.
 inline constexpr double MaxInversionTAU = 40.0;
 
-// The first integration parameter a run cannot use (N not held, TAU, SIG or RNU that would make the
-// contour degenerate and the results zeros), as the message naming it; empty when a run can use them.
+// The contour shrinks onto the origin as TAU falls: its last point weighs about e^(-N TAU), and below
+// this even MaxInversionN points leave the results of a test column no digit (at 1e-4 they keep four).
+inline constexpr double MinInversionTAU = 1e-5;
+
+// The first integration parameter a run cannot use at any time (N not held, TAU, SIG or RNU that would
+// make the contour degenerate and the results zeros), as the message naming it; empty when a run can
+// use them.
 std::string RefusedInversionParameters(double TAU, int N, double SIG, double RNU);
+
+// SIG at the time t (> 0, in working units) that the contour inverts, `when` that time as the message
+// shows it ("50 yr"): the message naming SIG when the contour would not enclose the transform's
+// singularity at s = 0 (a negative SIG at or below -TAU / t) or the weight e^(TAU + SIG t) of its
+// first point would leave no digit; empty when the time can be inverted.
+std::string RefusedInversionTime(double TAU, double SIG, double t, const std::string& when);
 
 // "Layer 2 (Clay): " for the layer of index 1 (from 0), "Layer 2: " for a layer without a name.
 std::string RefusedLayerPrefix(const SLayer& layer, int index);
@@ -76,8 +91,9 @@ std::string RefusedLayer(const SLayer& layer, int index, const WorkingUnits& uni
 
 // A layer's non-linear sorption (Freundlich: Kd = c1 c^(c2 - 1), Langmuir: Kd = c1 c2 / (1 + c2 c), for
 // concentrations c from minConc up, in the isotherm unit of IsothermConcentrationUnit; c1 and Kd in
-// working units): the whole message when a run cannot compute a distribution coefficient it gives the
-// layer, empty when it can.
+// working units): the whole message when the Kd at the lowest of them leaves the layer no capacity
+// (then none can be computed), empty when it does not. Higher concentrations are looked at during the
+// run (RefusedSorptionDuringRun).
 std::string RefusedSorption(const SLayer& layer, int index, const WorkingUnits& units, bool freundlich,
                             double c1, double c2, double minConc);
 

@@ -26,7 +26,7 @@ double MaxDepthInWorkingUnits(const ModelDocument& model) {
 
 void ResizeLayerList(std::vector<SLayer>& layers, int count, const SLayer& newLayer) {
     if (count < 0) return;
-    const std::size_t wanted = static_cast<std::size_t>(count);
+    const std::size_t wanted = static_cast<std::size_t>(std::min(count, kMaxLayerListCount));
     if (layers.size() >= wanted) {
         layers.resize(wanted);
         return;

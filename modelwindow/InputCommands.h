@@ -8,7 +8,13 @@
 // after a new number of layers, the fracture switch, the maximum depth and the option switches.
 namespace quellix {
 
-// Gives the layer list `count` entries; a negative count, which no list can have, leaves it as it is.
+// The most entries the layer list is given: ten times the sublayers a column holds, so that a count
+// typed far beyond what a run computes (2,000,000,000) does not take the machine's memory; the count
+// itself stays as typed, and a run refuses the sublayers of the layers held.
+inline constexpr int kMaxLayerListCount = 10000;
+
+// Gives the layer list `count` entries (at most kMaxLayerListCount); a negative count, which no list
+// can have, leaves it as it is.
 // Entries beyond the count are dropped; each added entry i > 0 copies entry i - 1 whole (values, units,
 // symbol, fractures) with an empty name and a thickness of 0; an entry added at index 0 is `newLayer`
 // (a new layer as the preferences give it, SetLayerDefaults).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/ListNavigation.h"
+#include "engine/RunRefusals.h"
 #include "model/records/SinkRecords.h"
 #include "model/records/VariableRecords.h"
 
@@ -13,15 +14,14 @@ namespace quellix {
 
 struct SPref;
 
-// The most increments a period may have, and the most depth intervals a sink may have. The engine
-// divides the periods into their increments and takes at most 400 of them; a column holds at most 999
-// sublayers, so more depth intervals than that cannot differ.
-inline constexpr int kMaxIncrementCount = kMaxPeriodCount;
+// The most depth intervals a sink may have: a column holds at most 999 sublayers, so more depth
+// intervals than that cannot differ. The number of increments of a period is taken as typed; a run
+// takes at most MaxRunIncrements of them in all.
 inline constexpr int kMaxDepthIntervalCount = kMaxLayerCount;
-// The most sinks the dialog keeps: one per increment of every period at the two limits above. A sink
-// index beyond it (a stored number of increments far out of range) names no sink, and no list is
+// The most sinks the dialog keeps: one per increment of the most increments a run takes. A sink index
+// beyond it (a number of increments typed or stored far out of range) names no sink, and no list is
 // extended to reach it.
-inline constexpr int kMaxSinkCount = kMaxPeriodCount * kMaxIncrementCount;
+inline constexpr int kMaxSinkCount = MaxRunIncrements;
 
 // New entries. Default units come from the preferences: time, depth, concentration and dry density.
 SVariableGroup NewFirstPeriod(const SPref& prefs);

@@ -340,7 +340,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Non-linear sorption whose distribution coefficient leaves a layer no capacity.
         HostileCase{"NegativeFreundlichCoefficient", OneLayer,
                     [](ModelDocument& d) { Sorption(d, 4, -0.001, 0.8, 1.0); }, Outcome::Refused,
-                    "Non-linear sorption, Layer 1 (Clay): the first coefficient must not be negative."},
+                    "Non-linear sorption, Layer 1 (Clay): at 1 mg/L the isotherm gives a distribution "
+                    "coefficient of -0.001 m3/kg, and the run cannot compute the layer with it (the porosity "
+                    "plus the dry density times the distribution coefficient is -1.5; it must be greater "
+                    "than zero. Give a distribution coefficient that is not negative). Check the "
+                    "coefficients of the isotherm and its minimum concentration."},
         HostileCase{"FreundlichWithoutAMinimumConcentration", OneLayer,
                     [](ModelDocument& d) { Sorption(d, 4, 0.001, 0.5, 0.0); }, Outcome::Refused,
                     "Non-linear sorption, Layer 1 (Clay): an exponent below 1 needs a minimum concentration "
@@ -348,7 +352,8 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"NegativeLangmuirConstant", OneLayer,
                     [](ModelDocument& d) { Sorption(d, 8, 0.001, -0.5, 1.0); }, Outcome::Refused,
                     "Non-linear sorption, Layer 1 (Clay): the second coefficient must not be negative."},
-        // A negative density loses capacity with every unit sorbed: bounded sorption runs, unbounded not.
+        // A negative density loses capacity with every unit sorbed: bounded sorption runs, and sorption
+        // that grows with the concentration runs until a sublayer's concentration leaves it none.
         HostileCase{"NegativeDensityUnderFreundlichBelowOne", OneLayer,
                     [](ModelDocument& d) {
                         Layer(d).DryDensity = -100.0;
@@ -360,9 +365,7 @@ INSTANTIATE_TEST_SUITE_P(
                         Layer(d).DryDensity = -100.0;
                         Sorption(d, 4, 0.001, 1.5, 1.0);
                     },
-                    Outcome::Refused,
-                    "Non-linear sorption, Layer 1 (Clay): with a negative dry density, a Freundlich exponent "
-                    "above 1 leaves the layer no capacity at high concentrations."},
+                    Outcome::RunStops},
         HostileCase{"Freundlich", OneLayer, [](ModelDocument& d) { Sorption(d, 4, 0.001, 0.8, 1.0); },
                     Outcome::Values},
         HostileCase{"Langmuir", OneLayer, [](ModelDocument& d) { Sorption(d, 8, 0.001, 0.5, 1.0); },
@@ -387,6 +390,19 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"DrawOfZeroDispersion", OneLayer,
                     [](ModelDocument& d) { SetMonteCarlo(d, 3, 2, {MonteVariable(3, 1, 0.0, 0.0)}); },
                     Outcome::Refused, "the hydrodynamic dispersion coefficient must be greater than zero."}),
+    CaseName<HostileCase>);
+
+// A first coefficient of the isotherm that leaves no capacity at the minimum concentration, and one
+// that is not a finite number.
+INSTANTIATE_TEST_SUITE_P(
+    Isotherms, HostileValues,
+    ::testing::Values(
+        HostileCase{"NegativeLangmuirCoefficient", OneLayer,
+                    [](ModelDocument& d) { Sorption(d, 8, -0.001, 0.5, 1.0); }, Outcome::Refused,
+                    "at 1 mg/L the isotherm gives a distribution coefficient of -0.000333333 m3/kg"},
+        HostileCase{"InfiniteFreundlichCoefficient", OneLayer,
+                    [](ModelDocument& d) { Sorption(d, 4, kHuge * kHuge, 0.8, 1.0); }, Outcome::Refused,
+                    "Non-linear sorption, Layer 1 (Clay): the first coefficient must be a finite number."}),
     CaseName<HostileCase>);
 
 // The results of a model run as it is; the test fails at a message or a question.
@@ -459,6 +475,8 @@ TEST_P(InversionParameters, AreRefusedOrRunToTheDefaultsValues) {
         ModelDocument expected = before;
         if (std::isnan(doc.GeneralData.RNU) && std::isnan(expected.GeneralData.RNU))
             doc.GeneralData.RNU = expected.GeneralData.RNU = 0.0;
+        if (std::isnan(doc.GeneralData.SIG) && std::isnan(expected.GeneralData.SIG))
+            doc.GeneralData.SIG = expected.GeneralData.SIG = 0.0;
         EXPECT_EQ(doc, expected);
         return;
     }
@@ -507,26 +525,55 @@ INSTANTIATE_TEST_SUITE_P(
         ParameterCase{"RNUEnormous", 7, 20, 0, 1e300, ParameterCase::Refused,
                       "The integration parameter RNU is 1e+300; a run takes RNU up to 50000, whose contour "
                       "needs the largest N a run takes (20 times RNU)."},
+        // A negative SIG moves the contour's crossing SIG + TAU / t of the real axis to the left: right
+        // while it stays clear of the singularity at s = 0 (TAU / t is 0.14 at 50 years), marked where it
+        // comes close, refused at the first time where it would not enclose it.
+        ParameterCase{"SIGSlightlyNegative", 7, 20, -1e-9, 2},
+        ParameterCase{"SIGSmallNegative", 7, 20, -0.005, 2},
+        ParameterCase{"SIGNegativeHundredth", 7, 20, -0.01, 2},
+        ParameterCase{"SIGNegativeNearTheBound", 7, 20, -0.13, 2, ParameterCase::RightOrMarked},
+        ParameterCase{"SIGNegativePastTheBound", 7, 20, -0.15, 2, ParameterCase::Refused,
+                      "The integration parameter SIG is -0.15; at 50 yr the contour of the inversion would "
+                      "cross the real axis at SIG + TAU / t = -0.01, not to the right of the transform's "
+                      "singularity at s = 0, and the results would miss what it carries: a negative SIG "
+                      "must stay above -TAU / t, here -0.14 (the default is 0)."},
         ParameterCase{
             "SIGNegative", 7, 20, -5, 2, ParameterCase::Refused,
-            "The integration parameter SIG is -5; it must not be negative: at later times the contour "
-            "of the inversion would leave out the transform's singularity at s = 0 and the results "
-            "would be zeros (the default is 0)."},
-        ParameterCase{"SIGSlightlyNegative", 7, 20, -1e-9, 2, ParameterCase::Refused,
-                      "The integration parameter SIG is -1e-09; it must not be negative: at later times the "
-                      "contour of the inversion would leave out the transform's singularity at s = 0 and the "
-                      "results would be zeros (the default is 0)."},
+            "The integration parameter SIG is -5; at 5 yr the contour of the inversion would cross "
+            "the real axis at SIG + TAU / t = -3.6, not to the right of the transform's singularity "
+            "at s = 0, and the results would miss what it carries: a negative SIG must stay above "
+            "-TAU / t, here -1.4 (the default is 0)."},
+        ParameterCase{"SIGNotANumber", 7, 20, kNaN, 2, ParameterCase::Refused,
+                      "The integration parameter SIG is nan; it must be a number (the default is 0)."},
         ParameterCase{"SIGSmall", 7, 20, 0.05, 2},
-        // e^(SIG t) amplifies the contour's error: right at 5 years, marked at 50.
+        // e^(SIG t) amplifies the contour's error: right at 5 years, marked at 50; past TAU + SIG t of
+        // 40 no digit is left (at 37 the values are a factor 10 off).
         ParameterCase{"SIGLarge", 7, 20, 0.5, 2, ParameterCase::RightOrMarked},
-        ParameterCase{"SIGHuge", 7, 20, 5, 2, ParameterCase::RightOrMarked},
+        ParameterCase{"SIGHuge", 7, 20, 5, 2, ParameterCase::Refused,
+                      "The integration parameter SIG is 5; at 50 yr the contour's weight e^(TAU + SIG t) "
+                      "would be e^257 and leave the results no digit beyond rounding: a run takes TAU + SIG "
+                      "t up to 40, here a SIG up to 0.66 (the default is 0)."},
+        ParameterCase{"SIGTen", 7, 20, 10, 2, ParameterCase::Refused,
+                      "The integration parameter SIG is 10; at 5 yr the contour's weight e^(TAU + SIG t) "
+                      "would be e^57 and leave the results no digit beyond rounding: a run takes TAU + SIG "
+                      "t up to 40, here a SIG up to 6.6 (the default is 0)."},
         ParameterCase{"TAUZero", 0, 20, 0, 2, ParameterCase::Refused,
                       "The integration parameter TAU is 0; it must be greater than zero (the default is 7)."},
         ParameterCase{
             "TAUNegative", -7, 20, 0, 2, ParameterCase::Refused,
             "The integration parameter TAU is -7; it must be greater than zero (the default is 7)."},
         ParameterCase{"TAUSmall", 0.1, 20, 0, 2},
-        ParameterCase{"TAUTiny", 1e-6, 20, 0, 2, ParameterCase::RightOrMarked},
+        // Below 1e-5 even a million points leave the values of this column no digit (at 1e-6 they are
+        // 9000 mg/L off, at 1e-5 400); at 1e-4 they keep four, and at the model's N are marked.
+        ParameterCase{"TAUAtTheLowerBound", 1e-4, 20, 0, 2, ParameterCase::RightOrMarked},
+        ParameterCase{"TAUTiny", 1e-6, 20, 0, 2, ParameterCase::Refused,
+                      "The integration parameter TAU is 1e-06; a run takes TAU from 1e-05: below it the "
+                      "contour of the inversion shrinks onto the origin, and even the largest N a run takes "
+                      "leaves the results no digit (the default is 7)."},
+        ParameterCase{"TAUBeyondTheArithmetic", 1e-300, 20, 0, 2, ParameterCase::Refused,
+                      "The integration parameter TAU is 1e-300; a run takes TAU from 1e-05: below it the "
+                      "contour of the inversion shrinks onto the origin, and even the largest N a run takes "
+                      "leaves the results no digit (the default is 7)."},
         ParameterCase{"TAULarge", 20, 20, 0, 2},
         ParameterCase{"TAUPastRounding", 30, 20, 0, 2, ParameterCase::RightOrMarked},
         ParameterCase{
@@ -570,6 +617,98 @@ TEST(InversionCheck, FailsValuesThatContradictAFixedSurface) {
     below.InvertTalbot(5.0);
     EXPECT_TRUE(below.FixedBoundariesHeld(5.0));
     EXPECT_TRUE(ui.Shown.empty());
+}
+
+// Non-linear sorption with a negative first coefficient, or over a negative dry density, runs where
+// the layer keeps a capacity. With the minimum concentration above every concentration of the column
+// (1000 mg/L at most) each sublayer takes the isotherm's Kd at the minimum, and the run is the linear
+// one of that Kd.
+struct NegativeSorptionCase {
+    const char* Name;
+    int Type;  // 4 Freundlich, 8 Langmuir
+    double Coeff1, Coeff2, MinConc, DryDensity;
+    double LinearKd;  // m3/kg
+};
+
+void PrintTo(const NegativeSorptionCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class NegativeSorption : public ::testing::TestWithParam<NegativeSorptionCase> {};
+
+TEST_P(NegativeSorption, RunsAsTheLinearSorptionOfItsDistributionCoefficient) {
+    const NegativeSorptionCase& c = GetParam();
+    ModelDocument linear = OneLayer();
+    Layer(linear).DryDensity = c.DryDensity;
+    Layer(linear).DistCoef = c.LinearKd;
+    ModelDocument doc = OneLayer();
+    Layer(doc).DryDensity = c.DryDensity;
+    Sorption(doc, c.Type, c.Coeff1, c.Coeff2, c.MinConc);
+    ExpectReference(RunClean(doc), RunClean(linear), false);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CapacityAboveZero, NegativeSorption,
+    ::testing::Values(
+        // n + ρ Kd = 0.4 - 1900 × 0.0001 = 0.21.
+        NegativeSorptionCase{"FreundlichOfExponentOne", 4, -0.0001, 1.0, 1.0, 1900.0, -0.0001},
+        NegativeSorptionCase{"FreundlichBelowOne", 4, -0.005, 0.5, 2000.0, 1900.0,
+                             -0.005 / std::sqrt(2000.0)},
+        NegativeSorptionCase{"LangmuirNegative", 8, -0.3, 0.001, 2000.0, 1900.0, -0.3 * 0.001 / 3.0},
+        // n + ρ Kd = 0.4 - 100 × 1e-6 × 2000 = 0.2.
+        NegativeSorptionCase{"NegativeDensityUnderFreundlichAboveOne", 4, 1e-6, 2.0, 2000.0, -100.0, 0.002}),
+    CaseName<NegativeSorptionCase>);
+
+// A search and the periods find their times as they go: a SIG that the first ones take and a later
+// one cannot stops the run there, naming SIG and the time, and leaves the model as it was; a small
+// negative SIG that every time takes gives the values of SIG 0.
+TEST(InversionParameters, AStopAtTheFirstTimeOfASearchOrAPeriodThatSigCannotInvert) {
+    ModelDocument search = OneLayer();
+    SetPeakSearch(search, 0.5, 1.0, 1000.0, 0.25, 50);
+    search.GeneralData.SIG = -0.05;  // TAU / t falls to 0.05 at 140 years
+    ModelDocument periods = WithPeriods();
+    // Periods to 4 and 20 years in two increments each, each increment a period of its own: TAU + SIG t
+    // reaches 40 at 7.3 years into one, only in the second period's increments of 8 years.
+    periods.VariableData.Groups[0].EndTime = 4.0;
+    periods.GeneralData.SIG = 4.5;
+    for (ModelDocument* doc : {&search, &periods}) {
+        const ModelDocument before = *doc;
+        RecordingRunUi ui;
+        EXPECT_FALSE(Engine::Run(*doc, ui));
+        ASSERT_EQ(ui.Shown.size(), 1u);
+        EXPECT_EQ(ui.Shown[0].Caption, RunErrorCaption);
+        EXPECT_EQ(ui.Shown[0].Text.rfind("The integration parameter SIG is ", 0), 0u) << ui.Shown[0].Text;
+        EXPECT_EQ(*doc, before);
+        if (doc == &periods) {
+            EXPECT_EQ(
+                ui.Shown[0].Text,
+                "The integration parameter SIG is 4.5; at 12 yr (t = 8 yr into its period) the contour's "
+                "weight e^(TAU + SIG t) would be e^43 and leave the results no digit beyond rounding: a "
+                "run takes TAU + SIG t up to 40, here a SIG up to 4.125 (the default is 0).");
+        }
+    }
+    // Where every time can be inverted the two run, to the values of SIG 0.
+    search.GeneralData.SIG = -0.001;
+    periods.GeneralData.SIG = -0.01;
+    for (ModelDocument* doc : {&search, &periods}) {
+        ModelDocument zero = *doc;
+        zero.GeneralData.SIG = 0.0;
+        zero = RunClean(zero);
+        const ModelDocument run = RunClean(*doc);
+        ASSERT_EQ(run.OutputData.Times.size(), zero.OutputData.Times.size());
+        for (std::size_t i = 0; i < run.OutputData.Times.size(); ++i) {
+            const SOutputTime& t = run.OutputData.Times[i];
+            const SOutputTime& r = zero.OutputData.Times[i];
+            ASSERT_EQ(t.Depths.size(), r.Depths.size());
+            // A search finds its time to its accuracy (0.25 %), and the value there within less.
+            EXPECT_NEAR(t.Time, r.Time, doc == &search ? 0.0025 * r.Time : 0.0);
+            for (std::size_t k = 0; k < t.Depths.size(); ++k) {
+                const double want = r.Depths[k].conc;
+                EXPECT_NEAR(t.Depths[k].conc, want, (doc == &search ? 1e-4 : 1e-6) * std::abs(want) + 1e-6)
+                    << "t " << t.Time << " z " << t.Depths[k].depth;
+            }
+        }
+    }
 }
 
 // Freundlich sorption (K1 0.001 m3/kg, minimum concentration 1 mg/L) of exponents up to 1000 over the

@@ -5,6 +5,7 @@
 #include "engine/RandomSource.h"
 #include "model/records/ModelDefaults.h"
 #include "model/storage/ModelStorage.h"
+#include "model/units/Units.h"
 #include "model/records/Preferences.h"
 #include "platform/Database.h"
 #include "tests/engine/EngineModels.h"
@@ -74,11 +75,16 @@ double Median(std::vector<double> x) {
     return n % 2 == 1 ? x[n / 2] : 0.5 * (x[n / 2 - 1] + x[n / 2]);
 }
 
-// Every distribution has NRange classes, probabilities that add up to 1 with the last cumulative
-// probability 1, and counts that add up to the simulations.
+// Every distribution has NRange classes (one at the value, of a value that no simulation changes),
+// probabilities that add up to 1 with the last cumulative probability 1, and counts that add up to the
+// simulations.
 void ExpectWholeDistribution(const std::vector<SMonteDistribution>& classes, int nRange, int nSim,
                              const std::string& what) {
-    ASSERT_EQ(classes.size(), static_cast<std::size_t>(nRange)) << what;
+    ASSERT_FALSE(classes.empty()) << what;
+    if (classes[0].minValue != classes[0].maxValue)
+        ASSERT_EQ(classes.size(), static_cast<std::size_t>(nRange)) << what;
+    else
+        ASSERT_EQ(classes.size(), 1u) << what;
     double p = 0.0;
     int count = 0;
     for (const SMonteDistribution& c : classes) {
@@ -489,12 +495,51 @@ TEST_F(HandSample, PeakConcentrationsAndTheirTimes) {
                   "time of the peak");
     EXPECT_NEAR(first.timeExpectedMaxConc, 40.0 / 3.0, 1e-12);
 
-    // Nothing at the second depth: every peak 0 at time 0, all in the first class of width 1.
+    // Nothing at the second depth: every peak 0 at time 0, one class at 0 each.
     const SMonteDepthResult& second = doc.MonteDepthResultList[1];
-    ExpectClasses(second.PeakConcDistr, {{0, 1, 4, 1.0, 1.0, 0.5}, {1, 2, 0, 0, 1, 0}, {2, 3, 0, 0, 1, 0}},
-                  "no concentration");
-    ExpectClasses(second.TimePeakConcDistr,
-                  {{0, 1, 4, 1.0, 1.0, 0.5}, {1, 2, 0, 0, 1, 0}, {2, 3, 0, 0, 1, 0}}, "no time");
+    ExpectClasses(second.PeakConcDistr, {{0, 0, 4, 1.0, 1.0, 0.0}}, "no concentration");
+    ExpectClasses(second.TimePeakConcDistr, {{0, 0, 4, 1.0, 1.0, 0.0}}, "no time");
+    EXPECT_EQ(second.expectedMaxConc, 0.0);
+    EXPECT_EQ(second.timeExpectedMaxConc, 0.0);
+}
+
+// A constant source over an infinitely deep base: the concentration rises at every depth below the
+// surface, so every simulation peaks at the last output time whatever source it drew. That time's
+// distribution is one class at it, with the time as the expected value, in years and in days alike;
+// the peak concentrations, which vary, keep their classes.
+TEST(Statistics, ATimeNoSimulationChangesIsOneClassAtItInAnyTimeUnit) {
+    std::vector<double> peaks;
+    for (const char* unit : {"yr", "day"}) {
+        SCOPED_TRACE(unit);
+        ModelDocument doc = TwoLayerModel();
+        doc.uTime = unit;
+        SetDepths(doc, {6.0, 12.0, 15.0});
+        SetMonteCarlo(doc, 20, 4, {MonteVariable(0, 1, 500.0, 1500.0)});
+        RandomSource random(11u);
+        ScriptedRunUi ui;
+        ASSERT_TRUE(Engine::Run(doc, ui, random));
+        const WorkingUnits units = SetWorkingUnits(doc.uDepth, doc.uTime, doc.uConc);
+        ASSERT_FALSE(doc.MonteDepthResultList.empty());
+        for (const SMonteDepthResult& result : doc.MonteDepthResultList) {
+            SCOPED_TRACE(result.depth);
+            ASSERT_EQ(result.TimePeakConcDistr.size(), 1u);
+            const SMonteDistribution& only = result.TimePeakConcDistr[0];
+            EXPECT_EQ(only.minValue, ConvertTime(200.0, "yr", units));
+            EXPECT_EQ(only.maxValue, only.minValue);
+            EXPECT_EQ(only.numOccur, 20);
+            EXPECT_EQ(only.prob, 1.0);
+            EXPECT_EQ(only.cumProb, 1.0);
+            EXPECT_EQ(only.expectedValue, only.minValue);
+            EXPECT_EQ(result.timeExpectedMaxConc, only.minValue);
+            EXPECT_EQ(result.PeakConcDistr.size(), 4u) << "the peaks vary";
+            peaks.push_back(
+                ConvertTime(result.timeExpectedMaxConc, unit, SetWorkingUnits("m", "yr", "mg/L")));
+        }
+    }
+    // The same times in both units.
+    ASSERT_EQ(peaks.size(), 6u);
+    for (std::size_t i = 0; i < peaks.size() / 2; ++i)
+        EXPECT_NEAR(peaks[i + peaks.size() / 2], peaks[i], 1e-9 * peaks[i]) << "depth " << i;
 }
 
 TEST_F(HandSample, VariablesOfAnyRange) {

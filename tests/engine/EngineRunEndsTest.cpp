@@ -66,6 +66,17 @@ TEST(RunEnds, InversionThatCannotConvergeStopsARunThatWouldRepeatIt) {
     ASSERT_NE(doc.SorptionType, 0);
     doc.MaxThicknessSpecified = true;
     doc.MaxThickness = 25;
+    // Its SIG of 0.5 leaves the last time, 100 years, no digit (TAU + SIG t is 58): refused as it
+    // stands, and run to 50 years.
+    {
+        ModelDocument whole = doc;
+        ScriptedRunUi ui;
+        ui.ExpectError("The integration parameter SIG is 0.5; at 100 yr the contour's weight");
+        EXPECT_FALSE(Engine::Run(whole, ui));
+    }
+    ASSERT_EQ(doc.ExecuteData.NTimes, 3);
+    ASSERT_EQ(doc.ExecuteTimesList[2].Time, 100.0);
+    doc.ExecuteData.NTimes = 2;
     const SOutput before = doc.OutputData;
     struct Case {
         const char* What;

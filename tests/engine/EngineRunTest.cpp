@@ -44,7 +44,8 @@ TEST(InversionCheck, RaisesTheParametersByItself) {
     ASSERT_EQ(doc.OutputData.Times.size(), 1u);
     EXPECT_FALSE(doc.OutputData.Times[0].NotConverged);
     for (const SOutputDepth& d : doc.OutputData.Times[0].Depths) {
-        EXPECT_NEAR(d.conc, SharpFrontExact(d.depth), 1e-6 * std::abs(SharpFrontExact(d.depth)) + 1e-9 * 1000.0)
+        EXPECT_NEAR(d.conc, SharpFrontExact(d.depth),
+                    1e-6 * std::abs(SharpFrontExact(d.depth)) + 1e-9 * 1000.0)
             << "z = " << d.depth;
     }
 }
@@ -195,7 +196,8 @@ INSTANTIATE_TEST_SUITE_P(
         InputErrorCase{"ZeroDispersion", [](ModelDocument& d) { d.LayerList[0].HydroDispCoef = 0.0; },
                        "Layer 1: the hydrodynamic dispersion coefficient must be greater than zero."},
         InputErrorCase{"OneThousandSublayers", [](ModelDocument& d) { d.LayerList[0].NSubLayer = 996; },
-                       "The layers divide into more than 999 sublayers."},
+                       "The layers divide into more than 999 sublayers: their numbers of sublayers add up to "
+                       "1000 in 2 layers."},
         InputErrorCase{"MaximumThicknessDividesTooFinely", [](ModelDocument& d) { d.MaxThickness = 0.001; },
                        "The layers divide into more than 999 sublayers."},
         InputErrorCase{"ZeroMaximumThickness", [](ModelDocument& d) { d.MaxThickness = 0.0; },
@@ -206,6 +208,26 @@ INSTANTIATE_TEST_SUITE_P(
         InputErrorCase{"NegativeLayerCount", [](ModelDocument& d) { d.GeneralData.nLayers = -2; },
                        "The number of layers in General Data is -2: give at least 1 (the model holds 2 "
                        "layers)."},
+        InputErrorCase{
+            "NoLayerCountOfOneLayer",
+            [](ModelDocument& d) {
+                d.LayerList.resize(1);
+                d.GeneralData.nLayers = 0;
+            },
+            "The number of layers in General Data is 0: give at least 1 (the model holds 1 layer)."},
+        // More layers than a column holds sublayers, refused before the values of any (the layers a
+        // count raised in General Data adds have no thickness yet).
+        InputErrorCase{"MoreLayersThanAColumnHolds",
+                       [](ModelDocument& d) {
+                           d.LayerList.resize(1200, d.LayerList[1]);
+                           for (std::size_t i = 2; i < d.LayerList.size(); ++i) {
+                               d.LayerList[i].Thickness = 0.0;
+                               d.LayerList[i].NSubLayer = 1;
+                           }
+                           d.GeneralData.nLayers = 1200;
+                       },
+                       "The layers divide into more than 999 sublayers: their numbers of sublayers add up to "
+                       "1212 in 1200 layers. Reduce the number of layers or of sublayers."},
         InputErrorCase{"WasteWithoutWater",
                        [](ModelDocument& d) {
                            d.BoundaryData.Top = 3;

@@ -71,6 +71,18 @@ TEST(InputCommandRulesTest, NewLayersCopyTheLayerAboveWithoutNameAndThickness) {
     }
 }
 
+// A count beyond what a run computes gives the list its layers; one far beyond what memory holds stops
+// the list at its bound.
+TEST(InputCommandRulesTest, ALayerCountBeyondARunsIsGivenItsLayersUpToTheListsBound) {
+    std::vector<SLayer> layers = {Layer("clay", 2.0)};
+    ResizeLayerList(layers, 1200, SLayer{});
+    ASSERT_EQ(layers.size(), 1200u);
+    EXPECT_EQ(layers[1199], Layer("", 0.0));
+    ResizeLayerList(layers, 2000000000, SLayer{});
+    EXPECT_EQ(layers.size(), static_cast<std::size_t>(kMaxLayerListCount));
+    EXPECT_EQ(layers[0], Layer("clay", 2.0));
+}
+
 TEST(InputCommandRulesTest, LayerDataRaisesTheMaximumDepthOnly) {
     struct Case {
         const char* What;

@@ -1,7 +1,5 @@
 #include "modelwindow/dialogs/forms/GeneralDataForm.h"
 
-#include "controls/ListNavigation.h"
-#include "controls/forms/CountEdit.h"
 #include "controls/forms/FloatEdit.h"
 #include "controls/forms/IntegerEdit.h"
 #include "controls/forms/UnitCombo.h"
@@ -37,7 +35,8 @@ TGeneralDataForm::TGeneralDataForm(QWidget* owner, std::filesystem::path helpFil
     Title->setObjectName("Title");
     Title->setToolTip("Enter the title for the model");
 
-    NLayers = new TCountEdit("layers", kMaxLayerCount, Panel1);
+    // The count is taken as typed, beyond what a run computes too: the run names the limit it meets.
+    NLayers = new TIntegerEdit(Panel1);
     NLayers->setObjectName("NLayers");
     NLayers->setToolTip("Enter the number of layers for the model");
 
@@ -101,7 +100,7 @@ TGeneralDataForm::TGeneralDataForm(QWidget* owner, std::filesystem::path helpFil
 
 void TGeneralDataForm::FormActivate() {
     Title->setText(QString::fromStdString(GeneralData.Title));
-    NLayers->SetCount(GeneralData.nLayers);
+    NLayers->WriteValue(GeneralData.nLayers);
     MaxDepth->WriteValue(GeneralData.MaxDepth);
     uMaxDepth->SetText(GeneralData.uMaxDepth);
     TAU->WriteValue(GeneralData.TAU);

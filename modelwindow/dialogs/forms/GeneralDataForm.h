@@ -14,7 +14,6 @@ class QPushButton;
 
 namespace quellix {
 
-class TCountEdit;
 class TFloatEdit;
 class TIntegerEdit;
 class TUnitCombo;
@@ -39,8 +38,8 @@ class TGeneralDataForm : public TInputDialog {
 
     QFrame* Panel1 = nullptr;
     QLineEdit* Title = nullptr;
-    // A negative count is taken as 0; more than the most layers a column can hold is refused.
-    TCountEdit* NLayers = nullptr;
+    // The number of layers as typed, a negative one and one beyond what a run computes too.
+    TIntegerEdit* NLayers = nullptr;
     TFloatEdit* MaxDepth = nullptr;
     TUnitCombo* uMaxDepth = nullptr;
     QLabel* VelocityLabel = nullptr;

@@ -3,6 +3,7 @@
 
 #include "controls/forms/CountEdit.h"
 #include "controls/forms/FloatEdit.h"
+#include "controls/forms/IntegerEdit.h"
 #include "controls/forms/ListNavigator.h"
 #include "controls/forms/RadioGroup.h"
 #include "controls/forms/UnitCombo.h"
@@ -200,7 +201,7 @@ void TTimeVaryingPropertiesForm::ShowPeriod() {
     const SVariableGroup& period = VariableData.Groups[static_cast<std::size_t>(CurrentPeriod)];
     EndTimeE->WriteValue(period.EndTime);
     EndTimeC->SetText(period.uEndTime);
-    nIncrementE->SetCount(period.Increments);
+    nIncrementE->WriteValue(period.Increments);
     SourceConcE->WriteValue(period.Conc);
     SourceConcC->SetText(period.uConc);
     SourceConcIncE->WriteValue(period.ConcIncr);
@@ -275,7 +276,7 @@ void TTimeVaryingPropertiesForm::ReadPeriodControls() {
 void TTimeVaryingPropertiesForm::ApplyIncrementCount() {
     if (CurrentPeriod < 0 || CurrentPeriod >= static_cast<int>(VariableData.Groups.size())) return;
     SVariableGroup& period = VariableData.Groups[static_cast<std::size_t>(CurrentPeriod)];
-    const int count = nIncrementE->Count();
+    const int count = nIncrementE->Value();
     if (count == period.Increments) return;
     ResizePeriodSinks(SinkList, PeriodBaseIndex(VariableData, CurrentPeriod), period.Increments, count,
                       Prefs);
@@ -390,14 +391,16 @@ void TTimeVaryingPropertiesForm::ShowFirstIncrement() {
 
 // Moves over the increments 1 to the period's number of increments as typed in nIncrementE.
 void TTimeVaryingPropertiesForm::IncrementMove(ListMove move) {
-    const std::optional<int> target = ListMoveTarget(move, CurrentIncrement - 1, nIncrementE->Count());
+    const std::optional<int> target = ListMoveTarget(move, CurrentIncrement - 1, nIncrementE->Value());
     if (!target) return;
     ReadIncrementControls();
     // The increments beyond the stored number get sinks of this period before one of them is shown.
     ApplyIncrementCount();
     CurrentIncrement = *target + 1;
     IncrementNavigator->SetIndex(*target);
-    CurrentSink = PeriodBaseIndex(VariableData, CurrentPeriod) + *target;
+    // A number of increments typed beyond the sinks the dialog keeps names no sink.
+    CurrentSink = static_cast<int>(std::min<long long>(
+        static_cast<long long>(PeriodBaseIndex(VariableData, CurrentPeriod)) + *target, kMaxSinkCount));
     CurrentInterval = 0;
     DepthNavigator->SetIndex(0);
     ShowIncrement();

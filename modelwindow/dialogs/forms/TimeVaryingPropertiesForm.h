@@ -115,7 +115,7 @@ class TTimeVaryingPropertiesForm : public TInputDialog {
     // Source Properties: the fields of the shown period.
     TFloatEdit* EndTimeE = nullptr;
     TUnitCombo* EndTimeC = nullptr;
-    TCountEdit* nIncrementE = nullptr;
+    TIntegerEdit* nIncrementE = nullptr;
     QLabel* IncrementsL = nullptr;
     TFloatEdit* SourceConcE = nullptr;
     TUnitCombo* SourceConcC = nullptr;

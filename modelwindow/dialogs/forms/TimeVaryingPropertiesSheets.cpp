@@ -104,7 +104,8 @@ void TTimeVaryingPropertiesForm::BuildSourcePropertiesSheet() {
         combo = made.Unit;
     };
     field("EndTimeE", "EndTimeC", kTimeUnits, EndTimeE, EndTimeC);
-    nIncrementE = new TCountEdit("increments", kMaxIncrementCount, &sheet);
+    // Taken as typed: the run names the increments it cannot take.
+    nIncrementE = new TIntegerEdit(&sheet);
     nIncrementE->setObjectName("nIncrementE");
     field("SourceConcE", "SourceConcC", kConcUnits, SourceConcE, SourceConcC);
     SourceConcIncE = MakeFloatEdit(sheet, "SourceConcIncE");

@@ -167,7 +167,8 @@ TEST_F(GeneralDataFormTest, LayerCountIsTakenAsTyped) {
         int Returned;
     };
     const Case cases[] = {
-        {4, "12", 12}, {4, "999", 999}, {4, "0", 0}, {4, "-2", -2}, {-2, nullptr, -2}, {0, "-1", -1},
+        {4, "12", 12}, {4, "999", 999},   {4, "1200", 1200}, {4, "2000000000", 2000000000}, {4, "0", 0},
+        {4, "-2", -2}, {-2, nullptr, -2}, {0, "-1", -1},     {1200, nullptr, 1200},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -183,34 +184,21 @@ TEST_F(GeneralDataFormTest, LayerCountIsTakenAsTyped) {
     }
 }
 
-// 1234 typed as the number of layers stays as typed, and OK refuses it rather than storing the 123 that
-// the first three digits made; the count mended, OK takes it.
-TEST_F(GeneralDataFormTest, LayerCountAboveTheLimitIsKeptAsTypedAndRefusedAtOk) {
+// 1234 typed key by key as the number of layers is taken at OK, unmarked and without a message: a run
+// names the sublayers a column holds.
+TEST_F(GeneralDataFormTest, LayerCountBeyondWhatARunComputesIsTakenAtOk) {
     const SGeneralData in = DistinctGeneralData();
     auto form = Shown(in);
     form->NLayers->selectAll();
     QTest::keyClicks(form->NLayers, "1234");
-    Script.Verify();
     EXPECT_EQ(form->NLayers->text(), "1234");
-    EXPECT_TRUE(form->NLayers->IsMarked());
-    // An image of the marked edit, to be looked at, in the build folder.
-    const std::filesystem::path images = test::BinaryDir() / "tests" / "modelwindow" / "artefacts";
-    std::filesystem::create_directories(images);
-    EXPECT_TRUE(form->grab().save(QString::fromStdString((images / "layer-count-1234.png").string()), "PNG"));
-    Script.ExpectMessage("Warning", "The number of layers cannot be more than 999.", MessageAnswer::Ok);
+    EXPECT_FALSE(form->NLayers->IsMarked());
     ClickButton(*form, "OkBtn");
     Script.Verify();
-    EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(form->result(), 0) << "not closed";
-    EXPECT_EQ(form->GeneralData, in) << "nothing is taken";
-    EXPECT_EQ(form->NLayers->text(), "1234");
-    QCoreApplication::processEvents();
-    EXPECT_EQ(form->focusWidget(), form->NLayers);
-    form->NLayers->end(false);
-    QTest::keyClick(form->NLayers, Qt::Key_Backspace);
-    ClickButton(*form, "OkBtn");
     EXPECT_EQ(form->result(), QDialog::Accepted);
-    EXPECT_EQ(form->GeneralData.nLayers, 123);
+    SGeneralData expected = in;
+    expected.nLayers = 1234;
+    EXPECT_EQ(form->GeneralData, expected);
 }
 
 // The maximum depth and the Laplace parameters are taken as typed, negative ones too, with every other

@@ -236,8 +236,7 @@ TEST_F(TimeVaryingPropertiesFormTest, OkWithoutEditsHandsBackWhatWentIn) {
          },
          none},
         {"a negative stored number of increments",
-         [](TvInput& in) { in.VariableData.Groups[0].Increments = -3; },
-         [](TvInput& out) { out.VariableData.Groups[0].Increments = 0; }},
+         [](TvInput& in) { in.VariableData.Groups[0].Increments = -3; }, none},
     };
     for (const Case& c : cases) {
         TvInput input;
@@ -581,6 +580,42 @@ TEST_F(TimeVaryingPropertiesFormTest, APeriodsSinksFollowItsNumberOfIncrements) 
     ClickButton(raised, "OKBtn");
     EXPECT_EQ(SinkTags(raised.SinkList), (std::vector<double>{1, 1.25, 1, 4, 5}));
     EXPECT_EQ(raised.SinkList[2], input.SinkList[0]);
+}
+
+// A number of increments is taken as typed, beyond the 400 of a period the dialog once refused: the
+// period's sinks follow it and the next period keeps its own. One far beyond what a run takes, and a
+// negative one, are handed back as typed too (the run names them), the sinks within the dialog's bound.
+TEST_F(TimeVaryingPropertiesFormTest, ANumberOfIncrementsIsTakenAsTyped) {
+    const TvInput input;
+    TTimeVaryingPropertiesForm form(nullptr, "help.chm", Prefs());
+    Open(form, input);
+    form.nIncrementE->setText("2000");
+    ClickButton(form, "LastIncrementBtn");
+    EXPECT_EQ(form.CurrentSink, 1999);
+    EXPECT_EQ(form.IncrementE->text(), "2000");
+    EXPECT_EQ(form.SHalfLifeE->text(), "3") << "a copy of the period's last sink";
+    ClickButton(form, "NextBtn");
+    EXPECT_EQ(form.CurrentSink, 2000);
+    EXPECT_EQ(form.SHalfLifeE->text(), "4") << "period 2 shows its own first sink";
+    ClickButton(form, "OKBtn");
+    Script.Verify();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(form.VariableData.Groups[0].Increments, 2000);
+    ASSERT_EQ(form.SinkList.size(), 2002u);
+    EXPECT_EQ(SinkTags({form.SinkList.end() - 3, form.SinkList.end()}), (std::vector<double>{3, 4, 5}));
+
+    for (const int typed : {2000000000, -3}) {
+        SCOPED_TRACE(typed);
+        TTimeVaryingPropertiesForm far(nullptr, "help.chm", Prefs());
+        Open(far, input);
+        far.nIncrementE->setText(QString::number(typed));
+        ClickButton(far, "LastIncrementBtn");
+        ClickButton(far, "OKBtn");
+        Script.Verify();
+        EXPECT_EQ(far.result(), QDialog::Accepted);
+        EXPECT_EQ(far.VariableData.Groups[0].Increments, typed);
+        EXPECT_LE(far.SinkList.size(), static_cast<std::size_t>(kMaxSinkCount));
+    }
 }
 
 TEST_F(TimeVaryingPropertiesFormTest, SwitchingTheOptionsOffAndOnKeepsTheSink) {
