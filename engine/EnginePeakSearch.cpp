@@ -364,9 +364,9 @@ void Engine::SearchPeakTime() {
 
         // Samples between the largest: at the middle (in log time) of the interval beside a largest
         // sample, of all the local maxima, where the curve could stand highest above the largest value,
-        // until no interval could hold a value above it by more than half the accuracy and the samples
-        // either side of the largest lie within half the accuracy of it.
-        const double tolerance = 0.005 * PeakAccuracy;
+        // until no interval could hold a value above it by more than 0.8 of the accuracy and the samples
+        // either side of the largest lie within that of it (so that they agree within the accuracy).
+        const double tolerance = 0.008 * PeakAccuracy;
         bool accurate = false;
         for (;;) {
             const std::size_t best = largest();
