@@ -76,5 +76,43 @@ void BM_MonteCarloDefaultModel(benchmark::State& state) {
 // Argument 0: without the accuracy check.
 BENCHMARK(BM_MonteCarloDefaultModel)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
+// The same simulations, each searching the middle of the layer for its peak from 1 year to 1e308 years;
+// "inversions" is the times the searches inverted in all.
+void BM_MonteCarloPeakSearch(benchmark::State& state) {
+    constexpr int kSimulations = 1000;
+    ModelDocument model;
+    SetModelDefaults(model, SPref{}, 1);
+    SExecute& run = model.ExecuteData;
+    run.MaxConc = 1;
+    run.SearchDepth = 0.5 * model.LayerList.at(0).Thickness;
+    run.uDepth = model.LayerList.at(0).uThickness;
+    run.LowTime = 1.0;
+    run.uLowTime = model.uTime;
+    run.HighTime = 1e308;
+    run.uHighTime = model.uTime;
+    model.MonteCarlo = true;
+    model.NSim = kSimulations;
+    model.NRange = 10;
+    model.MonteVarList = {Uniform(0, 500.0, 1500.0), Uniform(3, 0.01, 0.03)};
+    model.NVar = 2;
+
+    int prompts = 0;
+    long inversions = 0;
+    for (auto _ : state) {
+        ModelDocument doc = model;
+        SilentUi ui;
+        RandomSource random(1u);
+        Engine engine(doc, ui);
+        engine.UseRandomSource(random);
+        engine.RunModel();
+        prompts = ui.Prompts();
+        inversions = engine.PeakInversions;
+        benchmark::DoNotOptimize(doc.MonteDepthResultList.data());
+    }
+    state.counters["prompts"] = prompts;
+    state.counters["inversions"] = static_cast<double>(inversions);
+}
+BENCHMARK(BM_MonteCarloPeakSearch)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
 }  // namespace quellix

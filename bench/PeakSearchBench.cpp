@@ -1,11 +1,9 @@
-// The peak search: one search over windows of growing width, and a Monte Carlo run that searches in
-// every simulation. "inversions" counts the times the search inverted (as its label shows them), and
-// "contour_points" the points of the contour summed for them.
+// The peak search over windows of growing width. "inversions" counts the times the search inverted (each
+// a checked inversion), and "contour_points" the points of the contours summed for them (those of the
+// check included).
 #include "model/records/Preferences.h"
 #include "engine/Engine.h"
-#include "engine/RandomSource.h"
 #include "engine/RunUi.h"
-#include "model/records/ModelDefaults.h"
 #include "model/records/ModelDocument.h"
 #include "tests/engine/EngineModels.h"
 
@@ -23,20 +21,18 @@ class SearchCountingUi : public RunUi {
         position_ = position;
         ++steps_;
     }
-    void SetPercentText(const std::string&) override { ++texts_; }
+    void SetPercentText(const std::string&) override {}
     void ShowError(const std::string&, const std::string&) override { ++prompts_; }
     bool AskYesNo(const std::string&, const std::string&) override {
         ++prompts_;
         return false;
     }
     long ContourPoints() const { return steps_ - 3; }
-    long Texts() const { return texts_; }
     int Prompts() const { return prompts_; }
 
   private:
     int position_ = 0;
     long steps_ = 0;
-    long texts_ = 0;
     int prompts_ = 0;
 };
 
@@ -57,72 +53,24 @@ void BM_PeakSearchWindow(benchmark::State& state) {
     static const double highs[] = {100.0, 1e4, 1e308};
     ModelDocument model = PeakThenPlateau();
     test::SetPeakSearch(model, 0.6, 1.0, highs[state.range(0)], 0.25, 25);
-    long texts = 0;
+    long inversions = 0;
     long points = 0;
     int prompts = 0;
     for (auto _ : state) {
         ModelDocument doc = model;
         SearchCountingUi ui;
-        Engine::Run(doc, ui);
-        texts = ui.Texts();
+        Engine engine(doc, ui);
+        engine.RunToEnd();
+        inversions = engine.PeakInversions;
         points = ui.ContourPoints();
         prompts = ui.Prompts();
         benchmark::DoNotOptimize(doc.OutputData.Times.data());
     }
-    state.counters["inversions"] = static_cast<double>(texts);
+    state.counters["inversions"] = static_cast<double>(inversions);
     state.counters["contour_points"] = static_cast<double>(points);
     state.counters["prompts"] = prompts;
 }
 BENCHMARK(BM_PeakSearchWindow)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-
-SMonteVar UniformVariable(int code, double minimum, double maximum) {
-    SMonteVar v;
-    v.Code = code;
-    v.Distr = 1;
-    v.Minimum = minimum;
-    v.Maximum = maximum;
-    v.LayerNo = 1;
-    v.TimeGroup = 1;
-    return v;
-}
-
-// The default model, 1000 simulations sampling the source concentration and the layer's diffusion
-// coefficient, each searching the middle of the layer from 1 year to 1e308 years. "contour_points" is
-// the points of the whole run.
-void BM_MonteCarloPeakSearch(benchmark::State& state) {
-    constexpr int kSimulations = 1000;
-    ModelDocument model;
-    SetModelDefaults(model, SPref{}, 1);
-    SExecute& run = model.ExecuteData;
-    run.MaxConc = 1;
-    run.SearchDepth = 0.5 * model.LayerList.at(0).Thickness;
-    run.uDepth = model.LayerList.at(0).uThickness;
-    run.LowTime = 1.0;
-    run.uLowTime = model.uTime;
-    run.HighTime = 1e308;
-    run.uHighTime = model.uTime;
-    model.MonteCarlo = true;
-    model.NSim = kSimulations;
-    model.NRange = 10;
-    model.MonteVarList = {UniformVariable(0, 500.0, 1500.0), UniformVariable(3, 0.01, 0.03)};
-    model.NVar = 2;
-    long points = 0;
-    int prompts = 0;
-    for (auto _ : state) {
-        ModelDocument doc = model;
-        SearchCountingUi ui;
-        RandomSource random(1u);
-        Engine engine(doc, ui);
-        engine.UseRandomSource(random);
-        engine.RunModel();
-        points = ui.ContourPoints();
-        prompts = ui.Prompts();
-        benchmark::DoNotOptimize(doc.MonteDepthResultList.data());
-    }
-    state.counters["contour_points"] = static_cast<double>(points);
-    state.counters["prompts"] = prompts;
-}
-BENCHMARK(BM_MonteCarloPeakSearch)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace quellix

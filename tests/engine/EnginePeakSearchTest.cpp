@@ -499,6 +499,62 @@ TEST(PlateauCurve, ALowPlateauIsNoMaximumEither) {
     ExpectTheWindowsLargestValue(PeakThenPlateau(0.5), 0.6, 1.0, 1000.0, 0.25, reference, "base at 0.5");
 }
 
+// --- The accuracy of what is stored ----------------------------------------------------------------
+
+// With the check's bounds at the model's own parameters (N 10, RNU 2), which the check of the column
+// does not pass, the stored time is marked as not converged, as an output time is; a Monte Carlo run,
+// which cannot mark a value, stops as at an output time.
+TEST(StoredPeak, ThatMissesTheAccuracyIsMarked) {
+    const auto model = [] {
+        ModelDocument doc = ColumnModel({{3.0, 30, 0.3, 0.02, 1900, 0.0}});
+        TopFiniteMass(doc, 1000.0, 0.1);
+        doc.BoundaryData.Bottom = 4;
+        doc.GeneralData.N = 10;
+        SetPeakSearch(doc, 0.45, 1.0, 100.0, 0.25, 30);
+        return doc;
+    };
+    {
+        ModelDocument doc = model();
+        LabelRunUi ui;
+        Engine engine(doc, ui);
+        engine.AutoNLimit = 10;
+        engine.AutoRNULimit = 2.0;
+        ASSERT_TRUE(engine.RunToEnd());
+        ASSERT_EQ(doc.OutputData.Times.size(), 1u);
+        EXPECT_TRUE(doc.OutputData.Times[0].NotConverged);
+
+        ModelDocument times = model();
+        SetTimes(times, {doc.OutputData.Times[0].Time});
+        times.ExecuteData.MaxConc = 0;
+        ScriptedRunUi quiet;
+        quiet.ExpectQuestion("Continue?", false);
+        Engine output(times, quiet);
+        output.AutoNLimit = 10;
+        output.AutoRNULimit = 2.0;
+        output.RunToEnd();
+        ASSERT_EQ(times.OutputData.Times.size(), 1u);
+        EXPECT_TRUE(times.OutputData.Times[0].NotConverged) << "the output time is marked alike";
+    }
+    {
+        ModelDocument doc = model();
+        SetMonteCarlo(doc, 3, 10, {MonteVariable(0, 1, 500.0, 1500.0)});
+        ScriptedRunUi ui;
+        ui.ExpectRunError(" in simulation 1 the inversion of the transformed solution did not converge");
+        Engine engine(doc, ui);
+        engine.AutoNLimit = 10;
+        engine.AutoRNULimit = 2.0;
+        EXPECT_FALSE(engine.RunToEnd());
+    }
+    {
+        // Within the usual bounds the check passes, and the time is not marked.
+        ModelDocument doc = model();
+        LabelRunUi ui;
+        ASSERT_TRUE(Engine::Run(doc, ui));
+        ASSERT_EQ(doc.OutputData.Times.size(), 1u);
+        EXPECT_FALSE(doc.OutputData.Times[0].NotConverged);
+    }
+}
+
 // --- Models the run refuses ------------------------------------------------------------------------
 
 // A geomembrane of porosity 0 (taken as 1.1e-10) under a Darcy velocity of 0.01 m/a over 1 m of clay:
