@@ -77,14 +77,15 @@ void BM_MonteCarloDefaultModel(benchmark::State& state) {
 BENCHMARK(BM_MonteCarloDefaultModel)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // The same simulations, each searching the middle of the layer for its peak from 1 year to 1e308 years;
-// "inversions" is the times the searches inverted in all.
+// "inversions" is the times the searches inverted in all. Argument 1: at the base of the layer, held
+// at 0, where nothing ever arrives and every search looks at the whole window in vain.
 void BM_MonteCarloPeakSearch(benchmark::State& state) {
     constexpr int kSimulations = 1000;
     ModelDocument model;
     SetModelDefaults(model, SPref{}, 1);
     SExecute& run = model.ExecuteData;
     run.MaxConc = 1;
-    run.SearchDepth = 0.5 * model.LayerList.at(0).Thickness;
+    run.SearchDepth = (state.range(0) != 0 ? 1.0 : 0.5) * model.LayerList.at(0).Thickness;
     run.uDepth = model.LayerList.at(0).uThickness;
     run.LowTime = 1.0;
     run.uLowTime = model.uTime;
@@ -112,7 +113,7 @@ void BM_MonteCarloPeakSearch(benchmark::State& state) {
     state.counters["prompts"] = prompts;
     state.counters["inversions"] = static_cast<double>(inversions);
 }
-BENCHMARK(BM_MonteCarloPeakSearch)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MonteCarloPeakSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace quellix

@@ -179,8 +179,8 @@ void Engine::SearchPeakTime() {
     double passRNU = RunRNU;
     bool converged = true;
     // The concentration at the search node at time t, by the checked inversion as an output time has it
-    // (NaN where its values are no finite numbers, as at times near the largest number); a column the
-    // run refuses stops it here.
+    // (NaN where it is no finite number, as at times near the largest number); a column the run refuses
+    // stops it here.
     const auto invert = [&](double t, bool sample) {
         RunN = passN;
         RunRNU = passRNU;
@@ -191,10 +191,10 @@ void Engine::SearchPeakTime() {
         CheckConcentrationsOnly = false;
         ++PeakInversions;
         if (!ColumnInRange()) StopRunWith(StopRunText(t + offset));
-        if (!ResultsFinite()) return static_cast<double>(NAN);
         CleanResults();
         show(t);
-        return NodeConc[PeakNode];
+        const double c = NodeConc[PeakNode];
+        return std::isfinite(c) ? c : static_cast<double>(NAN);
     };
     const auto probe = [&](double t) { return invert(t, true); };
     const auto restore = [&] {
@@ -421,6 +421,11 @@ void Engine::SearchPeakTime() {
         const double mid = samples[best].Time;
         CurrentTime = mid;
         invert(mid, false);
+        // The concentrations stored must be numbers (the masses through the top and the base are not
+        // stored here).
+        for (int i = 1; i <= NInterfaces; ++i) {
+            if (!std::isfinite(NodeConc[i])) StopRunWith(StopRunText(mid + offset));
+        }
         // A Monte Carlo run cannot mark a value: as at an output time, an inversion that the check
         // took to its bounds in vain stops it.
         if (!converged && MonteCarloRun) StopRunWith(NotConvergedText(mid + offset));
