@@ -168,6 +168,19 @@ void Engine::SearchPeakTime() {
     // A leachate this high is a source that barely depletes: its concentrations may rise for as long as
     // the window lasts, and the search keeps to the window.
     const bool windowOnly = RefHeight > 100000.0L;
+    // The time by which whatever reaches the search node has arrived: a thousand times the time that
+    // diffusion takes through the column, (sum of h / sqrt(D / R))^2 over its sublayers, where the
+    // sublayers are porous (the matrix of a fractured one holds contaminant for times not told here).
+    double arrived = 0.0;
+    for (int j = 1; j <= NSublayers; ++j) {
+        if (!NotFractured[j] || !(EffectiveDispersion[j] > 0.0)) {
+            arrived = HUGE_VAL;
+            break;
+        }
+        arrived += SublayerThickness[j] / std::sqrt(EffectiveDispersion[j]);
+    }
+    arrived = 1000.0 * arrived * arrived;
+    if (!std::isfinite(arrived)) arrived = HUGE_VAL;
     const double offset = TimeVarying ? PeriodStart : ProfileStartTime;
 
     const auto show = [&](double t) {
@@ -236,10 +249,11 @@ void Engine::SearchPeakTime() {
         };
 
         // The whole window, in log time (its span may lie beyond the largest number): steps of a factor of
-        // 2 where the curve changes. Where it stays level the steps grow, slowly while nothing has risen
-        // above the floor yet (a front still to come shows itself over more than a factor of 8), and once
-        // the curve has settled by half the log time since it last changed; a change after a longer step
-        // is looked at again in steps of 2.
+        // 2 where the curve changes. Where it stays level the steps grow: by half the log time since it
+        // last changed once it has settled, or once nothing has arrived a thousand times the time that
+        // diffusion takes through the column; before, while nothing has risen above the floor, to a
+        // factor of 8 at most (a front still to come shows itself over more than that, a decaying one
+        // above the floor too). A change after a longer step is looked at again in steps of 2.
         const double fine = std::log(2.0);
         const double uLow = std::log(low);
         const double uHigh = std::log(high);
@@ -267,7 +281,7 @@ void Engine::SearchPeakTime() {
                 }
                 step = fine;
                 lastChange = next;
-            } else if (seen) {
+            } else if (seen || t > arrived) {
                 step = std::max(fine, 0.5 * (next - lastChange));
             } else {
                 step = std::min(2.0 * step, std::log(8.0));

@@ -386,6 +386,19 @@ ModelDocument TwoMaxima(double slug) {
     return doc;
 }
 
+// A finite mass of 1000 mg/L in 0.5 m of leachate above 2 m (20 sublayers, n 0.3, D 0.002 m2/a) over a
+// deep base, decaying in the layer with a half-life of 20 years: at 1 m nothing for decades, then a
+// small pulse, long gone before 1e4 years.
+ModelDocument LateDecayingPulse() {
+    ModelDocument doc = ColumnModel({{2.0, 20, 0.3, 0.002, 1900, 0.0}});
+    TopFiniteMass(doc, 1000.0, 0.5);
+    doc.BoundaryData.Bottom = 4;
+    doc.DecayPresent = true;
+    doc.DecayData.NRanges = 1;
+    doc.DecayGrpList = {SDecayGrp{0.0, 2.0, 20.0, "m", "m", "yr"}};
+    return doc;
+}
+
 // What the search finds, against the curve's largest value in the window by the output-time loop, and
 // the stored column against an output time at the found time.
 // A curve that already falls at the lower limit is searched back before it, as far as it falls: the
@@ -429,6 +442,7 @@ struct ShapeCase {
     double Depth;                           // m, an interface
     double EarliestMaximum, LatestMaximum;  // years: where the window's largest value lies
     bool FallsAtTheLowerLimit = false;
+    double High = 1000.0;  // years, the upper limit (from 1 year)
 };
 
 void PrintTo(const ShapeCase& c, std::ostream* os) {
@@ -437,15 +451,15 @@ void PrintTo(const ShapeCase& c, std::ostream* os) {
 
 class CurveShape : public ::testing::TestWithParam<ShapeCase> {};
 
-// From 1 to 1000 years at the default accuracy, whatever the curve's shape.
+// From 1 year at the default accuracy, whatever the curve's shape.
 TEST_P(CurveShape, TheSearchFindsTheWindowsLargestValue) {
     const ShapeCase& c = GetParam();
-    const CurveMaximum window = ReferenceMaximum(c.Model(), c.Depth, 1.0, 1000.0);
+    const CurveMaximum window = ReferenceMaximum(c.Model(), c.Depth, 1.0, c.High);
     ASSERT_GE(window.Time, c.EarliestMaximum) << "the shape the case is about";
     ASSERT_LE(window.Time, c.LatestMaximum) << "the shape the case is about";
     const CurveMaximum reference =
-        c.FallsAtTheLowerLimit ? ReferenceMaximum(c.Model(), c.Depth, 1e-9, 1000.0) : window;
-    ExpectTheWindowsLargestValue(c.Model(), c.Depth, 1.0, 1000.0, 0.25, reference, c.Name,
+        c.FallsAtTheLowerLimit ? ReferenceMaximum(c.Model(), c.Depth, 1e-9, c.High) : window;
+    ExpectTheWindowsLargestValue(c.Model(), c.Depth, 1.0, c.High, 0.25, reference, c.Name,
                                  c.FallsAtTheLowerLimit);
 }
 
@@ -456,7 +470,8 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"PeakThenPlateau", [] { return PeakThenPlateau(); }, 0.6, 10.0, 25.0},
         ShapeCase{"FallingFromTheStart", FlushedProfile, 0.5, 1.0, 1.01, true},
         ShapeCase{"TwoMaximaTheLaterHigher", [] { return TwoMaxima(300.0); }, 0.9, 30.0, 1000.0},
-        ShapeCase{"TwoMaximaTheEarlierHigher", [] { return TwoMaxima(5000.0); }, 0.9, 1.0, 30.0}),
+        ShapeCase{"TwoMaximaTheEarlierHigher", [] { return TwoMaxima(5000.0); }, 0.9, 1.0, 30.0},
+        ShapeCase{"ALateDecayingPulseTo1e308", LateDecayingPulse, 1.0, 10.0, 1000.0, false, 1e308}),
     CaseName<ShapeCase>);
 
 struct PlateauModel {
