@@ -420,7 +420,9 @@ void ExpectTheWindowsLargestValue(const ModelDocument& model, double depth, doub
     EXPECT_GE(conc, reference.Conc * (1.0 - 0.01 * accuracy))
         << what << ": found " << conc << " at " << found.Time << "; the window's largest " << reference.Conc
         << " at " << reference.Time << ", " << (reference.Conc - conc) / reference.Conc * 100 << " % below";
-    if (!backBeforeLow) EXPECT_GE(found.Time, low * (1.0 - 1e-12)) << what;
+    if (!backBeforeLow) {
+        EXPECT_GE(found.Time, low * (1.0 - 1e-12)) << what;
+    }
     EXPECT_LE(found.Time, high) << what;
     EXPECT_FALSE(found.NotConverged) << what;
 
