@@ -352,6 +352,38 @@ void BM_PorousThousandPeriods(benchmark::State& state) {
 }
 BENCHMARK(BM_PorousThousandPeriods)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// (j) The peak search at 0.6 m below a finite mass (0.35 m of leachate at 1000 mg/L, 0.024 m/a collected)
+// over 1.5 m (5 sublayers, n 0.28, D 0.00561 m2/a) under 0.0112 m/a, its base held at 50 mg/L: a peak of
+// 343.56 mg/L at 15.9 years, then a steady 0.0809 mg/L. From 1 year to 100, 1e4 and 1e308 years at the
+// default accuracy (0.25 %); "inversions" counts the times the search inverted (each a checked
+// inversion), "contour_points" the points of their contours, the check's included.
+void BM_PeakSearchWindow(benchmark::State& state) {
+    static const double highs[] = {100.0, 1e4, 1e308};
+    ModelDocument model = test::ColumnModel({{1.5, 5, 0.28, 0.00561, 1900, 0.0}}, 0.0112);
+    test::TopFiniteMass(model, 1000.0, 0.35);
+    model.BoundaryData.Top3.Volume = 0.024;
+    model.BoundaryData.Top3.uVolume = "m/a";
+    test::BottomConstant(model, 50.0);
+    test::SetPeakSearch(model, 0.6, 1.0, highs[state.range(0)], 0.25, 25);
+    long inversions = 0;
+    long points = 0;
+    int prompts = 0;
+    for (auto _ : state) {
+        ModelDocument doc = model;
+        CountingUi ui;
+        Engine engine(doc, ui);
+        engine.RunToEnd();
+        inversions = engine.PeakInversions;
+        points = ui.ContourPoints();
+        prompts = ui.Prompts();
+        benchmark::DoNotOptimize(doc.OutputData.Times.data());
+    }
+    state.counters["inversions"] = static_cast<double>(inversions);
+    state.counters["contour_points"] = static_cast<double>(points);
+    state.counters["prompts"] = prompts;
+}
+BENCHMARK(BM_PeakSearchWindow)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 // The floor: one complex square root and two complex exponentials of complex long double.
 void BM_Floor(benchmark::State& state) {
     std::complex<long double> z(0.35L, 1.4L);

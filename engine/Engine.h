@@ -187,6 +187,10 @@ class Engine {
     // False: every output time is inverted once with the parameters in force, unchecked (a benchmark
     // measures what the check costs).
     bool CheckInversion = true;
+    // True: the check asks agreement of the interface concentrations only, not of the masses through
+    // the top and the base (the peak search's samples, which read one concentration; the masses of times
+    // near the largest number are beyond double precision).
+    bool CheckConcentrationsOnly = false;
     // The most steps the hand-over of one sublayer may be refined to (an even number; a test lowers it
     // to see a hand-over that the refinement cannot certify marked).
     int MaxCarriedSteps = 16384;
@@ -272,6 +276,8 @@ class Engine {
     double PeakDepth = 0.0;
     int PeakMaxTry = 0;
     double PeakAccuracy = 0.0;
+    // The times the peak searches of the run have inverted at (each a checked inversion).
+    long PeakInversions = 0;
     int PeakNode = 0;
     double PeriodStep = 0.0;
     bool RegularPeriods = false;
@@ -684,6 +690,8 @@ class Engine {
     bool ColumnInRange() const;
     void StopRun(double time);
     void StopNotConverged(double time);
+    std::string StopRunText(double time) const;
+    std::string NotConvergedText(double time) const;
     int LayerOfSublayer(int j) const;
 
     ModelDocument& Model;

@@ -176,6 +176,12 @@ void Engine::SolveOutputTimes() {
                             converged = InvertWithCheck(CurrentTime);
                         }
                         InvertCarriedPoints = false;
+                        // A column beyond the range of the solution stops the run whatever the check
+                        // found, by the same message in every kind of run.
+                        if (!ColumnInRange()) {
+                            StopRun(TimeList[i] + (TimeVarying ? PeriodStart : 0.0));
+                            return;
+                        }
                         // An inversion that the check took to its bounds in vain would be taken there
                         // again by every further iteration of the sorption and every further simulation,
                         // with no question in between: such a run stops.
@@ -345,6 +351,12 @@ int Engine::LayerOfSublayer(int j) const {
 // that thinner sublayers could lower only into the column's bound, which they cannot lower, says so.
 void Engine::StopRun(double time) {
     RunStopped = true;
+    Ui.ShowError(RunErrorCaption, StopRunText(time));
+}
+
+// The message of StopRun: the Peclet number beyond the range of the solution, or results that are not
+// finite numbers, at time (in the model's time unit).
+std::string Engine::StopRunText(double time) const {
     std::string text;
     const std::string when = FormatNumber(time) + " " + Model.Units.TimeUnit;
     // The column's number is the sum of the layers' v H / (n D): dividing a layer does not change it,
@@ -394,7 +406,7 @@ void Engine::StopRun(double time) {
         text = "The results at time " + FormatNumber(time) + " " + Model.Units.TimeUnit +
                " are not finite numbers; the run has been stopped.";
     }
-    Ui.ShowError(RunErrorCaption, text);
+    return text;
 }
 
 // Ends a run whose checked inversion at time (in the model's time unit) found no agreement with the
@@ -403,6 +415,10 @@ void Engine::StopRun(double time) {
 // concentrations disagree most between the two sums of the check.
 void Engine::StopNotConverged(double time) {
     RunStopped = true;
+    Ui.ShowError(RunErrorCaption, NotConvergedText(time));
+}
+
+std::string Engine::NotConvergedText(double time) const {
     int worst = 1;
     double largest = -1.0;
     const double floor = 1e-9 * ExpectedMaxConc;
@@ -419,14 +435,13 @@ void Engine::StopNotConverged(double time) {
     const std::string layer = LayerName(Model, LayerOfSublayer(std::min(worst, NSublayers)));
     const std::string where = MonteCarloRun ? " in simulation " + std::to_string(MonteWork.CurrentSim)
                                             : " in the iteration of the non-linear sorption";
-    Ui.ShowError(RunErrorCaption,
-                 "At time " + FormatNumber(time) + " " + Model.Units.TimeUnit + where +
-                     " the inversion of the transformed solution did not converge: with N = " + FormatInt(RunN) +
-                     " and RNU = " + FormatNumber(RunRNU) +
-                     ", the largest the run takes, its values still change, most in " + layer +
-                     ". Larger integration parameters do not help. Check the properties of " + layer +
-                     " and the boundary conditions for a concentration that grows without bound or a front "
-                     "that is too sharp, or ask for earlier times. The run has been stopped.");
+    return "At time " + FormatNumber(time) + " " + Model.Units.TimeUnit + where +
+           " the inversion of the transformed solution did not converge: with N = " + FormatInt(RunN) +
+           " and RNU = " + FormatNumber(RunRNU) +
+           ", the largest the run takes, its values still change, most in " + layer +
+           ". Larger integration parameters do not help. Check the properties of " + layer +
+           " and the boundary conditions for a concentration that grows without bound or a front "
+           "that is too sharp, or ask for earlier times. The run has been stopped.";
 }
 
 // Values below 1e-50 in modulus, and small negative values above -1e-6, are zero.

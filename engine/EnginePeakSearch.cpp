@@ -1,6 +1,7 @@
 // The search for the time of the peak concentration at a depth.
 #include "engine/Engine.h"
 
+#include "engine/RunRefusals.h"
 #include "engine/RunUi.h"
 #include "model/records/ModelDocument.h"
 #include "model/units/Units.h"
@@ -55,13 +56,65 @@ void ApplySinkVelocities(Engine& e) {
     e.MaxPeclet *= e.InterfaceDepth[e.NInterfaces];
 }
 
+// A time of the search (measured from its offset) and the concentration at the search node there.
+struct SearchSample {
+    double Time = 0.0;
+    double Conc = 0.0;
+};
+
+// The largest value that the curve can take between samples i and i + 1 (in log time). Where the
+// samples about them show the curve concave there (each secant falling more steeply than the one
+// before), it lies below the secant of the samples before them extended forwards and below that of the
+// samples after them extended backwards. Elsewhere, or without either secant, nothing bounds it closely:
+// it is taken to rise above the largest of those samples by as much as they differ, and the interval
+// is sampled further.
+double GapBound(const std::vector<SearchSample>& s, std::size_t i) {
+    const auto u = [&](std::size_t k) { return std::log(s[k].Time); };
+    const auto slope = [&](std::size_t a, std::size_t b) { return (s[b].Conc - s[a].Conc) / (u(b) - u(a)); };
+    const bool left = i > 0;
+    const bool right = i + 2 < s.size();
+    const std::size_t first = left ? i - 1 : i;
+    const std::size_t last = right ? i + 2 : i + 1;
+    double high = -HUGE_VAL;
+    double low = HUGE_VAL;
+    for (std::size_t k = first; k <= last; ++k) {
+        high = std::max(high, s[k].Conc);
+        low = std::min(low, s[k].Conc);
+    }
+    const double within = slope(i, i + 1);
+    const bool concave =
+        (left || right) && (!left || slope(i - 1, i) >= within) && (!right || within >= slope(i + 1, i + 2));
+    if (!concave) return high + (high - low);
+    const double u0 = u(i);
+    const double u1 = u(i + 1);
+    const double as = left ? slope(i - 1, i) : 0.0;
+    const double bs = right ? slope(i + 1, i + 2) : 0.0;
+    const double a0 = s[i].Conc;                       // the left secant at u0
+    const double b0 = s[i + 1].Conc - bs * (u1 - u0);  // the right secant at u0
+    const auto bound = [&](double x) {
+        if (!left) return b0 + bs * x;
+        if (!right) return a0 + as * x;
+        return std::min(a0 + as * x, b0 + bs * x);
+    };
+    double largest = std::max(bound(0.0), bound(u1 - u0));
+    if (left && right && as != bs) {
+        const double x = (b0 - a0) / (as - bs);
+        if (x > 0.0 && x < u1 - u0) largest = std::max(largest, bound(x));
+    }
+    return std::max({largest, s[i].Conc, s[i + 1].Conc});
+}
+
 }  // namespace
 
-// The search for the time of the peak concentration at the search node (an interface): bracket the peak,
-// narrow the bracket with probe pairs until their concentrations agree within PeakAccuracy percent,
-// evaluate the column at the midpoint and store it. Times are measured from the period start (time-
-// varying runs) or the profile start; stored and shown times have that offset added. An implausible or
-// not single-peaked result starts the search once more with larger inversion parameters.
+// The search for the time of the peak concentration at the search node (an interface), the curve's
+// largest value in the window of the two limits: the checked inversion at times across the whole window
+// (a factor of 2 apart where the curve changes, further apart where it stays level), then past a limit
+// while the curve still rises at the upper one (falls at the lower one) from the window's largest value,
+// then samples between the largest ones until no value between them can lie above the largest by more
+// than the accuracy. The column at the time found is stored. Times are measured from the period start
+// (time-varying runs) or the profile start; stored and shown times have that offset added. An
+// implausible result starts the search once more with larger inversion parameters. A column that the
+// run refuses (beyond the Peclet range of the solution, not finite) stops the run as an output time does.
 void Engine::SearchPeakTime() {
     SOutput& output = Model.OutputData;
     const SExecute& execute = Model.ExecuteData;
@@ -71,7 +124,6 @@ void Engine::SearchPeakTime() {
     const int failedAttempts = execute.MaxTry < INT_MAX ? execute.MaxTry + 1 : INT_MAX;
 
     ParamsAdapted = false;
-    bool skipScan = true;
     PeakMaxTry = execute.MaxTry;
     PeakAccuracy = execute.Error;
     // Under time-varying properties the output-time loop keeps the times before this search: the search
@@ -113,9 +165,22 @@ void Engine::SearchPeakTime() {
 
     const double savedLow = PeakLowTime;
     const double savedHigh = PeakHighTime;
-    // A leachate this high is a source that barely depletes: its concentrations may rise for a long
-    // time, so the upper limit is first brought down to where the curve still changes.
-    if (RefHeight > 100000.0L) skipScan = false;
+    // A leachate this high is a source that barely depletes: its concentrations may rise for as long as
+    // the window lasts, and the search keeps to the window.
+    const bool windowOnly = RefHeight > 100000.0L;
+    // The time by which whatever reaches the search node has arrived: a thousand times the time that
+    // diffusion takes through the column, (sum of h / sqrt(D / R))^2 over its sublayers, where the
+    // sublayers are porous (the matrix of a fractured one holds contaminant for times not told here).
+    double arrived = 0.0;
+    for (int j = 1; j <= NSublayers; ++j) {
+        if (!NotFractured[j] || !(EffectiveDispersion[j] > 0.0)) {
+            arrived = HUGE_VAL;
+            break;
+        }
+        arrived += SublayerThickness[j] / std::sqrt(EffectiveDispersion[j]);
+    }
+    arrived = 1000.0 * arrived * arrived;
+    if (!std::isfinite(arrived)) arrived = HUGE_VAL;
     const double offset = TimeVarying ? PeriodStart : ProfileStartTime;
     output.SearchLowTime = savedLow + offset;  // the window searched, as the report names it
     output.SearchHighTime = savedHigh + offset;
@@ -123,12 +188,30 @@ void Engine::SearchPeakTime() {
     const auto show = [&](double t) {
         if (!MonteCarloRun) Ui.SetPercentText("Analysis Completed for Time = " + FormatNumber(t + offset));
     };
-    // The concentration at the search node at time t.
-    const auto probe = [&](double t, bool shown) {
-        InvertTalbot(t);
-        if (shown) show(t);
-        return NodeConc[PeakNode];
+    // The parameters each inversion of this pass starts from (the model's, or those adapted after an
+    // implausible result).
+    int passN = RunN;
+    double passRNU = RunRNU;
+    bool converged = true;
+    // The concentration at the search node at time t, by the checked inversion as an output time has it
+    // (NaN where it is no finite number, as at times near the largest number); a column the run refuses
+    // stops it here.
+    const auto invert = [&](double t, bool sample) {
+        RunN = passN;
+        RunRNU = passRNU;
+        InversionTries.clear();
+        InversionTriesTime = -1.0;
+        CheckConcentrationsOnly = sample;
+        converged = InvertWithCheck(t);
+        CheckConcentrationsOnly = false;
+        ++PeakInversions;
+        if (!ColumnInRange()) StopRunWith(StopRunText(t + offset));
+        CleanResults();
+        show(t);
+        const double c = NodeConc[PeakNode];
+        return std::isfinite(c) ? c : static_cast<double>(NAN);
     };
+    const auto probe = [&](double t) { return invert(t, true); };
     const auto restore = [&] {
         RunRNU = UserRNU;
         RunN = static_cast<int>(UserN);
@@ -141,63 +224,84 @@ void Engine::SearchPeakTime() {
     const auto exceeds = [&](double a, double b) {
         return a - b > 1e-6 * std::max(std::abs(a), std::abs(b)) + valueFloor;
     };
-    // Closes the bracket around the largest value at times from the lower to the upper limit, each a
-    // factor of at most 2 from the next (the limits' values are cLow and cHigh); false when every value
-    // lies within the floor. A curve that rises above the floor at all does so over more than such a
-    // factor, so the steps cannot pass over it.
-    const auto scanBracket = [&](double& cLow, double& cHigh) {
-        const double low = PeakLowTime;
-        const double high = PeakHighTime;
-        if (!(low > 0.0) || !(high > low) || !std::isfinite(high)) return false;
-        // In logarithms: the ratio of the limits may lie beyond the largest number.
-        const double span = std::log(high) - std::log(low);
-        const int steps = std::max(2, static_cast<int>(std::ceil(span / std::log(2.0))));
-        std::vector<double> times(static_cast<std::size_t>(steps) + 1);
-        std::vector<double> values(times.size());
-        times.front() = low;
-        values.front() = cLow;
-        times.back() = high;
-        values.back() = cHigh;
-        const double step = span / steps;
-        for (int k = 1; k < steps; ++k) {
-            times[k] = low * std::exp(step * k);
-            values[k] = probe(times[k], true);
-        }
-        const std::size_t best =
-            static_cast<std::size_t>(std::max_element(values.begin(), values.end()) - values.begin());
-        if (!significant(values[best])) return false;
-        const std::size_t before = best > 0 ? best - 1 : 0;
-        const std::size_t after = std::min(best + 1, times.size() - 1);
-        PeakLowTime = times[before];
-        cLow = values[before];
-        PeakHighTime = times[after];
-        cHigh = values[after];
-        return true;
+    const auto failAtUpperLimit = [&](int attempts, double limit) {
+        output.nSearchAttempts = attempts;
+        output.preTime = 0.0;
+        output.excTime = limit;
+        output.preConc = SuggestedRNU(MaxPeclet, UserRNU);
     };
 
     bool storedInCall = false;
     for (;;) {
         int attempts = 0;
-        double t1 = 0.0;
-        double t2 = 0.0;
-        double c1 = 0.0;
-        double c2 = 0.0;
+        const double low = PeakLowTime;
+        // The contour of a time whose TAU / t nears the smallest number leaves the range of double
+        // precision, and the check fails there however many points it takes: the curve is looked at up
+        // to TAU / t = 1e-280 (7e280 years with TAU 7), and taken to stay as it is there for the rest of
+        // the window.
+        const double computable = RunTAU / 1e-280;
+        const double high = std::min(PeakHighTime, computable);
+        std::vector<SearchSample> samples;
+        const auto insert = [&](double t, double c) {
+            if (!std::isfinite(c)) return;
+            const auto at = std::lower_bound(samples.begin(), samples.end(), t,
+                                             [](const SearchSample& s, double x) { return s.Time < x; });
+            if (at != samples.end() && at->Time == t) return;
+            samples.insert(at, SearchSample{t, c});
+        };
 
-        if (!skipScan) {
-            bool changes = false;
-            for (int a = 1; a <= PeakMaxTry; ++a) {
-                t1 = 0.6 * PeakHighTime;
-                t2 = PeakHighTime;
-                c1 = probe(t1, false);
-                c2 = probe(t2, false);
-                if (std::abs(c2 - c1) > 0.0) {
-                    attempts = a;
-                    changes = true;
-                    break;
-                }
-                PeakHighTime = t1;
+        // The whole window, in log time (its span may lie beyond the largest number): steps of a factor of
+        // 2 where the curve changes. Where it stays level the steps grow: by half the log time since it
+        // last changed once it has settled, or once nothing has arrived a thousand times the time that
+        // diffusion takes through the column; before, while nothing has risen above the floor, to a
+        // factor of 8 at most (a front still to come shows itself over more than that, a decaying one
+        // above the floor too). A change after a longer step is looked at again in steps of 2.
+        const double fine = std::log(2.0);
+        const double uLow = std::log(low);
+        const double uHigh = std::log(high);
+        insert(low, probe(low));
+        bool seen = !samples.empty() && significant(samples.back().Conc);
+        double step = fine;
+        double lastChange = uLow;
+        for (double u = uLow; u < uHigh;) {
+            const double next = std::min(u + step, uHigh);
+            const double t = next >= uHigh ? high : std::exp(next);
+            const double c = probe(t);
+            u = next;
+            if (!std::isfinite(c)) continue;
+            if (samples.empty()) {
+                insert(t, c);
+                seen = significant(c);
+                continue;
             }
-            if (!changes) {
+            const SearchSample before = samples.back();
+            if (exceeds(c, before.Conc) || exceeds(before.Conc, c)) {
+                if (step > fine) {
+                    const double uBefore = std::log(before.Time);
+                    for (double v = uBefore + fine; v < next - 0.5 * fine; v += fine)
+                        insert(std::exp(v), probe(std::exp(v)));
+                }
+                step = fine;
+                lastChange = next;
+            } else if (seen || t > arrived) {
+                step = std::max(fine, 0.5 * (next - lastChange));
+            } else {
+                step = std::min(2.0 * step, std::log(8.0));
+            }
+            insert(t, c);
+            seen = seen || significant(c);
+        }
+
+        const auto largest = [&] {
+            return static_cast<std::size_t>(
+                std::max_element(
+                    samples.begin(), samples.end(),
+                    [](const SearchSample& a, const SearchSample& b) { return a.Conc < b.Conc; }) -
+                samples.begin());
+        };
+        if (samples.empty() || !significant(samples[largest()].Conc)) {
+            // Nothing has arrived in the window: no result.
+            if (windowOnly) {
                 Ui.ShowError(kNoMaximumCaption, kNoMaximumText);
                 output.nSearchAttempts = failedAttempts;
                 if (!TimeVarying) {
@@ -207,14 +311,26 @@ void Engine::SearchPeakTime() {
                 }
                 return;
             }
-        } else {
-            // The lower end: while the concentration already falls there, the peak lies below it.
+            failAtUpperLimit(failedAttempts, PeakHighTime + offset);
+            output.excConc = 0.0;
+            return;
+        }
+
+        // Past a limit only where the window's largest value lies at it and the curve goes on rising
+        // beyond it: a pair of probes 5 % either side of the limit tells.
+        if (!windowOnly && largest() == 0) {
             for (;;) {
-                t1 = 0.95 * PeakLowTime;
-                t2 = 1.05 * PeakLowTime;
-                c1 = probe(t1, true);
-                c2 = probe(t2, true);
-                if (!exceeds(c1, c2)) break;
+                const double t1 = 0.95 * PeakLowTime;
+                const double t2 = 1.05 * PeakLowTime;
+                const double c1 = probe(t1);
+                const double c2 = probe(t2);
+                // The probe before the limit counts only where the search goes back before it.
+                if (!exceeds(c1, c2) || !(c1 > samples[largest()].Conc)) {
+                    insert(t2, c2);
+                    break;
+                }
+                insert(t1, c1);
+                insert(t2, c2);
                 if (TimeVarying && !FirstSearchInterval) {
                     output.nSearchAttempts = failedAttempts;
                     return;
@@ -233,193 +349,161 @@ void Engine::SearchPeakTime() {
                     return;
                 }
             }
-            // The upper end: while the concentration still rises there, the peak lies beyond it.
+        } else if (!windowOnly && largest() == samples.size() - 1 && PeakHighTime <= computable) {
             for (;;) {
-                t1 = 0.95 * PeakHighTime;
-                t2 = 1.05 * PeakHighTime;
-                c1 = probe(t1, true);
-                c2 = probe(t2, true);
-                if (!exceeds(c2, c1)) break;
+                const double t1 = 0.95 * PeakHighTime;
+                const double t2 = 1.05 * PeakHighTime;
+                // Past the largest number there is no later time to try.
+                if (!std::isfinite(t2)) break;
+                const double c1 = probe(t1);
+                const double c2 = probe(t2);
+                // The probe past the limit counts only where the search goes on past it.
+                if (!exceeds(c2, c1) || !(c2 > samples[largest()].Conc)) {
+                    insert(t1, c1);
+                    break;
+                }
+                insert(t1, c1);
+                insert(t2, c2);
                 if (TimeVarying) {
                     output.nSearchAttempts = failedAttempts;
                     return;
                 }
-                PeakLowTime = PeakHighTime;
                 PeakHighTime *= 2.0;
                 ++attempts;
-                // Past the largest number there is no later limit to try.
-                if (!std::isfinite(PeakHighTime)) PeakHighTime = PeakLowTime;
-                if (attempts >= PeakMaxTry || PeakHighTime == PeakLowTime) {
-                    attempts = std::max(attempts, PeakMaxTry);
-                    output.nSearchAttempts = attempts + 1;
-                    output.preTime = 0.0;
-                    output.excTime = PeakHighTime;
-                    output.preConc = SuggestedRNU(MaxPeclet, UserRNU);
+                if (!std::isfinite(PeakHighTime)) PeakHighTime = t2;
+                if (attempts >= PeakMaxTry) {
+                    failAtUpperLimit(attempts + 1, PeakHighTime);
                     return;
                 }
             }
         }
 
-        // Narrowing: probe pairs 5 % of the bracket either side of its midpoint.
-        double cLow = probe(PeakLowTime, true);
-        double cHigh = probe(PeakHighTime, true);
-        double mid = 0.5 * (PeakHighTime + PeakLowTime);
-        bool singlePeaked = true;
-        bool pairMade = false;
+        // Samples between the largest: at the middle (in log time) of the interval beside a largest
+        // sample, of all the local maxima, where the curve could stand highest above the largest value,
+        // until no interval could hold a value above it by more than 0.8 of the accuracy and the samples
+        // either side of the largest lie within that of it (so that they agree within the accuracy).
+        const double tolerance = 0.008 * PeakAccuracy;
+        bool accurate = false;
         for (;;) {
-            const double w = PeakHighTime - PeakLowTime;
+            const std::size_t best = largest();
+            const double top = samples[best].Conc;
+            double worst = top * (1.0 + tolerance);
+            std::size_t split = samples.size();
+            for (std::size_t i = 0; i + 1 < samples.size(); ++i) {
+                const bool leftPeak = samples[i].Conc >= samples[i + 1].Conc &&
+                                      (i == 0 || samples[i].Conc >= samples[i - 1].Conc);
+                const bool rightPeak =
+                    samples[i + 1].Conc >= samples[i].Conc &&
+                    (i + 2 == samples.size() || samples[i + 1].Conc >= samples[i + 2].Conc);
+                if (!leftPeak && !rightPeak && i + 1 != best && i != best) continue;
+                // Two times that double precision cannot part any further.
+                if (samples[i + 1].Time <= samples[i].Time * (1.0 + 1e-12)) continue;
+                double excess = GapBound(samples, i);
+                if ((i == best || i + 1 == best) &&
+                    std::min(samples[i].Conc, samples[i + 1].Conc) < top * (1.0 - tolerance))
+                    excess = HUGE_VAL;
+                if (excess > worst) {
+                    worst = excess;
+                    split = i;
+                }
+            }
+            if (split == samples.size()) {
+                accurate = true;
+                break;
+            }
             ++attempts;
-            if (attempts > PeakMaxTry) {
-                output.nSearchAttempts = failedAttempts;
-                if (TimeVarying) return;
-                break;
-            }
-            mid = (PeakHighTime + PeakLowTime) * 0.5;
-            CurrentTime = mid;
-            t1 = mid - 0.05 * w;
-            t2 = mid + 0.05 * w;
-            c1 = probe(t1, true);
-            c2 = probe(t2, true);
-            pairMade = true;
-            if (!significant(c1) && !significant(c2)) {
-                // The pair lies where the curve is within the floor: before the front has arrived or
-                // after the peak has passed. A limit where the curve stands above the floor tells which.
-                if (significant(cLow) && significant(cHigh)) {
-                    singlePeaked = false;
-                    break;
-                }
-                if (significant(cLow)) {
-                    cHigh = c1;
-                    PeakHighTime = t1;
-                    continue;
-                }
-                if (significant(cHigh)) {
-                    cLow = c2;
-                    PeakLowTime = t2;
-                    continue;
-                }
-                // Neither: the curve is looked for over the whole bracket, at times no further apart
-                // than a factor of 2, and the bracket closes around the largest value found.
-                if (!scanBracket(cLow, cHigh)) {
-                    // Nothing has arrived in the window: no result. The report reads the highest limit
-                    // examined and the suggested RNU.
-                    output.preTime = 0.0;
-                    output.excTime = PeakHighTime + offset;
-                    output.preConc = SuggestedRNU(MaxPeclet, UserRNU);
-                    output.excConc = 0.0;
-                    output.nSearchAttempts = failedAttempts;
-                    return;
-                }
-                continue;
-            }
-            // Converged when the pair differs by less than the accuracy, in percent of its mean, and
-            // both values stand above the floor.
-            if (significant(c1) && significant(c2) && std::abs((c1 - c2) * 200.0 / (c1 + c2)) < PeakAccuracy)
-                break;
-            if (c1 < c2) {
-                if (exceeds(cLow, c1)) {
-                    singlePeaked = false;
-                    break;
-                }
-                cLow = c1;
-                PeakLowTime = t1;
-                // After a scan the curve may end in a plateau: the upper limit follows it.
-                if (!skipScan && std::abs((cHigh - c2) * 1000.0 / cHigh) < PeakAccuracy) {
-                    cHigh = c2;
-                    PeakHighTime = t2;
-                }
-            } else {
-                if (exceeds(cHigh, c2)) {
-                    singlePeaked = false;
-                    break;
-                }
-                cHigh = c2;
-                PeakHighTime = t2;
-            }
+            if (attempts > PeakMaxTry) break;
+            const double t = std::sqrt(samples[split].Time) * std::sqrt(samples[split + 1].Time);
+            insert(t, probe(t));
+        }
+        if (!accurate) {
+            output.nSearchAttempts = failedAttempts;
+            if (TimeVarying) return;
         }
 
-        if (singlePeaked) {
-            InvertTalbot(mid);
-            // The maximum is the largest value the search saw at its end: a probe of the last pair above
-            // the value at the midpoint takes its place.
-            if (pairMade && (c1 > NodeConc[PeakNode] || c2 > NodeConc[PeakNode])) {
-                mid = c1 >= c2 ? t1 : t2;
-                InvertTalbot(mid);
+        // The largest value, at the earliest sample that it does not exceed beyond the floor (the time a
+        // level curve reaches it), with the samples either side of it (the sample itself at an end).
+        std::size_t best = largest();
+        for (std::size_t i = 0; i < best; ++i) {
+            if (!exceeds(samples[best].Conc, samples[i].Conc)) {
+                best = i;
+                break;
             }
-            const double found = mid + offset;
-            show(mid);
-            CurrentTime = found;
-            t1 += offset;
-            t2 += offset;
+        }
+        const SearchSample& before = samples[best > 0 ? best - 1 : best];
+        const SearchSample& after = samples[best + 1 < samples.size() ? best + 1 : best];
+        PeakLowTime = before.Time;
+        PeakHighTime = after.Time;
+        const double mid = samples[best].Time;
+        CurrentTime = mid;
+        invert(mid, false);
+        // The concentrations stored must be numbers (the masses through the top and the base are not
+        // stored here).
+        for (int i = 1; i <= NInterfaces; ++i) {
+            if (!std::isfinite(NodeConc[i])) StopRunWith(StopRunText(mid + offset));
+        }
+        // A Monte Carlo run cannot mark a value: as at an output time, an inversion that the check
+        // took to its bounds in vain stops it.
+        if (!converged && MonteCarloRun) StopRunWith(NotConvergedText(mid + offset));
+        const double found = mid + offset;
+        CurrentTime = found;
 
-            // One output time: a pass after a restart, and a later Monte Carlo simulation, reuse it. Under
-            // time-varying properties each search adds one to the times before it.
-            if (output.Times.empty() || (TimeVarying && !storedInCall)) output.Times.emplace_back();
-            SOutputTime& time = output.Times.back();
-            time.Depths.clear();
-            time.SearchPeak = TimeVarying;
-            if (!MonteCarloRun) time.Time = found;
-            SMonteResult& monte = Model.MonteResultData;
-            const std::size_t sim = static_cast<std::size_t>(std::max(MonteWork.CurrentSim - 1, 0));
-            const bool monteRow = MonteCarloRun && sim < monte.Conc.size() && !monte.Conc[sim].empty();
-            double z = 0.0;
-            std::size_t k = 0;
-            for (int i = 1; i <= NInterfaces; ++i) {
-                if (OutputNode[i]) {
-                    if (!MonteCarloRun) {
-                        time.Depths.push_back(SOutputDepth{z, NodeConc[i]});
-                    } else {
-                        if (k < monte.Depth.size()) monte.Depth[k] = z;
-                        if (monteRow && k < monte.Conc[sim][0].size()) monte.Conc[sim][0][k] = NodeConc[i];
-                    }
-                    ++k;
+        // One output time: a pass after a restart, and a later Monte Carlo simulation, reuse it. Under
+        // time-varying properties each search adds one to the times before it.
+        if (output.Times.empty() || (TimeVarying && !storedInCall)) output.Times.emplace_back();
+        SOutputTime& time = output.Times.back();
+        time.Depths.clear();
+        time.SearchPeak = TimeVarying;
+        time.NotConverged = !converged;
+        if (!MonteCarloRun) time.Time = found;
+        SMonteResult& monte = Model.MonteResultData;
+        const std::size_t sim = static_cast<std::size_t>(std::max(MonteWork.CurrentSim - 1, 0));
+        const bool monteRow = MonteCarloRun && sim < monte.Conc.size() && !monte.Conc[sim].empty();
+        double z = 0.0;
+        std::size_t k = 0;
+        for (int i = 1; i <= NInterfaces; ++i) {
+            if (OutputNode[i]) {
+                if (!MonteCarloRun) {
+                    time.Depths.push_back(SOutputDepth{z, NodeConc[i]});
+                } else {
+                    if (k < monte.Depth.size()) monte.Depth[k] = z;
+                    if (monteRow && k < monte.Conc[sim][0].size()) monte.Conc[sim][0][k] = NodeConc[i];
                 }
-                if (i < NInterfaces) z += SublayerThickness[i];
+                ++k;
             }
-            if (MonteCarloRun && sim < monte.Time.size() && !monte.Time[sim].empty())
-                monte.Time[sim][0] = found;
-            output.preTime = t1;
-            output.preConc = c1;
-            output.excTime = t2;
-            output.excConc = c2;
-            output.nDepths = static_cast<int>(time.Depths.size());
-            output.nTimes = TimeVarying ? static_cast<int>(output.Times.size()) : 1;
-            output.nSearchAttempts = attempts;
-            storedInCall = true;
+            if (i < NInterfaces) z += SublayerThickness[i];
+        }
+        if (MonteCarloRun && sim < monte.Time.size() && !monte.Time[sim].empty()) monte.Time[sim][0] = found;
+        output.preTime = before.Time + offset;
+        output.preConc = before.Conc;
+        output.excTime = after.Time + offset;
+        output.excConc = after.Conc;
+        output.nDepths = static_cast<int>(time.Depths.size());
+        output.nTimes = TimeVarying ? static_cast<int>(output.Times.size()) : 1;
+        output.nSearchAttempts = accurate ? attempts : failedAttempts;
+        storedInCall = true;
 
-            Suspicious = false;
-            for (int i = 1; i <= NInterfaces - 1; ++i) {
-                if (!(NodeConc[i] >= -1e-6 && NodeConc[i] <= ExpectedMaxConc)) Suspicious = true;
-            }
-            if (!(NodeConc[NInterfaces] <= BaseConcLimit)) Suspicious = true;
-            if (!Suspicious) {
-                restore();
-                return;
-            }
+        Suspicious = false;
+        for (int i = 1; i <= NInterfaces - 1; ++i) {
+            if (!(NodeConc[i] >= -1e-6 && NodeConc[i] <= ExpectedMaxConc)) Suspicious = true;
+        }
+        if (!(NodeConc[NInterfaces] <= BaseConcLimit)) Suspicious = true;
+        if (!Suspicious) {
+            restore();
+            return;
         }
 
         if (ParamsAdapted) {
-            // Implausible or not single-peaked again. A result of this call stands, marked by preTime 0;
-            // without one the search has failed at the upper limit examined.
+            // Implausible again: the result of this pass stands, marked by preTime 0.
             output.preTime = 0.0;
-            if (!storedInCall) {
-                output.excTime = PeakHighTime + offset;
-                output.preConc = SuggestedRNU(MaxPeclet, UserRNU);
-                output.nSearchAttempts = failedAttempts;
-            }
             restore();
             return;
         }
         ParamsAdapted = true;
-        RunRNU = AdaptedRNU(MaxPeclet, UserRNU);
-        RunN = static_cast<int>(10.0 * RunRNU);
-        if (singlePeaked) {
-            PeakLowTime = savedLow;
-            PeakHighTime = savedHigh;
-        } else {
-            PeakLowTime = 0.1 * savedLow;
-            PeakHighTime = 10.0 * savedHigh;
-        }
+        passRNU = AdaptedRNU(MaxPeclet, UserRNU);
+        passN = static_cast<int>(10.0 * passRNU);
+        PeakLowTime = savedLow;
+        PeakHighTime = savedHigh;
     }
 }
 

@@ -278,6 +278,7 @@ bool Engine::InversionAgrees() const {
     for (int k = 1; k <= NInterfaces; ++k) {
         if (!agree(NodeConc[k], CheckConc[k], concFloor)) return false;
     }
+    if (CheckConcentrationsOnly) return true;
     // The outflow of the base aquifer is a mass through the whole base, the others per unit area.
     const double area = BottomBoundary == 3 ? static_cast<double>(BaseLength * BaseWidth) : 1.0;
     double mass = ColumnCapacityMass();

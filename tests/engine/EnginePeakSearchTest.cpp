@@ -173,11 +173,9 @@ TEST_P(FiniteMassPeak, IsFoundWithinTheAccuracyAndTheFinalBracket) {
         << "final bracket " << engine.PeakLowTime << " … " << engine.PeakHighTime;
     EXPECT_GE(engine.PeakHighTime, peakTime)
         << "final bracket " << engine.PeakLowTime << " … " << engine.PeakHighTime;
-    // The midpoint of the final bracket, or a probe of the last pair whose value is higher.
-    const double mid = 0.5 * (engine.PeakLowTime + engine.PeakHighTime);
-    EXPECT_TRUE(std::abs(found.Time - mid) <= 1e-12 * found.Time || found.Time == output.preTime ||
-                found.Time == output.excTime)
-        << found.Time << " in the final bracket " << engine.PeakLowTime << " … " << engine.PeakHighTime;
+    // The largest value the search saw, between the samples either side of it.
+    EXPECT_GE(found.Time, engine.PeakLowTime);
+    EXPECT_LE(found.Time, engine.PeakHighTime);
 
     // The column at the found time, and the last probe pair around it.
     for (const SOutputDepth& d : found.Depths) {
@@ -345,6 +343,277 @@ TEST(WideWindow, FindsThePeakOfTheSpentSourceWithASink) {
         ASSERT_EQ(output.Times.size(), 1u);
         EXPECT_NEAR(ConcAt(output.Times[0], 0.6), 128.58, 0.01 * 0.0001 * 128.58 + 0.005) << "to " << high;
         EXPECT_NEAR(output.Times[0].Time, 11.95, 0.1) << "to " << high;
+    }
+}
+
+// --- Curves whose largest value is not a peak between the limits ----------------------------------
+
+// The spent source above over 1.5 m whose base is held at `base` mg/L: at 0.6 m a peak of 343.56 mg/L at
+// 15.9 years, then a steady 0.0809 mg/L (with the base at 50) for as long as the window lasts.
+ModelDocument PeakThenPlateau(double base = 50.0) {
+    ModelDocument doc = SpentSource(false, 2);
+    BottomConstant(doc, base);
+    return doc;
+}
+
+// One layer of 1 m (10 sublayers, n 0.3, D 0.02 m2/a) at 1000 mg/L from year 0, under a top held at
+// 10 mg/L and over a base held at 0: at 0.5 m the curve falls from the start to a steady 5 mg/L.
+ModelDocument FlushedProfile() {
+    ModelDocument doc = ColumnModel({{1.0, 10, 0.3, 0.02, 1900, 0.0}});
+    TopConstant(doc, 10.0);
+    BottomConstant(doc, 0.0);
+    SetProfileInterval(doc, 0.0, 1.0, 1000.0, 0.0);
+    return doc;
+}
+
+// A top held at 100 mg/L over the same layer without the profile: at 0.5 m the curve rises to a steady
+// 50 mg/L.
+ModelDocument RiseToAPlateau() {
+    ModelDocument doc = ColumnModel({{1.0, 10, 0.3, 0.02, 1900, 0.0}});
+    TopConstant(doc, 100.0);
+    BottomConstant(doc, 0.0);
+    return doc;
+}
+
+// A slug of `slug` mg/L between 1.0 and 1.1 m from year 0 and a finite mass of 1000 mg/L in 0.5 m of
+// leachate above 2 m (20 sublayers, n 0.3, D 0.002 m2/a) over a deep base: at 0.9 m the slug passes
+// within a few years and the source's front after a century, two maxima.
+ModelDocument TwoMaxima(double slug) {
+    ModelDocument doc = ColumnModel({{2.0, 20, 0.3, 0.002, 1900, 0.0}});
+    TopFiniteMass(doc, 1000.0, 0.5);
+    doc.BoundaryData.Bottom = 4;
+    SetProfileInterval(doc, 1.0, 1.1, slug, 0.0);
+    return doc;
+}
+
+// A finite mass of 1000 mg/L in 0.5 m of leachate above 2 m (20 sublayers, n 0.3, D 0.002 m2/a) over a
+// deep base, decaying in the layer with a half-life of 20 years: at 1 m nothing for decades, then a
+// small pulse, long gone before 1e4 years.
+ModelDocument LateDecayingPulse() {
+    ModelDocument doc = ColumnModel({{2.0, 20, 0.3, 0.002, 1900, 0.0}});
+    TopFiniteMass(doc, 1000.0, 0.5);
+    doc.BoundaryData.Bottom = 4;
+    doc.DecayPresent = true;
+    doc.DecayData.NRanges = 1;
+    doc.DecayGrpList = {SDecayGrp{0.0, 2.0, 20.0, "m", "m", "yr"}};
+    return doc;
+}
+
+// What the search finds, against the curve's largest value in the window by the output-time loop, and
+// the stored column against an output time at the found time.
+// A curve that already falls at the lower limit is searched back before it, as far as it falls: the
+// reference then reaches back to 1e-9 years.
+void ExpectTheWindowsLargestValue(const ModelDocument& model, double depth, double low, double high,
+                                  double accuracy, const CurveMaximum& reference, const std::string& what,
+                                  bool backBeforeLow = false) {
+    ModelDocument doc = model;
+    // The search moves down to the next interface: just above it, it searches there.
+    SetPeakSearch(doc, depth - 1e-6, low, high, accuracy, 40);
+    LabelRunUi ui;
+    ASSERT_TRUE(Engine::Run(doc, ui)) << what;
+    const SOutput& output = doc.OutputData;
+    ASSERT_EQ(ReportReading(output, 40), Reading::Found) << what << ": " << Name(ReportReading(output, 40));
+    ASSERT_EQ(output.Times.size(), 1u) << what;
+    const SOutputTime& found = output.Times[0];
+    const double conc = ConcAt(found, depth);
+    EXPECT_LE(conc, reference.Conc * (1.0 + 1e-6) + 1e-9 * 1000.0) << what << ": found at " << found.Time;
+    EXPECT_GE(conc, reference.Conc * (1.0 - 0.01 * accuracy))
+        << what << ": found " << conc << " at " << found.Time << "; the window's largest " << reference.Conc
+        << " at " << reference.Time << ", " << (reference.Conc - conc) / reference.Conc * 100 << " % below";
+    if (!backBeforeLow) {
+        EXPECT_GE(found.Time, low * (1.0 - 1e-12)) << what;
+    }
+    EXPECT_LE(found.Time, high) << what;
+    EXPECT_FALSE(found.NotConverged) << what;
+
+    ModelDocument times = model;
+    SetTimes(times, {found.Time});
+    RunQuietly(times);
+    ASSERT_EQ(times.OutputData.Times.size(), 1u) << what;
+    const SOutputTime& same = times.OutputData.Times[0];
+    ASSERT_EQ(same.Depths.size(), found.Depths.size()) << what;
+    for (std::size_t k = 0; k < found.Depths.size(); ++k) {
+        EXPECT_NEAR(found.Depths[k].conc, same.Depths[k].conc, 1e-9 * std::abs(same.Depths[k].conc) + 1e-12)
+            << what << ": the stored value at z = " << same.Depths[k].depth << " against the output time's";
+    }
+}
+
+struct ShapeCase {
+    const char* Name;
+    ModelDocument (*Model)();
+    double Depth;                           // m, an interface
+    double EarliestMaximum, LatestMaximum;  // years: where the window's largest value lies
+    bool FallsAtTheLowerLimit = false;
+    double High = 1000.0;  // years, the upper limit (from 1 year)
+};
+
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class CurveShape : public ::testing::TestWithParam<ShapeCase> {};
+
+// From 1 year at the default accuracy, whatever the curve's shape.
+TEST_P(CurveShape, TheSearchFindsTheWindowsLargestValue) {
+    const ShapeCase& c = GetParam();
+    const CurveMaximum window = ReferenceMaximum(c.Model(), c.Depth, 1.0, c.High);
+    ASSERT_GE(window.Time, c.EarliestMaximum) << "the shape the case is about";
+    ASSERT_LE(window.Time, c.LatestMaximum) << "the shape the case is about";
+    const CurveMaximum reference =
+        c.FallsAtTheLowerLimit ? ReferenceMaximum(c.Model(), c.Depth, 1e-9, c.High) : window;
+    ExpectTheWindowsLargestValue(c.Model(), c.Depth, 1.0, c.High, 0.25, reference, c.Name,
+                                 c.FallsAtTheLowerLimit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CurveShape,
+    ::testing::Values(
+        ShapeCase{"RiseToAPlateau", RiseToAPlateau, 0.5, 1.0, 1000.0},
+        ShapeCase{"PeakThenPlateau", [] { return PeakThenPlateau(); }, 0.6, 10.0, 25.0},
+        ShapeCase{"FallingFromTheStart", FlushedProfile, 0.5, 1.0, 1.01, true},
+        ShapeCase{"TwoMaximaTheLaterHigher", [] { return TwoMaxima(300.0); }, 0.9, 30.0, 1000.0},
+        ShapeCase{"TwoMaximaTheEarlierHigher", [] { return TwoMaxima(5000.0); }, 0.9, 1.0, 30.0},
+        ShapeCase{"ALateDecayingPulseTo1e308", LateDecayingPulse, 1.0, 10.0, 1000.0, false, 1e308}),
+    CaseName<ShapeCase>);
+
+struct PlateauModel {
+    const char* Name;
+    ModelDocument (*Model)();
+    double Depth;
+    bool BackBeforeLow;  // the curve falls at the lower limit of 1 year
+};
+
+// The two curves that end level over windows from 1 year to 40 years and up to the largest number, at
+// the default accuracy and at 0.01 %. The curves are steady long before 1e4 years, where the reference
+// ends.
+TEST(PlateauCurve, TheSearchFindsTheWindowsLargestValueOverEveryWindow) {
+    const PlateauModel models[] = {{"peak then plateau", [] { return PeakThenPlateau(); }, 0.6, false},
+                                   {"falling to a plateau", FlushedProfile, 0.5, true}};
+    const double highs[] = {
+        40.0, 100.0, 500.0, 1000.0, 1e4, 1e6, 1e100, 1e308, std::numeric_limits<double>::max()};
+    for (const PlateauModel& m : models) {
+        CurveMaximum reference;
+        double referenceHigh = 0.0;
+        for (double high : highs) {
+            if (std::min(high, 1e4) != referenceHigh) {
+                referenceHigh = std::min(high, 1e4);
+                reference = ReferenceMaximum(m.Model(), m.Depth, m.BackBeforeLow ? 1e-9 : 1.0, high);
+            }
+            for (double accuracy : {0.25, 0.01}) {
+                ExpectTheWindowsLargestValue(m.Model(), m.Depth, 1.0, high, accuracy, reference,
+                                             std::string(m.Name) + " to " + FormatNumber(high) + " at " +
+                                                 FormatNumber(accuracy) + " %",
+                                             m.BackBeforeLow);
+            }
+        }
+    }
+}
+
+// A base held at 0.5 mg/L under the spent source: its plateau lies far below the peak, as with 50.
+TEST(PlateauCurve, ALowPlateauIsNoMaximumEither) {
+    const CurveMaximum reference = ReferenceMaximum(PeakThenPlateau(0.5), 0.6, 1.0, 1000.0);
+    EXPECT_NEAR(reference.Conc, 343.56, 0.5) << "the peak the case is about";
+    ExpectTheWindowsLargestValue(PeakThenPlateau(0.5), 0.6, 1.0, 1000.0, 0.25, reference, "base at 0.5");
+}
+
+// --- The accuracy of what is stored ----------------------------------------------------------------
+
+// With the check's bounds at the model's own parameters (N 10, RNU 2), which the check of the column
+// does not pass, the stored time is marked as not converged, as an output time is; a Monte Carlo run,
+// which cannot mark a value, stops as at an output time.
+TEST(StoredPeak, ThatMissesTheAccuracyIsMarked) {
+    const auto model = [] {
+        ModelDocument doc = ColumnModel({{3.0, 30, 0.3, 0.02, 1900, 0.0}});
+        TopFiniteMass(doc, 1000.0, 0.1);
+        doc.BoundaryData.Bottom = 4;
+        doc.GeneralData.N = 10;
+        SetPeakSearch(doc, 0.45, 1.0, 100.0, 0.25, 30);
+        return doc;
+    };
+    {
+        ModelDocument doc = model();
+        LabelRunUi ui;
+        Engine engine(doc, ui);
+        engine.AutoNLimit = 10;
+        engine.AutoRNULimit = 2.0;
+        ASSERT_TRUE(engine.RunToEnd());
+        ASSERT_EQ(doc.OutputData.Times.size(), 1u);
+        EXPECT_TRUE(doc.OutputData.Times[0].NotConverged);
+
+        ModelDocument times = model();
+        SetTimes(times, {doc.OutputData.Times[0].Time});
+        times.ExecuteData.MaxConc = 0;
+        ScriptedRunUi quiet;
+        quiet.ExpectQuestion("Continue?", false);
+        Engine output(times, quiet);
+        output.AutoNLimit = 10;
+        output.AutoRNULimit = 2.0;
+        output.RunToEnd();
+        ASSERT_EQ(times.OutputData.Times.size(), 1u);
+        EXPECT_TRUE(times.OutputData.Times[0].NotConverged) << "the output time is marked alike";
+    }
+    {
+        ModelDocument doc = model();
+        SetMonteCarlo(doc, 3, 10, {MonteVariable(0, 1, 500.0, 1500.0)});
+        ScriptedRunUi ui;
+        ui.ExpectRunError(" in simulation 1 the inversion of the transformed solution did not converge");
+        Engine engine(doc, ui);
+        engine.AutoNLimit = 10;
+        engine.AutoRNULimit = 2.0;
+        EXPECT_FALSE(engine.RunToEnd());
+    }
+    {
+        // Within the usual bounds the check passes, and the time is not marked.
+        ModelDocument doc = model();
+        LabelRunUi ui;
+        ASSERT_TRUE(Engine::Run(doc, ui));
+        ASSERT_EQ(doc.OutputData.Times.size(), 1u);
+        EXPECT_FALSE(doc.OutputData.Times[0].NotConverged);
+    }
+}
+
+// --- Models the run refuses ------------------------------------------------------------------------
+
+// A geomembrane of porosity 0 (taken as 1.1e-10) under a Darcy velocity of 0.01 m/a over 1 m of clay:
+// its sublayer's Peclet number lies far beyond what the engine solves. Every route of a run stops with
+// the message of the output-time run at 1 year (the search starts there), and keeps the results.
+TEST(RefusedModel, StopsEveryRouteWithTheMessageOfTheOutputTimes) {
+    const auto model = [](bool search, bool monteCarlo) {
+        ModelDocument doc =
+            ColumnModel({{0.0015, 1, 0.0, 1e-6, 940, 0.0}, {1.0, 10, 0.3, 0.02, 1900, 0.0}}, 0.01);
+        doc.LayerList[0].Name = "Geomembrane";
+        TopConstant(doc, 1000.0);
+        doc.BoundaryData.Bottom = 4;
+        SetTimes(doc, {1.0});
+        if (search) SetPeakSearch(doc, 0.5, 1.0, 100.0, 0.25, 25);
+        if (monteCarlo) SetMonteCarlo(doc, 5, 10, {MonteVariable(0, 1, 500.0, 1500.0)});
+        FillWithAnEarlierRun(doc.OutputData);
+        return doc;
+    };
+    std::string message;
+    {
+        ModelDocument doc = model(false, false);
+        ScriptedRunUi ui;
+        ui.ExpectRunError(
+            "At time 1 yr the Peclet number v h / (n D) of a sublayer of layer 1 (Geomembrane)");
+        EXPECT_FALSE(Engine::Run(doc, ui));
+        ASSERT_EQ(ui.Shown().size(), 1u);
+        message = ui.Shown()[0].Text;
+    }
+    const struct {
+        const char* Name;
+        bool Search, MonteCarlo;
+    } routes[] = {
+        {"peak search", true, false}, {"Monte Carlo", false, true}, {"Monte Carlo search", true, true}};
+    for (const auto& route : routes) {
+        ModelDocument doc = model(route.Search, route.MonteCarlo);
+        const ModelDocument before = doc;
+        ScriptedRunUi ui;
+        ui.ExpectRunError(message);
+        EXPECT_FALSE(Engine::Run(doc, ui)) << route.Name;
+        ASSERT_EQ(ui.Shown().size(), 1u) << route.Name;
+        EXPECT_EQ(ui.Shown()[0].Text, message) << route.Name;
+        EXPECT_EQ(doc.OutputData, before.OutputData) << route.Name << ": the results of the run before";
     }
 }
 
@@ -650,10 +919,14 @@ ModelDocument SharpFiniteMass() {
     return doc;
 }
 
+// The checked inversion would raise RNU and N by itself: bounds at the model's own keep the first
+// result implausible.
 TEST(ImplausibleResult, StartsTheSearchOnceMoreWithAdaptedParametersSilently) {
     ModelDocument doc = SharpFiniteMass();
     LabelRunUi ui;
     Engine engine(doc, ui);
+    engine.AutoRNULimit = 2.0;
+    engine.AutoNLimit = 20;
     engine.RunModel();
     EXPECT_TRUE(engine.ParamsAdapted) << "the first result was implausible";
     EXPECT_FALSE(engine.Suspicious);
@@ -670,6 +943,8 @@ TEST(ImplausibleResult, StartsTheSearchOnceMoreWithAdaptedParametersSilently) {
     adapted.GeneralData.N = 125;
     LabelRunUi quiet;
     Engine reference(adapted, quiet);
+    reference.AutoRNULimit = 2.0;
+    reference.AutoNLimit = 20;
     reference.RunModel();
     EXPECT_FALSE(reference.ParamsAdapted);
     EXPECT_EQ(doc.OutputData, adapted.OutputData);
