@@ -2,7 +2,7 @@
 #include "modelwindow/dialogs/NonLinearRules.h"
 
 #include "controls/ListNavigation.h"
-#include "model/units/Units.h"
+#include "model/units/UnitNotes.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -39,14 +39,11 @@ void SizeLayerCoefficients(SFreundlich& record, int numLayers) {
 }
 
 std::string IsothermUnitNote(int sorptionType, const std::string& uConc) {
-    const std::string c = IsothermConcentrationUnit(uConc);
     switch (SorptionItemOf(sorptionType)) {
         case 1:
-            return "c in " + c + ": Kf is the distribution coefficient at c = 1 " + c;
-        case 2: {
-            const std::string perC = c == "mg/L" ? "L/mg" : "1/(" + c + ")";
-            return "c in " + c + ", b in " + perC + ": Sm b is the distribution coefficient at c = 0";
-        }
+            return FreundlichUnitNote(uConc);
+        case 2:
+            return LangmuirUnitNote(uConc);
         default:
             return {};
     }

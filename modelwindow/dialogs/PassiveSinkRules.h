@@ -9,12 +9,6 @@ namespace quellix {
 
 struct SPref;
 
-// What a sink interval's Darcy velocity, rate of removal and rate of inflow are in a run with periods,
-// said in the passive sink dialog and beside the sink intervals of the time-varying properties.
-inline constexpr const char* kSinkFactorNote =
-    "Under time-varying properties the Darcy velocity and the rates of removal and inflow are factors "
-    "of the period's Darcy velocity; their units are not used.";
-
 // The first depth interval of a sink that had none: at the surface, a Darcy velocity of 1 m/a, no
 // inflow or removal, a phase parameter of 1 and the layer values of a new model's first layer. Its
 // half-life is in the user's default time unit.

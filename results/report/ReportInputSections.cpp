@@ -1,6 +1,8 @@
 // The sections of the report on the model's input, apart from the time-varying properties and the
 // passive sinks.
 #include "results/report/ReportBuilder.h"
+
+#include "model/units/UnitNotes.h"
 #include "results/report/ReportNumbers.h"
 #include "results/report/ReportTable.h"
 
@@ -147,6 +149,8 @@ void ReportBuilder::ListNonLinearSorption() {
     Write("\n     Minimum Reference Concentration = " + ReportValue(data.MinConc, " ", data.uMinConc));
     Write(freundlich ? "\n     Freundlich Sorption Isotherm S = K * c^E\n"
                      : "\n     Langmuir Sorption Isotherm S = (S * b * c) / (1 + b * c)\n");
+    // The unit c is taken in, which is mg/L in most models whatever their concentration unit.
+    Write("     " + (freundlich ? FreundlichUnitNote(Model.uConc) : LangmuirUnitNote(Model.uConc)) + "\n");
 
     ReportTable table(Writer);
     if (freundlich) {

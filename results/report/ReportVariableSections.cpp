@@ -6,6 +6,8 @@
 // trusted only as far as the lists hold entries: periods beyond VariableData.Groups and intervals
 // beyond a sink's Groups are not listed, and the walk over the increments ends where SinkList ends.
 #include "results/report/ReportBuilder.h"
+
+#include "model/units/UnitNotes.h"
 #include "results/report/ReportNumbers.h"
 #include "results/report/ReportTable.h"
 
@@ -162,6 +164,11 @@ void ReportBuilder::ListVelocitySinkProfile() {
     ReportTable table(Writer);
     table.Begin("Passive Sink Table", 60, 60, headers);
 
+    // Under time-varying properties an interval's velocity and rates are factors of the period's Darcy
+    // velocity, which the run takes without their unit texts; they are printed as the bare numbers.
+    const auto velocityOrFactor = [variable](double value, const std::string& unit) {
+        return variable ? ReportG(value) : ReportValue(value, "  ", unit);
+    };
     // Without time-varying properties the model has one sink, the first of the list.
     const std::size_t periods = variable ? Held(v.NGroups, v.Groups.size()) : 1;
     const std::vector<SSink>& sinks = Model.SinkList;
@@ -180,10 +187,10 @@ void ReportBuilder::ListVelocitySinkProfile() {
                 table.SetText(column++, period);
                 table.SetText(column++, ReportValue(g.MinDepth, "  ", g.uMinDepth));
                 table.SetText(column++, ReportValue(g.MaxDepth, "  ", g.uMaxDepth));
-                table.SetText(column++, ReportValue(g.Velocity, "  ", g.uVelocity));
-                table.SetText(column++, ReportValue(g.OutRate, "  ", g.uOutRate));
+                table.SetText(column++, velocityOrFactor(g.Velocity, g.uVelocity));
+                table.SetText(column++, velocityOrFactor(g.OutRate, g.uOutRate));
                 if (Model.PhaseChange) table.SetText(column++, ReportG(g.Phase));
-                if (Model.InFlow) table.SetText(column++, ReportValue(g.InRate, "  ", g.uInRate));
+                if (Model.InFlow) table.SetText(column++, velocityOrFactor(g.InRate, g.uInRate));
                 table.AddRow();
             }
             // Every sink ends with a bottom line; the last one closes the table.
@@ -191,11 +198,7 @@ void ReportBuilder::ListVelocitySinkProfile() {
         }
     }
     table.End(100, 100);
-    if (variable) {
-        Write(ReportAttribute::Normal,
-              "\n The vertical velocity, the horizontal outflow and the rate of inflow of each interval are "
-              "factors of the period's Darcy velocity.\n");
-    }
+    if (variable) Write(ReportAttribute::Normal, "\n " + std::string(kSinkFactorNote) + "\n");
 }
 
 }  // namespace quellix

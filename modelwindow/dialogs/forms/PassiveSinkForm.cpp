@@ -7,6 +7,7 @@
 #include "controls/forms/RadioGroup.h"
 #include "controls/forms/UnitCombo.h"
 #include "model/units/UnitNames.h"
+#include "model/units/UnitNotes.h"
 #include "modelwindow/dialogs/PassiveSinkRules.h"
 #include "platform/forms/TabPages.h"
 

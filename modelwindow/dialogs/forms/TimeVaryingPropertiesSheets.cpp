@@ -7,7 +7,7 @@
 #include "controls/forms/ListNavigator.h"
 #include "controls/forms/RadioGroup.h"
 #include "controls/forms/UnitCombo.h"
-#include "modelwindow/dialogs/PassiveSinkRules.h"
+#include "model/units/UnitNotes.h"
 #include "modelwindow/dialogs/TimeVaryingPropertiesRules.h"
 
 #include <QGridLayout>

@@ -115,7 +115,8 @@ TEST(ReportSectionsTest, LangmuirSorptionAndShortCoefficientLists) {
         "text \"\\n Non-Linear Sorption \\n\\n\"\n"
         "attr Bold\n"
         "text \"\\n     Maximum Number of Iterations = 10\\n     Minimum Reference Concentration = 0.5 mg/L"
-        "\\n     Langmuir Sorption Isotherm S = (S * b * c) / (1 + b * c)\\n\"\n"
+        "\\n     Langmuir Sorption Isotherm S = (S * b * c) / (1 + b * c)\\n"
+        "     c in mg/L, b in L/mg: Sm b is the distribution coefficient at c = 0\\n\"\n"
         "table \"Langmuir Layer Data\" 60 60\n"
         "  row [box] Bold: \"Layer\" | \"S\" | \"B\"\n"
         "  row [lr] Normal: \"1\" | \"4\" | \"0.25\"\n"
@@ -128,6 +129,35 @@ TEST(ReportSectionsTest, LangmuirSorptionAndShortCoefficientLists) {
     for (const int other : {0, 1, 5}) {
         model.SorptionType = other;
         EXPECT_EQ(Section(model, &ReportBuilder::ListNonLinearSorption), "") << "SorptionType " << other;
+    }
+}
+
+// Below the isotherm the report names the unit c is taken in, as the sorption dialog does: mg/L in a
+// model whose concentrations convert into mg/L, whatever unit they are shown in, else the model's own.
+TEST(ReportSectionsTest, TheIsothermsConcentrationUnitFollowsTheIsotherm) {
+    struct Case {
+        int Type;
+        const char* ModelUnit;
+        const char* Note;
+    };
+    const Case cases[] = {
+        {4, "mg/L", "c in mg/L: Kf is the distribution coefficient at c = 1 mg/L"},
+        {4, "ug/L", "c in mg/L: Kf is the distribution coefficient at c = 1 mg/L"},
+        {4, "mol/m3", "c in mol/m3: Kf is the distribution coefficient at c = 1 mol/m3"},
+        {8, "mg/L", "c in mg/L, b in L/mg: Sm b is the distribution coefficient at c = 0"},
+        {8, "ug/L", "c in mg/L, b in L/mg: Sm b is the distribution coefficient at c = 0"},
+        {8, "mol/m3", "c in mol/m3, b in 1/(mol/m3): Sm b is the distribution coefficient at c = 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Type) + " in " + c.ModelUnit);
+        ModelDocument model = FullInputModel();
+        model.SorptionType = c.Type;
+        model.LangmuirData = model.FreundlichData;
+        model.uConc = c.ModelUnit;
+        const std::string isotherm = c.Type == 4 ? "S = K * c^E\\n" : "S = (S * b * c) / (1 + b * c)\\n";
+        const std::string text = Section(model, &ReportBuilder::ListNonLinearSorption);
+        EXPECT_TRUE(Has(text, isotherm + "     " + c.Note + "\\n\"\ntable ")) << text;
+        EXPECT_EQ(Count(text, "c in "), 1) << text;
     }
 }
 

@@ -134,6 +134,48 @@ TEST(ReportVariableSectionsTest, SectionVariants) {
     ExpectGolden(text, "time_varying_variants.txt");
 }
 
+// Under time-varying properties the run multiplies a sink interval's velocity, outflow and inflow by the
+// period's Darcy velocity and uses none of their unit texts: the sink table shows the bare numbers, and
+// one note after the table says what they are. Without periods they are a velocity and rates and keep
+// their units, with no note. The period's own Darcy velocity keeps its unit either way.
+TEST(ReportVariableSectionsTest, SinkValuesUnderPeriodsAreFactorsOfThePeriodsVelocity) {
+    const std::string note =
+        "text \"\\n Under time-varying properties the Darcy velocity and the rates of removal and inflow are "
+        "factors of the period's Darcy velocity; their units are not used.\\n\"";
+    struct Case {
+        bool Variable;
+        const char* FirstRow;
+    };
+    const Case cases[] = {
+        {true,
+         "  row [lr] Normal: \"1 / 1\" | \"0  m\" | \"0.6  m\" | \"1.3\" | \"0.25\" | \"0.5\" | \"0.004\""},
+        {false,
+         "  row [lr] Normal: \"1\" | \"0  m\" | \"0.6  m\" | \"1.3  m/a\" | \"0.25  m/day\" | \"0.5\" | "
+         "\"0.004  cm/s\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Variable ? "with periods" : "without periods");
+        ModelDocument model = TimeVaryingModel();
+        model.VariableProperties = c.Variable;
+        SSinkGroup& interval = model.SinkList[0].Groups[0];
+        interval.Velocity = 1.3;
+        interval.uVelocity = "m/a";
+        interval.OutRate = 0.25;
+        interval.uOutRate = "m/day";
+        interval.InRate = 0.004;
+        interval.uInRate = "cm/s";
+        const std::string text = Sections(model);
+        auto tables = BodyRows(text);
+        EXPECT_EQ(tables["Passive Sink Table"].at(0), c.FirstRow);
+        EXPECT_EQ(Lines(text).back(), c.Variable ? note : "trailing 100 100");
+        if (c.Variable) {
+            EXPECT_EQ(
+                tables["Time Varying Properties Table3"].at(0),
+                "  row [lr] Normal: \"1\" | \"0  a\" | \"10  a\" | \"0.01  m/a\" | \"0.5  m\" | \"1  m/a\"");
+        }
+    }
+}
+
 // Counts that promise more than the lists hold: 5 periods of which 2 are held, a second period of
 // INT_MAX increments with 5 sinks in the list, a first sink of 50 intervals of which 2 are held. Only
 // what is held is listed, and the walk over the increments ends with the list.
