@@ -2,6 +2,7 @@
 // value re-expressed in another unit system by hand-made factors; the results, converted back by the
 // same factors, are the same numbers.
 #include "engine/Engine.h"
+#include "engine/RandomSource.h"
 
 #include "tests/engine/EngineModels.h"
 #include "tests/engine/ScriptedRunUi.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -529,10 +531,14 @@ class OneAnswerInEveryUnitSystem : public ::testing::TestWithParam<UnitCase> {};
 
 TEST_P(OneAnswerInEveryUnitSystem, ResultsConvertBack) {
     const UnitCase& c = GetParam();
+    // Every run draws from the same seed: the clock's seed of a plain run changes between two runs that
+    // fall in different seconds, and with it every simulation.
+    constexpr std::uint32_t kSeed = 5u;
     ModelDocument reference = c.Model();
     {
         ScriptedRunUi ui;
-        Engine::Run(reference, ui);
+        RandomSource random(kSeed);
+        Engine::Run(reference, ui, random);
     }
     ASSERT_FALSE(reference.OutputData.Times.empty() && reference.MonteResultData.Conc.empty());
     for (const UnitSystem& s : kSystems) {
@@ -540,7 +546,8 @@ TEST_P(OneAnswerInEveryUnitSystem, ResultsConvertBack) {
         ModelDocument converted = Reexpress(s)(c.Model());
         {
             ScriptedRunUi ui;
-            Engine::Run(converted, ui);
+            RandomSource random(kSeed);
+            Engine::Run(converted, ui, random);
         }
         Agreement agree(c.Scale);
         CompareOutput(reference.OutputData, converted.OutputData, s, reference.PrintMassInBase, agree);
