@@ -149,7 +149,9 @@ class Reexpress {
             }
             f.uSpacing = f.uThickness = S.Depth;
             Diffusion(f.Dispersion, f.uDispersion);
-            // The fractures' surface sorption is left at 0 by the models below.
+            // The fractures' surface sorption is left at 0 by the models below: its coefficient is divided
+            // by a half block width (it acts as a length) but is given and converted as a distribution
+            // coefficient, so it does not follow the length unit.
             EXPECT_EQ(f.Distribution, 0.0);
         }
 
@@ -180,7 +182,9 @@ class Reexpress {
 
         SProfile& profile = doc.ProfileData;
         Time(profile.StartTime, profile.uStartTime);
-        // The initial fluxes are left at 0 by the models below.
+        // The initial fluxes are left at 0 by the models below: they are added to the cumulative fluxes
+        // (masses per area, a concentration times a length) but are given and converted as areas per
+        // time, so another unit system scales them otherwise than the fluxes they are added to.
         EXPECT_EQ(profile.SoilFlux, 0.0);
         EXPECT_EQ(profile.BaseFlux, 0.0);
         Mass(profile.MassInBase, profile.uMassInBase);
@@ -539,8 +543,7 @@ ModelDocument InitialProfileInFractures() {
     return doc;
 }
 
-// An initial profile down to the last sublayer over a base held at zero, under two periods (the state
-// handed from the first to the second floored alike).
+// An initial profile down to the last sublayer over a base held at zero, under two periods.
 ModelDocument InitialProfileUnderPeriods() {
     ModelDocument doc = ColumnModel({{1.0, 10, 0.3, 0.02, 1900, 0.0002}}, 0.01);
     TopConstant(doc, 0.0);
