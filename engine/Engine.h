@@ -249,6 +249,10 @@ class Engine {
     double SorptionMinConc = 1.0;  // working concentration unit
     // Takes a working concentration into the unit in which the isotherm's coefficients are given.
     double IsothermConcFactor = 1.0;
+    // The floor of an initial concentration, which keeps the logarithmic gradient of the initial profile
+    // defined: 1e-6 mg/L in the working unit (1e-6 in a unit with no factor to mg/L), so that it is one
+    // concentration in every unit system.
+    long double InitialConcFloor = 1e-6L;
     int NFracturedSublayers = 0;
     double MaxPeclet = 0.0;  // column depth × largest |v| / D
     int TopBoundary = 0;

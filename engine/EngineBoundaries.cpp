@@ -169,12 +169,13 @@ void Engine::SetupInitialProfile() {
         }
     }
 
-    // Every interface concentration is at least 1e-6 so that the logarithmic gradient exists; within
-    // sublayer j the profile is InitialConc[j] × exp(InitialLogGradient[j] × z), z from its top.
-    if (InitialConc[1] <= 0.0L) InitialConc[1] = 1e-6L;
+    // Every interface concentration is at least the floor (1e-6 mg/L) so that the logarithmic gradient
+    // exists; within sublayer j the profile is InitialConc[j] × exp(InitialLogGradient[j] × z), z from
+    // its top.
+    if (InitialConc[1] <= 0.0L) InitialConc[1] = InitialConcFloor;
     InitialLogGradient.assign(MaxNodes, 0.0L);
     for (int j = 1; j <= NSublayers; ++j) {
-        if (InitialConc[j + 1] <= 0.0L) InitialConc[j + 1] = 1e-6L;
+        if (InitialConc[j + 1] <= 0.0L) InitialConc[j + 1] = InitialConcFloor;
         InitialLogGradient[j] = std::log(InitialConc[j + 1] / InitialConc[j]) / SublayerThickness[j];
     }
 }

@@ -227,9 +227,13 @@ void Engine::FractureInitialStorage(int j, int f) {
         FractureInitTop += factor * MatrixInitConc[2 * f - 1][first + 2];
         FractureInitBottom += factor * MatrixInitConc[2 * f][first + 2];
     }
-    // The logarithm needs values away from zero.
-    if (ComplexModulus(FractureInitTop) < 1e-6L) FractureInitTop = ExtComplex(1e-6L, 0.0L);
-    if (ComplexModulus(FractureInitBottom) < 1e-6L) FractureInitBottom = ExtComplex(1e-6L, 0.0L);
+    // The logarithm needs values away from zero: at least the floor of the initial concentrations.
+    if (ComplexModulus(FractureInitTop) < InitialConcFloor) {
+        FractureInitTop = ExtComplex(InitialConcFloor, 0.0L);
+    }
+    if (ComplexModulus(FractureInitBottom) < InitialConcFloor) {
+        FractureInitBottom = ExtComplex(InitialConcFloor, 0.0L);
+    }
     FractureInitGradient =
         std::log(FractureInitBottom / FractureInitTop) / static_cast<long double>(SublayerThickness[j]);
 }

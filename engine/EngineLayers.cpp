@@ -28,6 +28,7 @@ void Engine::SetupLayers() {
     MaxSorptionIterations = 1;
     SorptionMinConc = 1.0;
     IsothermConcFactor = IsothermConcentrationFactor(units);
+    InitialConcFloor = 1e-6L / IsothermConcFactor;  // exactly 1e-6 in mg/L
 
     const SFreundlich* sorption = nullptr;
     if (Model.SorptionType == 4) {

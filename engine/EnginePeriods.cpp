@@ -557,12 +557,14 @@ void Engine::CarryPeriodState(int period) {
     PeriodStart = PeriodEndTime[period];
     for (int k = 1; k <= NUnknowns; ++k) InitialConc[k] = NodeConc[k];
     // The initial profile is exponential within each sublayer: every interface needs a value above zero.
-    if (InitialConc[1] < 1e-100L) InitialConc[1] = 1e-6L;
+    // Below 1e-100 mg/L a value counts as zero and takes the floor.
+    const long double zero = 1e-100L * (InitialConcFloor / 1e-6L);
+    if (InitialConc[1] < zero) InitialConc[1] = InitialConcFloor;
     if (InitialLogGradient.size() < static_cast<std::size_t>(NSublayers) + 1) {
         InitialLogGradient.resize(static_cast<std::size_t>(NSublayers) + 1, 0.0L);
     }
     for (int j = 1; j <= NSublayers; ++j) {
-        if (InitialConc[j + 1] < 1e-100L) InitialConc[j + 1] = 1e-6L;
+        if (InitialConc[j + 1] < zero) InitialConc[j + 1] = InitialConcFloor;
         InitialLogGradient[j] = std::log(InitialConc[j + 1] / InitialConc[j]) / SublayerThickness[j];
     }
     ProfileOn = 1.0;

@@ -151,7 +151,9 @@ class Reexpress {
             }
             f.uSpacing = f.uThickness = S.Depth;
             Diffusion(f.Dispersion, f.uDispersion);
-            // The fractures' surface sorption is left at 0 by the models below.
+            // The fractures' surface sorption is left at 0 by the models below: its coefficient is divided
+            // by a half block width (it acts as a length) but is given and converted as a distribution
+            // coefficient, so it does not follow the length unit.
             EXPECT_EQ(f.Distribution, 0.0);
         }
 
@@ -182,7 +184,9 @@ class Reexpress {
 
         SProfile& profile = doc.ProfileData;
         Time(profile.StartTime, profile.uStartTime);
-        // The initial fluxes are left at 0 by the models below.
+        // The initial fluxes are left at 0 by the models below: they are added to the cumulative fluxes
+        // (masses per area, a concentration times a length) but are given and converted as areas per
+        // time, so another unit system scales them otherwise than the fluxes they are added to.
         EXPECT_EQ(profile.SoilFlux, 0.0);
         EXPECT_EQ(profile.BaseFlux, 0.0);
         Mass(profile.MassInBase, profile.uMassInBase);
@@ -521,6 +525,37 @@ ModelDocument MonteCarloPeakSearch() {
     return doc;
 }
 
+// An initial profile over the top of the column only: the interfaces below it start at the floor that
+// keeps the exponential profile between two interfaces defined.
+ModelDocument InitialProfileOverCleanSoil() {
+    ModelDocument doc = ColumnModel({{2.0, 20, 0.3, 0.02, 1900, 0.0002}}, 0.01);
+    doc.BoundaryData.Top = 1;
+    doc.BoundaryData.Bottom = 4;
+    SetProfileInterval(doc, 0.0, 0.5, 500.0);
+    SetTimes(doc, {2.0, 10.0});
+    return doc;
+}
+
+// The same over a fractured layer, whose fractures and matrix blocks start from the floor below it.
+ModelDocument InitialProfileInFractures() {
+    ModelDocument doc = FracturedOverPorous();
+    doc.BoundaryData.Top = 1;
+    SetProfileInterval(doc, 0.0, 0.6, 500.0);
+    SetTimes(doc, {1.0, 5.0});
+    return doc;
+}
+
+// An initial profile down to the last sublayer over a base held at zero, under two periods.
+ModelDocument InitialProfileUnderPeriods() {
+    ModelDocument doc = ColumnModel({{1.0, 10, 0.3, 0.02, 1900, 0.0002}}, 0.01);
+    TopConstant(doc, 0.0);
+    BottomConstant(doc, 0.0);
+    SetProfileInterval(doc, 0.0, 0.9, 500.0);
+    SetPeriods(doc, {Period(3.0, 1, 0.0, 0.01), Period(10.0, 1, 200.0, 0.02)});
+    doc.ExecuteData.NTimes = 0;
+    return doc;
+}
+
 struct UnitCase {
     const char* Name;
     std::function<ModelDocument()> Model;
@@ -568,7 +603,10 @@ INSTANTIATE_TEST_SUITE_P(
                       UnitCase{"FreundlichSorption", FreundlichSorption, 1000.0},
                       UnitCase{"LangmuirSorption", LangmuirSorption, 1000.0},
                       UnitCase{"PeakSearch", PeakSearch, 1000.0}, UnitCase{"MonteCarlo", MonteCarlo, 1000.0},
-                      UnitCase{"MonteCarloPeakSearch", MonteCarloPeakSearch, 1000.0}),
+                      UnitCase{"MonteCarloPeakSearch", MonteCarloPeakSearch, 1000.0},
+                      UnitCase{"InitialProfileOverCleanSoil", InitialProfileOverCleanSoil, 500.0},
+                      UnitCase{"InitialProfileInFractures", InitialProfileInFractures, 500.0},
+                      UnitCase{"InitialProfileUnderPeriods", InitialProfileUnderPeriods, 500.0}),
     CaseName<UnitCase>);
 
 // A factor is a number: the unit text beside a sink's values under periods is not read.
